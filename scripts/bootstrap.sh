@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the programs and the tests need, when any is missing.
+# Idempotent: prints nothing and exits 0 when everything is already there. Loud and non-zero when a
+# package cannot be installed.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake g++ ninja-build pkg-config
+  # windows
+  qt6-base-dev libgl-dev
+  # spreadsheet workbook and JSON output
+  libxlsxwriter-dev nlohmann-json3-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # reference solver for the differential tests, workbook reader for the export tests
+  glpk-utils xlsx2csv
+  # fonts: Cyrillic texts, Times New Roman / Arial metric twins, the splash face
+  fonts-dejavu-core fonts-liberation fonts-comic-neue
+  # fuzzing and sanitizers
+  clang libclang-rt-14-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$p")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "bootstrap: installing ${missing[*]}" >&2
+if [[ $(id -u) -ne 0 ]]; then
+  SUDO=sudo
+else
+  SUDO=
+fi
+export DEBIAN_FRONTEND=noninteractive
+if ! $SUDO apt-get update -qq >&2; then
+  echo "bootstrap: apt-get update failed" >&2
+  exit 1
+fi
+if ! $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2; then
+  echo "bootstrap: could not install: ${missing[*]}" >&2
+  exit 1
+fi
+for p in "${missing[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  if [[ "$status" != "install ok installed" ]]; then
+    echo "bootstrap: package $p is still missing after apt-get install" >&2
+    exit 1
+  fi
+done
+echo "bootstrap: done" >&2

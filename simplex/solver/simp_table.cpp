@@ -1,0 +1,1 @@
+// The classic two-phase tableau solver.
