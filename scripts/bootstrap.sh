@@ -14,11 +14,13 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # reference solver for the differential tests, workbook reader for the export tests
-  glpk-utils xlsx2csv
+  glpk-utils xlsx2csv unzip
   # fonts: Cyrillic texts, Times New Roman / Arial metric twins, the splash face
   fonts-dejavu-core fonts-liberation fonts-comic-neue
   # fuzzing and sanitizers
   clang libclang-rt-14-dev
+  # the Debian package (dpkg-shlibdeps needs file) and the check of its menu entries
+  dpkg-dev file desktop-file-utils
 )
 
 missing=()
