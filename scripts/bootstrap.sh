@@ -21,6 +21,8 @@ packages=(
   clang libclang-rt-14-dev
   # a locale with a decimal comma for the number-text tests
   locales
+  # the Debian package (dpkg-shlibdeps needs file) and the check of its menu entries
+  dpkg-dev file desktop-file-utils
 )
 
 missing=()
