@@ -88,7 +88,8 @@ TEST(Build, NegativeRightHandSideRowsAreRewrittenInTheTypedProblem) {
                             {{"1/2", "-2", ">=", "-5"}, {"0.25", "3", "<=", "-1 1/2"}, {"1", "1", "=", "-3/-4"},
                              {"2", "2", "<=", "0"}},
                             {"1", "1"});
-    CProblemStore s = Built(p);
+    CProblemStore s;
+    ASSERT_FALSE(s.Build(p).has_value());
     const std::vector<std::string> row1 = {"-1/2", "2", "<=", "5"};
     const std::vector<std::string> row2 = {"-1/4", "-3", ">=", "3/2"};
     const std::vector<std::string> row3 = {"1", "1", "=", "-3/-4"};  // 3/4 is not negative
@@ -137,7 +138,9 @@ TEST(Build, SecondBuildLeavesNothingOfTheFirst) {
     EXPECT_EQ(s.m_basis[3], 0);
     for (int r = 0; r < TABLE_ROWS; ++r)
         for (int c = 0; c < TABLE_COLS; ++c)
-            if (r > 2 || c > 5) EXPECT_TRUE(IsZero(s.m_table[r][c])) << r << "," << c;
+            if (r > 2 || c > 5) {
+                EXPECT_TRUE(IsZero(s.m_table[r][c])) << r << "," << c;
+            }
     EXPECT_EQ(CostsText(s), (Row{"3", "2", "0", "0"}));
 }
 

@@ -17,8 +17,8 @@ const CRunMessage kArtificial{"Ошибка", CMessageIcon::Warning,
 CRunMessage Result(const std::string& text) { return {"Результат", CMessageIcon::Information, text}; }
 
 // A built store and a run opened on it.
-struct Run {
-    explicit Run(CTypedProblem p, bool excel = true, int mode = 0) {
+struct OpenRun {
+    explicit OpenRun(CTypedProblem p, bool excel = true, int mode = 0) {
         store.m_bExcelOutput = excel;
         store.m_nNumberMode = mode;
         EXPECT_FALSE(store.Build(p).has_value());
@@ -32,7 +32,7 @@ struct Run {
 };
 
 TEST(ResultsRun, OpeningShowsStartingTableauLogsAddedVariablesAndRecordsSnapshot) {
-    Run r(ArtificialExample());
+    OpenRun r(ArtificialExample());
     EXPECT_EQ(r.run->Actions(), "Добавлено 2 дополнительные переменные\r\nДобавлен 1 искусственный базис\r\n");
     EXPECT_EQ(r.run->Grid()[3], (Row{"ИС", "-4M", "-2M-1", "-M-1", "M", "0", "0"}));
     EXPECT_EQ(r.run->IndexTexts()[2], "-2M-1");
@@ -48,7 +48,7 @@ TEST(ResultsRun, OpeningShowsStartingTableauLogsAddedVariablesAndRecordsSnapshot
 }
 
 TEST(ResultsRun, SpreadsheetOutputOffDisablesExcelAndRecordsNothing) {
-    Run r(TwoSlackExample(), false);
+    OpenRun r(TwoSlackExample(), false);
     EXPECT_FALSE(r.run->IsExcelEnabled());
     r.run->OnAuto();
     EXPECT_TRUE(r.run->Snapshots().empty());
@@ -56,7 +56,7 @@ TEST(ResultsRun, SpreadsheetOutputOffDisablesExcelAndRecordsNothing) {
 }
 
 TEST(ResultsRun, TwoAutoClicksStepThenReportUniqueOptimum) {
-    Run r(TwoSlackExample());
+    OpenRun r(TwoSlackExample());
     EXPECT_TRUE(r.run->OnAuto().empty());
     EXPECT_FALSE(r.run->IsResultEnabled());
     EXPECT_TRUE(r.run->IsAutoEnabled());
@@ -82,13 +82,13 @@ TEST(ResultsRun, TwoAutoClicksStepThenReportUniqueOptimum) {
 }
 
 TEST(ResultsRun, DecimalModeAnswer) {
-    Run r(TwoSlackExample(), true, 1);
+    OpenRun r(TwoSlackExample(), true, 1);
     r.run->OnAuto();
     EXPECT_EQ(r.run->OnAuto(), (CRunMessages{Result("План оптимален x* = (4.000, 0.000)\r\nf(x*)= 12.000")}));
 }
 
 TEST(ResultsRun, StartingTableauAlreadyOptimal) {
-    Run r(Typed("Max", {{"1", "1", "<=", "4"}}, {"-1", "-2"}));
+    OpenRun r(Typed("Max", {{"1", "1", "<=", "4"}}, {"-1", "-2"}));
     EXPECT_EQ(r.run->OnAuto(), (CRunMessages{Result("План оптимален x* = (0, 0)\r\nf(x*)= 0")}));
     EXPECT_FALSE(r.run->IsAutoEnabled());
     EXPECT_FALSE(r.run->IsResultEnabled());
@@ -96,7 +96,7 @@ TEST(ResultsRun, StartingTableauAlreadyOptimal) {
 }
 
 TEST(ResultsRun, ResultStepsToTheEndShowingOnlyTheFinalTableau) {
-    Run r(TwoSlackExample());
+    OpenRun r(TwoSlackExample());
     EXPECT_EQ(r.run->OnResult(), (CRunMessages{Result("План оптимален x* = (4, 0)\r\nf(x*)= 12")}));
     EXPECT_EQ(r.run->Tableaux(), 2);
     EXPECT_FALSE(r.run->IsExcelEnabled());
@@ -112,7 +112,7 @@ TEST(ResultsRun, ResultStepsToTheEndShowingOnlyTheFinalTableau) {
 }
 
 TEST(ResultsRun, ManyOptimaTakesTheExtraStepAndJoinsBothPlans) {
-    Run r(ManyOptimaExample());
+    OpenRun r(ManyOptimaExample());
     r.run->OnAuto();
     r.run->OnAuto();
     ASSERT_EQ(r.store.m_table[3][1].ToString(), "4");
@@ -126,13 +126,11 @@ TEST(ResultsRun, ManyOptimaTakesTheExtraStepAndJoinsBothPlans) {
     EXPECT_EQ(r.shown.size(), 4u);              // but shown
     EXPECT_EQ(r.run->ScrollLines(), 4);
     EXPECT_EQ(r.run->LogScroll(), 4);
-    const std::string log = r.run->Actions();
-    EXPECT_EQ(log.substr(log.size() - joined.size()), joined);
-    EXPECT_NE(log.find("Выбран ключевой элемент (2,4)\r\n" + joined), std::string::npos);
+    EXPECT_TRUE(r.run->Actions().ends_with("Выбран ключевой элемент (2,4)\r\n" + joined));
 }
 
 TEST(ResultsRun, MinFormOfManyOptimaReportsNegatedValue) {
-    Run r(Typed("Min", {{"1", "1", "<=", "4"}, {"1", "0", "<=", "3"}}, {"-1", "-1"}));
+    OpenRun r(Typed("Min", {{"1", "1", "<=", "4"}, {"1", "0", "<=", "3"}}, {"-1", "-1"}));
     const CRunMessages messages = r.run->OnResult();
     EXPECT_EQ(messages, (CRunMessages{Result("Бесконечное множество оптимальных планов \n"
                                              "x* = k(3, 1) + (1-k) (0, 4)\r\nf(x*)= -4\r\n")}));
@@ -142,13 +140,13 @@ TEST(ResultsRun, MinFormOfManyOptimaReportsNegatedValue) {
 TEST(ResultsRun, DualProblemNamesPlanY) {
     CTypedProblem p = ManyOptimaExample();
     p.m_bDual = true;
-    Run r(p);
+    OpenRun r(p);
     EXPECT_EQ(r.run->OnResult(), (CRunMessages{Result("Бесконечное множество оптимальных планов \n"
                                                       "y* = k(3, 1) + (1-k) (0, 4)\r\nf(x*)= 4\r\n")}));
 }
 
 TEST(ResultsRun, InfeasibleProblemLeavesArtificialVariableWithValue) {
-    Run r(Typed("Max", {{"1", "1", "=", "2"}, {"1", "1", "<=", "1"}}, {"1", "1"}));
+    OpenRun r(Typed("Max", {{"1", "1", "=", "2"}, {"1", "1", "<=", "1"}}, {"1", "1"}));
     EXPECT_EQ(r.run->OnResult(), (CRunMessages{kArtificial}));
     EXPECT_EQ(r.run->Outcome(), CRunOutcome::Artificial);
     // Nothing but the key element lines in the log.
@@ -156,18 +154,20 @@ TEST(ResultsRun, InfeasibleProblemLeavesArtificialVariableWithValue) {
 }
 
 TEST(ResultsRun, ArtificialVariableBasicAtZeroStillGivesTheOptimum) {
-    // x1 - x2 = 0 keeps its artificial variable basic at value 0 at the optimum (x1 = x2 = 2,
-    // both <= rows tight with x2 entering through its own column); the plan is feasible.
-    Run r(Typed("Max", {{"1", "-1", "=", "0"}, {"1", "1", "<=", "4"}, {"0", "1", "<=", "3"}}, {"1", "0"}));
-    const CRunMessages messages = r.run->OnResult();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].m_strCaption, "Результат");
+    // The second row repeats the first: after the first step its artificial variable stays
+    // basic with value 0. The plan (2, 0) is feasible and optimal and is reported as it stands:
+    // no step is taken on x2, although it is non-basic with a zero estimate.
+    OpenRun r(Typed("Max", {{"1", "1", "=", "2"}, {"2", "2", "=", "4"}}, {"1", "1"}));
+    EXPECT_EQ(r.run->OnResult(), (CRunMessages{Result("План оптимален x* = (2, 0)\r\nf(x*)= 2")}));
+    EXPECT_TRUE(HasArtificialBasic(r.store));
+    EXPECT_TRUE(IsZero(r.store.Estimate(2)));
+    EXPECT_EQ(r.run->Tableaux(), 2);
     EXPECT_EQ(r.run->Outcome(), CRunOutcome::Unique);
-    EXPECT_NE(r.run->Actions().find("Получен оптимальный план x* = "), std::string::npos);
+    EXPECT_TRUE(r.run->Actions().ends_with("Получен оптимальный план x* = (2, 0)\r\nf(x*)= 2\r\n"));
 }
 
 TEST(ResultsRun, UnboundedColumnIsReportedOnceBeforeAnyStep) {
-    Run r(Typed("Max", {{"-1", "1", "<=", "1"}, {"-1", "0", "<=", "2"}}, {"1", "1"}));
+    OpenRun r(Typed("Max", {{"-1", "1", "<=", "1"}, {"-1", "0", "<=", "2"}}, {"1", "1"}));
     EXPECT_EQ(r.run->OnAuto(), (CRunMessages{kUnbounded}));
     EXPECT_FALSE(r.run->IsAutoEnabled());
     EXPECT_EQ(r.run->Tableaux(), 1);
@@ -176,7 +176,7 @@ TEST(ResultsRun, UnboundedColumnIsReportedOnceBeforeAnyStep) {
 }
 
 TEST(ResultsRun, KeyColumnWithoutPositiveEntryIsUnbounded) {
-    Run r(Typed("Max", {{"-1", "1", "<=", "1"}, {"0", "1", "<=", "2"}}, {"1", "0"}));
+    OpenRun r(Typed("Max", {{"-1", "1", "<=", "1"}, {"0", "1", "<=", "2"}}, {"1", "0"}));
     EXPECT_EQ(r.run->OnResult(), (CRunMessages{kUnbounded}));
     EXPECT_EQ(r.run->Outcome(), CRunOutcome::Unbounded);
 }
@@ -184,13 +184,13 @@ TEST(ResultsRun, KeyColumnWithoutPositiveEntryIsUnbounded) {
 TEST(ResultsRun, ZeroEstimateColumnWithoutPositiveEntryIsNoSecondOptimum) {
     // Max x1 with x1 <= 2 and x1 - x2 <= 2: at the optimum x2 is non-basic with estimate 0 and
     // a column of -1 and 0 entries; the optimum is reported as unique, never as unbounded.
-    Run r(Typed("Max", {{"1", "0", "<=", "2"}, {"1", "-1", "<=", "2"}}, {"1", "0"}));
+    OpenRun r(Typed("Max", {{"1", "0", "<=", "2"}, {"1", "-1", "<=", "2"}}, {"1", "0"}));
     const CRunMessages messages = r.run->OnResult();
     EXPECT_EQ(messages, (CRunMessages{Result("План оптимален x* = (2, 0)\r\nf(x*)= 2")}));
 }
 
 TEST(ResultsRun, ManualStepAfterTheEndPivotsAgain) {
-    Run r(TwoSlackExample());
+    OpenRun r(TwoSlackExample());
     r.run->OnAuto();
     r.run->OnAuto();
     ASSERT_FALSE(r.run->IsAutoEnabled());
@@ -201,13 +201,13 @@ TEST(ResultsRun, ManualStepAfterTheEndPivotsAgain) {
     EXPECT_FALSE(r.run->IsAutoEnabled());
     EXPECT_TRUE(r.run->IsManualEnabled());
     EXPECT_EQ(r.run->ScrollLines(), 3);
-    const std::string log = r.run->Actions();
-    EXPECT_EQ(log.substr(log.size() - 33), "Выбран ключевой элемент (2,2)\r\n");
+    EXPECT_TRUE(r.run->Actions().ends_with("Получен оптимальный план x* = (4, 0)\r\nf(x*)= 12\r\n"
+                                           "Выбран ключевой элемент (2,2)\r\n"));
 }
 
 TEST(ResultsRun, ManualStepOnNegativeElementAndThenResult) {
     // Steps by hand may make right-hand sides negative; "Результат" still runs from there.
-    Run r(TwoSlackExample());
+    OpenRun r(TwoSlackExample());
     EXPECT_TRUE(r.run->OnManual(1, 2).empty());
     EXPECT_EQ(r.run->Grid()[2], (Row{"x4", "-6", "-2", "0", "-3", "1"}));
     EXPECT_TRUE(r.run->IsResultEnabled());
@@ -228,7 +228,7 @@ TEST(ResultsRun, ManualKeyElementOutsideTheTableOrZeroIsRefused) {
         {1, 4, "Ключевой элемент (1,4) равен нулю: выберите другой элемент"},
     };
     for (const Case& c : cases) {
-        Run r(TwoSlackExample());
+        OpenRun r(TwoSlackExample());
         const std::string log = r.run->Actions();
         const CSnapshot grid = r.run->Grid();
         EXPECT_EQ(r.run->OnManual(c.equation, c.variable),
@@ -246,7 +246,7 @@ TEST(ResultsRun, ManualKeyElementOutsideTheTableOrZeroIsRefused) {
 
 TEST(ResultsRun, ManualRefusesZeroInAnyStoredForm) {
     // A typed "0.0" is 0/10, not equal to the zero constant, but still no key element.
-    Run r(Typed("Max", {{"0.0", "1", "<=", "4"}}, {"1", "1"}));
+    OpenRun r(Typed("Max", {{"0.0", "1", "<=", "4"}}, {"1", "1"}));
     const CRunMessages messages = r.run->OnManual(1, 1);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].m_strCaption, "Ошибка ввода");
@@ -265,7 +265,7 @@ CTypedProblem CyclingExample() {
 const char* const kCyclingSteps[] = {"(1,1)", "(2,2)", "(1,3)", "(2,4)", "(1,5)"};
 
 TEST(ResultsRun, CyclingSwitchesToBlandsRuleAndReachesTheOptimum) {
-    Run r(CyclingExample());
+    OpenRun r(CyclingExample());
     const CRunMessages messages = r.run->OnResult();
     EXPECT_EQ(messages, (CRunMessages{Result("План оптимален x* = (1, 0, 1, 0)\r\nf(x*)= 5/4")}));
     EXPECT_TRUE(r.run->IsBlandRule());
@@ -279,7 +279,7 @@ TEST(ResultsRun, CyclingSwitchesToBlandsRuleAndReachesTheOptimum) {
 }
 
 TEST(ResultsRun, CyclingUnderAutoClicksToo) {
-    Run r(CyclingExample());
+    OpenRun r(CyclingExample());
     CRunMessages last;
     int clicks = 0;
     while (r.run->IsAutoEnabled() && clicks < 50) {
