@@ -14,7 +14,7 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # reference solver for the differential tests, workbook reader for the export tests
-  glpk-utils xlsx2csv
+  glpk-utils xlsx2csv unzip
   # fonts: Cyrillic texts, Times New Roman / Arial metric twins, the splash face
   fonts-dejavu-core fonts-liberation fonts-comic-neue
   # fuzzing and sanitizers

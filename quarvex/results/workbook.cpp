@@ -1,0 +1,221 @@
+#include "quarvex/results/workbook.h"
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
+namespace {
+
+// Limits of an .xlsx worksheet.
+constexpr long long kSheetRows = 1048576;
+constexpr long long kSheetColumns = 16384;
+
+// Decodes the code point of UTF-8 that starts at text[i] and moves i past it; a malformed
+// sequence counts as one character.
+char32_t NextCodePoint(const std::string& text, std::size_t& i)
+{
+    const auto byte = static_cast<unsigned char>(text[i++]);
+    int extra = 0;
+    char32_t cp = byte;
+    if (byte >= 0xF0 && byte < 0xF8) {
+        extra = 3;
+        cp = byte & 0x07u;
+    } else if (byte >= 0xE0 && byte < 0xF0) {
+        extra = 2;
+        cp = byte & 0x0Fu;
+    } else if (byte >= 0xC0 && byte < 0xE0) {
+        extra = 1;
+        cp = byte & 0x1Fu;
+    } else if (byte >= 0x80) {
+        return U'?';
+    }
+    for (int n = 0; n < extra; ++n) {
+        if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0u) != 0x80u) {
+            return U'?';
+        }
+        cp = (cp << 6) | (static_cast<unsigned char>(text[i++]) & 0x3Fu);
+    }
+    return cp;
+}
+
+// Advance of one character in widths of the digit zero of the spreadsheet's default font
+// (a proportional sans-serif face): digits are 1, punctuation narrower, capitals wider.
+double CharacterWidth(char32_t cp)
+{
+    switch (cp) {
+    case U'.': case U',': case U':': case U';': case U'\'': case U'!': case U'|':
+    case U'i': case U'l': case U'j': case U'I':
+        return 0.5;
+    case U' ':
+        return 0.45;
+    case U'/': case U'-': case U'(': case U')': case U'f': case U't': case U'r':
+        return 0.75;
+    case U'M': case U'W': case U'm': case U'w':
+    case U'М': case U'Ш': case U'Щ': case U'Ж': case U'Ю': case U'Ы': case U'ш': case U'щ':
+    case U'ж': case U'ю': case U'ы': case U'м':
+        return 1.6;
+    default:
+        break;
+    }
+    if ((cp >= U'A' && cp <= U'Z') || (cp >= U'А' && cp <= U'Я') || cp == U'Ё') {
+        return 1.3;
+    }
+    return 1.0;
+}
+
+std::string Reason(lxw_error error)
+{
+    return lxw_strerror(error);
+}
+
+CWorkbookResult Refused(const std::string& path, const std::string& reason)
+{
+    return CWorkbookResult{false, "Cannot write the workbook " + path + ": " + reason};
+}
+
+// A name beside the target for the file being written, so that the target appears only complete.
+std::filesystem::path PartialName(const std::filesystem::path& target)
+{
+    for (int n = 0;; ++n) {
+        std::filesystem::path candidate = target;
+        candidate += ".partial-" + std::to_string(::getpid()) + "-" + std::to_string(n);
+        std::error_code ec;
+        if (!std::filesystem::exists(candidate, ec) && !ec) {
+            return candidate;
+        }
+        if (n > 1000) {
+            return candidate;
+        }
+    }
+}
+
+} // namespace
+
+std::string SnapshotBlockTitle(int k)
+{
+    return "Шаг " + std::to_string(k);
+}
+
+int SnapshotBlockFirstRow(int k, int m)
+{
+    return 2 + k * (m + 4);
+}
+
+double SpreadsheetTextWidth(const std::string& utf8)
+{
+    double width = 0.0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        width += CharacterWidth(NextCodePoint(utf8, i));
+    }
+    if (width == 0.0) {
+        return 0.0;
+    }
+    // Margins on both sides of the text and room for a wider substitute face.
+    return width * 1.1 + 1.5;
+}
+
+CWorkbookResult WriteSnapshotsWorkbook(const std::string& path, const std::vector<CSnapshot>& snapshots,
+                                       int m, int N)
+{
+    if (path.empty()) {
+        return CWorkbookResult{false, "Cannot write the workbook: no file name was given."};
+    }
+    if (m < 0 || N < 0) {
+        return Refused(path, "the table sizes are negative.");
+    }
+    const long long blockRows = static_cast<long long>(m) + 3;
+    const long long columns = static_cast<long long>(N) + 2;
+    const long long count = static_cast<long long>(snapshots.size());
+    const long long lastRow = count == 0 ? 0 : 2 + (count - 1) * (blockRows + 1) + blockRows - 1;
+    if (columns > kSheetColumns || lastRow > kSheetRows) {
+        return Refused(path, "the tableaux do not fit in one worksheet.");
+    }
+    for (std::size_t k = 0; k < snapshots.size(); ++k) {
+        const CSnapshot& snapshot = snapshots[k];
+        bool fits = snapshot.size() == static_cast<std::size_t>(m) + 2;
+        for (const CSnapshotRow& row : snapshot) {
+            fits = fits && row.size() == static_cast<std::size_t>(columns);
+        }
+        if (!fits) {
+            return Refused(path, "tableau " + std::to_string(k) + " does not have " + std::to_string(m + 2) +
+                                     " rows of " + std::to_string(columns) + " cells.");
+        }
+    }
+
+    const std::filesystem::path target(path);
+    const std::filesystem::path partial = PartialName(target);
+    lxw_workbook* workbook = workbook_new(partial.string().c_str());
+    if (workbook == nullptr) {
+        return Refused(path, "out of memory.");
+    }
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
+    lxw_format* titleFormat = workbook_add_format(workbook);
+    lxw_format* textFormat = workbook_add_format(workbook);
+    lxw_error error = LXW_NO_ERROR;
+    if (sheet == nullptr || titleFormat == nullptr || textFormat == nullptr) {
+        error = LXW_ERROR_MEMORY_MALLOC_FAILED;
+    } else {
+        format_set_border(titleFormat, LXW_BORDER_THIN);
+        format_set_border(textFormat, LXW_BORDER_THIN);
+        format_set_num_format(textFormat, "@");
+    }
+
+    std::vector<double> widths(static_cast<std::size_t>(columns), 0.0);
+    for (std::size_t k = 0; k < snapshots.size() && error == LXW_NO_ERROR; ++k) {
+        // Zero-based sheet row of the block's title.
+        const auto top = static_cast<lxw_row_t>(SnapshotBlockFirstRow(static_cast<int>(k), m) - 1);
+        const std::string title = SnapshotBlockTitle(static_cast<int>(k));
+        error = worksheet_write_string(sheet, top, 0, title.c_str(), titleFormat);
+        widths[0] = std::max(widths[0], SpreadsheetTextWidth(title));
+        for (lxw_col_t c = 1; c < columns && error == LXW_NO_ERROR; ++c) {
+            error = worksheet_write_blank(sheet, top, c, titleFormat);
+        }
+        for (std::size_t r = 0; r < snapshots[k].size() && error == LXW_NO_ERROR; ++r) {
+            const CSnapshotRow& row = snapshots[k][r];
+            for (std::size_t c = 0; c < row.size() && error == LXW_NO_ERROR; ++c) {
+                // An empty text becomes a blank cell with the text format: the library stores no
+                // empty strings, and the cell still takes what is typed into it as text.
+                error = worksheet_write_string(sheet, static_cast<lxw_row_t>(top + 1 + r),
+                                               static_cast<lxw_col_t>(c), row[c].c_str(), textFormat);
+                widths[c] = std::max(widths[c], SpreadsheetTextWidth(row[c]));
+            }
+        }
+    }
+    for (std::size_t c = 0; c < widths.size() && error == LXW_NO_ERROR; ++c) {
+        if (widths[c] > 0.0) {
+            error = worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
+                                         std::min(widths[c], 255.0), nullptr);
+        }
+    }
+
+    // Closing writes the file and frees the workbook; it has to run on every path.
+    errno = 0;
+    const lxw_error closeError = workbook_close(workbook);
+    const int systemError = errno;
+    if (error == LXW_NO_ERROR) {
+        error = closeError;
+    }
+    std::error_code ec;
+    if (error != LXW_NO_ERROR) {
+        std::filesystem::remove(partial, ec);
+        // The library's own text for a file it cannot create only guesses at permissions; the
+        // system's reason is more telling.
+        if (error == LXW_ERROR_CREATING_XLSX_FILE && systemError != 0) {
+            return Refused(path, std::string(std::strerror(systemError)) + ".");
+        }
+        return Refused(path, Reason(error));
+    }
+    std::filesystem::rename(partial, target, ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(partial, ignored);
+        return Refused(path, ec.message() + ".");
+    }
+    return CWorkbookResult{true, {}};
+}

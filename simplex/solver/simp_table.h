@@ -1,0 +1,125 @@
+#pragma once
+// The classic tableau solver of the two-phase method of the artificial basis.
+//
+// A problem in canonical form, maximise F(X) = C.X subject to A.X = B, X >= 0 (m equations, n
+// variables), is solved by two searches, each in a TSimpTable of its own:
+//   - the first search (LoadData) adds one artificial variable per equation, numbered n+1..n+m,
+//     and maximises minus their sum to reach a basic (reference) solution;
+//   - the second search (LoadFromBasic) starts from the basis the first one reached, drops the
+//     artificial columns and maximises C.X.
+// One search: LoadData or LoadFromBasic; Evaluate; while KeyCol != 0: ChooseRow, NextTable,
+// Evaluate; then TakeSolution. RunSearch does the loop.
+//
+// Every tableau of a search stays in Rows for display: tableau t occupies Rows[t*(m+1)] to
+// Rows[t*(m+1)+m], m constraint rows and one delta row. A constraint row holds N+5 floats:
+//   0 basis variable number, 1 c_b, 2 b, 3..N+2 a_1..a_N, N+3 theta, N+4 no-ratio marker (1 when
+//   the key-column entry is not positive).
+// The delta row holds N+1 floats: Z, then delta_1..delta_N.
+//
+// Arithmetic is on 64-bit floats; each stored entry is computed from stored values in one
+// expression evaluated in long double and rounded once when stored. Sign tests compare with exact
+// zero, without tolerance, with one exception: deciding at the end of the first search whether an
+// artificial variable left in the basis is zero (see Evaluate).
+
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace simplex {
+
+class TDataSource;
+struct TTextGrid;
+
+// Storage for a tableau could not be obtained; what() is "Ошибка памяти". The search stops; the
+// tableaux made so far stay as they were.
+class TMemoryError : public std::runtime_error {
+public:
+  TMemoryError();
+};
+
+class TSimpTable {
+public:
+  std::vector<std::vector<double>> Rows;  // every row of every tableau
+  std::vector<double> Costs;              // c_j of tableau column j at entry j-1
+  std::vector<double> Goal;               // the problem's C; first search only
+  std::vector<double> X;                  // X[0] = F(X°), X[k] = value of variable k
+  std::int32_t VarCount = 0;              // n
+  std::int32_t ColTotal = 0;              // N: n + m in the first search, n in the second
+  std::int32_t EqCount = 0;               // m
+  std::int32_t KeyCol = 0;                // 1..N, 0 = none (the search ends)
+  std::int32_t KeyRow = -1;               // 0..m-1 within the current tableau, -1 = none
+  std::int32_t LastRow = -1;              // index in Rows of the current delta row
+  std::int32_t FirstRow = 0;              // index in Rows of the current tableau's first row
+  bool Unsolvable = false;                // a negative delta and no key column: unbounded
+  bool Infeasible = false;                // an artificial variable with a non-zero value is basic
+  std::int32_t TableCount = 0;            // tableaux held in Rows
+
+  // Rows (0..m-1 of the last tableau) of a finished first search that hold a zero artificial
+  // variable and no non-zero entry in the problem's columns: redundant equations. The second
+  // search leaves them out and they do not make the problem infeasible.
+  std::vector<std::int32_t> RedundantRows;
+  // Set when a step would have returned to a basis the search already had: from tableau
+  // BlandFrom (counted from 0) on, ties in the ratio test go to the lowest basis variable number.
+  bool BlandRule = false;
+  std::int32_t BlandFrom = -1;
+
+  void AllocCosts();
+  // Appends one tableau of zeros and makes it current; throws TMemoryError (nothing changed) when
+  // the storage cannot be obtained. Returns true.
+  bool AddTable();
+  // First search from the form's counts and cell texts, read in the order C, B, A; throws
+  // TConvertError at the first cell that is not a number. An equation with a negative
+  // right-hand side is loaded multiplied by -1.
+  void LoadData(const TDataSource& form);
+  // Second search from a finished first search (its Infeasible and Unsolvable false).
+  void LoadFromBasic(const TSimpTable& basic);
+  // Z and the deltas of the current tableau; Unsolvable; KeyCol (lowest-numbered column with a
+  // negative delta and a positive entry). When a first search ends here (KeyCol 0, Unsolvable
+  // false), each artificial variable left basic with value zero is pivoted out on the first
+  // non-zero entry of its row in columns 1..n (one more tableau each, deltas filled, KeyCol stays
+  // 0), or, when the row has none, its row is recorded in RedundantRows. "Zero" in that step means
+  // a magnitude of at most 1e-9 * (1 + the largest magnitude among the loaded A and B).
+  void Evaluate();
+  // The ratio column of the current tableau and KeyRow: the smallest b / a over rows with a
+  // positive key-column entry, the upper row on a tie (the lowest basis variable number once
+  // BlandRule is on).
+  void ChooseRow();
+  // Appends the tableau obtained by pivoting on (KeyRow, KeyCol).
+  void NextTable();
+  // X and F(X°) from the current tableau; Infeasible.
+  void TakeSolution(bool optimal);
+  // Evaluate; while KeyCol != 0: ChooseRow, NextTable, Evaluate.
+  void RunSearch();
+
+  // Output (window-free): every tableau into a grid, and the log lines and the status-panel text.
+  void ShowInGrid(TTextGrid& grid) const;
+  void Report(std::vector<std::string>& log, std::string& panel, bool optimal) const;
+
+  // Bytes held by the tableaux (capacity of Rows and its rows).
+  std::size_t StorageBytes() const;
+
+  // Largest number of floats that the tableaux of one object may hold; 0 (the default) means no
+  // limit beyond the system's. Lets tests and tools make AddTable fail on purpose.
+  static void SetStorageLimit(std::size_t floats);
+  static std::size_t StorageLimit();
+
+private:
+  bool IsFirstSearch() const { return ColTotal > VarCount; }
+  std::vector<std::int32_t> CurrentBasis() const;
+  void ComputeDeltas();
+  void ChooseColumn();
+  void Pivot(bool zeroKeyValue);
+  void DriveOutArtificials();
+
+  std::set<std::vector<std::int32_t>> m_seenBases;  // sorted bases of every tableau so far
+  double m_zeroEps = 0.0;                             // the drive-out step's zero
+  std::size_t m_storedFloats = 0;
+};
+
+// The log line written when a search switches its ratio-test tie-break to break a cycle.
+extern const char* const kCyclingLine;
+
+}  // namespace simplex
