@@ -3,9 +3,13 @@
 #include "simplex/platform/main_menu.h"
 #include "simplex/platform/spin_edit.h"
 #include "simplex/platform/status_bar.h"
+#include "simplex/platform/string_grid.h"
 
 #include <QCloseEvent>
+#include <QMenuBar>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -67,6 +71,8 @@ TForm::TForm() : QWidget(nullptr, Qt::Window)
 }
 
 TForm::~TForm() = default;
+
+QWidget* TForm::Client() const { return m_client; }
 
 QString TForm::Caption() const { return windowTitle(); }
 void TForm::SetCaption(const QString& caption) { setWindowTitle(caption); }
@@ -133,7 +139,15 @@ void TForm::DoCreate()
 void TForm::Show()
 {
     if (m_maximized) {
-        showMaximized();
+        // Covers the screen; the offscreen platform has no window manager to maximise for it.
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            setGeometry(screen->availableGeometry());
+        }
+        if (QGuiApplication::platformName() == QStringLiteral("offscreen")) {
+            show();
+        } else {
+            showMaximized();
+        }
     } else {
         show();
     }
@@ -193,10 +207,15 @@ void TForm::showEvent(QShowEvent* event)
 
 void TForm::closeEvent(QCloseEvent* event)
 {
-    // Closing leaves the control being typed into: a spin edit brings a typed value into its range
-    // before anyone reads the form, as it does when the user moves to another control.
-    for (TSpinEdit* edit : findChildren<TSpinEdit*>()) {
-        edit->DoExit();
+    // Closing leaves the control being typed into, as moving to another control does: a spin edit
+    // brings a typed value into its range and a grid cell takes the text typed into it, before
+    // anyone reads the form.
+    for (QWidget* child : findChildren<QWidget*>()) {
+        if (auto* edit = dynamic_cast<TSpinEdit*>(child)) {
+            edit->DoExit();
+        } else if (auto* grid = dynamic_cast<TStringGrid*>(child)) {
+            grid->EndEdit();
+        }
     }
     QWidget::closeEvent(event);
     if (m_loop != nullptr) {

@@ -56,7 +56,7 @@ public:
     void SetMaximized(bool maximized) { m_maximized = maximized; }
 
     // The area where controls live; a control is placed with SetParent(Client()) and its bounds.
-    QWidget* Client() const { return m_client; }
+    QWidget* Client() const;
     // Makes `control` fill the whole client area.
     void AlignClient(QWidget* control);
     void SetMenu(TMainMenu* menu);

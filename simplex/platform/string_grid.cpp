@@ -4,6 +4,8 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QPointer>
+#include <QStyledItemDelegate>
 
 // Shows the grid's cells to the view: the fixed row as the horizontal header, the other rows as the
 // model's rows.
@@ -77,11 +79,33 @@ private:
     TStringGrid* m_grid;
 };
 
+// The usual cell editor, remembered while it is open.
+class TStringGrid::CellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        m_editor = editor;
+        return editor;
+    }
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (m_editor == editor) {
+            m_editor = nullptr;
+        }
+        QStyledItemDelegate::destroyEditor(editor, index);
+    }
+    mutable QPointer<QWidget> m_editor;
+};
+
 TStringGrid::TStringGrid(QWidget* parent, int left, int top, int width, int height)
-    : QTableView(parent), m_model(new TStringGridModel(this))
+    : QTableView(parent), m_model(new TStringGridModel(this)), m_delegate(new CellDelegate(this))
 {
     setGeometry(left, top, width, height);
     setModel(m_model);
+    setItemDelegate(m_delegate);
     verticalHeader()->hide();
     horizontalHeader()->hide();
     for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
@@ -257,6 +281,19 @@ void TStringGrid::SelectCell(int col, int row)
     }
 }
 
+QWidget* TStringGrid::Editor() const
+{
+    return m_delegate->m_editor;
+}
+
+void TStringGrid::EndEdit()
+{
+    if (QWidget* editor = Editor()) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
 QRect TStringGrid::CellRect(int col, int row) const
 {
     return visualRect(m_model->index(row - m_fixedRows, col));
@@ -264,6 +301,8 @@ QRect TStringGrid::CellRect(int col, int row) const
 
 void TStringGrid::Rebuild()
 {
+    // What is being typed is kept, not dropped with the old cells of the view.
+    EndEdit();
     m_model->Reset();
     ApplySizes();
 }

@@ -54,6 +54,11 @@ public:
     // Where cell (col, row) lies in the grid's own coordinates (for clicks); empty when hidden.
     QRect CellRect(int col, int row) const;
 
+    // The box in which a cell is being typed into, or null.
+    QWidget* Editor() const;
+    // Ends typing into a cell: the cell takes the box's text.
+    void EndEdit();
+
     // Runs when a cell is about to be selected; setting canSelect to false keeps the old selection.
     std::function<void(int col, int row, bool& canSelect)> OnSelectCell;
 
@@ -64,6 +69,8 @@ private:
     void CurrentChanged(const QModelIndex& current, const QModelIndex& previous);
 
     TStringGridModel* m_model;
+    class CellDelegate;
+    CellDelegate* m_delegate;
     QHash<QPair<int, int>, QString> m_cells;
     std::vector<int> m_colWidths;
     std::vector<int> m_rowHeights;
