@@ -19,6 +19,8 @@ packages=(
   fonts-dejavu-core fonts-liberation fonts-comic-neue
   # fuzzing and sanitizers
   clang libclang-rt-14-dev
+  # the Debian package (dpkg-shlibdeps needs file) and the check of its menu entries
+  dpkg-dev file desktop-file-utils
 )
 
 missing=()

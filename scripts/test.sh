@@ -1,9 +1,55 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
-set -euo pipefail
+# Installs what is missing, builds everything and runs every test, twice:
+#   build/       the ordinary build (what scripts/run.sh starts);
+#   build-asan/  the same project with AddressSanitizer and UndefinedBehaviorSanitizer (benchmarks
+#                left out to save time); any sanitizer report fails the test that raised it.
+# Then each fuzz target runs for a few seconds on its committed corpus (scripts/fuzz.sh).
+# Both ctest summaries are printed; the script fails if any of the three stages fails, after all
+# of them have run.
+set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build="$root/build"
-"$root/scripts/build.sh" "$build"
 jobs=$(nproc 2>/dev/null || echo 2)
-cd "$build"
-ctest --output-on-failure -j "$jobs"
+fuzz_seconds=${LP_TEST_FUZZ_SECONDS:-4}
+
+# Sanitizer behaviour for every program the sanitizer build runs, its tests included.
+# Leak checking stays on; the only suppressions are for libraries outside the project (see the
+# file). A UBSan finding aborts with a stack instead of printing and going on.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
+export LSAN_OPTIONS="suppressions=$root/packaging/sanitizer/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+failed=()
+
+run_suite() {  # run_suite LABEL BUILD_DIR [cmake -D options...]
+  local label=$1 dir=$2
+  shift 2
+  echo "== $label: building in $dir"
+  if ! "$root/scripts/build.sh" "$dir" "$@"; then
+    echo "== $label: BUILD FAILED"
+    failed+=("$label build")
+    return
+  fi
+  echo "== $label: running the tests"
+  local log
+  log=$(mktemp)
+  (cd "$dir" && ctest --output-on-failure -j "$jobs") 2>&1 | tee "$log"
+  local status=${PIPESTATUS[0]}
+  # Repeat the summary line at the end of the stage so that both runs can be found in the output.
+  echo "== $label: $(grep -E 'tests passed|tests failed' "$log" | tail -n 1)"
+  rm -f "$log"
+  [[ $status -eq 0 ]] || failed+=("$label tests")
+}
+
+run_suite "plain build" "$root/build"
+run_suite "sanitizer build" "$root/build-asan" -DLP_SANITIZE=ON -DLP_BUILD_BENCHMARKS=OFF
+
+echo "== fuzzing: each target for ${fuzz_seconds}s on its corpus"
+if ! "$root/scripts/fuzz.sh" "$fuzz_seconds"; then
+  failed+=("fuzzing")
+fi
+
+if [[ ${#failed[@]} -gt 0 ]]; then
+  echo "== FAILED: ${failed[*]}"
+  exit 1
+fi
+echo "== all passed: plain build, sanitizer build, fuzzing"

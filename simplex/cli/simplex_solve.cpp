@@ -43,6 +43,11 @@ struct Refused {
   std::string message;
 };
 
+// --help and --version: the text goes to standard output and the exit status is 0.
+struct Answered {
+  std::string text;
+};
+
 std::int32_t ParseCount(const std::string& text, const char* what, std::int32_t low,
                         std::int32_t high) {
   std::size_t used = 0;
@@ -128,7 +133,9 @@ Options ParseArguments(int argc, char** argv) {
       presses = ParseCount(next("K"), "K (presses)", 1, 1000000);
       pressesGiven = true;
     } else if (arg == "--help" || arg == "-h") {
-      throw Refused{kUsage};
+      throw Answered{kUsage};
+    } else if (arg == "--version") {
+      throw Answered{"simplex-solve " LP_VERSION};
     } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
       throw Refused{"unknown option '" + arg + "'\n" + kUsage};
     } else {
@@ -247,6 +254,9 @@ int main(int argc, char** argv) {
     }
     std::cout.flush();
     return std::cout ? 0 : 1;
+  } catch (const Answered& answer) {
+    std::cout << answer.text << '\n';
+    return 0;
   } catch (const Refused& refused) {
     std::cerr << "simplex-solve: " << refused.message << '\n';
     return 2;

@@ -1,0 +1,71 @@
+# Installation and the Debian package.
+#   bin/                                   quarvex, simplex, quarvex-solve, simplex-solve
+#   share/applications/                    a menu entry for each windowed program
+#   share/icons/hicolor/*/apps/            their icons (SVG, and PNG drawn from it)
+#   share/quarvex/examples/                example problem files (the folder examples/)
+# A program that is not built in this configuration (windows off, or not written yet) is left out
+# instead of breaking the build.
+# `cmake --install build --prefix DIR` installs; `cpack -G DEB` in the build folder makes the .deb.
+include(GNUInstallDirs)
+
+set(lp_programs "")
+foreach(program IN ITEMS quarvex simplex quarvex-solve simplex-solve)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    list(APPEND lp_programs ${program})
+  endif()
+endforeach()
+
+foreach(program IN ITEMS quarvex simplex)
+  if(TARGET ${program})
+    install(FILES "${PROJECT_SOURCE_DIR}/packaging/${program}.desktop"
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES "${PROJECT_SOURCE_DIR}/packaging/icons/${program}.svg"
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+    foreach(size IN ITEMS 48 128)
+      install(FILES "${PROJECT_SOURCE_DIR}/packaging/icons/${program}-${size}.png"
+              DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+              RENAME ${program}.png)
+    endforeach()
+  endif()
+endforeach()
+
+if(IS_DIRECTORY "${PROJECT_SOURCE_DIR}/examples")
+  install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/"
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/quarvex/examples
+          PATTERN ".*" EXCLUDE)
+endif()
+
+# The package of this build, unpacked and run (packaging/check_install.sh): the windowed programs
+# start offscreen, the terminal programs answer and solve the examples.
+if(LP_BUILD_TESTS)
+  add_test(NAME installed_programs
+           COMMAND "${PROJECT_SOURCE_DIR}/packaging/check_install.sh" "${CMAKE_BINARY_DIR}"
+                   ${lp_programs})
+  set_tests_properties(installed_programs PROPERTIES TIMEOUT 180)
+endif()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME lp-teaching-tools)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Linear programming teaching tools")
+set(CPACK_PACKAGE_CONTACT "Linear programming teaching tools <maintainers@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "Step-by-step simplex method: big-M in exact fractions and the two-phase method")
+set(CPACK_PACKAGE_DESCRIPTION
+    "quarvex solves a linear program by the big-M method in exact fractions, tableau by tableau, \
+with a dual builder, problem files and spreadsheet export; simplex runs the two-phase method of \
+the artificial basis on canonical problems. quarvex-solve and simplex-solve run the same engines \
+in a terminal (text or JSON).")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY lp-teaching-tools)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# Shared libraries (Qt 6, libxlsxwriter, the C++ runtime) are found by dpkg-shlibdeps; the fonts
+# the windows name and the Qt platform plugins are not linked and are listed by hand.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-dejavu-core, fonts-liberation, fonts-comic-neue, qt6-qpa-plugins")
+include(CPack)
