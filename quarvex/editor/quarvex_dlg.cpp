@@ -3,6 +3,7 @@
 #include "quarvex/editor/about_dlg.h"
 #include "quarvex/editor/bounds_dlg.h"
 #include "quarvex/editor/captions_dlg.h"
+#include "quarvex/editor/dual.h"
 #include "quarvex/editor/problem_file.h"
 #include "quarvex/editor/settings_dlg.h"
 #include "quarvex/editor/size_dlg.h"
@@ -10,11 +11,6 @@
 #include "quarvex/platform/file_dialog.h"
 #include "quarvex/platform/grid_ctrl.h"
 #include "quarvex/results/results_dlg.h"
-
-#if __has_include("quarvex/editor/dual.h")
-#include "quarvex/editor/dual.h"
-#define QUARVEX_HAS_DUAL 1
-#endif
 
 using namespace platform;
 
@@ -253,7 +249,6 @@ void CQuarvexDlg::OnMakeDual()
     if (!ValidateInput()) return;
     CBoundsDlg bounds;
     if (bounds.DoModal() != kOk) return;
-#ifdef QUARVEX_HAS_DUAL
     if (const auto refusal = MakeDual(m_problem, *m_store)) {
         MessageBox(ToQ(refusal->m_strText), ToQ(refusal->m_strCaption), kExclamation);
         if (refusal->m_fault) {
@@ -264,7 +259,6 @@ void CQuarvexDlg::OnMakeDual()
     }
     WriteGrids();
     EnableMenuItem(ID_COLUMN_CAPTIONS, !m_problem.m_bDual);
-#endif
 }
 
 void CQuarvexDlg::OnFileOpen()
