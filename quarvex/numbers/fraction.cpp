@@ -99,9 +99,11 @@ void RequireDenominator(const CFraction& f)
 
 // Turns an exact 128-bit quotient num/den (den != 0) into the canonical CFraction: the all-zero
 // triple for zero, else reduced with a positive denominator. The canonical form of a rational is
-// unique, so this is the value the 64-bit formulas would give whenever they do not wrap; when the
-// canonical numerator or denominator leaves the 64-bit range the value has no 64-bit form at all
-// (any other form has larger fields), and CFractionOverflow is raised.
+// unique, so this is the value the 64-bit formulas would give whenever they do not wrap. Every
+// other improper form with a positive denominator is a multiple (k·num, k·den) of it, so when the
+// canonical numerator or denominator leaves the 64-bit range no result with a positive
+// denominator exists, and CFractionOverflow is raised. (1/INT64_MIN is such a value: storable as
+// typed, but -1/2^63 is not.)
 CFraction Canonical(Int128 num, Int128 den)
 {
     if (num == 0)
@@ -178,7 +180,7 @@ int Compare(const CFraction& a, const CFraction& b)
 // thousandths when q·2000 = m·125·2^(e+4) is an odd integer, that is when e + 4 == 0.
 bool IsThousandthTie(double q)
 {
-    if (q == 0.0)
+    if (q == 0.0 || !std::isfinite(q))
         return false;
     int exponent = 0;
     const double mantissa = std::frexp(q, &exponent);  // q = mantissa·2^exponent, 0.5 <= |m| < 1

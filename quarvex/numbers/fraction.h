@@ -41,13 +41,20 @@ public:
     CFraction(const CFraction&) = default;
     CFraction& operator=(const CFraction&) = default;
 
-    void ToImproper();     // folds the whole part into the numerator; may raise CFractionOverflow
-    void Reduce();         // divides numerator and denominator by their gcd
-    void NormalizeSign();  // zero numerator clears the denominator; a negative denominator's sign moves up
+    // Folds the whole part into the numerator; raises CFractionOverflow (value unchanged) when
+    // the improper numerator does not fit 64 bits.
+    void ToImproper();
+    // Divides numerator and denominator by their gcd; a zero numerator is left alone. Raises
+    // CDivisionByZero for a zero denominator under a non-zero numerator, which is no number.
+    void Reduce();
+    // Zero numerator clears the denominator; a negative denominator's sign moves up. Raises
+    // CFractionOverflow (value unchanged) when a field is INT64_MIN, whose negation has no int64.
+    void NormalizeSign();
 
     // The four operations. On the general path both operands are brought to improper form in place
     // (their values stay the same), which is why they take non-const references; const operands are
-    // worked on in copies. Raise CFractionOverflow or CDivisionByZero.
+    // worked on in copies. Raise CFractionOverflow when the exact result has no 64-bit form (never
+    // a wrapped result), and CDivisionByZero for a zero divisor or an operand N/0.
     CFraction operator*(CFraction& b);
     CFraction operator/(CFraction& b);
     CFraction operator+(CFraction& b);
@@ -57,11 +64,14 @@ public:
     CFraction operator+(const CFraction& b) const;
     CFraction operator-(const CFraction& b) const;
 
-    // Exact for any non-zero denominators (128-bit cross products); operands are not changed.
+    // Exact for any non-zero denominators (128-bit cross products), a minus on the denominator
+    // and mixed forms too large for improper form included; operands are not changed. Raise
+    // CDivisionByZero for an operand N/0.
     bool operator>(const CFraction& b) const;
     bool operator>=(const CFraction& b) const;
     bool operator<(const CFraction& b) const;
-    // Equality of the stored numbers after bringing copies to improper form: 2/4 != 1/2, 0/5 != 0.
+    // Equality of the stored numbers after bringing copies to improper form: 2/4 != 1/2, 0/5 != 0,
+    // 3/-4 != -3/4. Never raises.
     bool operator==(const CFraction& b) const;
 
     std::string ToString() const;   // "7/2", "-1/3", "3 1/2", "5", "0"

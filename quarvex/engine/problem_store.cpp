@@ -1,0 +1,194 @@
+#include "quarvex/engine/problem_store.h"
+
+#include <memory>
+#include <vector>
+
+#include "quarvex/editor/validation.h"
+#include "quarvex/numbers/parse_cell.h"
+
+bool IsZero(const CFraction& value) {
+    CFraction copy = value;
+    copy.ToImproper();
+    return copy.m_nNum == 0;
+}
+
+std::string NumberText(const CProblemStore& store, const CFraction& value) {
+    if (store.m_nNumberMode == 1) {
+        CFraction copy = value;
+        return copy.ToDecimalString();
+    }
+    return value.ToString();
+}
+
+std::string TableLimitText(int equations, int variables) {
+    return "Задача не помещается в симплекс-таблицу: допускается не более " +
+           std::to_string(MAX_TABLE_EQUATIONS) + " уравнений и не более " +
+           std::to_string(MAX_TABLE_VARIABLES) +
+           " переменных вместе с дополнительными и искусственными (в задаче " +
+           std::to_string(equations) + " уравнений, " + std::to_string(variables) +
+           " переменных)";
+}
+
+namespace {
+
+const CFraction kMinusOne{-1};
+
+bool IsNegative(const CFraction& value) { return value < CFraction(0); }
+
+}  // namespace
+
+bool CProblemStore::IsBasic(int k) const {
+    for (int i = 1; i <= m_nEquations; ++i)
+        if (m_basis[static_cast<std::size_t>(i)] == k) return true;
+    return false;
+}
+
+void CProblemStore::NormalizeRowSigns(CTypedProblem& problem) {
+    const int n = problem.m_nVariables;
+    for (int i = 1; i <= problem.m_nEquations; ++i) {
+        if (!IsNegative(ParseCell(problem.MatrixCell(i, n + 1)))) continue;
+        for (int j = 0; j <= n + 1; ++j) {
+            if (j == n) continue;
+            std::string& cell = problem.MatrixCell(i, j);
+            cell = (ParseCell(cell) * kMinusOne).ToString();
+        }
+        std::string& sign = problem.MatrixCell(i, n);
+        if (sign == ">=")
+            sign = "<=";
+        else if (sign == "<=")
+            sign = ">=";
+    }
+}
+
+void CProblemStore::CountSlack(const CTypedProblem& problem) {
+    m_nSlack = 0;
+    for (int i = 1; i <= problem.m_nEquations; ++i) {
+        const std::string& sign = problem.MatrixCell(i, problem.SignColumn());
+        if (sign == "<=" || sign == ">=") ++m_nSlack;
+    }
+}
+
+void CProblemStore::ClearTable() {
+    m_table.Clear();
+    m_basis.fill(0);
+}
+
+void CProblemStore::ReadTable(const CTypedProblem& problem) {
+    const int n = problem.m_nVariables;
+    for (int i = 1; i <= problem.m_nEquations; ++i) {
+        for (int k = 1; k <= n; ++k) m_table[i][k + 1] = ParseCell(problem.MatrixCell(i, k - 1));
+        m_table[i][1] = ParseCell(problem.MatrixCell(i, n + 1));
+    }
+    for (int k = 1; k <= n; ++k) m_table[0][k + 1] = ParseCell(problem.FunctionCell(k - 1));
+}
+
+void CProblemStore::AddSlackColumns(const CTypedProblem& problem) {
+    for (int i = 1; i <= m_nEquations; ++i) {
+        const std::string& sign = problem.MatrixCell(i, problem.SignColumn());
+        if (sign != "<=" && sign != ">=") continue;
+        ++m_nColumns;
+        for (int j = 1; j <= m_nEquations; ++j) m_table[j][m_nColumns + 1] = CFraction();
+        m_table[i][m_nColumns + 1] = CFraction(sign == "<=" ? 1 : -1);
+    }
+}
+
+bool CProblemStore::IsUnitColumn(int k, int row) const {
+    for (int j = 1; j <= m_nEquations; ++j) {
+        const CFraction& entry = m_table[j][k + 1];
+        if (j == row ? !(entry == CFraction(1)) : !(entry == CFraction(0))) return false;
+    }
+    return true;
+}
+
+bool CProblemStore::AddArtificialColumns(const CTypedProblem& problem) {
+    for (int i = 1; i <= m_nEquations; ++i) {
+        // Every unit column of the row is looked at; the highest-numbered one wins, so the slack
+        // variable of a "<=" row is chosen over an own variable's unit column.
+        for (int k = 1; k <= m_nColumns; ++k)
+            if (IsUnitColumn(k, i)) m_basis[static_cast<std::size_t>(i)] = k;
+        if (m_basis[static_cast<std::size_t>(i)] != 0) continue;
+        if (m_nColumns + 1 > MAX_TABLE_VARIABLES) return false;
+        ++m_nColumns;
+        for (int j = 1; j <= m_nEquations; ++j) m_table[j][m_nColumns + 1] = CFraction();
+        m_table[i][m_nColumns + 1] = CFraction(1);
+        m_basis[static_cast<std::size_t>(i)] = m_nColumns;
+        m_table[0][m_nColumns + 1] = problem.IsMin() ? BIG_M : BIG_M * kMinusOne;
+    }
+    return true;
+}
+
+void CProblemStore::NegateForMin() {
+    if (!IsMin()) return;
+    for (int k = 1; k <= m_nColumns; ++k) m_table[0][k + 1] = m_table[0][k + 1] * kMinusOne;
+}
+
+std::optional<CBuildRefusal> CProblemStore::Build(CTypedProblem& problem) {
+    if (auto fault = FindInputFault(problem)) return CBuildRefusal{INPUT_FAULT_CAPTION, fault->m_strMessage};
+    const int m = problem.m_nEquations;
+    const int n = problem.m_nVariables;
+    if (m > MAX_TABLE_EQUATIONS || n > MAX_TABLE_VARIABLES)
+        return CBuildRefusal{INPUT_FAULT_CAPTION, TableLimitText(m, n)};
+
+    // Everything is built aside, on a copy of the typed problem and a fresh store, and taken
+    // over only when the whole build succeeded.
+    CTypedProblem typed = problem;
+    auto next = std::make_unique<CProblemStore>();
+    next->m_nInputWidth = m_nInputWidth;
+    next->m_nOutputWidth = m_nOutputWidth;
+    next->m_nNumberMode = m_nNumberMode;
+    next->m_bExcelOutput = m_bExcelOutput;
+    next->m_columnCaptions = typed.m_columnCaptions;
+    next->m_bDual = typed.m_bDual;
+    next->m_strGoal = typed.m_strGoal;
+    next->m_nEquations = m;
+    next->m_nVariables = n;
+
+    next->m_nSlack = 0;
+    NormalizeRowSigns(typed);
+    next->CountSlack(typed);
+    if (n + next->m_nSlack > MAX_TABLE_VARIABLES) return CBuildRefusal{INPUT_FAULT_CAPTION, TableLimitText(m, n)};
+    next->ClearTable();
+    next->m_nColumns = n;
+    next->ReadTable(typed);
+    next->AddSlackColumns(typed);
+    if (!next->AddArtificialColumns(typed)) return CBuildRefusal{INPUT_FAULT_CAPTION, TableLimitText(m, n)};
+    next->NegateForMin();
+
+    problem.m_matrix = std::move(typed.m_matrix);
+    *this = std::move(*next);
+    return std::nullopt;
+}
+
+void CProblemStore::ComputeIndexRow() {
+    const int m = m_nEquations;
+    std::vector<CFraction> row(static_cast<std::size_t>(m_nColumns + 2));
+    auto cost = [this](int i) -> const CFraction& { return m_table[0][m_basis[static_cast<std::size_t>(i)] + 1]; };
+    CFraction value;
+    for (int i = 1; i <= m; ++i) value = value + m_table[i][1] * cost(i);
+    row[1] = value;
+    for (int k = 1; k <= m_nColumns; ++k) {
+        CFraction sum;
+        for (int i = 1; i <= m; ++i) sum = sum + m_table[i][k + 1] * cost(i);
+        row[static_cast<std::size_t>(k + 1)] = sum - m_table[0][k + 1];
+    }
+    for (int c = 1; c <= m_nColumns + 1; ++c) m_table[m + 1][c] = row[static_cast<std::size_t>(c)];
+}
+
+std::string CProblemStore::ShowAddedVariables() const {
+    const int s = m_nSlack;
+    const int a = m_nColumns - m_nVariables - m_nSlack;
+    std::string text;
+    if (s == 1)
+        text += "Добавленa 1 дополнительная переменная\r\n";  // the "a" is the Latin letter
+    else if (s >= 2 && s <= 4)
+        text += "Добавлено " + std::to_string(s) + " дополнительные переменные\r\n";
+    else if (s >= 5)
+        text += "Добавлено " + std::to_string(s) + " дополнительных переменных\r\n";
+    if (a == 1)
+        text += "Добавлен 1 искусственный базис\r\n";
+    else if (a >= 2 && a <= 4)
+        text += "Добавлено " + std::to_string(a) + " искусственных базиса\r\n";
+    else if (a >= 5)
+        text += "Добавлено " + std::to_string(a) + " искусственных базисов\r\n";
+    return text;
+}

@@ -1,0 +1,126 @@
+// The problem store of the big-M method and the build of its starting table.
+//
+// The engine always maximises. A typed problem  max/min c·x  subject to rows  a_i·x (<=|>=|=) b_i,
+// x >= 0  is brought into the canonical big-M form:
+//   - a row with b_i < 0 is first multiplied by -1 in the editor itself (its "<=" and ">=" swap);
+//   - each "<=" row gets a slack variable with +1, each ">=" row one with -1 (objective 0);
+//   - each row that then has no unit column (1 in that row, 0 in every other constraint row)
+//     gets an artificial variable with a unit column and objective coefficient -M;
+//   - a "Min" objective is negated, so row 0 always holds the maximisation form.
+// M is the number BIG_M = 10000 in every calculation; only the display splits it out.
+//
+// Table layout (entry [r][c]):
+//   row 0        objective coefficients: [0][k+1] for variable k
+//   rows 1..m    constraints: [i][1] right-hand side (value of the basic variable of row i),
+//                [i][k+1] coefficient of variable k
+//   row m+1      index row: [m+1][1] objective value F, [m+1][k+1] estimate of variable k
+//   column 0     unused
+// Variables are numbered 1..N: own 1..n, slack n+1..n+s (in row order), artificial n+s+1..N.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "quarvex/editor/typed_problem.h"
+#include "quarvex/numbers/fraction.h"
+
+inline constexpr int TABLE_ROWS = 100;
+inline constexpr int TABLE_COLS = 200;
+// The table holds rows 0..m+1 and columns 0..N+1.
+inline constexpr int MAX_TABLE_EQUATIONS = TABLE_ROWS - 2;   // 98
+inline constexpr int MAX_TABLE_VARIABLES = TABLE_COLS - 2;   // 198
+
+inline const CFraction BIG_M{10000};
+
+// The fixed 100 x 200 table of fractions, kept on the heap so that a store (or a scratch copy of
+// one) can live anywhere. m_table[r][c] reads as in a two-dimensional array.
+class CTable {
+public:
+    CTable() : m_cells(static_cast<std::size_t>(TABLE_ROWS * TABLE_COLS)) {}
+    CFraction* operator[](int row) { return &m_cells[Offset(row)]; }
+    const CFraction* operator[](int row) const { return &m_cells[Offset(row)]; }
+    void Clear() { m_cells.assign(m_cells.size(), CFraction()); }
+
+private:
+    static std::size_t Offset(int row) { return static_cast<std::size_t>(row) * TABLE_COLS; }
+    std::vector<CFraction> m_cells;
+};
+
+// Why a build did not happen. Nothing was built or rewritten.
+struct CBuildRefusal {
+    std::string m_strCaption;
+    std::string m_strText;
+};
+
+// True when the stored value is zero in any of its forms (0, 0/1, 0/10, the all-zero triple).
+// Fraction equality with 0 misses forms such as 0/10 that a typed "0.0" gives.
+bool IsZero(const CFraction& value);
+
+class CProblemStore;
+// A number as the store's number mode shows it: common fraction (mode 0) or "%.3f" (mode 1).
+std::string NumberText(const CProblemStore& store, const CFraction& value);
+
+class CProblemStore {
+public:
+    // Sizes of the problem in the table; set by each build.
+    int m_nEquations = 3;  // m
+    int m_nVariables = 3;  // n
+    int m_nColumns = 3;    // N: own, slack and artificial variables
+    int m_nSlack = 0;      // s
+    std::array<int, TABLE_ROWS + 1> m_basis{};  // m_basis[i], i = 1..m; 0 means none
+    CTable m_table;
+
+    // Settings of the editor and the results window.
+    int m_nInputWidth = 50;
+    int m_nOutputWidth = 50;
+    int m_nNumberMode = 0;        // 0 common fractions, 1 decimals
+    bool m_bExcelOutput = true;
+
+    // What the answer texts and the tableau names need from the problem; copied by each build
+    // from the typed problem (which cannot change while a run is open).
+    std::vector<std::string> m_columnCaptions;
+    bool m_bDual = false;
+    std::string m_strGoal = "Max";
+
+    // Runs the whole build of the starting table on the typed problem, in this order:
+    // NormalizeRowSigns, CountSlack, ClearTable, N <- n, ReadTable, AddSlackColumns,
+    // AddArtificialColumns, NegateForMin. Rows with a negative right-hand side are rewritten in
+    // the typed problem (negated, in common-fraction text, "<=" and ">=" swapped).
+    // Refuses, and changes neither the store nor the typed problem, when a cell does not pass
+    // validation or when the table would not hold the problem (more than 98 equations or more
+    // than 198 variables once slack and artificial variables are counted).
+    std::optional<CBuildRefusal> Build(CTypedProblem& problem);
+
+    // Fills the index row from the basis: F = sum of b_i * c(basis i), estimate of k =
+    // sum of a_ik * c(basis i) - c_k. Computed aside and stored whole; may raise CFractionOverflow.
+    void ComputeIndexRow();
+
+    // First text of the action log: how many slack and artificial variables the build added.
+    std::string ShowAddedVariables() const;
+
+    bool IsArtificial(int k) const { return k > m_nVariables + m_nSlack; }
+    bool IsMin() const { return m_strGoal == "Min"; }
+    int IndexRow() const { return m_nEquations + 1; }
+    // Estimate of variable k, [m+1][k+1].
+    const CFraction& Estimate(int k) const { return m_table[IndexRow()][k + 1]; }
+    bool IsBasic(int k) const;
+
+    // The build's steps, public so that each can be checked on its own. They work on this store
+    // and the given typed problem and check no bounds.
+    static void NormalizeRowSigns(CTypedProblem& problem);
+    void CountSlack(const CTypedProblem& problem);
+    void ClearTable();
+    void ReadTable(const CTypedProblem& problem);
+    void AddSlackColumns(const CTypedProblem& problem);
+    // Returns false, having added nothing further, when an artificial column would not fit.
+    bool AddArtificialColumns(const CTypedProblem& problem);
+    void NegateForMin();
+
+private:
+    bool IsUnitColumn(int k, int row) const;
+};
+
+// The text of the refusal of a problem that does not fit the table.
+std::string TableLimitText(int equations, int variables);

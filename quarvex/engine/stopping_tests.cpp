@@ -1,0 +1,73 @@
+#include "quarvex/engine/stopping_tests.h"
+
+namespace {
+
+const CFraction kZero{0};
+const CFraction kMinusOne{-1};
+
+int BasicOf(const CProblemStore& store, int row) { return store.m_basis[static_cast<std::size_t>(row)]; }
+
+}  // namespace
+
+int FindUnboundedColumn(const CProblemStore& store) {
+    for (int k = 1; k <= store.m_nColumns; ++k) {
+        if (!(store.Estimate(k) < kZero)) continue;
+        int count = 0;
+        for (int i = 1; i <= store.m_nEquations; ++i)
+            if (store.m_table[i][k + 1] >= kZero) ++count;
+        if (count == 0) return k;
+    }
+    return 0;
+}
+
+bool HasArtificialWithValue(const CProblemStore& store) {
+    for (int i = 1; i <= store.m_nEquations; ++i)
+        if (store.IsArtificial(BasicOf(store, i)) && !IsZero(store.m_table[i][1])) return true;
+    return false;
+}
+
+bool HasArtificialBasic(const CProblemStore& store) {
+    for (int i = 1; i <= store.m_nEquations; ++i)
+        if (store.IsArtificial(BasicOf(store, i))) return true;
+    return false;
+}
+
+int FindAlternativeColumn(const CProblemStore& store) {
+    for (int k = 1; k <= store.m_nVariables + store.m_nSlack; ++k) {
+        if (!IsZero(store.Estimate(k)) || store.IsBasic(k)) continue;
+        for (int i = 1; i <= store.m_nEquations; ++i)
+            if (store.m_table[i][k + 1] > kZero) return k;
+    }
+    return 0;
+}
+
+std::string PlanText(const CProblemStore& store, bool withValue) {
+    std::string text = "(";
+    for (int k = 1; k <= store.m_nVariables; ++k) {
+        CFraction value;
+        for (int i = 1; i <= store.m_nEquations; ++i)
+            if (BasicOf(store, i) == k) value = store.m_table[i][1];
+        text += NumberText(store, value) + ", ";
+    }
+    text.resize(text.size() - 2);
+    text += ")";
+    if (withValue) {
+        const CFraction& f = store.m_table[store.IndexRow()][1];
+        text += "\r\nf(x*)= " + NumberText(store, store.IsMin() ? f * kMinusOne : f);
+    }
+    return text;
+}
+
+std::string PlanLetter(const CProblemStore& store) { return store.m_bDual ? "y" : "x"; }
+
+std::string UniqueOptimumBoxText(const CProblemStore& store) {
+    return "План оптимален " + PlanLetter(store) + "* = " + PlanText(store, true);
+}
+
+std::string UniqueOptimumLogText(const CProblemStore& store) {
+    return "Получен оптимальный план " + PlanLetter(store) + "* = " + PlanText(store, true) + "\r\n";
+}
+
+std::string FirstOptimumText(const CProblemStore& store) {
+    return PlanLetter(store) + "* = k" + PlanText(store, false);
+}

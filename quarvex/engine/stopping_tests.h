@@ -1,0 +1,51 @@
+// The tests that end a run of the big-M method and the texts that report its outcome.
+//
+// The plan of a table is the vector of the own variables 1..n: a variable basic in row i has the
+// value [i][1], every other one 0. The objective value is [m+1][1] for "Max" and its negation for
+// "Min" (the table holds the maximisation form).
+#pragma once
+
+#include <string>
+
+#include "quarvex/engine/problem_store.h"
+
+// Captions of the outcome boxes.
+inline constexpr const char* FAILURE_CAPTION = "Ошибка";   // warning icon
+inline constexpr const char* RESULT_CAPTION = "Результат"; // information icon
+
+inline constexpr const char* UNBOUNDED_TEXT =
+    "Нет оптимального плана\nФункция не ограничена на множестве планов";
+inline constexpr const char* ARTIFICIAL_TEXT =
+    "Нет оптимального плана\nСреди базисов содержится искусственный базис";
+inline constexpr const char* MANY_OPTIMA_TEXT = "Бесконечное множество оптимальных планов \n";
+inline constexpr const char* MANY_OPTIMA_JOINT = " + (1-k) ";
+
+// First variable k with a negative estimate whose column is strictly negative in every row
+// 1..m (a zero entry keeps it from counting), or 0. Such a column shows at once that the
+// objective is unbounded, before any step is chosen.
+int FindUnboundedColumn(const CProblemStore& store);
+
+// True when some row has an artificial basic variable with a non-zero value: no plan of the
+// problem exists. An artificial variable basic at value 0 leaves a feasible plan.
+bool HasArtificialWithValue(const CProblemStore& store);
+// True when some row has an artificial basic variable, whatever its value.
+bool HasArtificialBasic(const CProblemStore& store);
+
+// The first own or slack variable that is not basic, has a zero estimate and has a positive
+// entry in its column: a step on it moves to another optimal vertex. 0 when there is none, and
+// the optimum is then unique. (A zero-estimate column without a positive entry only leads along
+// an unbounded edge of optimal plans of the same value, not to a second vertex.)
+int FindAlternativeColumn(const CProblemStore& store);
+
+// "(v1, v2, ..., vn)" in the store's number mode, with "\r\nf(x*)= " and the objective value when
+// asked.
+std::string PlanText(const CProblemStore& store, bool withValue);
+
+// "x" or, for a dual in the editor, "y".
+std::string PlanLetter(const CProblemStore& store);
+// "План оптимален x* = " + plan with value.
+std::string UniqueOptimumBoxText(const CProblemStore& store);
+// "Получен оптимальный план x* = " + plan with value + "\r\n".
+std::string UniqueOptimumLogText(const CProblemStore& store);
+// "x* = k" + plan without value: the first end of the segment of optimal plans.
+std::string FirstOptimumText(const CProblemStore& store);

@@ -1,0 +1,224 @@
+#include "quarvex/platform/modal.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
+
+#include <algorithm>
+#include <cassert>
+
+#include "quarvex/platform/modal_internal.h"
+
+namespace platform {
+
+namespace {
+
+CModalScript* g_script = nullptr;
+std::vector<QWidget*> g_running;
+
+QString OwnerCaption(QWidget* owner)
+{
+    return owner != nullptr ? owner->window()->windowTitle() : QString();
+}
+
+QMessageBox::Icon ToQtIcon(MsgIcon icon)
+{
+    switch (icon) {
+    case MsgIcon::Information: return QMessageBox::Information;
+    case MsgIcon::Warning: return QMessageBox::Warning;
+    case MsgIcon::Error: return QMessageBox::Critical;
+    case MsgIcon::Question: return QMessageBox::Question;
+    case MsgIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+int RealMessageBox(QWidget* owner, const QString& text, const QString& caption, MsgIcon icon,
+                   MsgButtons buttons)
+{
+    QMessageBox box(ToQtIcon(icon), caption, text, QMessageBox::NoButton, owner);
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+    QPushButton* yes = nullptr;
+    QPushButton* no = nullptr;
+    switch (buttons) {
+    case MsgButtons::Ok:
+        ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        box.setEscapeButton(ok);
+        break;
+    case MsgButtons::OkCancel:
+        ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+        box.setEscapeButton(cancel);
+        break;
+    case MsgButtons::YesNo:
+        yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+        no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+        box.setEscapeButton(no);
+        break;
+    }
+    detail::PushRunning(&box);
+    box.exec();
+    detail::PopRunning(&box);
+    const auto* clicked = box.clickedButton();
+    if (clicked == yes && yes != nullptr) return kYes;
+    if (clicked == no && no != nullptr) return kNo;
+    if (clicked == cancel && cancel != nullptr) return kCancel;
+    if (clicked == ok && ok != nullptr) return kOk;
+    return buttons == MsgButtons::YesNo ? kNo : (buttons == MsgButtons::OkCancel ? kCancel : kOk);
+}
+
+}  // namespace
+
+namespace detail {
+
+void PushRunning(QWidget* window) { g_running.push_back(window); }
+
+void PopRunning(QWidget* window)
+{
+    const auto it = std::find(g_running.rbegin(), g_running.rend(), window);
+    if (it != g_running.rend()) g_running.erase(std::next(it).base());
+}
+
+}  // namespace detail
+
+QWidget* ActiveOwner()
+{
+    if (!g_running.empty()) return g_running.back();
+    return QApplication::activeWindow();
+}
+
+int ShowMessage(QWidget* owner, const QString& text, const QString& caption, MsgIcon icon,
+                MsgButtons buttons)
+{
+    if (owner == nullptr) owner = ActiveOwner();
+    if (CModalScript* script = g_script) {
+        CModalRecord record;
+        record.kind = CModalRecord::Kind::Message;
+        record.caption = caption;
+        record.text = text;
+        record.icon = icon;
+        record.ownerCaption = OwnerCaption(owner);
+        CModalScript::CAnswer answer;
+        if (script->Take(CModalRecord::Kind::Message, answer)) {
+            record.result = answer.value;
+        } else {
+            record.scripted = false;
+            record.result = kOk;
+        }
+        script->Record(record);
+        return record.result;
+    }
+    return RealMessageBox(owner, text, caption, icon, buttons);
+}
+
+QString ApplicationTitle()
+{
+    const QString name = QCoreApplication::applicationName();
+    return name.isEmpty() ? QStringLiteral("quarvex") : name;
+}
+
+int ShowAppMessage(const QString& text, MsgIcon icon, MsgButtons buttons)
+{
+    return ShowMessage(nullptr, text, ApplicationTitle(), icon, buttons);
+}
+
+void Beep()
+{
+    if (CModalScript* script = g_script) {
+        CModalRecord record;
+        record.kind = CModalRecord::Kind::Beep;
+        script->Record(record);
+        return;
+    }
+    QApplication::beep();
+}
+
+int OpenUrl(const QString& url)
+{
+    if (CModalScript* script = g_script) {
+        CModalRecord record;
+        record.kind = CModalRecord::Kind::Url;
+        record.text = url;
+        CModalScript::CAnswer answer;
+        if (script->Take(CModalRecord::Kind::Url, answer)) {
+            record.result = answer.value;
+        } else {
+            record.scripted = false;
+            record.result = kUrlOpened;
+        }
+        script->Record(record);
+        return record.result;
+    }
+    return QDesktopServices::openUrl(QUrl(url)) ? kUrlOpened : kUrlNoHandler;
+}
+
+CModalScript::CModalScript()
+{
+    assert(g_script == nullptr && "one modal script at a time");
+    g_script = this;
+}
+
+CModalScript::~CModalScript()
+{
+    if (g_script == this) g_script = nullptr;
+}
+
+CModalScript* CModalScript::Installed() { return g_script; }
+
+CModalScript& CModalScript::Dialog(DialogAction action)
+{
+    m_queue.push_back({CModalRecord::Kind::Dialog, kOk, {}, std::move(action)});
+    return *this;
+}
+
+CModalScript& CModalScript::Message(int answer)
+{
+    m_queue.push_back({CModalRecord::Kind::Message, answer, {}, {}});
+    return *this;
+}
+
+CModalScript& CModalScript::File(const QString& path)
+{
+    m_queue.push_back({CModalRecord::Kind::FileDialog, kOk, path, {}});
+    return *this;
+}
+
+CModalScript& CModalScript::FileCancel()
+{
+    m_queue.push_back({CModalRecord::Kind::FileDialog, kCancel, {}, {}});
+    return *this;
+}
+
+CModalScript& CModalScript::Url(int resultCode)
+{
+    m_queue.push_back({CModalRecord::Kind::Url, resultCode, {}, {}});
+    return *this;
+}
+
+std::vector<CModalRecord> CModalScript::Records(CModalRecord::Kind kind) const
+{
+    std::vector<CModalRecord> out;
+    for (const auto& r : m_records)
+        if (r.kind == kind) out.push_back(r);
+    return out;
+}
+
+int CModalScript::Unscripted() const
+{
+    return static_cast<int>(std::count_if(m_records.begin(), m_records.end(),
+                                          [](const CModalRecord& r) { return !r.scripted; }));
+}
+
+bool CModalScript::Take(CModalRecord::Kind kind, CAnswer& answer)
+{
+    if (m_queue.empty() || m_queue.front().kind != kind) return false;
+    answer = std::move(m_queue.front());
+    m_queue.pop_front();
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,256 @@
+#include "quarvex/results/results_run.h"
+
+#include <algorithm>
+
+#include "quarvex/editor/validation.h"
+#include "quarvex/engine/key_element.h"
+#include "quarvex/engine/stopping_tests.h"
+#include "quarvex/results/tableau_text.h"
+
+const char* const BLAND_RULE_LINE =
+    "Шаг вернул бы таблицу к уже пройденному базису: далее ключевой элемент выбирается по правилу Бленда\r\n";
+
+const char* IconName(CMessageIcon icon) {
+    switch (icon) {
+        case CMessageIcon::Information: return "information";
+        case CMessageIcon::Warning: return "warning";
+        case CMessageIcon::Exclamation: return "exclamation";
+    }
+    return "information";
+}
+
+const char* OutcomeName(CRunOutcome outcome) {
+    switch (outcome) {
+        case CRunOutcome::Open: return "open";
+        case CRunOutcome::Unique: return "unique";
+        case CRunOutcome::Many: return "many";
+        case CRunOutcome::Unbounded: return "unbounded";
+        case CRunOutcome::Artificial: return "artificial";
+        case CRunOutcome::Fault: return "fault";
+    }
+    return "open";
+}
+
+std::string KeyElementLine(int r, int k) {
+    return "Выбран ключевой элемент (" + std::to_string(r) + "," + std::to_string(k) + ")\r\n";
+}
+
+CResultsRun::CResultsRun(CProblemStore& store) : m_store(store) {}
+
+// Runs one piece of a command; an arithmetic fault (a result too large for the fraction fields,
+// or a division by zero) ends the run with the fault's text. Steps commit whole, so the table is
+// the one before the failed step. Returns false after a fault.
+template <typename Work>
+bool CResultsRun::Guard(CRunMessages& out, Work work) {
+    try {
+        work();
+        return true;
+    } catch (const CFractionOverflow& fault) {
+        ReportFault(out, fault.what());
+    } catch (const CDivisionByZero& fault) {
+        ReportFault(out, fault.what());
+    }
+    return false;
+}
+
+void CResultsRun::LogText(const std::string& text) {
+    m_strActions += text;
+    m_nLogScroll = 0;  // setting the text moves the view to the top
+}
+
+void CResultsRun::ScrollLog() { m_nLogScroll = m_nScrollLines; }
+
+void CResultsRun::ShowTable() {
+    m_grid = TakeSnapshot(m_store);
+    const int indexRow = m_store.IndexRow();
+    for (int c = 1; c <= m_store.m_nColumns + 1; ++c)
+        m_indexTexts[static_cast<std::size_t>(c)] = m_grid[static_cast<std::size_t>(indexRow)][static_cast<std::size_t>(c)];
+    if (m_onShow) m_onShow(m_grid);
+}
+
+void CResultsRun::RecordSnapshot() {
+    if (m_store.m_bExcelOutput) m_snapshots.push_back(m_grid);
+}
+
+void CResultsRun::EndRun(CRunOutcome outcome) {
+    m_bAutoEnabled = false;
+    m_outcome = outcome;
+}
+
+void CResultsRun::ReportUnbounded(CRunMessages& out) {
+    out.push_back({FAILURE_CAPTION, CMessageIcon::Warning, UNBOUNDED_TEXT});
+    EndRun(CRunOutcome::Unbounded);
+}
+
+void CResultsRun::ReportFault(CRunMessages& out, const char* text) {
+    out.push_back({FAILURE_CAPTION, CMessageIcon::Warning, text});
+    EndRun(CRunOutcome::Fault);
+    m_bResultEnabled = false;
+}
+
+bool CResultsRun::CheckUnbounded(CRunMessages& out) {
+    if (FindUnboundedColumn(m_store) == 0) return true;
+    ReportUnbounded(out);
+    return false;
+}
+
+std::vector<int> CResultsRun::BasisAfter(int k, int r) const {
+    std::vector<int> basis(m_store.m_basis.begin() + 1, m_store.m_basis.begin() + 1 + m_store.m_nEquations);
+    if (k != 0) basis[static_cast<std::size_t>(r - 1)] = k;
+    std::sort(basis.begin(), basis.end());
+    return basis;
+}
+
+CResultsRun::CChoice CResultsRun::ChooseAutomatic(int& k, int& r) {
+    if (!m_bBlandRule) {
+        k = ChooseKeyColumn(m_store);
+        if (k == 0) return CChoice::End;
+        r = ChooseKeyRow(m_store, k);
+        if (r == 0) return CChoice::Unbounded;
+        if (m_bases.count(BasisAfter(k, r)) == 0) return CChoice::Step;
+        m_bBlandRule = true;
+        ++m_nScrollLines;  // one more line for the view to follow
+        LogText(BLAND_RULE_LINE);
+    }
+    k = ChooseBlandColumn(m_store);
+    if (k == 0) return CChoice::End;
+    r = ChooseBlandRow(m_store, k);
+    return r == 0 ? CChoice::Unbounded : CChoice::Step;
+}
+
+void CResultsRun::Step(int k, int r) {
+    Pivot(m_store, k, r);
+    m_bases.insert(BasisAfter(0, 0));
+}
+
+CRunMessages CResultsRun::Open() {
+    CRunMessages out;
+    m_bases.insert(BasisAfter(0, 0));
+    const bool computed = Guard(out, [this] { m_store.ComputeIndexRow(); });
+    ShowTable();
+    LogText(m_store.ShowAddedVariables());
+    m_bExcelEnabled = computed && m_store.m_bExcelOutput;
+    if (m_bExcelEnabled) RecordSnapshot();
+    return out;
+}
+
+void CResultsRun::EndOfRun(CRunMessages& out) {
+    if (HasArtificialWithValue(m_store)) {
+        out.push_back({FAILURE_CAPTION, CMessageIcon::Warning, ARTIFICIAL_TEXT});
+        EndRun(CRunOutcome::Artificial);
+        return;
+    }
+    // An artificial variable still basic at value 0 leaves a feasible optimal plan; a step on
+    // a zero-estimate column would only trade it against another artificial basis, so such an
+    // optimum is reported as it stands.
+    const int k = HasArtificialBasic(m_store) ? 0 : FindAlternativeColumn(m_store);
+    if (k == 0) {
+        out.push_back({RESULT_CAPTION, CMessageIcon::Information, UniqueOptimumBoxText(m_store)});
+        EndRun(CRunOutcome::Unique);
+        LogText(UniqueOptimumLogText(m_store));
+        return;
+    }
+    ++m_nScrollLines;
+    const std::string first = FirstOptimumText(m_store);
+    const int r = ChooseKeyRow(m_store, k);
+    if (r == 0) {
+        ReportUnbounded(out);
+        return;
+    }
+    LogText(KeyElementLine(r, k));
+    ScrollLog();
+    Step(k, r);
+    ShowTable();
+    const std::string joined = first + MANY_OPTIMA_JOINT + PlanText(m_store, true) + "\r\n";
+    out.push_back({RESULT_CAPTION, CMessageIcon::Information, MANY_OPTIMA_TEXT + joined});
+    LogText(joined);
+    ScrollLog();
+    EndRun(CRunOutcome::Many);
+}
+
+CRunMessages CResultsRun::OnAuto() {
+    CRunMessages out;
+    if (!m_bAutoEnabled) return out;
+    m_bResultEnabled = false;
+    ++m_nScrollLines;
+    Guard(out, [&] {
+        if (!CheckUnbounded(out)) return;
+        int k = 0;
+        int r = 0;
+        switch (ChooseAutomatic(k, r)) {
+            case CChoice::Unbounded:
+                ReportUnbounded(out);
+                break;
+            case CChoice::Step:
+                LogText(KeyElementLine(r, k));
+                ScrollLog();
+                Step(k, r);
+                ShowTable();
+                ++m_nTableaux;
+                RecordSnapshot();
+                break;
+            case CChoice::End:
+                EndOfRun(out);
+                break;
+        }
+    });
+    return out;
+}
+
+CRunMessages CResultsRun::OnManual(int equation, int variable) {
+    CRunMessages out;
+    auto refuse = [&out](std::string text) {
+        out.push_back({INPUT_FAULT_CAPTION, CMessageIcon::Exclamation, std::move(text)});
+        return out;
+    };
+    if (equation < 1 || equation > m_store.m_nEquations)
+        return refuse("Номер уравнения должен быть от 1 до " + std::to_string(m_store.m_nEquations));
+    if (variable < 1 || variable > m_store.m_nColumns)
+        return refuse("Номер переменной должен быть от 1 до " + std::to_string(m_store.m_nColumns));
+    if (IsZero(m_store.m_table[equation][variable + 1]))
+        return refuse("Ключевой элемент (" + std::to_string(equation) + "," + std::to_string(variable) +
+                      ") равен нулю: выберите другой элемент");
+    ++m_nScrollLines;
+    LogText(KeyElementLine(equation, variable));
+    ScrollLog();
+    Guard(out, [&] {
+        Step(variable, equation);
+        ShowTable();
+        ++m_nTableaux;
+        RecordSnapshot();
+    });
+    return out;
+}
+
+CRunMessages CResultsRun::OnResult() {
+    CRunMessages out;
+    if (!m_bResultEnabled) return out;
+    m_bExcelEnabled = false;
+    m_nScrollLines = 0;
+    m_nTableaux = 1;
+    Guard(out, [&] {
+        for (;;) {
+            ++m_nScrollLines;
+            if (!CheckUnbounded(out)) break;
+            int k = 0;
+            int r = 0;
+            const CChoice choice = ChooseAutomatic(k, r);
+            if (choice == CChoice::End) {
+                EndOfRun(out);
+                break;
+            }
+            if (choice == CChoice::Unbounded) {
+                ReportUnbounded(out);
+                break;
+            }
+            LogText(KeyElementLine(r, k));
+            ScrollLog();
+            Step(k, r);
+            ++m_nTableaux;
+        }
+    });
+    ShowTable();
+    m_bResultEnabled = false;
+    m_bAutoEnabled = false;
+    return out;
+}

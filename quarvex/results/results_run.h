@@ -1,0 +1,142 @@
+// One run of the big-M method as the results window carries it out, without the window: the
+// action log, the counters, the tableaux shown and recorded, the enabled state of the buttons
+// and the three step commands. The window forwards its buttons here, copies Grid() into its grid
+// and Actions() into its log, and shows the returned message boxes in order.
+//
+// Button states over a run:
+//   open             "Авто" on, "Вручную" on, "Результат" on,  "Excel" on when spreadsheet output is
+//   stepping         after the first "Авто": "Результат" off for good
+//   ended            any outcome, any unbounded report, any arithmetic fault: "Авто" off
+//   after Результат  "Авто", "Результат" and "Excel" off
+// "Вручную" is never disabled: it also steps on the final table of an ended run.
+//
+// Cycling: the automatic choice (most negative estimate, smallest ratio) can return to a basis
+// the run already had on a degenerate problem and then would go round for ever. When the step it
+// chose would lead to such a basis, the choice switches to Bland's rule for the rest of the run,
+// which cannot cycle, and the log says so.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "quarvex/engine/problem_store.h"
+#include "quarvex/results/snapshot.h"
+
+enum class CMessageIcon { Information, Warning, Exclamation };
+// "information", "warning", "exclamation".
+const char* IconName(CMessageIcon icon);
+
+// A message box a command raised: caption, icon, text; every one has the single button OK.
+struct CRunMessage {
+    std::string m_strCaption;
+    CMessageIcon m_icon = CMessageIcon::Information;
+    std::string m_strText;
+
+    bool operator==(const CRunMessage&) const = default;
+};
+using CRunMessages = std::vector<CRunMessage>;
+
+// How the run stands: still open, or how it ended.
+enum class CRunOutcome { Open, Unique, Many, Unbounded, Artificial, Fault };
+// "open", "unique", "many", "unbounded", "artificial", "fault".
+const char* OutcomeName(CRunOutcome outcome);
+
+// Texts the window gives the size dialog when it asks for a key element.
+inline constexpr const char* KEY_ELEMENT_DIALOG_TITLE = "Ввод ключевого элемента";
+inline constexpr const char* KEY_ELEMENT_EQUATION_LABEL = "Введите уравнение";
+inline constexpr const char* KEY_ELEMENT_VARIABLE_LABEL = "Введите переменную";
+
+// "Выбран ключевой элемент (r,k)\r\n": equation r, variable k in the table's numbering.
+std::string KeyElementLine(int r, int k);
+// The log line written when the automatic choice switches to Bland's rule.
+extern const char* const BLAND_RULE_LINE;
+
+class CResultsRun {
+public:
+    // The store must hold a freshly built starting table; the run works on it in place.
+    explicit CResultsRun(CProblemStore& store);
+
+    // What the window does when it opens: computes the index row, shows the starting tableau,
+    // starts the log with the added variables and, with spreadsheet output on, enables "Excel"
+    // and records the first snapshot. Returns the message boxes raised (only an arithmetic
+    // fault can raise one here).
+    CRunMessages Open();
+
+    // "Авто": one automatic step, or the end of the run. Does nothing while "Авто" is disabled.
+    CRunMessages OnAuto();
+    // "Вручную" with the key element the user typed: equation (row 1..m) and variable (1..N).
+    // A row or variable out of range or a zero key element is refused with a message box, and
+    // table, log and counters stay as they were. Runs no stopping test.
+    CRunMessages OnManual(int equation, int variable);
+    // "Результат": every remaining step, then the end of the run; shows only the final table.
+    // Does nothing while "Результат" is disabled.
+    CRunMessages OnResult();
+
+    // Text of the action log (lines end with "\r\n").
+    const std::string& Actions() const { return m_strActions; }
+    // Lines by which the log view stands scrolled from its top after the last change of the
+    // text: a change moves the view to the top, and most changes are followed by a scroll of
+    // m_nScrollLines lines.
+    int LogScroll() const { return m_nLogScroll; }
+    int ScrollLines() const { return m_nScrollLines; }
+    // Number of tableaux of the run, the starting tableau counting 1.
+    int Tableaux() const { return m_nTableaux; }
+    // Recorded snapshots, oldest first; what "Excel" exports while it is enabled.
+    const std::vector<CSnapshot>& Snapshots() const { return m_snapshots; }
+    // Texts the results grid shows now (rows 0..m+1, columns 0..N+1).
+    const CSnapshot& Grid() const { return m_grid; }
+    // Index-row text of each table column c = 1..N+1 (element c), as last shown.
+    const std::array<std::string, TABLE_COLS>& IndexTexts() const { return m_indexTexts; }
+
+    bool IsAutoEnabled() const { return m_bAutoEnabled; }
+    bool IsManualEnabled() const { return true; }
+    bool IsResultEnabled() const { return m_bResultEnabled; }
+    bool IsExcelEnabled() const { return m_bExcelEnabled; }
+
+    CRunOutcome Outcome() const { return m_outcome; }
+    // The automatic choice has switched to Bland's rule.
+    bool IsBlandRule() const { return m_bBlandRule; }
+
+    // Called with the grid texts each time the table is shown (at opening, after each shown
+    // step, at the end of "Результат"), before the command returns.
+    void SetShowListener(std::function<void(const CSnapshot&)> listener) { m_onShow = std::move(listener); }
+
+    const CProblemStore& Store() const { return m_store; }
+
+private:
+    enum class CChoice { Step, End, Unbounded };
+
+    template <typename Work>
+    bool Guard(CRunMessages& out, Work work);
+    void LogText(const std::string& text);
+    void ScrollLog();
+    void ShowTable();
+    void RecordSnapshot();
+    void EndRun(CRunOutcome outcome);
+    void ReportUnbounded(CRunMessages& out);
+    void ReportFault(CRunMessages& out, const char* text);
+    bool CheckUnbounded(CRunMessages& out);
+    CChoice ChooseAutomatic(int& k, int& r);
+    void Step(int k, int r);
+    void EndOfRun(CRunMessages& out);
+    std::vector<int> BasisAfter(int k, int r) const;
+
+    CProblemStore& m_store;
+    std::string m_strActions;
+    int m_nScrollLines = 0;
+    int m_nLogScroll = 0;
+    int m_nTableaux = 1;
+    std::vector<CSnapshot> m_snapshots;
+    CSnapshot m_grid;
+    std::array<std::string, TABLE_COLS> m_indexTexts{};
+    bool m_bAutoEnabled = true;
+    bool m_bResultEnabled = true;
+    bool m_bExcelEnabled = false;
+    CRunOutcome m_outcome = CRunOutcome::Open;
+    bool m_bBlandRule = false;
+    std::set<std::vector<int>> m_bases;  // every basis the run has had, as sorted variable numbers
+    std::function<void(const CSnapshot&)> m_onShow;
+};

@@ -1,0 +1,97 @@
+#include "quarvex/results/tableau_text.h"
+
+namespace {
+
+std::size_t Index(int i) { return static_cast<std::size_t>(i); }
+
+bool IsZeroText(const CFraction& value) { return value.ToString() == "0"; }
+
+std::string Name(const CProblemStore& store, int k, const char* blank) {
+    if (store.IsArtificial(k)) return "z" + std::string(blank) + std::to_string(k - store.m_nVariables - store.m_nSlack);
+    if (store.m_bDual) return "y" + std::string(blank) + std::to_string(k);
+    if (k <= store.m_nVariables && Index(k - 1) < store.m_columnCaptions.size())
+        return store.m_columnCaptions[Index(k - 1)];
+    return "x" + std::string(blank) + std::to_string(k);
+}
+
+}  // namespace
+
+int ResultsGridRows(const CProblemStore& store) { return store.m_nEquations + 2; }
+int ResultsGridColumns(const CProblemStore& store) { return store.m_nColumns + 2; }
+int ResultsColumnWidth(const CProblemStore& store) { return store.m_nOutputWidth; }
+
+std::string HeaderName(const CProblemStore& store, int k) { return Name(store, k, " "); }
+
+std::string RowLabel(const CProblemStore& store, int k) {
+    if (k <= 0) return {};
+    return Name(store, k, "");
+}
+
+void IndexParts(const CProblemStore& store, int c, CFraction& mPart, CFraction& plainPart) {
+    CFraction p;
+    CFraction q;
+    for (int i = 1; i <= store.m_nEquations; ++i) {
+        const int v = store.m_basis[Index(i)];
+        if (store.IsArtificial(v))
+            p = p - store.m_table[i][c];
+        else
+            q = q + store.m_table[i][c] * store.m_table[0][v + 1];
+    }
+    if (c >= 2) {
+        if (store.IsArtificial(c - 1))
+            p = p + CFraction(1);
+        else
+            q = q - store.m_table[0][c];
+    }
+    mPart = p;
+    plainPart = q;
+}
+
+std::string IndexText(const CProblemStore& store, int c) {
+    CFraction p;
+    CFraction q;
+    try {
+        IndexParts(store, c, p, q);
+    } catch (const CFractionOverflow&) {
+        // The parts can be larger than the entry itself; the entry (M counted as 10000) is
+        // still exact, so it is shown as it stands.
+        return NumberText(store, store.m_table[store.IndexRow()][c]);
+    }
+    if (IsZeroText(p)) return NumberText(store, q);
+    const bool one = p == CFraction(1);
+    const bool minusOne = p == CFraction(-1);
+    if (IsZeroText(q)) return one ? "M" : NumberText(store, p) + "M";
+    if (q > CFraction(0)) {
+        if (one) return "M+" + NumberText(store, q);
+        if (minusOne) return "-M+" + NumberText(store, q);
+        return NumberText(store, p) + "M+" + NumberText(store, q);
+    }
+    if (one) return "M" + NumberText(store, q);
+    if (minusOne) return "-M" + NumberText(store, q);
+    return NumberText(store, p) + "M" + NumberText(store, q);
+}
+
+CSnapshotRow HeaderRow(const CProblemStore& store) {
+    CSnapshotRow row(Index(ResultsGridColumns(store)));
+    row[0] = "Базис";
+    row[1] = "БП";
+    for (int k = 1; k <= store.m_nColumns; ++k) row[Index(k + 1)] = HeaderName(store, k);
+    return row;
+}
+
+CSnapshotRow TableRow(const CProblemStore& store, int r) {
+    CSnapshotRow row(Index(ResultsGridColumns(store)));
+    const bool indexRow = r == store.IndexRow();
+    row[0] = indexRow ? "ИС" : RowLabel(store, store.m_basis[Index(r)]);
+    for (int c = 1; c <= store.m_nColumns + 1; ++c)
+        row[Index(c)] = indexRow ? IndexText(store, c) : NumberText(store, store.m_table[r][c]);
+    return row;
+}
+
+CSnapshot TakeSnapshot(const CProblemStore& store) {
+    CSnapshot grid;
+    grid.reserve(Index(ResultsGridRows(store)));
+    grid.push_back(HeaderRow(store));
+    for (int r = 1; r <= store.IndexRow(); ++r) grid.push_back(TableRow(store, r));
+    return grid;
+}

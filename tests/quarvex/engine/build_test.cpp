@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include "quarvex/engine/problem_store.h"
+#include "tests/quarvex/engine/table_strings.h"
+#include "tests/quarvex/engine/typed_fixture.h"
+
+namespace {
+
+CProblemStore Built(CTypedProblem p) {
+    CProblemStore s;
+    auto refusal = s.Build(p);
+    EXPECT_FALSE(refusal.has_value()) << refusal->m_strText;
+    return s;
+}
+
+TEST(Build, TwoSlackRowsGiveTheSlackBasisAndIndexRow) {
+    CProblemStore s = Built(TwoSlackExample());
+    EXPECT_EQ(s.m_nColumns, 4);
+    EXPECT_EQ(s.m_nSlack, 2);
+    EXPECT_EQ(Basis(s), (std::vector<int>{3, 4}));
+    EXPECT_EQ(CostsText(s), (Row{"3", "2", "0", "0"}));
+    EXPECT_EQ(TableRowText(s, 1), (Row{"4", "1", "1", "1", "0"}));
+    EXPECT_EQ(TableRowText(s, 2), (Row{"6", "1", "3", "0", "1"}));
+    s.ComputeIndexRow();
+    EXPECT_EQ(TableRowText(s, 3), (Row{"0", "-3", "-2", "0", "0"}));
+    EXPECT_EQ(s.ShowAddedVariables(), "Добавлено 2 дополнительные переменные\r\n");
+}
+
+TEST(Build, GreaterRowGetsNegativeSlackAndArtificialColumn) {
+    CProblemStore s = Built(ArtificialExample());
+    EXPECT_EQ(s.m_nColumns, 5);
+    EXPECT_EQ(s.m_nSlack, 2);
+    EXPECT_EQ(Basis(s), (std::vector<int>{5, 4}));
+    EXPECT_EQ(TableRowText(s, 1), (Row{"4", "2", "1", "-1", "0", "1"}));
+    EXPECT_EQ(TableRowText(s, 2), (Row{"6", "1", "1", "0", "1", "0"}));
+    EXPECT_EQ(CostsText(s), (Row{"1", "1", "0", "0", "-10000"}));
+    s.ComputeIndexRow();
+    EXPECT_EQ(TableRowText(s, 3), (Row{"-40000", "-20001", "-10001", "10000", "0", "0"}));
+    EXPECT_EQ(s.ShowAddedVariables(),
+              "Добавлено 2 дополнительные переменные\r\nДобавлен 1 искусственный базис\r\n");
+}
+
+TEST(Build, MinNegatesEveryCostSoArtificialsEndAtMinusM) {
+    CTypedProblem p = ArtificialExample();
+    p.m_strGoal = "Min";
+    CProblemStore s = Built(p);
+    EXPECT_EQ(CostsText(s), (Row{"-1", "-1", "0", "0", "-10000"}));
+
+    // Before the negation the artificial cost is +M for Min and -M for Max.
+    CProblemStore steps;
+    CTypedProblem typed = ArtificialExample();
+    typed.m_strGoal = "Min";
+    steps.m_strGoal = "Min";
+    steps.m_nEquations = 2;
+    steps.m_nVariables = 2;
+    steps.CountSlack(typed);
+    steps.ClearTable();
+    steps.m_nColumns = 2;
+    steps.ReadTable(typed);
+    steps.AddSlackColumns(typed);
+    ASSERT_TRUE(steps.AddArtificialColumns(typed));
+    EXPECT_EQ(steps.m_table[0][6].ToString(), "10000");
+    steps.NegateForMin();
+    EXPECT_EQ(steps.m_table[0][6].ToString(), "-10000");
+}
+
+TEST(Build, UnitColumnsServeAsBasisBeforeArtificials) {
+    // Row 1: "=" with x1 a unit column of it: no artificial. Row 2: "<=" where x2 is a unit
+    // column too, but its slack (highest-numbered) wins. Row 3: "=" with no unit column.
+    CProblemStore s = Built(Typed("Max",
+                                  {{"1", "0", "1", "=", "2"}, {"0", "1", "1", "<=", "3"}, {"0", "0", "2", "=", "4"}},
+                                  {"1", "1", "1"}));
+    EXPECT_EQ(s.m_nSlack, 1);
+    EXPECT_EQ(s.m_nColumns, 5);
+    EXPECT_EQ(Basis(s), (std::vector<int>{1, 4, 5}));
+    EXPECT_EQ(s.ShowAddedVariables(), "Добавленa 1 дополнительная переменная\r\nДобавлен 1 искусственный базис\r\n");
+}
+
+TEST(Build, MinusOneOfGreaterRowIsNoUnitColumnButOwnUnitColumnIs) {
+    // x2 is 1 in the ">=" row and 0 elsewhere: it becomes basic, no artificial variable.
+    CProblemStore s = Built(Typed("Max", {{"1", "1", ">=", "2"}, {"1", "0", "<=", "5"}}, {"1", "1"}));
+    EXPECT_EQ(s.m_nColumns, 4);
+    EXPECT_EQ(Basis(s), (std::vector<int>{2, 4}));
+}
+
+TEST(Build, NegativeRightHandSideRowsAreRewrittenInTheTypedProblem) {
+    CTypedProblem p = Typed("Max",
+                            {{"1/2", "-2", ">=", "-5"}, {"0.25", "3", "<=", "-1 1/2"}, {"1", "1", "=", "-3/-4"},
+                             {"2", "2", "<=", "0"}},
+                            {"1", "1"});
+    CProblemStore s;
+    ASSERT_FALSE(s.Build(p).has_value());
+    const std::vector<std::string> row1 = {"-1/2", "2", "<=", "5"};
+    const std::vector<std::string> row2 = {"-1/4", "-3", ">=", "3/2"};
+    const std::vector<std::string> row3 = {"1", "1", "=", "-3/-4"};  // 3/4 is not negative
+    const std::vector<std::string> row4 = {"2", "2", "<=", "0"};      // zero is left alone
+    EXPECT_EQ(p.m_matrix[1], row1);
+    EXPECT_EQ(p.m_matrix[2], row2);
+    EXPECT_EQ(p.m_matrix[3], row3);
+    EXPECT_EQ(p.m_matrix[4], row4);
+    // The slack count is taken after the rewrite: row 1 became "<=" and gets +1.
+    EXPECT_EQ(TableRowText(s, 1), (Row{"5", "-1/2", "2", "1", "0", "0", "0", "0"}));
+    EXPECT_EQ(TableRowText(s, 2)[0], "3/2");
+}
+
+TEST(Build, AddedVariableMessagesChooseTheirForm) {
+    struct Case { int slack; int artificial; const char* text; };
+    const Case cases[] = {
+        {0, 0, ""},
+        {1, 0, "Добавленa 1 дополнительная переменная\r\n"},
+        {4, 0, "Добавлено 4 дополнительные переменные\r\n"},
+        {5, 0, "Добавлено 5 дополнительных переменных\r\n"},
+        {21, 0, "Добавлено 21 дополнительных переменных\r\n"},
+        {0, 2, "Добавлено 2 искусственных базиса\r\n"},
+        {0, 5, "Добавлено 5 искусственных базисов\r\n"},
+        {3, 1, "Добавлено 3 дополнительные переменные\r\nДобавлен 1 искусственный базис\r\n"},
+    };
+    for (const Case& c : cases) {
+        CProblemStore s;
+        s.m_nVariables = 2;
+        s.m_nSlack = c.slack;
+        s.m_nColumns = 2 + c.slack + c.artificial;
+        EXPECT_EQ(s.ShowAddedVariables(), c.text) << c.slack << " " << c.artificial;
+    }
+}
+
+TEST(Build, SecondBuildLeavesNothingOfTheFirst) {
+    CProblemStore s;
+    CTypedProblem big = Typed("Max", {{"1", "2", "3", ">=", "1"}, {"1", "1", "1", "=", "2"}, {"4", "5", "6", "<=", "7"}},
+                              {"9", "9", "9"});
+    ASSERT_FALSE(s.Build(big).has_value());
+    s.ComputeIndexRow();
+    CTypedProblem small = TwoSlackExample();
+    ASSERT_FALSE(s.Build(small).has_value());
+    EXPECT_EQ(s.m_nColumns, 4);
+    EXPECT_EQ(s.m_nEquations, 2);
+    EXPECT_EQ(Basis(s), (std::vector<int>{3, 4}));
+    EXPECT_EQ(s.m_basis[3], 0);
+    for (int r = 0; r < TABLE_ROWS; ++r)
+        for (int c = 0; c < TABLE_COLS; ++c)
+            if (r > 2 || c > 5) {
+                EXPECT_TRUE(IsZero(s.m_table[r][c])) << r << "," << c;
+            }
+    EXPECT_EQ(CostsText(s), (Row{"3", "2", "0", "0"}));
+}
+
+TEST(Build, RefusesInvalidCellsAndKeepsEverything) {
+    CProblemStore s = Built(TwoSlackExample());
+    CTypedProblem bad = Typed("Max", {{"1", "1", "<=", "-4"}, {"1", "", "<=", "6"}}, {"3", "2"});
+    const CTypedProblem before = bad;
+    auto refusal = s.Build(bad);
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(refusal->m_strCaption, "Ошибка ввода");
+    EXPECT_EQ(refusal->m_strText, "Введите значение для 2 переменной 2 уравнения");
+    EXPECT_EQ(bad.m_matrix, before.m_matrix);  // row 1 was not rewritten
+    EXPECT_EQ(Basis(s), (std::vector<int>{3, 4}));
+}
+
+// m rows of n variables; `artificialRows` of them are "=" rows (one artificial variable each),
+// the others "<=" rows with a negative right-hand side that the build turns into ">=" (a slack and
+// an artificial variable each)... or plain "<=" rows (one slack each).
+CTypedProblem Sized(int m, int n, int equalRows, int greaterRows) {
+    CTypedProblem p;
+    p.SetSize(m, n);
+    for (int i = 1; i <= m; ++i) {
+        for (int c = 0; c < n; ++c) p.MatrixCell(i, c) = "2";
+        if (i <= equalRows) {
+            p.MatrixCell(i, n) = "=";
+            p.MatrixCell(i, n + 1) = "1";
+        } else if (i <= equalRows + greaterRows) {
+            p.MatrixCell(i, n) = "<=";
+            p.MatrixCell(i, n + 1) = "-1";  // becomes ">=" 1
+        } else {
+            p.MatrixCell(i, n) = "<=";
+            p.MatrixCell(i, n + 1) = "1";
+        }
+    }
+    for (int c = 0; c < n; ++c) p.FunctionCell(c) = "1";
+    return p;
+}
+
+TEST(BuildLimits, TableHoldsUpTo98EquationsAnd198Variables) {
+    struct Case { int m, n, equal, greater; int columns; };  // columns < 0: refused
+    const Case cases[] = {
+        {98, 2, 0, 0, 100},     // 98 equations fit
+        {99, 2, 0, 0, -1},      // 99 do not
+        {100, 100, 100, 0, -1},
+        {98, 100, 0, 0, 198},   // 100 own + 98 slack = 198
+        {98, 2, 0, 98, 198},    // 2 own + 98 slack + 98 artificial = 198
+        {98, 3, 0, 98, -1},     // one more: 199
+        {98, 100, 0, 1, -1},    // 100 + 98 + 1 = 199
+        {98, 100, 98, 0, 198},  // 100 own + 98 artificial
+        {97, 100, 0, 1, 198},   // 100 + 97 + 1
+        {97, 100, 0, 2, -1},    // 100 + 97 + 2 = 199
+    };
+    for (const Case& c : cases) {
+        CTypedProblem p = Sized(c.m, c.n, c.equal, c.greater);
+        const CTypedProblem before = p;
+        CProblemStore s = Built(TwoSlackExample());
+        auto refusal = s.Build(p);
+        if (c.columns < 0) {
+            ASSERT_TRUE(refusal.has_value()) << c.m << " " << c.n;
+            EXPECT_EQ(refusal->m_strCaption, "Ошибка ввода");
+            EXPECT_NE(refusal->m_strText.find("98"), std::string::npos);
+            EXPECT_NE(refusal->m_strText.find("198"), std::string::npos);
+            EXPECT_EQ(p.m_matrix, before.m_matrix);       // no row rewritten
+            EXPECT_EQ(Basis(s), (std::vector<int>{3, 4})); // nothing built
+        } else {
+            ASSERT_FALSE(refusal.has_value()) << c.m << " " << c.n << ": " << refusal->m_strText;
+            EXPECT_EQ(s.m_nColumns, c.columns);
+            s.ComputeIndexRow();  // the index row m+1 and column N+1 lie inside the table
+        }
+    }
+}
+
+TEST(BuildLimits, RefusalNamesTheLimits) {
+    EXPECT_EQ(TableLimitText(99, 3),
+              "Задача не помещается в симплекс-таблицу: допускается не более 98 уравнений и не более "
+              "198 переменных вместе с дополнительными и искусственными (в задаче 99 уравнений, 3 переменных)");
+}
+
+TEST(Build, TypedZeroFormsCountForUnitColumnsAsFractionEquality) {
+    // "0" (0/1) equals zero; "0.0" (0/10) is not equal to zero by the stored numbers, so x1 is
+    // not taken for a unit column of row 1 and that row gets an artificial variable.
+    CProblemStore s = Built(Typed("Max", {{"1", "0", "=", "1"}, {"0.0", "1", "=", "1"}}, {"1", "1"}));
+    EXPECT_EQ(Basis(s), (std::vector<int>{3, 2}));
+}
+
+}  // namespace

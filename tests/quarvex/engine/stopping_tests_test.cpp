@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "quarvex/engine/key_element.h"
+#include "quarvex/engine/stopping_tests.h"
+#include "tests/quarvex/engine/table_strings.h"
+#include "tests/quarvex/engine/typed_fixture.h"
+
+namespace {
+
+CProblemStore Started(CTypedProblem p) {
+    CProblemStore s;
+    EXPECT_FALSE(s.Build(p).has_value());
+    s.ComputeIndexRow();
+    return s;
+}
+
+// Automatic steps until no estimate is negative.
+void StepToOptimum(CProblemStore& s) {
+    for (int k = ChooseKeyColumn(s); k != 0; k = ChooseKeyColumn(s)) {
+        const int r = ChooseKeyRow(s, k);
+        ASSERT_NE(r, 0);
+        Pivot(s, k, r);
+    }
+}
+
+TEST(StoppingTests, UniqueOptimumTextsInBothNumberModes) {
+    CProblemStore s = Started(TwoSlackExample());
+    StepToOptimum(s);
+    EXPECT_EQ(FindAlternativeColumn(s), 0);
+    EXPECT_EQ(PlanText(s, false), "(4, 0)");
+    EXPECT_EQ(UniqueOptimumBoxText(s), "План оптимален x* = (4, 0)\r\nf(x*)= 12");
+    EXPECT_EQ(UniqueOptimumLogText(s), "Получен оптимальный план x* = (4, 0)\r\nf(x*)= 12\r\n");
+    s.m_nNumberMode = 1;
+    EXPECT_EQ(PlanText(s, true), "(4.000, 0.000)\r\nf(x*)= 12.000");
+    s.m_bDual = true;
+    s.m_nNumberMode = 0;
+    EXPECT_EQ(UniqueOptimumBoxText(s), "План оптимален y* = (4, 0)\r\nf(x*)= 12");
+    EXPECT_EQ(UniqueOptimumLogText(s), "Получен оптимальный план y* = (4, 0)\r\nf(x*)= 12\r\n");
+    EXPECT_EQ(FirstOptimumText(s), "y* = k(4, 0)");
+}
+
+TEST(StoppingTests, MinimumIsReportedWithItsOwnSign) {
+    CProblemStore s = Started(Typed("Min", {{"1", "1", "<=", "4"}, {"1", "0", "<=", "3"}}, {"-1", "-1"}));
+    StepToOptimum(s);
+    EXPECT_EQ(PlanText(s, true), "(3, 1)\r\nf(x*)= -4");
+}
+
+TEST(StoppingTests, AlternativeColumnOfManyOptimaExample) {
+    CProblemStore s = Started(ManyOptimaExample());
+    StepToOptimum(s);
+    EXPECT_EQ(TableRowText(s, 3), (Row{"4", "0", "0", "1", "0"}));
+    EXPECT_EQ(PlanText(s, false), "(3, 1)");
+    ASSERT_EQ(FindAlternativeColumn(s), 4);
+    EXPECT_EQ(ChooseKeyRow(s, 4), 2);
+}
+
+TEST(StoppingTests, AlternativeColumnNeedsZeroEstimateNonBasicOwnOrSlackAndPositiveEntry) {
+    // Basis (1, 2); the zero estimates of the basic variables, of an artificial variable (5)
+    // and of a column without a positive entry (3) do not count; column 4 does.
+    CProblemStore s;
+    s.m_nEquations = 2;
+    s.m_nVariables = 2;
+    s.m_nSlack = 2;
+    s.m_nColumns = 5;
+    s.m_basis[1] = 1;
+    s.m_basis[2] = 2;
+    const CFraction rows[2][6] = {{1, 1, 0, -1, 0, 1}, {2, 0, 1, 0, 1, 1}};
+    for (int i = 0; i < 2; ++i)
+        for (int c = 0; c < 6; ++c) s.m_table[i + 1][c + 1] = rows[i][c];
+    for (int c = 1; c <= 6; ++c) s.m_table[3][c] = CFraction();
+    EXPECT_EQ(FindAlternativeColumn(s), 4);
+    s.m_table[2][5] = CFraction(-1);  // column 4 has no positive entry any more
+    EXPECT_EQ(FindAlternativeColumn(s), 0);
+    s.m_table[3][4] = CFraction(0, 1, 2);  // column 3: positive estimate
+    s.m_table[1][4] = CFraction(2);
+    EXPECT_EQ(FindAlternativeColumn(s), 0);
+}
+
+TEST(StoppingTests, UnboundedColumnNeedsEveryEntryStrictlyNegative) {
+    // Max x1 + x2 with -x1 + x2 <= 1, -x1 <= 2: x1 has estimate -1 and only negative entries.
+    CProblemStore s = Started(Typed("Max", {{"-1", "1", "<=", "1"}, {"-1", "0", "<=", "2"}}, {"1", "1"}));
+    EXPECT_EQ(FindUnboundedColumn(s), 1);
+    // A zero entry keeps the column from counting (the key-row choice finds it later).
+    s = Started(Typed("Max", {{"-1", "1", "<=", "1"}, {"0", "1", "<=", "2"}}, {"1", "0"}));
+    EXPECT_EQ(FindUnboundedColumn(s), 0);
+    EXPECT_EQ(ChooseKeyColumn(s), 1);
+    EXPECT_EQ(ChooseKeyRow(s, 1), 0);
+    EXPECT_EQ(FindUnboundedColumn(Started(TwoSlackExample())), 0);
+}
+
+TEST(StoppingTests, ArtificialBasicWithValueOnlyWhenNonZero) {
+    // x1 + x2 = 2 and x1 + x2 <= 1 cannot both hold: the artificial variable stays basic with 1.
+    CProblemStore s = Started(Typed("Max", {{"1", "1", "=", "2"}, {"1", "1", "<=", "1"}}, {"1", "1"}));
+    StepToOptimum(s);
+    EXPECT_TRUE(HasArtificialBasic(s));
+    EXPECT_TRUE(HasArtificialWithValue(s));
+
+    // x1 + x2 = 0 forces the artificial variable's value to 0; it can stay basic at 0.
+    CProblemStore zero;
+    zero.m_nEquations = 1;
+    zero.m_nVariables = 1;
+    zero.m_nSlack = 0;
+    zero.m_nColumns = 2;
+    zero.m_basis[1] = 2;
+    zero.m_table[1][1] = CFraction(0, 0, 1);
+    EXPECT_TRUE(HasArtificialBasic(zero));
+    EXPECT_FALSE(HasArtificialWithValue(zero));
+}
+
+TEST(StoppingTests, IsZeroSeesEveryStoredFormOfZero) {
+    EXPECT_TRUE(IsZero(CFraction()));
+    EXPECT_TRUE(IsZero(CFraction(0)));
+    EXPECT_TRUE(IsZero(CFraction(0, 0, 10)));
+    EXPECT_TRUE(IsZero(CFraction(0, 0, -3)));
+    EXPECT_FALSE(IsZero(CFraction(0, 1, 10000)));
+    EXPECT_FALSE(IsZero(CFraction(-1, 0, 1)));
+}
+
+}  // namespace
