@@ -12,7 +12,7 @@ packages=(
   # spreadsheet workbook and JSON output
   libxlsxwriter-dev nlohmann-json3-dev
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev hyperfine
   # reference solver for the differential tests, workbook reader for the export tests
   glpk-utils xlsx2csv unzip
   # fonts: Cyrillic texts, Times New Roman / Arial metric twins, the splash face

@@ -152,6 +152,9 @@ TEST(QuarvexSolveJson, RunsThatEndWithoutAPlan) {
         EXPECT_EQ(out["messages"][0]["icon"], "warning");
         EXPECT_EQ(out["messages"][0]["text"], c.text);
     }
+    // One slack and one artificial variable: the singular forms of the first log lines.
+    const std::string log = SolveJson({kExamples + "no_plan.txt"})["log"];
+    EXPECT_EQ(log.rfind("Добавленa 1 дополнительная переменная\r\nДобавлен 1 искусственный базис\r\n", 0), 0u) << log;
 }
 
 TEST(QuarvexSolveJson, PressesRunInOrder) {

@@ -366,6 +366,23 @@ TEST_F(SimplexWindows, CellThatIsNotANumberStopsTheRunWithItsMessage)
     }
 }
 
+TEST_F(SimplexWindows, RandomProblemOfTheLargestSizeFillsTheGridWithEveryTableau)
+{
+    StartUp();
+    RunFromMenu([] {
+        DataForm->SpinEdit1->SetValue(50);
+        DataForm->SpinEdit2->SetValue(50);
+        ClickButton(DataForm->Button3);
+    });
+    EXPECT_THAT(messages, IsEmpty());
+    ASSERT_NE(OpTable, nullptr);
+    const TStringGrid& grid = *OpForm->Monitor;
+    EXPECT_EQ(grid.ColCount(), 50 + 50 + 4);
+    EXPECT_EQ(grid.RowCount(), OpTable->LastRow + OpTable->TableCount + 1);
+    EXPECT_EQ(grid.Cells(0, grid.RowCount() - 1), QStringLiteral("D"));
+    SaveScreenPicture(QStringLiteral("simplex_screen_after_random_50"), {AnswerForm, OpForm, OptForm});
+}
+
 TEST_F(SimplexWindows, StorageRunningOutStopsTheRunWithItsMessage)
 {
     StartUp();
@@ -525,8 +542,8 @@ TEST_F(DataFormTest, SpinEditReadsTypedTextAndBringsItIntoRangeOnLeaving)
     };
     const std::vector<Case> cases = {
         {"7", 7, 7, "7"},     {"50", 50, 50, "50"}, {"77", 77, 50, "50"},
-        {"0", 0, 1, "1"},     {"-3", -3, 1, "1"},   {"x", 1, 1, "x"},
-        {"", 1, 1, ""},
+        {"0", 0, 1, "1"},     {"-3", -3, 1, "1"},   {"-", 1, 1, "-"},
+        {"", 1, 1, ""},       {"4x", 4, 4, "4"},    {"x 9", 9, 9, "9"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -567,7 +584,7 @@ TEST_F(DataFormTest, SpinArrowsStepWithinTheRange)
     EXPECT_EQ(spin->Text(), QStringLiteral("50"));
     EXPECT_EQ(DataForm->RowNum, 50);
     // An arrow on a text that is not a number steps from the minimum.
-    TypeInto(spin, QStringLiteral("q"));
+    TypeInto(spin, QStringLiteral("+"));
     ClickButton(spin->UpButton());
     EXPECT_EQ(spin->Text(), QStringLiteral("2"));
 }
