@@ -203,8 +203,11 @@ Options ParseArguments(int argc, char** argv) {
 CTypedProblem ReadProblem(const std::string& file) {
     std::variant<CTypedProblem, CProblemFileFault> read;
     if (file == "-") {
-        const std::string bytes{std::istreambuf_iterator<char>(std::cin), {}};
+        // Read no more than the reader takes, and one byte over to tell it the file is too long.
+        std::string bytes(MAX_PROBLEM_FILE_BYTES + 1, '\0');
+        std::cin.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         if (std::cin.bad()) throw Refused{"cannot read standard input"};
+        bytes.resize(static_cast<std::size_t>(std::cin.gcount()));
         read = ProblemFromFileText(bytes, CTypedProblem());
     } else {
         read = ReadProblemFile(file, CTypedProblem());
