@@ -19,7 +19,7 @@ CDialogTemplate AboutTemplate()
         {-1, ControlKind::Icon, {}, 10, 22, 20, 20},
         {-1, ControlKind::Static, QStringLiteral("Rovanta 3.1"), 40, 10, 119, 8, kNoPrefix},
         {-1, ControlKind::Static,
-         QStringLiteral("Учебная программа: симплекс-метод с искусственным\nбазисом в точных дробях."), 39, 25, 170, 23,
+         QStringLiteral("Учебная программа: М-метод\nв точных дробях, шаг за шагом"), 39, 25, 170, 23,
          kWordWrap},
         {kOk, ControlKind::PushButton, QStringLiteral("OK"), 178, 7, 50, 14, kDefault},
         {CAboutDlg::IDC_WEB, ControlKind::Custom, QString::fromUtf8(CAboutDlg::WEB_ADDRESS), 39, 49, 95, 11, kNoStyle,

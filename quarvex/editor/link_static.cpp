@@ -1,5 +1,6 @@
 #include "quarvex/editor/link_static.h"
 
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -101,8 +102,7 @@ void CLinkStatic::ApplyColour()
 
 void CLinkStatic::mouseMoveEvent(QMouseEvent* event)
 {
-    m_lastMouse = event->position().toPoint();
-    if (!m_bOver && rect().contains(m_lastMouse)) {
+    if (!m_bOver && rect().contains(event->position().toPoint())) {
         m_bOver = true;
         if (m_nUnderline == -1) setFont(m_underlineFont);
         ApplyColour();
@@ -111,15 +111,12 @@ void CLinkStatic::mouseMoveEvent(QMouseEvent* event)
     CStatic::mouseMoveEvent(event);
 }
 
-void CLinkStatic::leaveEvent(QEvent* event)
-{
-    m_lastMouse = QPoint(-1, -1);
-    CStatic::leaveEvent(event);
-}
+void CLinkStatic::leaveEvent(QEvent* event) { CStatic::leaveEvent(event); }
 
 void CLinkStatic::OnHoverTimer()
 {
-    if (rect().contains(m_lastMouse)) return;
+    // Where the mouse is now; a link gets no mouse moves once the mouse has left it.
+    if (rect().contains(mapFromGlobal(QCursor::pos()))) return;
     m_bOver = false;
     m_timer.stop();
     if (m_nUnderline != 1) setFont(m_normalFont);

@@ -71,6 +71,5 @@ private:
     bool m_bAttached = false;
     QFont m_normalFont;
     QFont m_underlineFont;
-    QPoint m_lastMouse{-1, -1};
     QTimer m_timer;
 };

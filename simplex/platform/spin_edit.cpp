@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -105,6 +106,13 @@ bool TSpinEdit::eventFilter(QObject* watched, QEvent* event)
             }
             if (key == Qt::Key_Down) {
                 DownClick();
+                return true;
+            }
+            // Only what can make a number is typed: digits, signs and the decimal separator.
+            const QString typed = static_cast<QKeyEvent*>(event)->text();
+            if (typed.size() == 1 && typed[0].isPrint() && !typed[0].isDigit() &&
+                typed[0] != QLatin1Char('+') && typed[0] != QLatin1Char('-') &&
+                typed != QLocale::system().decimalPoint()) {
                 return true;
             }
         }

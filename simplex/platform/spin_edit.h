@@ -1,6 +1,7 @@
 // A spin edit: a one-line box holding an integer, with up and down arrows beside it.
 //
-// The value is read from the text as typed; a text that is not an integer reads as MinValue. The
+// Keys that cannot make a number (letters, blanks) are refused. The value is read from the text as
+// typed; a text that is not an integer ("", "-", "5.") reads as MinValue. The
 // arrows (and the Up and Down keys) step the value by Increment within MinValue..MaxValue. A typed
 // value outside the range stays as typed until the box loses the focus; then it is brought into the
 // range, which changes the text. OnChange runs whenever the text changes, by typing or by program.

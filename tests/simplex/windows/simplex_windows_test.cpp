@@ -100,13 +100,16 @@ void TypeIntoCell(TStringGrid* grid, int col, int row, const QString& text)
 }
 
 // Chooses an item of the main window's menu with the mouse: the menu title, then the item.
-void ChooseMenu(TMenuItem* menu, TMenuItem* item)
+void ChooseMenu(TMenuItem* menu, TMenuItem* item, const QString& picture = {})
 {
     QMenuBar* bar = AnswerForm->MainMenu1->Bar();
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
                       bar->actionGeometry(menu->Action()).center());
     QMenu* popup = menu->Menu();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+    if (!picture.isEmpty()) {
+        SaveWindowPicture(popup, picture);
+    }
     QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier,
                       popup->actionGeometry(item->Action()).center());
 }
@@ -366,15 +369,46 @@ TEST_F(SimplexWindows, CellThatIsNotANumberStopsTheRunWithItsMessage)
     }
 }
 
-TEST_F(SimplexWindows, StorageRunningOutStopsTheRunWithItsMessage)
+TEST_F(SimplexWindows, RandomProblemOfTheLargestSizeFillsTheGridWithEveryTableau)
 {
     StartUp();
-    simplex::TSimpTable::SetStorageLimit(20);
-    RunFromMenu([] { ClickButton(DataForm->Button1); });
-    simplex::TSimpTable::SetStorageLimit(0);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, QStringLiteral("Ошибка памяти"));
-    EXPECT_FALSE(OptForm->Visible());
+    RunFromMenu([] {
+        DataForm->SpinEdit1->SetValue(50);
+        DataForm->SpinEdit2->SetValue(50);
+        ClickButton(DataForm->Button3);
+    });
+    EXPECT_THAT(messages, IsEmpty());
+    ASSERT_NE(OpTable, nullptr);
+    const TStringGrid& grid = *OpForm->Monitor;
+    EXPECT_EQ(grid.ColCount(), 50 + 50 + 4);
+    EXPECT_EQ(grid.RowCount(), OpTable->LastRow + OpTable->TableCount + 1);
+    EXPECT_EQ(grid.Cells(0, grid.RowCount() - 1), QStringLiteral("D"));
+    SaveScreenPicture(QStringLiteral("simplex_screen_after_random_50"), {AnswerForm, OpForm, OptForm});
+}
+
+TEST_F(SimplexWindows, StorageRunningOutStopsTheRunWithItsMessage)
+{
+    // A tableau of "Пример 2.6" in the first search holds 26 floats: the first limit stops the
+    // loading, the second the first step.
+    StartUp();
+    for (const std::size_t limit : {std::size_t{20}, std::size_t{30}}) {
+        SCOPED_TRACE(limit);
+        messages.clear();
+        simplex::TSimpTable::SetStorageLimit(limit);
+        RunFromMenu([] { ClickButton(DataForm->Button1); });
+        simplex::TSimpTable::SetStorageLimit(0);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, QStringLiteral("Ошибка памяти"));
+        EXPECT_EQ(messages[0].caption, QStringLiteral("Simplex"));
+        EXPECT_THAT(LogLines(), IsEmpty());
+        EXPECT_FALSE(OpForm->Visible());
+        EXPECT_FALSE(OptForm->Visible());
+    }
+    // With storage back, the same problem runs.
+    messages.clear();
+    RunFromMenu({});
+    EXPECT_THAT(messages, IsEmpty());
+    EXPECT_EQ(OptForm->MyStatus->PanelText(1), kExampleSolution);
 }
 
 TEST_F(SimplexWindows, ClosingTheDataFormUnchangedSolvesTheSameProblemAgain)
@@ -409,7 +443,7 @@ TEST_F(SimplexWindows, SelectingACellShowsRowAndColumnInPanelZero)
 TEST_F(SimplexWindows, WindowMenuBeforeAnyRunShowsAnEmptyGrid)
 {
     StartUp();
-    ChooseMenu(AnswerForm->WindowItem, AnswerForm->OpItem);
+    ChooseMenu(AnswerForm->WindowItem, AnswerForm->OpItem, QStringLiteral("simplex_menu_windows"));
     EXPECT_TRUE(OpForm->Visible());
     EXPECT_EQ(OpForm->Monitor->ColCount(), 1);
     EXPECT_EQ(OpForm->Monitor->RowCount(), 1);
@@ -420,13 +454,13 @@ TEST_F(SimplexWindows, WindowMenuBeforeAnyRunShowsAnEmptyGrid)
 TEST_F(SimplexWindows, AboutAndExit)
 {
     StartUp();
-    ChooseMenu(AnswerForm->HelpItem, AnswerForm->AboutItem);
+    ChooseMenu(AnswerForm->HelpItem, AnswerForm->AboutItem, QStringLiteral("simplex_menu_help"));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, QStringLiteral("Программа Simplex"));
     EXPECT_EQ(messages[0].caption, QStringLiteral("Simplex"));
     EXPECT_EQ(messages[0].buttons, TMsgButtons::Ok);
     EXPECT_FALSE(Application->Terminated());
-    ChooseMenu(AnswerForm->FileItem, AnswerForm->ExitItem);
+    ChooseMenu(AnswerForm->FileItem, AnswerForm->ExitItem, QStringLiteral("simplex_menu_file"));
     EXPECT_TRUE(Application->Terminated());
     EXPECT_EQ(messages.size(), 1u);
 }
@@ -525,8 +559,8 @@ TEST_F(DataFormTest, SpinEditReadsTypedTextAndBringsItIntoRangeOnLeaving)
     };
     const std::vector<Case> cases = {
         {"7", 7, 7, "7"},     {"50", 50, 50, "50"}, {"77", 77, 50, "50"},
-        {"0", 0, 1, "1"},     {"-3", -3, 1, "1"},   {"x", 1, 1, "x"},
-        {"", 1, 1, ""},
+        {"0", 0, 1, "1"},     {"-3", -3, 1, "1"},   {"-", 1, 1, "-"},
+        {"", 1, 1, ""},       {"4x", 4, 4, "4"},    {"x 9", 9, 9, "9"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -567,7 +601,7 @@ TEST_F(DataFormTest, SpinArrowsStepWithinTheRange)
     EXPECT_EQ(spin->Text(), QStringLiteral("50"));
     EXPECT_EQ(DataForm->RowNum, 50);
     // An arrow on a text that is not a number steps from the minimum.
-    TypeInto(spin, QStringLiteral("q"));
+    TypeInto(spin, QStringLiteral("+"));
     ClickButton(spin->UpButton());
     EXPECT_EQ(spin->Text(), QStringLiteral("2"));
 }
