@@ -100,13 +100,16 @@ void TypeIntoCell(TStringGrid* grid, int col, int row, const QString& text)
 }
 
 // Chooses an item of the main window's menu with the mouse: the menu title, then the item.
-void ChooseMenu(TMenuItem* menu, TMenuItem* item)
+void ChooseMenu(TMenuItem* menu, TMenuItem* item, const QString& picture = {})
 {
     QMenuBar* bar = AnswerForm->MainMenu1->Bar();
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
                       bar->actionGeometry(menu->Action()).center());
     QMenu* popup = menu->Menu();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+    if (!picture.isEmpty()) {
+        SaveWindowPicture(popup, picture);
+    }
     QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier,
                       popup->actionGeometry(item->Action()).center());
 }
@@ -385,13 +388,27 @@ TEST_F(SimplexWindows, RandomProblemOfTheLargestSizeFillsTheGridWithEveryTableau
 
 TEST_F(SimplexWindows, StorageRunningOutStopsTheRunWithItsMessage)
 {
+    // A tableau of "Пример 2.6" in the first search holds 26 floats: the first limit stops the
+    // loading, the second the first step.
     StartUp();
-    simplex::TSimpTable::SetStorageLimit(20);
-    RunFromMenu([] { ClickButton(DataForm->Button1); });
-    simplex::TSimpTable::SetStorageLimit(0);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, QStringLiteral("Ошибка памяти"));
-    EXPECT_FALSE(OptForm->Visible());
+    for (const std::size_t limit : {std::size_t{20}, std::size_t{30}}) {
+        SCOPED_TRACE(limit);
+        messages.clear();
+        simplex::TSimpTable::SetStorageLimit(limit);
+        RunFromMenu([] { ClickButton(DataForm->Button1); });
+        simplex::TSimpTable::SetStorageLimit(0);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, QStringLiteral("Ошибка памяти"));
+        EXPECT_EQ(messages[0].caption, QStringLiteral("Simplex"));
+        EXPECT_THAT(LogLines(), IsEmpty());
+        EXPECT_FALSE(OpForm->Visible());
+        EXPECT_FALSE(OptForm->Visible());
+    }
+    // With storage back, the same problem runs.
+    messages.clear();
+    RunFromMenu({});
+    EXPECT_THAT(messages, IsEmpty());
+    EXPECT_EQ(OptForm->MyStatus->PanelText(1), kExampleSolution);
 }
 
 TEST_F(SimplexWindows, ClosingTheDataFormUnchangedSolvesTheSameProblemAgain)
@@ -402,6 +419,24 @@ TEST_F(SimplexWindows, ClosingTheDataFormUnchangedSolvesTheSameProblemAgain)
     RunFromMenu({});
     EXPECT_EQ(OptForm->MyStatus->PanelText(1), first);
     EXPECT_EQ(LogLines().size(), 6u);
+}
+
+TEST_F(SimplexWindows, FewerRowsThanTypedAreReadAsFewerEquations)
+{
+    StartUp();
+    // Row 1 of "Задание 2.6" alone, with a letter in the hidden row 3 that must not be read.
+    RunFromMenu([] {
+        ClickButton(DataForm->Button2);
+        TypeIntoCell(DataForm->MatrixA, 0, 2, QStringLiteral("z"));
+        ClickButton(DataForm->SpinEdit1->DownButton());
+        ClickButton(DataForm->SpinEdit1->DownButton());
+    });
+    EXPECT_THAT(messages, IsEmpty());
+    ASSERT_NE(OpTable, nullptr);
+    EXPECT_EQ(OpTable->EqCount, 1);
+    EXPECT_EQ(OpTable->VarCount, 7);
+    EXPECT_EQ(OpForm->Monitor->ColCount(), 7 + 1 + 4);
+    EXPECT_EQ(DataForm->MatrixA->Cells(0, 2), QStringLiteral("z"));
 }
 
 TEST_F(SimplexWindows, SelectingACellShowsRowAndColumnInPanelZero)
@@ -426,7 +461,7 @@ TEST_F(SimplexWindows, SelectingACellShowsRowAndColumnInPanelZero)
 TEST_F(SimplexWindows, WindowMenuBeforeAnyRunShowsAnEmptyGrid)
 {
     StartUp();
-    ChooseMenu(AnswerForm->WindowItem, AnswerForm->OpItem);
+    ChooseMenu(AnswerForm->WindowItem, AnswerForm->OpItem, QStringLiteral("simplex_menu_windows"));
     EXPECT_TRUE(OpForm->Visible());
     EXPECT_EQ(OpForm->Monitor->ColCount(), 1);
     EXPECT_EQ(OpForm->Monitor->RowCount(), 1);
@@ -437,13 +472,13 @@ TEST_F(SimplexWindows, WindowMenuBeforeAnyRunShowsAnEmptyGrid)
 TEST_F(SimplexWindows, AboutAndExit)
 {
     StartUp();
-    ChooseMenu(AnswerForm->HelpItem, AnswerForm->AboutItem);
+    ChooseMenu(AnswerForm->HelpItem, AnswerForm->AboutItem, QStringLiteral("simplex_menu_help"));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, QStringLiteral("Программа Simplex"));
     EXPECT_EQ(messages[0].caption, QStringLiteral("Simplex"));
     EXPECT_EQ(messages[0].buttons, TMsgButtons::Ok);
     EXPECT_FALSE(Application->Terminated());
-    ChooseMenu(AnswerForm->FileItem, AnswerForm->ExitItem);
+    ChooseMenu(AnswerForm->FileItem, AnswerForm->ExitItem, QStringLiteral("simplex_menu_file"));
     EXPECT_TRUE(Application->Terminated());
     EXPECT_EQ(messages.size(), 1u);
 }
