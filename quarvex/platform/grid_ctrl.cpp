@@ -341,8 +341,10 @@ QStringList CGridCtrl::GetCellOptions(int row, int col) const
 void CGridCtrl::SetColumnWidth(int col, int width)
 {
     if (col < 0 || col >= m_nCols) return;
-    m_widths[static_cast<std::size_t>(col)] = std::max(kMinimumColumnWidth, width);
-    ApplyWidths();
+    const int w = std::max(kMinimumColumnWidth, width);
+    m_widths[static_cast<std::size_t>(col)] = w;
+    if (col < m_nFixedCols) verticalHeader()->setFixedWidth(w);
+    else horizontalHeader()->resizeSection(col - m_nFixedCols, w);
 }
 
 int CGridCtrl::GetColumnWidth(int col) const
