@@ -352,8 +352,15 @@ std::variant<CTypedProblem, CProblemFileFault> ProblemFromFileText(std::string_v
             problem.m_columnCaptions[index] = std::string(*word);
         else
             problem.m_columnCaptions.emplace_back(*word);
+        // The caption read heads its column at once, in dual mode too, as the editor's open
+        // command does; the other headers stay as the grids were set up.
+        if (k <= n) {
+            problem.m_matrix[0][index] = std::string(*word);
+            problem.m_function[0][index] = std::string(*word);
+        } else {
+            problem.m_matrix[0][static_cast<std::size_t>(n + 1)] = std::string(*word);
+        }
     }
-    problem.RefreshHeaders();
     return problem;
 }
 

@@ -237,11 +237,15 @@ TEST(ProblemFileRead, KeepsWhatTheFileDoesNotCarry) {
     current.m_bDual = true;
     current.m_nVarSign[1] = VAR_SIGN_FREE;
     current.m_nVarSign[2] = VAR_SIGN_NONNEGATIVE;
-    CTypedProblem p = Read("1 2 1 1 <= 1 max 1 1 a b c", current);
+    CTypedProblem p = Read("1 2 1 1 <= 1 max 1 1", current);
     EXPECT_TRUE(p.m_bDual);
     EXPECT_EQ(p.m_nVarSign, current.m_nVarSign);
     EXPECT_EQ(p.m_matrix[0], (std::vector<std::string>{"y1", "y2", "Знак", "b"}));
-    EXPECT_EQ(p.m_columnCaptions, (std::vector<std::string>{"a", "b", "c"}));
+    // Captions read from the file head their columns even in dual mode, as the open command sets them.
+    CTypedProblem captioned = Read("1 2 1 1 <= 1 max 1 1 a", current);
+    EXPECT_EQ(captioned.m_columnCaptions, (std::vector<std::string>{"a"}));
+    EXPECT_EQ(captioned.m_matrix[0], (std::vector<std::string>{"a", "y2", "Знак", "b"}));
+    EXPECT_EQ(captioned.m_function[0], (std::vector<std::string>{"a", "y2"}));
     // Cells are taken as they stand, unchecked.
     EXPECT_EQ(Read("1 1 abc => ? max 1,5").MatrixCell(1, 1), "=>");
 }
