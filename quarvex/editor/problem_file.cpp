@@ -193,8 +193,9 @@ private:
     std::size_t m_pos = 0;
 };
 
-// One size word: decimal digits only, 1..100.
+// One size word: decimal digits only (leading zeros allowed), 1..100.
 std::optional<int> SizeValue(std::string_view word) {
+    while (word.size() > 1 && word.front() == '0') word.remove_prefix(1);
     if (word.empty() || word.size() > 3) return std::nullopt;
     int value = 0;
     for (char ch : word) {
