@@ -61,6 +61,9 @@ protected:
     void DoDataExchange(CDataExchange* dx) override;
     bool OnInitDialog() override;
     void OnSize(int cx, int cy) override;
+    // The dialog has no OK button; Enter on a control that is not a button must not close it (the
+    // close box and Esc do).
+    void OnOK() override {}
     // Shows the whole text of a grid cell that its column is too narrow for, as a tool tip.
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -363,6 +363,31 @@ TEST(ResultsWindow, ManualStepsOnTheTypedKeyElementAlsoAfterTheEnd)
     EXPECT_EQ(script.Unscripted(), 0);
 }
 
+TEST(ResultsWindow, EnterStepsAndNeverClosesEscCloses)
+{
+    CProblemStore store;
+    OneStepProblem(store);
+    CModalScript script;
+    bool openAfterEnter = false;
+    bool openAfterEsc = true;
+    RunResults(script, store, [&](CResultsDlg& dialog) {
+        // Enter presses the focused "Авто": the step, then the end of the run.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(dialog.Run().Tableaux(), 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_FALSE(dialog.IsItemEnabled(CResultsDlg::IDC_AUTO));
+        // "Авто" is disabled now and the focus is elsewhere; Enter on the log leaves the window open.
+        dialog.GetDlgItem(CResultsDlg::IDC_ACTIONS)->setFocus();
+        QTest::keyClick(dialog.GetDlgItem(CResultsDlg::IDC_ACTIONS), Qt::Key_Return);
+        openAfterEnter = dialog.IsRunning();
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        openAfterEsc = dialog.IsRunning();
+    }, [](CModalScript& s) { s.Message(); });
+    EXPECT_TRUE(openAfterEnter);
+    EXPECT_FALSE(openAfterEsc);
+    EXPECT_EQ(script.Unscripted(), 0);
+}
+
 TEST(ResultsWindow, ResizeMovesControlsByTheLayoutRules)
 {
     CProblemStore store;
