@@ -500,3 +500,30 @@ TEST(ResultsWindow, ExcelIsOffWithoutSpreadsheetOutput)
     });
     EXPECT_TRUE(script.Records(CModalRecord::Kind::Url).empty());
 }
+
+// Where "Excel" puts its workbooks: the documents folder when the user has one, else the
+// temporary folder; never a folder that does not exist.
+TEST(ResultsWindow, ExportFolderIsTheDocumentsFolderOrTheTemporaryOne)
+{
+    const fs::path home = fs::path(LP_BINARY_DIR) / "test-output" / "results_window_home";
+    fs::remove_all(home);
+    fs::create_directories(home / ".config");
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QByteArray::fromStdString(home.string()));
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((home / ".config").string()));
+
+    const QString withoutDocuments = CResultsDlg::ExportFolder();
+    fs::create_directories(home / "Documents");
+    const QString withDocuments = CResultsDlg::ExportFolder();
+    CResultsDlg::SetExportFolder(QStringLiteral("/somewhere/else"));
+    const QString chosen = CResultsDlg::ExportFolder();
+    CResultsDlg::SetExportFolder(QString());
+
+    qputenv("HOME", oldHome);
+    if (oldConfig.isEmpty()) qunsetenv("XDG_CONFIG_HOME"); else qputenv("XDG_CONFIG_HOME", oldConfig);
+
+    EXPECT_EQ(withoutDocuments, QDir::tempPath());
+    EXPECT_EQ(fs::path(withDocuments.toStdString()), home / "Documents");
+    EXPECT_EQ(chosen, QStringLiteral("/somewhere/else"));
+}
