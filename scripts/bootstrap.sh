@@ -12,13 +12,15 @@ packages=(
   # spreadsheet workbook and JSON output
   libxlsxwriter-dev nlohmann-json3-dev
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev hyperfine
   # reference solver for the differential tests, workbook reader for the export tests
   glpk-utils xlsx2csv unzip
   # fonts: Cyrillic texts, Times New Roman / Arial metric twins, the splash face
   fonts-dejavu-core fonts-liberation fonts-comic-neue
   # fuzzing and sanitizers
   clang libclang-rt-14-dev
+  # a locale with a decimal comma for the number-text tests
+  locales
   # the Debian package (dpkg-shlibdeps needs file) and the check of its menu entries
   dpkg-dev file desktop-file-utils
 )
@@ -28,7 +30,16 @@ for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
+# The number-text tests read and write numbers with a decimal comma in this locale.
+ensure_locale() {
+  if ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf8'; then
+    localedef -i ru_RU -f UTF-8 ru_RU.UTF-8 >&2 || echo "bootstrap: could not make locale ru_RU.UTF-8" >&2
+  fi
+}
+if [[ ${#missing[@]} -eq 0 ]]; then
+  ensure_locale
+  exit 0
+fi
 
 echo "bootstrap: installing ${missing[*]}" >&2
 if [[ $(id -u) -ne 0 ]]; then
@@ -52,4 +63,5 @@ for p in "${missing[@]}"; do
     exit 1
   fi
 done
+ensure_locale
 echo "bootstrap: done" >&2

@@ -1,5 +1,9 @@
 #include "quarvex/engine/stopping_tests.h"
 
+#include <memory>
+
+#include "quarvex/engine/key_element.h"
+
 namespace {
 
 const CFraction kZero{0};
@@ -30,6 +34,20 @@ bool HasArtificialBasic(const CProblemStore& store) {
     for (int i = 1; i <= store.m_nEquations; ++i)
         if (store.IsArtificial(BasicOf(store, i))) return true;
     return false;
+}
+
+bool HasFeasiblePlan(const CProblemStore& start) {
+    if (!HasArtificialBasic(start)) return true;  // the starting basis itself is a plan
+    // The same table with the costs of the auxiliary problem: -1 for each artificial variable.
+    auto aux = std::make_unique<CProblemStore>(start);
+    for (int k = 1; k <= aux->m_nColumns; ++k) aux->m_table[0][k + 1] = CFraction(aux->IsArtificial(k) ? -1 : 0);
+    aux->ComputeIndexRow();
+    for (int k = ChooseBlandColumn(*aux); k != 0; k = ChooseBlandColumn(*aux)) {
+        const int r = ChooseBlandRow(*aux, k);
+        if (r == 0) break;  // cannot happen: the auxiliary objective is bounded by 0
+        Pivot(*aux, k, r);
+    }
+    return IsZero(aux->m_table[aux->IndexRow()][1]);
 }
 
 int FindAlternativeColumn(const CProblemStore& store) {

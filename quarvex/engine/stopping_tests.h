@@ -31,6 +31,14 @@ bool HasArtificialWithValue(const CProblemStore& store);
 // True when some row has an artificial basic variable, whatever its value.
 bool HasArtificialBasic(const CProblemStore& store);
 
+// Whether the constraints of the problem have a plan at all (x >= 0 with every row satisfied),
+// decided exactly from a starting table of the build: the sum of the artificial variables is
+// minimised by the simplex method with Bland's rule, and a plan exists when it reaches 0.
+// The big-M run cannot tell an empty set of plans from an unbounded objective when it finds an
+// unbounded column while an artificial variable still has a value; this settles it.
+// May raise CFractionOverflow.
+bool HasFeasiblePlan(const CProblemStore& start);
+
 // The first own or slack variable that is not basic, has a zero estimate and has a positive
 // entry in its column: a step on it moves to another optimal vertex. 0 when there is none, and
 // the optimum is then unique. (A zero-estimate column without a positive entry only leads along

@@ -503,6 +503,7 @@ bool CGridCtrl::eventFilter(QObject* watched, QEvent* event)
         QPainter painter(corner);
         QStyleOptionHeader option;
         option.initFrom(corner);
+        option.state |= QStyle::State_Enabled;  // the corner never takes clicks, but reads like a header
         option.rect = corner->rect();
         option.position = QStyleOptionHeader::OnlyOneSection;
         option.textAlignment = Qt::AlignCenter;

@@ -78,6 +78,13 @@ void CResultsRun::EndRun(CRunOutcome outcome) {
 }
 
 void CResultsRun::ReportUnbounded(CRunMessages& out) {
+    // An unbounded column while an artificial variable still has a value shows only that the
+    // problem is unbounded or has no plan at all; an empty set of plans is reported as such.
+    if (HasArtificialWithValue(m_store) && m_start && !HasFeasiblePlan(*m_start)) {
+        out.push_back({FAILURE_CAPTION, CMessageIcon::Warning, ARTIFICIAL_TEXT});
+        EndRun(CRunOutcome::Artificial);
+        return;
+    }
     out.push_back({FAILURE_CAPTION, CMessageIcon::Warning, UNBOUNDED_TEXT});
     EndRun(CRunOutcome::Unbounded);
 }
@@ -126,6 +133,7 @@ void CResultsRun::Step(int k, int r) {
 CRunMessages CResultsRun::Open() {
     CRunMessages out;
     m_bases.insert(BasisAfter(0, 0));
+    m_start = std::make_unique<CProblemStore>(m_store);
     const bool computed = Guard(out, [this] { m_store.ComputeIndexRow(); });
     ShowTable();
     LogText(m_store.ShowAddedVariables());
@@ -140,9 +148,8 @@ void CResultsRun::EndOfRun(CRunMessages& out) {
         EndRun(CRunOutcome::Artificial);
         return;
     }
-    // An artificial variable still basic at value 0 leaves a feasible optimal plan; a step on
-    // a zero-estimate column would only trade it against another artificial basis, so such an
-    // optimum is reported as it stands.
+    // An artificial variable still basic at value 0 leaves a feasible plan, optimal since no
+    // estimate is negative; it is reported as the optimum, without a search for a second one.
     const int k = HasArtificialBasic(m_store) ? 0 : FindAlternativeColumn(m_store);
     if (k == 0) {
         out.push_back({RESULT_CAPTION, CMessageIcon::Information, UniqueOptimumBoxText(m_store)});

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -137,6 +138,7 @@ private:
     bool m_bExcelEnabled = false;
     CRunOutcome m_outcome = CRunOutcome::Open;
     bool m_bBlandRule = false;
+    std::unique_ptr<CProblemStore> m_start;  // the starting table, for the test of an empty set of plans
     std::set<std::vector<int>> m_bases;  // every basis the run has had, as sorted variable numbers
     std::function<void(const CSnapshot&)> m_onShow;
 };

@@ -242,7 +242,7 @@ int main(int argc, char** argv) {
       out["log"] = run.log;
       out["basic"] = WindowJson(run.basic);
       out["optimal"] = run.optimal ? WindowJson(*run.optimal) : nlohmann::ordered_json(nullptr);
-      std::cout << out.dump(2) << '\n';
+      std::cout << out.dump() << '\n';
     } else {
       for (const auto& line : run.log) std::cout << line << '\n';
       std::cout << "\nОпорное решение\n" << run.basic.panel << '\n';

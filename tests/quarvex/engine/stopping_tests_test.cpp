@@ -107,6 +107,25 @@ TEST(StoppingTests, ArtificialBasicWithValueOnlyWhenNonZero) {
     EXPECT_FALSE(HasArtificialWithValue(zero));
 }
 
+TEST(StoppingTests, FeasiblePlanDecidedFromTheStartingTable) {
+    struct Case { const char* name; CTypedProblem problem; bool feasible; };
+    const Case cases[] = {
+        {"slack basis only", TwoSlackExample(), true},
+        {"artificial start, plans exist", ArtificialExample(), true},
+        {"contradicting rows", Typed("Max", {{"1", "1", "=", "2"}, {"1", "1", "<=", "1"}}, {"1", "1"}), false},
+        {"row without solution", Typed("Max", {{"0", ">=", "5"}, {"2", ">=", "2"}}, {"1"}), false},
+        {"redundant equal rows", Typed("Min", {{"1", "1", "=", "2"}, {"2", "2", "=", "4"}}, {"1", "1"}), true},
+        {"degenerate equal row", Typed("Max", {{"1", "-1", "=", "0"}, {"1", "1", ">=", "3"}}, {"1", "0"}), true},
+        {"negative only after rewrite", Typed("Max", {{"1", "1", ">=", "-2"}, {"-1", "-1", "=", "3"}}, {"1", "1"}), false},
+    };
+    for (const Case& c : cases) {
+        CTypedProblem p = c.problem;
+        CProblemStore s;
+        ASSERT_FALSE(s.Build(p).has_value()) << c.name;
+        EXPECT_EQ(HasFeasiblePlan(s), c.feasible) << c.name;
+    }
+}
+
 TEST(StoppingTests, IsZeroSeesEveryStoredFormOfZero) {
     EXPECT_TRUE(IsZero(CFraction()));
     EXPECT_TRUE(IsZero(CFraction(0)));

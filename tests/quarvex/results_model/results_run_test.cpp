@@ -181,6 +181,29 @@ TEST(ResultsRun, KeyColumnWithoutPositiveEntryIsUnbounded) {
     EXPECT_EQ(r.run->Outcome(), CRunOutcome::Unbounded);
 }
 
+TEST(ResultsRun, UnboundedColumnOverAnEmptySetOfPlansIsNoPlan) {
+    // 0 x1 >= 5 has no solution; the big-M table still finds x1's slack growing for ever while
+    // the artificial variable of row 1 keeps its value 5. There is no plan, not an unbounded one.
+    OpenRun r(Typed("Max", {{"0", ">=", "5"}, {"2", ">=", "2"}}, {"1"}));
+    EXPECT_EQ(r.run->OnResult(), (CRunMessages{kArtificial}));
+    EXPECT_EQ(r.run->Outcome(), CRunOutcome::Artificial);
+    // The same under "Авто", where the test runs before the first step.
+    OpenRun a(Typed("Max", {{"0", "-1", ">=", "5"}, {"1", "-1", ">=", "2"}}, {"1", "1"}));
+    CRunMessages last;
+    while (a.run->IsAutoEnabled()) last = a.run->OnAuto();
+    EXPECT_EQ(last, (CRunMessages{kArtificial}));
+}
+
+TEST(ResultsRun, UnboundedColumnWithArtificialLeftIsUnboundedWhenPlansExist) {
+    // x1 with cost 30000 outweighs the artificial column of 2 x2 = 2 (estimate -20000): the first
+    // key column x1 has no positive entry while the artificial variable still has the value 1.
+    // Plans exist (x2 = 1), so the objective really is unbounded.
+    OpenRun r(Typed("Max", {{"0", "2", "=", "2"}, {"-1", "0", "<=", "1"}}, {"30000", "0"}));
+    EXPECT_EQ(r.run->OnAuto(), (CRunMessages{kUnbounded}));
+    EXPECT_EQ(r.run->Outcome(), CRunOutcome::Unbounded);
+    EXPECT_TRUE(HasArtificialWithValue(r.store));
+}
+
 TEST(ResultsRun, ZeroEstimateColumnWithoutPositiveEntryIsNoSecondOptimum) {
     // Max x1 with x1 <= 2 and x1 - x2 <= 2: at the optimum x2 is non-basic with estimate 0 and
     // a column of -1 and 0 entries; the optimum is reported as unique, never as unbounded.

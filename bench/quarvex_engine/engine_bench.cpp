@@ -1,0 +1,82 @@
+// Benchmarks of the big-M engine.
+//   BM_PivotLargestTable   one Pivot on a table of 98 equations and 198 variables (the most the
+//                          store holds), every entry a small fraction; target under 5 ms.
+//   BM_ResultRunDense30x30 the whole of "Результат" (build, opening, every step, the end of the
+//                          run) on dense_30x30.txt: 30 rows of 30 coefficients 1 or 2 with mixed
+//                          relations, which the engine solves in 56 steps.
+#include <benchmark/benchmark.h>
+
+#include "quarvex/editor/problem_file.h"
+#include "quarvex/engine/key_element.h"
+#include "quarvex/engine/problem_store.h"
+#include "quarvex/results/results_run.h"
+
+namespace {
+
+// A full table: 98 constraint rows, 100 own and 98 slack variables, the index row, and in every
+// entry a small fraction p/q with |p| <= 9 and q <= 5 (never zero in the key column).
+CProblemStore LargestTable() {
+    CProblemStore store;
+    store.m_nEquations = MAX_TABLE_EQUATIONS;
+    store.m_nVariables = 100;
+    store.m_nSlack = MAX_TABLE_VARIABLES - 100;
+    store.m_nColumns = MAX_TABLE_VARIABLES;
+    for (int r = 0; r <= store.m_nEquations + 1; ++r) {
+        for (int c = 1; c <= store.m_nColumns + 1; ++c) {
+            std::int64_t num = (r * 7 + c * 13) % 19 - 9;
+            if (num == 0) num = 1;
+            const std::int64_t den = 1 + (r * 3 + c) % 5;
+            CFraction value(0, num, den);
+            value.Reduce();
+            value.NormalizeSign();
+            store.m_table[r][c] = value;
+        }
+    }
+    for (int i = 1; i <= store.m_nEquations; ++i) store.m_basis[static_cast<std::size_t>(i)] = 100 + i;
+    return store;
+}
+
+void BM_PivotLargestTable(benchmark::State& state) {
+    const CProblemStore start = LargestTable();
+    CProblemStore store = start;
+    const int k = 1;
+    const int r = 49;
+    for (auto _ : state) {
+        state.PauseTiming();
+        store.m_table = start.m_table;
+        store.m_basis = start.m_basis;
+        state.ResumeTiming();
+        Pivot(store, k, r);
+        benchmark::DoNotOptimize(store.m_table[r][1]);
+    }
+    state.counters["entries"] = static_cast<double>((store.m_nEquations + 1) * (store.m_nColumns + 1));
+}
+BENCHMARK(BM_PivotLargestTable)->Unit(benchmark::kMillisecond);
+
+void BM_ResultRunDense30x30(benchmark::State& state) {
+    auto read = ReadProblemFile(LP_SOURCE_DIR "/bench/quarvex_engine/dense_30x30.txt", CTypedProblem());
+    if (auto* fault = std::get_if<CProblemFileFault>(&read)) {
+        state.SkipWithError(fault->m_strMessage.c_str());
+        return;
+    }
+    const CTypedProblem problem = std::get<CTypedProblem>(read);
+    int steps = 0;
+    for (auto _ : state) {
+        CTypedProblem typed = problem;
+        CProblemStore store;
+        store.Build(typed);
+        CResultsRun run(store);
+        run.Open();
+        run.OnResult();
+        if (run.Outcome() != CRunOutcome::Unique) {
+            state.SkipWithError("the run did not end with the unique optimum");
+            return;
+        }
+        steps = run.Tableaux() - 1;
+        benchmark::DoNotOptimize(run.Actions().data());
+    }
+    state.counters["steps"] = steps;
+}
+BENCHMARK(BM_ResultRunDense30x30)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,370 @@
+// quarvex-solve: one run of the big-M method on a problem text file, in the terminal.
+//
+//   quarvex-solve [--decimal] [--press LIST] [--json] [--xlsx OUT] FILE
+//   quarvex-solve --dual [--free LIST] FILE
+//
+// Reads the problem file (FILE "-" is standard input), checks it as the editor does before
+// "Вычислить", builds the starting table and presses the buttons of the results window in order:
+// LIST is comma-separated "auto" ("Авто"), "result" ("Результат") and "manual:R:K" ("Вручную" on
+// equation R and variable K). Without --press it presses "Авто" until the run ends.
+//
+// Text output: every tableau as the results grid shows it (at opening, after each step shown, at
+// the end), in aligned columns, then the action log and the message boxes (caption and text).
+// --json prints one object instead:
+//   {"tableaux": [[[cell, ...], ...], ...], "log": text, "messages": [{"caption", "icon", "text"}],
+//    "outcome": "unique" | "many" | "unbounded" | "artificial" | "open" | "fault", "snapshots": N}
+// --xlsx OUT writes the workbook the "Excel" button would write at the end of the presses.
+//
+// --dual writes the dual problem, as a problem text file, to standard output instead of solving;
+// LIST of --free gives the numbers of the variables marked "><" (the others are ">= 0").
+//
+// Exit status: 0 for any outcome of the run, 2 for refused input (message on standard error),
+// 1 for an internal fault.
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "quarvex/cli/text_table.h"
+#include "quarvex/editor/dual.h"
+#include "quarvex/editor/problem_file.h"
+#include "quarvex/editor/typed_problem.h"
+#include "quarvex/editor/validation.h"
+#include "quarvex/engine/problem_store.h"
+#include "quarvex/results/results_run.h"
+#include "quarvex/results/workbook.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: quarvex-solve [--decimal] [--press LIST] [--json] [--xlsx OUT] FILE\n"
+    "       quarvex-solve --dual [--free LIST] FILE";
+
+constexpr const char* kHelp =
+    "Solves a problem text file by the big-M method, step by step, as the results window does.\n"
+    "\n"
+    "  FILE             the problem text file; - reads standard input\n"
+    "  --press LIST     buttons to press in order, comma-separated: auto, result, manual:R:K\n"
+    "                   (\"Вручную\" on equation R and variable K); without it \"Авто\" is pressed\n"
+    "                   until the run ends\n"
+    "  --decimal        show numbers as decimals instead of common fractions\n"
+    "  --json           print one JSON object: tableaux, log, messages, outcome, snapshots\n"
+    "  --xlsx OUT       also write the workbook the \"Excel\" button would write\n"
+    "  --dual           print the dual problem as a problem text file instead of solving\n"
+    "  --free LIST      with --dual: comma-separated numbers of the free variables (\"><\");\n"
+    "                   the others are \">= 0\"\n"
+    "  --help, --version\n"
+    "\n"
+    "Exit status: 0 for any outcome of the run, 2 for refused input, 1 for an internal fault.";
+
+// Input the program refuses: the message goes to standard error and the exit status is 2.
+struct Refused {
+    std::string message;
+};
+
+// --help and --version: the text goes to standard output and the exit status is 0.
+struct Answered {
+    std::string text;
+};
+
+enum class PressKind { Auto, Result, Manual };
+struct Press {
+    PressKind kind = PressKind::Auto;
+    int equation = 0;
+    int variable = 0;
+};
+
+struct Options {
+    bool decimal = false;
+    bool json = false;
+    std::optional<std::vector<Press>> presses;
+    std::optional<std::string> xlsx;
+    bool dual = false;
+    std::optional<std::string> freeList;
+    std::string file;
+};
+
+std::vector<std::string> SplitCommas(const std::string& text) {
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, ',')) parts.push_back(part);
+    if (!text.empty() && text.back() == ',') parts.emplace_back();
+    return parts;
+}
+
+// A whole decimal integer, optionally signed, that fits an int.
+std::optional<int> WholeNumber(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    std::size_t used = 0;
+    long long value = 0;
+    try {
+        value = std::stoll(text, &used);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (used != text.size() || text[0] == ' ' || value < -2147483647LL || value > 2147483647LL) return std::nullopt;
+    return static_cast<int>(value);
+}
+
+std::vector<Press> ParsePresses(const std::string& list) {
+    std::vector<Press> presses;
+    for (const std::string& item : SplitCommas(list)) {
+        if (item == "auto") {
+            presses.push_back({PressKind::Auto});
+        } else if (item == "result") {
+            presses.push_back({PressKind::Result});
+        } else if (item.rfind("manual:", 0) == 0) {
+            const std::string rest = item.substr(7);
+            const std::size_t colon = rest.find(':');
+            std::optional<int> r, k;
+            if (colon != std::string::npos) {
+                r = WholeNumber(rest.substr(0, colon));
+                k = WholeNumber(rest.substr(colon + 1));
+            }
+            if (!r || !k) throw Refused{"--press: '" + item + "' is not manual:R:K with whole numbers R and K"};
+            presses.push_back({PressKind::Manual, *r, *k});
+        } else {
+            throw Refused{"--press: unknown button '" + item + "' (auto, result or manual:R:K)"};
+        }
+    }
+    if (presses.empty()) throw Refused{"--press needs at least one button"};
+    return presses;
+}
+
+Options ParseArguments(int argc, char** argv) {
+    Options options;
+    std::optional<std::string> file;
+    for (int a = 1; a < argc; ++a) {
+        std::string arg = argv[a];
+        std::optional<std::string> attached;  // --option=value
+        if (arg.rfind("--", 0) == 0) {
+            const std::size_t eq = arg.find('=');
+            if (eq != std::string::npos) {
+                attached = arg.substr(eq + 1);
+                arg = arg.substr(0, eq);
+            }
+        }
+        auto value = [&](const char* what) -> std::string {
+            if (attached) return *attached;
+            if (a + 1 >= argc) throw Refused{arg + " needs " + what + "\n" + kUsage};
+            return argv[++a];
+        };
+        auto flag = [&] {
+            if (attached) throw Refused{arg + " takes no value\n" + kUsage};
+        };
+        if (arg == "--decimal") {
+            flag();
+            options.decimal = true;
+        } else if (arg == "--json") {
+            flag();
+            options.json = true;
+        } else if (arg == "--press") {
+            options.presses = ParsePresses(value("a list of buttons"));
+        } else if (arg == "--xlsx") {
+            options.xlsx = value("the name of the workbook");
+            if (options.xlsx->empty()) throw Refused{"--xlsx needs the name of the workbook"};
+        } else if (arg == "--dual") {
+            flag();
+            options.dual = true;
+        } else if (arg == "--free") {
+            options.freeList = value("a list of variable numbers");
+        } else if (arg == "--help" || arg == "-h") {
+            throw Answered{std::string(kUsage) + "\n\n" + kHelp};
+        } else if (arg == "--version") {
+            throw Answered{"quarvex-solve " LP_VERSION};
+        } else if (arg == "--") {
+            for (++a; a < argc; ++a) {
+                if (file) throw Refused{"only one problem file may be given\n" + std::string(kUsage)};
+                file = argv[a];
+            }
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            throw Refused{"unknown option '" + arg + "'\n" + kUsage};
+        } else {
+            if (file) throw Refused{"only one problem file may be given\n" + std::string(kUsage)};
+            file = arg;
+        }
+    }
+    if (!file) throw Refused{std::string("no problem file given\n") + kUsage};
+    options.file = *file;
+    if (options.freeList && !options.dual) throw Refused{"--free goes with --dual"};
+    if (options.dual && (options.decimal || options.json || options.presses || options.xlsx))
+        throw Refused{"--dual prints the dual problem and takes none of --decimal, --press, --json, --xlsx"};
+    return options;
+}
+
+CTypedProblem ReadProblem(const std::string& file) {
+    std::variant<CTypedProblem, CProblemFileFault> read;
+    if (file == "-") {
+        const std::string bytes{std::istreambuf_iterator<char>(std::cin), {}};
+        if (std::cin.bad()) throw Refused{"cannot read standard input"};
+        read = ProblemFromFileText(bytes, CTypedProblem());
+    } else {
+        read = ReadProblemFile(file, CTypedProblem());
+    }
+    if (auto* fault = std::get_if<CProblemFileFault>(&read)) throw Refused{fault->m_strMessage};
+    return std::get<CTypedProblem>(std::move(read));
+}
+
+void CheckInput(const CTypedProblem& problem) {
+    if (std::optional<CInputFault> fault = FindInputFault(problem))
+        throw Refused{std::string(INPUT_FAULT_CAPTION) + ": " + fault->m_strMessage};
+}
+
+// Line ends of the log and the message texts as a terminal wants them.
+std::string UnixLines(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            out += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+int RunDual(const Options& options) {
+    CTypedProblem problem = ReadProblem(options.file);
+    CheckInput(problem);
+    problem.m_nVarSign.fill(VAR_SIGN_NONNEGATIVE);
+    if (options.freeList) {
+        for (const std::string& item : SplitCommas(*options.freeList)) {
+            const std::optional<int> k = WholeNumber(item);
+            if (!k || *k < 1 || *k > problem.m_nVariables)
+                throw Refused{"--free: '" + item + "' is not the number of a variable (1.." +
+                              std::to_string(problem.m_nVariables) + ")"};
+            problem.m_nVarSign[static_cast<std::size_t>(*k)] = VAR_SIGN_FREE;
+        }
+    }
+    CProblemStore store;
+    if (std::optional<CDualRefusal> refusal = MakeDual(problem, store))
+        throw Refused{refusal->m_strCaption + ": " + refusal->m_strText};
+    std::variant<std::string, CProblemFileFault> text = ProblemToFileText(problem);
+    if (auto* fault = std::get_if<CProblemFileFault>(&text)) throw Refused{fault->m_strMessage};
+    std::cout << std::get<std::string>(text) << std::flush;
+    return 0;
+}
+
+// Runs the presses on an opened run; messages and the grid shown go to the collections given.
+void PressButton(CResultsRun& run, const Press& press, CRunMessages& messages) {
+    CRunMessages raised;
+    switch (press.kind) {
+        case PressKind::Auto:
+            if (!run.IsAutoEnabled()) {
+                std::cerr << "quarvex-solve: \"Авто\" is disabled; the press does nothing\n";
+                return;
+            }
+            raised = run.OnAuto();
+            break;
+        case PressKind::Result:
+            if (!run.IsResultEnabled()) {
+                std::cerr << "quarvex-solve: \"Результат\" is disabled; the press does nothing\n";
+                return;
+            }
+            raised = run.OnResult();
+            break;
+        case PressKind::Manual:
+            raised = run.OnManual(press.equation, press.variable);
+            break;
+    }
+    messages.insert(messages.end(), raised.begin(), raised.end());
+}
+
+int RunSolve(const Options& options) {
+    CTypedProblem problem = ReadProblem(options.file);
+    CheckInput(problem);
+    CProblemStore store;
+    store.m_nNumberMode = options.decimal ? 1 : 0;
+    if (std::optional<CBuildRefusal> refusal = store.Build(problem))
+        throw Refused{refusal->m_strCaption + ": " + refusal->m_strText};
+
+    std::vector<CSnapshot> shown;
+    CResultsRun run(store);
+    run.SetShowListener([&shown](const CSnapshot& grid) { shown.push_back(grid); });
+    CRunMessages messages = run.Open();
+    if (options.presses) {
+        for (const Press& press : *options.presses) PressButton(run, press, messages);
+    } else {
+        // Every automatic step either ends the run or changes the basis to one the run has not had
+        // (the choice turns to Bland's rule before a repeat), so this ends; the bound only keeps an
+        // unforeseen fault from hanging the terminal.
+        constexpr long kMaxAutoPresses = 1000000;
+        long pressed = 0;
+        while (run.IsAutoEnabled()) {
+            if (++pressed > kMaxAutoPresses) throw std::runtime_error("the run did not end after a million steps");
+            PressButton(run, {PressKind::Auto}, messages);
+        }
+    }
+
+    const std::vector<CSnapshot>& snapshots = run.Snapshots();
+    const std::size_t exported = run.IsExcelEnabled() ? snapshots.size() : 0;
+    if (options.xlsx) {
+        if (!run.IsExcelEnabled() || snapshots.empty())
+            throw Refused{"--xlsx: the \"Excel\" button is disabled at the end of these presses (\"Результат\" "
+                          "disables it), so there is no workbook to write"};
+        CWorkbookResult written =
+            WriteSnapshotsWorkbook(*options.xlsx, snapshots, store.m_nEquations, store.m_nColumns);
+        if (!written) throw Refused{"--xlsx: " + written.m_strError};
+    }
+
+    if (options.json) {
+        nlohmann::ordered_json out;
+        out["tableaux"] = shown;
+        out["log"] = run.Actions();
+        nlohmann::ordered_json boxes = nlohmann::ordered_json::array();
+        for (const CRunMessage& message : messages)
+            boxes.push_back({{"caption", message.m_strCaption}, {"icon", IconName(message.m_icon)},
+                             {"text", message.m_strText}});
+        out["messages"] = boxes;
+        out["outcome"] = OutcomeName(run.Outcome());
+        out["snapshots"] = exported;
+        std::cout << out.dump() << '\n';
+        return 0;
+    }
+
+    std::string text;
+    for (std::size_t t = 0; t < shown.size(); ++t) {
+        text += "Таблица " + std::to_string(t + 1) + "\n";
+        text += AlignedColumns(shown[t]);
+        text += "\n";
+    }
+    text += "Действия\n" + UnixLines(run.Actions());
+    if (!text.empty() && text.back() != '\n') text += '\n';
+    for (const CRunMessage& message : messages) {
+        text += "\n" + message.m_strCaption + "\n" + UnixLines(message.m_strText);
+        if (text.back() != '\n') text += '\n';
+    }
+    std::cout << text << std::flush;
+    if (run.Outcome() == CRunOutcome::Open) std::cerr << "quarvex-solve: the run has not ended after these presses\n";
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        const Options options = ParseArguments(argc, argv);
+        return options.dual ? RunDual(options) : RunSolve(options);
+    } catch (const Answered& answered) {
+        std::cout << answered.text << '\n';
+        return 0;
+    } catch (const Refused& refused) {
+        std::cerr << "quarvex-solve: " << refused.message << '\n';
+        return 2;
+    } catch (const std::exception& error) {
+        std::cerr << "quarvex-solve: internal fault: " << error.what() << '\n';
+        return 1;
+    } catch (...) {
+        std::cerr << "quarvex-solve: internal fault\n";
+        return 1;
+    }
+}

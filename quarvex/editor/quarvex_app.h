@@ -1,0 +1,22 @@
+// CQuarvexApp: the program's application object. Its whole life is one modal run of the main
+// dialog; when that ends, however it ends, the program ends.
+#pragma once
+
+class CQuarvexDlg;
+
+class CQuarvexApp {
+public:
+    CQuarvexApp() = default;
+
+    // The program's entry: creates the Qt application, runs InitInstance and returns the exit code.
+    int Run(int argc, char** argv);
+
+    // Constructs the main dialog without a parent, makes it the main window, runs it modally
+    // (its result is ignored) and destroys it. Returns false: there is no message loop after it.
+    bool InitInstance();
+
+    CQuarvexDlg* m_pMainWnd = nullptr;
+};
+
+// The one application object.
+extern CQuarvexApp theApp;

@@ -1,0 +1,301 @@
+#include "quarvex/editor/quarvex_dlg.h"
+
+#include "quarvex/editor/about_dlg.h"
+#include "quarvex/editor/bounds_dlg.h"
+#include "quarvex/editor/captions_dlg.h"
+#include "quarvex/editor/dual.h"
+#include "quarvex/editor/problem_file.h"
+#include "quarvex/editor/settings_dlg.h"
+#include "quarvex/editor/size_dlg.h"
+#include "quarvex/editor/validation.h"
+#include "quarvex/platform/file_dialog.h"
+#include "quarvex/platform/grid_ctrl.h"
+#include "quarvex/results/results_dlg.h"
+
+using namespace platform;
+
+namespace {
+
+const QColor kCellBackground(255, 255, 224);
+
+CDialogTemplate MainTemplate()
+{
+    CDialogTemplate t;
+    t.id = CQuarvexDlg::IDD;
+    t.caption = QStringLiteral("Rovanta 3.1");
+    t.cx = 350;
+    t.cy = 223;
+    t.style = kModalFrame;
+    t.controls = {
+        {CQuarvexDlg::IDC_GRID_MATRIX, ControlKind::Grid, {}, 7, 27, 336, 89},
+        {CQuarvexDlg::IDC_GRID_FUNCTION, ControlKind::Grid, {}, 94, 150, 249, 40},
+        {CQuarvexDlg::IDC_STATIC_MATRIX, ControlKind::Static, QStringLiteral("Введите элементы матрицы"), 19, 8, 170, 12, kCenter},
+        {CQuarvexDlg::IDC_STATIC_FUNCTION, ControlKind::Static, QStringLiteral("Введите элементы функции"), 34, 126, 144, 11},
+        {CQuarvexDlg::IDC_GOAL, ControlKind::ComboBox, {}, 17, 158, 39, 49, kSort},
+        {CQuarvexDlg::IDC_STATIC_FX, ControlKind::Static, QStringLiteral("F(x)"), 65, 158, 20, 11},
+        {CQuarvexDlg::IDC_COMPUTE, ControlKind::PushButton, QStringLiteral("Вычислить"), 32, 196, 68, 19},
+    };
+    t.menu = {
+        {QStringLiteral("Файл"),
+         {{QStringLiteral("Открыть"), CQuarvexDlg::ID_FILE_OPEN},
+          {QStringLiteral("Сохранить как"), CQuarvexDlg::ID_FILE_SAVE_AS},
+          {QStringLiteral("Выход"), CQuarvexDlg::ID_EXIT}}},
+        {QStringLiteral("Настройки"),
+         {{QStringLiteral("Размер матрицы"), CQuarvexDlg::ID_MATRIX_SIZE},
+          {QStringLiteral("Подписи столбцов"), CQuarvexDlg::ID_COLUMN_CAPTIONS},
+          {QStringLiteral("Прочие"), CQuarvexDlg::ID_OTHER_SETTINGS}}},
+        {QStringLiteral("Задача"), {{QStringLiteral("Составить двойственную"), CQuarvexDlg::ID_MAKE_DUAL}}},
+        {QStringLiteral("Помощь"), {{QStringLiteral("О Программе"), CQuarvexDlg::ID_ABOUT}}},
+    };
+    return t;
+}
+
+void DefaultResultsRunner(CQuarvexDlg& owner, CProblemStore& store)
+{
+#ifdef QUARVEX_HAS_RESULTS_DLG
+    CResultsDlg results(store, &owner);
+    results.DoModal();
+#else
+    (void)owner;
+    (void)store;
+#endif
+}
+
+CQuarvexDlg::ResultsRunner& Runner()
+{
+    static CQuarvexDlg::ResultsRunner runner = DefaultResultsRunner;
+    return runner;
+}
+
+void SetupInputGrid(CGridCtrl& grid)
+{
+    grid.SetNormalCellBackground(kCellBackground);
+    grid.EnableRowResize(false);
+    grid.EnableColumnResize(false);
+    grid.EnableSelection(false);
+}
+
+}  // namespace
+
+void CQuarvexDlg::SetResultsRunner(ResultsRunner runner)
+{
+    Runner() = runner ? std::move(runner) : ResultsRunner(DefaultResultsRunner);
+}
+
+CQuarvexDlg::CQuarvexDlg(QWidget* parent)
+    : CDialog(MainTemplate(), parent), m_hIcon(ApplicationIcon()), m_store(std::make_unique<CProblemStore>())
+{
+    OnCommand(IDC_COMPUTE, [this]() { OnCompute(); });
+    OnCommand(ID_FILE_OPEN, [this]() { OnFileOpen(); });
+    OnCommand(ID_FILE_SAVE_AS, [this]() { OnFileSaveAs(); });
+    OnCommand(ID_EXIT, [this]() { OnExit(); });
+    OnCommand(ID_MATRIX_SIZE, [this]() { OnMatrixSize(); });
+    OnCommand(ID_COLUMN_CAPTIONS, [this]() { OnColumnCaptions(); });
+    OnCommand(ID_OTHER_SETTINGS, [this]() { OnOtherSettings(); });
+    OnCommand(ID_MAKE_DUAL, [this]() { OnMakeDual(); });
+    OnCommand(ID_ABOUT, [this]() { OnAbout(); });
+}
+
+CQuarvexDlg::~CQuarvexDlg() = default;
+
+void CQuarvexDlg::DoDataExchange(CDataExchange* dx)
+{
+    BindControl(dx, IDC_STATIC_FX, m_staticFx);
+    BindControl(dx, IDC_STATIC_MATRIX, m_staticMatrix);
+    BindControl(dx, IDC_STATIC_FUNCTION, m_staticFunction);
+    BindControl(dx, IDC_GOAL, m_comboGoal);
+    BindControl(dx, IDC_GRID_MATRIX, m_gridMatrix);
+    BindControl(dx, IDC_GRID_FUNCTION, m_gridFunction);
+}
+
+bool CQuarvexDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    SetIcon(m_hIcon);
+    m_problem.m_bDual = false;
+    InitInputControls();
+    SetupGrids();
+    return true;
+}
+
+void CQuarvexDlg::InitInputControls()
+{
+    SetupInputGrid(*m_gridMatrix);
+    SetupInputGrid(*m_gridFunction);
+    m_fontLabels = TemplateFont(QStringLiteral("Times New Roman"), 12);
+    for (CStatic* label : {m_staticFx, m_staticMatrix, m_staticFunction}) label->setFont(m_fontLabels);
+    m_comboGoal->AddString(QStringLiteral("Max"));
+    m_comboGoal->AddString(QStringLiteral("Min"));
+    m_comboGoal->SetCurSel(0);
+}
+
+void CQuarvexDlg::SetupGrids()
+{
+    m_problem.SetupGrids();
+    WriteGrids();
+}
+
+void CQuarvexDlg::WriteGrids()
+{
+    const int m = m_problem.m_nEquations;
+    const int n = m_problem.m_nVariables;
+    const QStringList signs = {QStringLiteral(">="), QStringLiteral("="), QStringLiteral("<=")};
+
+    CGridCtrl& matrix = *m_gridMatrix;
+    matrix.DeleteAllItems();
+    matrix.SetFixedRowCount(1);
+    matrix.SetRowCount(m + 1);
+    matrix.SetColumnCount(n + 2);
+    for (int r = 0; r <= m; ++r)
+        for (int c = 0; c < n + 2; ++c) matrix.SetItemText(r, c, m_problem.MatrixCell(r, c));
+    for (int r = 1; r <= m; ++r) matrix.SetCellCombo(r, n, signs, CGridCtrl::kDropDown);
+
+    CGridCtrl& function = *m_gridFunction;
+    function.DeleteAllItems();
+    function.SetFixedRowCount(1);
+    function.SetRowCount(2);
+    function.SetColumnCount(n);
+    for (int r = 0; r <= 1; ++r)
+        for (int c = 0; c < n; ++c) function.SetItemText(r, c, m_problem.m_function.at(static_cast<std::size_t>(r)).at(static_cast<std::size_t>(c)));
+
+    m_comboGoal->SetCurSel(m_problem.IsMin() ? 1 : 0);
+    ApplyInputWidth();
+}
+
+void CQuarvexDlg::WriteMatrixCells()
+{
+    for (int r = 1; r <= m_problem.m_nEquations; ++r)
+        for (int c = 0; c < m_problem.m_nVariables + 2; ++c) m_gridMatrix->SetItemText(r, c, m_problem.MatrixCell(r, c));
+    m_gridMatrix->Redraw();
+}
+
+void CQuarvexDlg::ApplyInputWidth()
+{
+    for (int c = 0; c < m_gridMatrix->GetColumnCount(); ++c) m_gridMatrix->SetColumnWidth(c, m_store->m_nInputWidth);
+    for (int c = 0; c < m_gridFunction->GetColumnCount(); ++c) m_gridFunction->SetColumnWidth(c, m_store->m_nInputWidth);
+    m_gridMatrix->Redraw();
+    m_gridFunction->Redraw();
+}
+
+void CQuarvexDlg::ReadGrids()
+{
+    m_gridMatrix->EndEditing();
+    m_gridFunction->EndEditing();
+    const int m = m_problem.m_nEquations;
+    const int n = m_problem.m_nVariables;
+    for (int r = 1; r <= m; ++r)
+        for (int c = 0; c < n + 2; ++c) m_problem.MatrixCell(r, c) = m_gridMatrix->GetItemString(r, c);
+    for (int c = 0; c < n; ++c) m_problem.FunctionCell(c) = m_gridFunction->GetItemString(1, c);
+    m_problem.m_strGoal = m_comboGoal->GetCurSel() == 1 ? "Min" : "Max";
+}
+
+bool CQuarvexDlg::ValidateInput()
+{
+    ReadGrids();
+    const std::optional<CInputFault> fault = FindInputFault(m_problem);
+    if (!fault) return true;
+    MessageBox(ToQ(fault->m_strMessage), QString::fromUtf8(INPUT_FAULT_CAPTION), kExclamation);
+    CGridCtrl* grid = fault->m_grid == CInputGrid::Matrix ? m_gridMatrix : m_gridFunction;
+    grid->SetFocusCell(fault->m_nRow, fault->m_nCol);
+    return false;
+}
+
+void CQuarvexDlg::OnCompute()
+{
+    if (!ValidateInput()) return;
+    if (const auto refusal = m_store->Build(m_problem)) {
+        MessageBox(ToQ(refusal->m_strText), ToQ(refusal->m_strCaption), kExclamation);
+        return;
+    }
+    // The build rewrote rows with a negative right-hand side; the user sees them so.
+    WriteMatrixCells();
+    Runner()(*this, *m_store);
+}
+
+void CQuarvexDlg::OnMatrixSize()
+{
+    CSizeDlg dialog;
+    if (dialog.DoModal() != kOk) return;
+    ReadGrids();
+    if (!m_problem.SetSize(dialog.m_nEqNumber, dialog.m_nVarNumber)) {
+        // The dialog refuses such sizes already; keep the problem as it is all the same.
+        MessageBox(CSizeDlg::SizeRangeMessage(), QString::fromUtf8(INPUT_FAULT_CAPTION), kExclamation);
+        return;
+    }
+    WriteGrids();
+}
+
+void CQuarvexDlg::OnOtherSettings()
+{
+    CSettingsDlg dialog;
+    if (dialog.DoModal() != kOk) return;
+    ApplyInputWidth();
+}
+
+void CQuarvexDlg::OnColumnCaptions()
+{
+    ReadGrids();
+    CCaptionsDlg dialog;
+    if (dialog.DoModal() != kOk) return;
+    m_problem.RefreshHeaders();
+    for (int c = 0; c < m_problem.m_nVariables + 2; ++c) m_gridMatrix->SetItemText(0, c, m_problem.MatrixCell(0, c));
+    for (int c = 0; c < m_problem.m_nVariables; ++c) m_gridFunction->SetItemText(0, c, m_problem.m_function.at(0).at(static_cast<std::size_t>(c)));
+    m_gridMatrix->Redraw();
+    m_gridFunction->Redraw();
+}
+
+void CQuarvexDlg::OnMakeDual()
+{
+    if (!ValidateInput()) return;
+    CBoundsDlg bounds;
+    if (bounds.DoModal() != kOk) return;
+    if (const auto refusal = MakeDual(m_problem, *m_store)) {
+        MessageBox(ToQ(refusal->m_strText), ToQ(refusal->m_strCaption), kExclamation);
+        if (refusal->m_fault) {
+            CGridCtrl* grid = refusal->m_fault->m_grid == CInputGrid::Matrix ? m_gridMatrix : m_gridFunction;
+            grid->SetFocusCell(refusal->m_fault->m_nRow, refusal->m_fault->m_nCol);
+        }
+        return;
+    }
+    WriteGrids();
+    EnableMenuItem(ID_COLUMN_CAPTIONS, !m_problem.m_bDual);
+}
+
+void CQuarvexDlg::OnFileOpen()
+{
+    CFileDialog dialog(true, QString::fromUtf8(FILE_EXTENSION), QString(),
+                       CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt, QString::fromUtf8(FILE_FILTER), this);
+    if (dialog.DoModal() != kOk) return;
+    ReadGrids();
+    auto read = ReadProblemFile(FromQ(dialog.GetPathName()), m_problem);
+    if (const auto* fault = std::get_if<CProblemFileFault>(&read)) {
+        MessageBox(ToQ(fault->m_strMessage), dialog.Title(), MsgIcon::Warning);
+        return;
+    }
+    m_problem = std::get<CTypedProblem>(std::move(read));
+    WriteGrids();
+}
+
+void CQuarvexDlg::OnFileSaveAs()
+{
+    if (!ValidateInput()) return;
+    CFileDialog dialog(false, QString::fromUtf8(FILE_EXTENSION), QString(),
+                       CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt, QString::fromUtf8(FILE_FILTER), this);
+    if (dialog.DoModal() != kOk) return;
+    if (const auto fault = WriteProblemFile(FromQ(dialog.GetPathName()), m_problem))
+        MessageBox(ToQ(fault->m_strMessage), dialog.Title(), MsgIcon::Warning);
+}
+
+void CQuarvexDlg::OnAbout()
+{
+    CAboutDlg about;
+    about.DoModal();
+}
+
+void CQuarvexDlg::OnExit() { EndDialog(0); }
+
+// Enter in the editor does nothing.
+void CQuarvexDlg::OnOK() {}
+
+// Esc and the close box end the program at once: the modal run ends and start-up returns.
+void CQuarvexDlg::OnCancel() { EndDialog(kCancel); }

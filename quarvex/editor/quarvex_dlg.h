@@ -1,0 +1,111 @@
+// CQuarvexDlg: the main window, a modal dialog in which the user types a linear-programming problem
+// into a constraint grid and an objective grid and picks the goal. It owns the problem for the
+// whole run of the program: the typed problem (sizes, cell texts, goal, captions, dual flag, sign
+// constraints of the variables) and the problem store of the big-M method (settings and the working
+// table). The dialogs it opens find both through their owner window.
+//
+// The grid cells are what the user edits; every command first copies them into the typed problem
+// (ReadGrids), works on that, and writes back what it changed (WriteGrids).
+//
+// Commands: "Вычислить" checks the cells, builds the starting table and opens the results window;
+// the menu opens files, saves, ends the program, opens the size, captions and settings dialogs,
+// builds the dual and shows the About box. Enter does nothing; Esc and the close box end the
+// program at once.
+#pragma once
+
+#include <QFont>
+#include <QIcon>
+
+#include <functional>
+#include <memory>
+
+#include "quarvex/editor/typed_problem.h"
+#include "quarvex/engine/problem_store.h"
+#include "quarvex/platform/controls.h"
+#include "quarvex/platform/dialog.h"
+
+class CGridCtrl;
+
+class CQuarvexDlg : public CDialog {
+public:
+    static constexpr int IDD = 102;
+    static constexpr int IDC_GRID_MATRIX = 1001;
+    static constexpr int IDC_GRID_FUNCTION = 1002;
+    static constexpr int IDC_GOAL = 1003;
+    static constexpr int IDC_COMPUTE = 1004;
+    static constexpr int IDC_STATIC_MATRIX = 1009;
+    static constexpr int IDC_STATIC_FUNCTION = 1010;
+    static constexpr int IDC_STATIC_FX = 1011;
+
+    static constexpr int ID_FILE_OPEN = 32776;
+    static constexpr int ID_FILE_SAVE_AS = 32777;
+    static constexpr int ID_EXIT = 32771;
+    static constexpr int ID_MATRIX_SIZE = 32772;
+    static constexpr int ID_COLUMN_CAPTIONS = 32778;
+    static constexpr int ID_OTHER_SETTINGS = 32773;
+    static constexpr int ID_MAKE_DUAL = 32774;
+    static constexpr int ID_ABOUT = 32775;
+
+    // The filter and default extension of the problem files.
+    static constexpr const char* FILE_FILTER = "Text files (*.txt)|*.txt||";
+    static constexpr const char* FILE_EXTENSION = ".txt";
+
+    explicit CQuarvexDlg(QWidget* parent = nullptr);
+    ~CQuarvexDlg() override;
+
+    CTypedProblem& Problem() { return m_problem; }
+    const CTypedProblem& Problem() const { return m_problem; }
+    CProblemStore& Store() { return *m_store; }
+    const CProblemStore& Store() const { return *m_store; }
+    CGridCtrl* MatrixGrid() const { return m_gridMatrix; }
+    CGridCtrl* FunctionGrid() const { return m_gridFunction; }
+    CComboBox* GoalBox() const { return m_comboGoal; }
+
+    // Copies the cell texts and the goal of the grids into the typed problem.
+    void ReadGrids();
+    // Shows the typed problem in the grids: sizes, headers, cells, sign cells, widths, goal.
+    void WriteGrids();
+    // Empties both grids for the current sizes and writes the headers (captions, dual mode).
+    void SetupGrids();
+    // Checks every cell (after ReadGrids); on a fault shows its message, makes the cell the focus
+    // cell of its grid and returns false.
+    bool ValidateInput();
+
+    // How "Вычислить" opens the results window on the freshly built store. Replaceable so that a
+    // test can see the store at that moment; by default it runs the results dialog modally.
+    using ResultsRunner = std::function<void(CQuarvexDlg& owner, CProblemStore& store)>;
+    static void SetResultsRunner(ResultsRunner runner);
+
+    void OnCompute();
+    void OnMatrixSize();
+    void OnOtherSettings();
+    void OnColumnCaptions();
+    void OnMakeDual();
+    void OnFileOpen();
+    void OnFileSaveAs();
+    void OnAbout();
+    void OnExit();
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override;
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+
+private:
+    void InitInputControls();
+    void ApplyInputWidth();
+    void WriteMatrixCells();
+
+    CStatic* m_staticFx = nullptr;
+    CStatic* m_staticMatrix = nullptr;
+    CStatic* m_staticFunction = nullptr;
+    CComboBox* m_comboGoal = nullptr;
+    CGridCtrl* m_gridMatrix = nullptr;
+    CGridCtrl* m_gridFunction = nullptr;
+    QFont m_fontLabels;
+    QIcon m_hIcon;
+
+    CTypedProblem m_problem;
+    std::unique_ptr<CProblemStore> m_store;
+};

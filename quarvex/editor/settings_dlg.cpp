@@ -1,0 +1,84 @@
+#include "quarvex/editor/settings_dlg.h"
+
+#include "quarvex/editor/quarvex_dlg.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kMinWidth = 10;
+constexpr int kMaxWidth = 100;
+
+CDialogTemplate SettingsTemplate()
+{
+    CDialogTemplate t;
+    t.id = CSettingsDlg::IDD;
+    t.caption = QStringLiteral("Прочие настройки");
+    t.cx = 150;
+    t.cy = 161;
+    t.controls = {
+        {kOk, ControlKind::PushButton, QStringLiteral("OK"), 18, 140, 50, 14, kDefault},
+        {kCancel, ControlKind::PushButton, QStringLiteral("Отмена"), 82, 140, 50, 14},
+        {-1, ControlKind::Static, QStringLiteral("Ширина полей ввода"), 13, 17, 71, 8},
+        {-1, ControlKind::Static, QStringLiteral("Ширина полей вывода"), 13, 40, 76, 8},
+        {CSettingsDlg::IDC_IN_EDIT, ControlKind::Edit, {}, 99, 15, 27, 12},
+        {CSettingsDlg::IDC_OUT_EDIT, ControlKind::Edit, {}, 99, 38, 27, 12},
+        {CSettingsDlg::IDC_IN_SPIN, ControlKind::Spin, {}, 126, 14, 11, 14, kArrowKeys},
+        {CSettingsDlg::IDC_OUT_SPIN, ControlKind::Spin, {}, 125, 37, 11, 14, kArrowKeys},
+        {-1, ControlKind::GroupBox, QStringLiteral("Режим отображения"), 7, 61, 136, 56},
+        {CSettingsDlg::IDC_COMMON, ControlKind::RadioButton, QStringLiteral("Обыкновенные дроби"), 21, 76, 97, 10, kGroup},
+        {CSettingsDlg::IDC_DECIMAL, ControlKind::RadioButton, QStringLiteral("Десятичные дроби"), 21, 97, 96, 10},
+        {CSettingsDlg::IDC_EXCEL, ControlKind::CheckBox, QStringLiteral("Вывод в Excel"), 25, 123, 98, 10},
+    };
+    return t;
+}
+
+}  // namespace
+
+CSettingsDlg::CSettingsDlg(QWidget* parent) : CDialog(SettingsTemplate(), parent) {}
+
+void CSettingsDlg::DoDataExchange(CDataExchange* dx)
+{
+    BindControl(dx, IDC_OUT_SPIN, m_spinOutputWidth);
+    BindControl(dx, IDC_IN_SPIN, m_spinInputWidth);
+    ExchangeRadio(dx, IDC_COMMON, m_nMode);
+    ExchangeInt(dx, IDC_IN_EDIT, m_nInWidth);
+    ExchangeInt(dx, IDC_OUT_EDIT, m_nOutWidth);
+    ExchangeCheck(dx, IDC_EXCEL, m_bExcel);
+}
+
+bool CSettingsDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    const CQuarvexDlg* editor = FindOwner<CQuarvexDlg>();
+    const CProblemStore defaults;
+    const CProblemStore& store = editor != nullptr ? editor->Store() : defaults;
+    m_spinInputWidth->SetBuddy(GetDlgItem(IDC_IN_EDIT));
+    m_spinInputWidth->SetRange(kMinWidth, kMaxWidth);
+    m_spinInputWidth->SetBase(10);
+    m_spinInputWidth->SetPos(store.m_nInputWidth);
+    m_nInWidth = store.m_nInputWidth;
+    m_spinOutputWidth->SetBuddy(GetDlgItem(IDC_OUT_EDIT));
+    m_spinOutputWidth->SetRange(kMinWidth, kMaxWidth);
+    m_spinOutputWidth->SetBase(10);
+    m_spinOutputWidth->SetPos(store.m_nOutputWidth);
+    m_nOutWidth = store.m_nOutputWidth;
+    m_bExcel = store.m_bExcelOutput;
+    m_nMode = store.m_nNumberMode == 0 ? 0 : 1;
+    // Shows the members, also a width outside the arrows' range typed earlier.
+    UpdateData(false);
+    return true;
+}
+
+void CSettingsDlg::OnOK()
+{
+    if (!UpdateData(true)) return;
+    if (CQuarvexDlg* editor = FindOwner<CQuarvexDlg>()) {
+        CProblemStore& store = editor->Store();
+        store.m_nNumberMode = m_nMode == 1 ? 1 : 0;
+        store.m_nInputWidth = m_nInWidth;
+        store.m_nOutputWidth = m_nOutWidth;
+        store.m_bExcelOutput = m_bExcel;
+    }
+    EndDialog(kOk);
+}

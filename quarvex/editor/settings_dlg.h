@@ -1,0 +1,33 @@
+// CSettingsDlg: column widths of the input and output grids, the number display mode and the
+// spreadsheet switch. Reads and, on OK, writes the problem store of the editor found through its
+// owner window. The widths are taken as typed (the arrows stay within 10..100).
+#pragma once
+
+#include "quarvex/platform/controls.h"
+#include "quarvex/platform/dialog.h"
+
+class CSettingsDlg : public CDialog {
+public:
+    static constexpr int IDD = 132;
+    static constexpr int IDC_IN_EDIT = 1014;
+    static constexpr int IDC_OUT_EDIT = 1015;
+    static constexpr int IDC_IN_SPIN = 1016;
+    static constexpr int IDC_OUT_SPIN = 1017;
+    static constexpr int IDC_COMMON = 1018;
+    static constexpr int IDC_DECIMAL = 1019;
+    static constexpr int IDC_EXCEL = 1030;
+
+    explicit CSettingsDlg(QWidget* parent = nullptr);
+
+    CSpinButtonCtrl* m_spinOutputWidth = nullptr;
+    CSpinButtonCtrl* m_spinInputWidth = nullptr;
+    int m_nMode = 0;
+    int m_nInWidth = 0;
+    int m_nOutWidth = 0;
+    bool m_bExcel = false;
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override;
+    bool OnInitDialog() override;
+    void OnOK() override;
+};

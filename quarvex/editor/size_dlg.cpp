@@ -1,0 +1,98 @@
+#include "quarvex/editor/size_dlg.h"
+
+#include <QLineEdit>
+
+#include "quarvex/editor/quarvex_dlg.h"
+#include "quarvex/editor/typed_problem.h"
+#include "quarvex/editor/validation.h"
+
+using namespace platform;
+
+namespace {
+
+CDialogTemplate SizeTemplate()
+{
+    CDialogTemplate t;
+    t.id = CSizeDlg::IDD;
+    t.caption = QString::fromUtf8(MATRIX_SIZE_TITLE);
+    t.cx = 172;
+    t.cy = 78;
+    t.controls = {
+        {kOk, ControlKind::PushButton, QStringLiteral("OK"), 29, 57, 50, 14, kDefault},
+        {kCancel, ControlKind::PushButton, QStringLiteral("Отмена"), 92, 57, 50, 14},
+        {CSizeDlg::IDC_EQ_LABEL, ControlKind::Static, QStringLiteral("Количество уравнений"), 11, 14, 78, 8},
+        {CSizeDlg::IDC_VAR_LABEL, ControlKind::Static, QStringLiteral("Количество переменных"), 11, 35, 84, 8},
+        {CSizeDlg::IDC_EQ_EDIT, ControlKind::Edit, {}, 113, 12, 31, 12},
+        {CSizeDlg::IDC_VAR_EDIT, ControlKind::Edit, {}, 113, 33, 31, 12},
+        {CSizeDlg::IDC_EQ_SPIN, ControlKind::Spin, {}, 144, 11, 11, 14, kArrowKeys},
+        {CSizeDlg::IDC_VAR_SPIN, ControlKind::Spin, {}, 144, 32, 11, 14, kArrowKeys},
+    };
+    return t;
+}
+
+}  // namespace
+
+CSizeDlg::CSizeDlg(QWidget* parent)
+    : CDialog(SizeTemplate(), parent),
+      m_strVarLabel(QStringLiteral("Количество переменных")),
+      m_strEqLabel(QStringLiteral("Количество уравнений")),
+      m_strTitle(QString::fromUtf8(MATRIX_SIZE_TITLE))
+{
+}
+
+QString CSizeDlg::SizeRangeMessage()
+{
+    return QStringLiteral("Количество уравнений и количество переменных должны быть от %1 до %2")
+        .arg(MIN_PROBLEM_SIZE)
+        .arg(MAX_PROBLEM_SIZE);
+}
+
+void CSizeDlg::DoDataExchange(CDataExchange* dx)
+{
+    BindControl(dx, IDC_EQ_SPIN, m_spinEquations);
+    BindControl(dx, IDC_VAR_SPIN, m_spinVariables);
+    ExchangeInt(dx, IDC_VAR_EDIT, m_nVarNumber);
+    ExchangeInt(dx, IDC_EQ_EDIT, m_nEqNumber);
+    ExchangeText(dx, IDC_VAR_LABEL, m_strVarLabel);
+    ExchangeText(dx, IDC_EQ_LABEL, m_strEqLabel);
+}
+
+bool CSizeDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    SetWindowText(m_strTitle);
+    m_spinEquations->SetBuddy(GetDlgItem(IDC_EQ_EDIT));
+    m_spinEquations->SetRange(MIN_PROBLEM_SIZE, MAX_PROBLEM_SIZE);
+    m_spinEquations->SetBase(10);
+    m_spinVariables->SetBuddy(GetDlgItem(IDC_VAR_EDIT));
+    m_spinVariables->SetRange(MIN_PROBLEM_SIZE, MAX_PROBLEM_SIZE);
+    m_spinVariables->SetBase(10);
+    // The caption alone tells the two uses apart.
+    const CQuarvexDlg* editor = m_strTitle == QString::fromUtf8(MATRIX_SIZE_TITLE) ? FindOwner<CQuarvexDlg>() : nullptr;
+    if (editor != nullptr) {
+        m_spinEquations->SetPos(editor->Problem().m_nEquations);
+        m_spinVariables->SetPos(editor->Problem().m_nVariables);
+    } else {
+        m_spinEquations->SetPos(1);
+        m_spinVariables->SetPos(1);
+    }
+    return true;
+}
+
+void CSizeDlg::OnOK()
+{
+    if (!UpdateData(true)) return;
+    if (m_strTitle == QString::fromUtf8(MATRIX_SIZE_TITLE)) {
+        // Sizes the editor cannot hold are refused here, where the user can still change them.
+        const bool eqBad = m_nEqNumber < MIN_PROBLEM_SIZE || m_nEqNumber > MAX_PROBLEM_SIZE;
+        const bool varBad = m_nVarNumber < MIN_PROBLEM_SIZE || m_nVarNumber > MAX_PROBLEM_SIZE;
+        if (eqBad || varBad) {
+            MessageBox(SizeRangeMessage(), QString::fromUtf8(INPUT_FAULT_CAPTION), kExclamation);
+            auto* edit = GetItem<QLineEdit>(eqBad ? IDC_EQ_EDIT : IDC_VAR_EDIT);
+            edit->setFocus(Qt::OtherFocusReason);
+            edit->selectAll();
+            return;
+        }
+    }
+    EndDialog(kOk);
+}

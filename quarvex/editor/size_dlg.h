@@ -1,0 +1,46 @@
+// CSizeDlg: two whole numbers with spin buttons. The editor asks with it for the number of
+// equations and of variables ("Размер матрицы"); the results window reuses it with other texts for
+// the key element of a manual step.
+//
+// A caller may set m_strTitle, m_strEqLabel and m_strVarLabel before DoModal(). With the caption
+// "Размер матрицы" the edits start at the editor's m and n (found through the owner window) and OK
+// takes only sizes between 1 and 100; with any other caption they start at 1 and 1 and OK returns
+// the numbers as typed, for the caller to check. After OK the caller reads m_nEqNumber (edit 1005)
+// and m_nVarNumber (edit 1006).
+#pragma once
+
+#include <QString>
+
+#include "quarvex/platform/controls.h"
+#include "quarvex/platform/dialog.h"
+
+inline constexpr const char* MATRIX_SIZE_TITLE = "Размер матрицы";
+
+class CSizeDlg : public CDialog {
+public:
+    static constexpr int IDD = 130;
+    static constexpr int IDC_EQ_EDIT = 1005;
+    static constexpr int IDC_VAR_EDIT = 1006;
+    static constexpr int IDC_EQ_SPIN = 1007;
+    static constexpr int IDC_VAR_SPIN = 1008;
+    static constexpr int IDC_EQ_LABEL = 1027;
+    static constexpr int IDC_VAR_LABEL = 1028;
+
+    explicit CSizeDlg(QWidget* parent = nullptr);
+
+    CSpinButtonCtrl* m_spinEquations = nullptr;
+    CSpinButtonCtrl* m_spinVariables = nullptr;
+    int m_nVarNumber = 0;
+    int m_nEqNumber = 0;
+    QString m_strVarLabel;
+    QString m_strEqLabel;
+    QString m_strTitle;
+
+    // The message of a size outside 1..100.
+    static QString SizeRangeMessage();
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override;
+    bool OnInitDialog() override;
+    void OnOK() override;
+};

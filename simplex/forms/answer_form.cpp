@@ -1,0 +1,162 @@
+#include "simplex/forms/answer_form.h"
+
+#include "simplex/forms/data_form.h"
+#include "simplex/forms/form1.h"
+#include "simplex/forms/op_form.h"
+#include "simplex/forms/opt_form.h"
+#include "simplex/platform/application.h"
+#include "simplex/platform/controls.h"
+#include "simplex/platform/main_menu.h"
+#include "simplex/platform/status_bar.h"
+#include "simplex/platform/string_grid.h"
+#include "simplex/solver/float_text.h"
+#include "simplex/solver/text_grid.h"
+
+TAnswerForm* AnswerForm = nullptr;
+std::unique_ptr<simplex::TSimpTable> OpTable;
+std::unique_ptr<simplex::TSimpTable> OptTable;
+
+namespace {
+
+// Copies what a search wrote into the window's grid: counts, sizes, the fixed row and every cell.
+void ShowTableIn(const simplex::TSimpTable& table, TStringGrid& grid)
+{
+    simplex::TTextGrid texts;
+    table.ShowInGrid(texts);
+    grid.SetFixedRows(0);
+    grid.SetColCount(texts.ColCount);
+    grid.SetRowCount(texts.RowCount);
+    for (int col = 0; col < texts.ColCount; ++col) {
+        grid.SetColWidths(col, texts.ColWidths[col]);
+    }
+    for (int row = 0; row < texts.RowCount; ++row) {
+        grid.SetRowHeights(row, texts.RowHeights[row]);
+        for (int col = 0; col < texts.ColCount; ++col) {
+            grid.SetCells(col, row, QString::fromStdString(texts.Cell(col, row)));
+        }
+    }
+    grid.SetFixedRows(texts.FixedRows);
+    // A number cut at the column's edge would read as another number.
+    grid.FitColumnsToTexts();
+}
+
+void ReportTo(const simplex::TSimpTable& table, TStatusBar& status, bool optimal,
+              std::vector<std::string>& log)
+{
+    std::string panel = status.PanelText(1).toStdString();
+    table.Report(log, panel, optimal);
+    status.SetPanelText(1, QString::fromStdString(panel));
+}
+
+} // namespace
+
+TAnswerForm::TAnswerForm()
+{
+    SetCaption(QStringLiteral("Симплекс метод"));
+    MainMenu1 = std::make_unique<TMainMenu>(this);
+    FileItem = MainMenu1->Add(QStringLiteral("Файл"));
+    DataItem = FileItem->Add(QStringLiteral("Исходные данные"));
+    LineItem = FileItem->Add(QStringLiteral("-"));
+    ExitItem = FileItem->Add(QStringLiteral("Выход"));
+    WindowItem = MainMenu1->Add(QStringLiteral("Окна"));
+    OpItem = WindowItem->Add(QStringLiteral("Опорное решение"));
+    OptItem = WindowItem->Add(QStringLiteral("Оптимальное решение"));
+    HelpItem = MainMenu1->Add(QStringLiteral("Справка"));
+    AboutItem = HelpItem->Add(QStringLiteral("О программе"));
+    SetMenu(MainMenu1.get());
+
+    Monitor = new TMemo(Client());
+    AlignClient(Monitor);
+
+    OnCreate = [this] { PutCoord(); };
+    OnShow = [this] { FormShow(); };
+    DataItem->OnClick = [this] { DataItemClick(); };
+    ExitItem->OnClick = [this] { ExitItemClick(); };
+    OpItem->OnClick = [this] { OpItemClick(); };
+    OptItem->OnClick = [this] { OptItemClick(); };
+    AboutItem->OnClick = [this] { AboutItemClick(); };
+}
+
+TAnswerForm::~TAnswerForm() = default;
+
+void TAnswerForm::PutCoord()
+{
+    SetBounds(0, 0, Screen->Width(), Screen->Height() / 3);
+}
+
+void TAnswerForm::FormShow()
+{
+    Form1->ShowModal();
+}
+
+void TAnswerForm::AddToLog(const std::vector<std::string>& lines)
+{
+    for (const std::string& line : lines) {
+        Monitor->Add(QString::fromStdString(line));
+    }
+}
+
+void TAnswerForm::DataItemClick()
+{
+    DataForm->ShowModal();
+    Monitor->Clear();
+    RunSearches();
+}
+
+// Both searches and their output. A cell that is not a number, or storage that runs out, stops the
+// run with its message: a window the stopped search had not yet filled keeps what it showed.
+void TAnswerForm::RunSearches()
+{
+    try {
+        OpTable = std::make_unique<simplex::TSimpTable>();
+        OpTable->LoadData(*DataForm);
+        OpTable->RunSearch();
+
+        std::vector<std::string> log;
+        ShowTableIn(*OpTable, *OpForm->Monitor);
+        OpTable->TakeSolution(false);
+        ReportTo(*OpTable, *OpForm->MyStatus, false, log);
+        AddToLog(log);
+        OpForm->Show();
+        if (OpTable->Unsolvable || OpTable->Infeasible) {
+            return;
+        }
+
+        OptTable = std::make_unique<simplex::TSimpTable>();
+        OptTable->LoadFromBasic(*OpTable);
+        OptTable->RunSearch();
+        log.clear();
+        OptTable->TakeSolution(true);
+        ReportTo(*OptTable, *OptForm->MyStatus, true, log);
+        AddToLog(log);
+        ShowTableIn(*OptTable, *OptForm->Monitor);
+        OptForm->Show();
+    } catch (const simplex::TConvertError& error) {
+        Application->ShowException(QString::fromStdString(error.what()));
+    } catch (const simplex::TMemoryError& error) {
+        Application->ShowException(QString::fromStdString(error.what()));
+    } catch (const std::bad_alloc&) {
+        Application->ShowException(QString::fromStdString(simplex::TMemoryError().what()));
+    }
+}
+
+void TAnswerForm::OpItemClick()
+{
+    OpForm->Show();
+}
+
+void TAnswerForm::OptItemClick()
+{
+    OptForm->Show();
+}
+
+void TAnswerForm::ExitItemClick()
+{
+    Application->Terminate();
+}
+
+void TAnswerForm::AboutItemClick()
+{
+    Application->MessageBox(QStringLiteral("Программа Simplex"), Application->Title,
+                            TMsgIcon::None, TMsgButtons::Ok);
+}

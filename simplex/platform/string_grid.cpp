@@ -1,0 +1,337 @@
+#include "simplex/platform/string_grid.h"
+
+#include <QAbstractTableModel>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QPointer>
+#include <QStyledItemDelegate>
+
+// Shows the grid's cells to the view: the fixed row as the horizontal header, the other rows as the
+// model's rows.
+class TStringGridModel : public QAbstractTableModel {
+public:
+    explicit TStringGridModel(TStringGrid* grid) : QAbstractTableModel(grid), m_grid(grid) {}
+
+    int rowCount(const QModelIndex& parent) const override
+    {
+        return parent.isValid() ? 0 : m_grid->m_rowCount - m_grid->m_fixedRows;
+    }
+    int columnCount(const QModelIndex& parent) const override
+    {
+        return parent.isValid() ? 0 : m_grid->m_colCount;
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::DisplayRole || role == Qt::EditRole) {
+            return m_grid->Cells(index.column(), index.row() + m_grid->m_fixedRows);
+        }
+        if (role == Qt::TextAlignmentRole) {
+            return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+        }
+        return {};
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && m_grid->m_fixedRows > 0) {
+            if (role == Qt::DisplayRole) {
+                return m_grid->Cells(section, 0);
+            }
+            if (role == Qt::TextAlignmentRole) {
+                return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+            }
+        }
+        return {};
+    }
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override
+    {
+        if (role != Qt::EditRole || !m_grid->m_editing) {
+            return false;
+        }
+        m_grid->m_cells.insert({index.column(), index.row() + m_grid->m_fixedRows}, value.toString());
+        emit dataChanged(index, index);
+        return true;
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        Qt::ItemFlags f = QAbstractTableModel::flags(index);
+        if (m_grid->m_editing) {
+            f |= Qt::ItemIsEditable;
+        }
+        return f;
+    }
+    void Reset()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+    void CellChanged(int col, int row)
+    {
+        if (row < m_grid->m_fixedRows) {
+            emit headerDataChanged(Qt::Horizontal, col, col);
+        } else {
+            const QModelIndex i = index(row - m_grid->m_fixedRows, col);
+            emit dataChanged(i, i);
+        }
+    }
+
+private:
+    TStringGrid* m_grid;
+};
+
+// The usual cell editor, remembered while it is open.
+class TStringGrid::CellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        m_editor = editor;
+        return editor;
+    }
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (m_editor == editor) {
+            m_editor = nullptr;
+        }
+        QStyledItemDelegate::destroyEditor(editor, index);
+    }
+    mutable QPointer<QWidget> m_editor;
+};
+
+TStringGrid::TStringGrid(QWidget* parent, int left, int top, int width, int height)
+    : QTableView(parent), m_model(new TStringGridModel(this)), m_delegate(new CellDelegate(this))
+{
+    setGeometry(left, top, width, height);
+    setModel(m_model);
+    setItemDelegate(m_delegate);
+    verticalHeader()->hide();
+    horizontalHeader()->hide();
+    for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
+        header->setSectionResizeMode(QHeaderView::Fixed);
+        header->setMinimumSectionSize(1);
+        header->setHighlightSections(false);
+    }
+    horizontalHeader()->setSectionsClickable(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideNone);
+    setCornerButtonEnabled(false);
+    SetEditing(false);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                CurrentChanged(current, previous);
+            });
+    Rebuild();
+}
+
+TStringGrid::~TStringGrid() = default;
+
+void TStringGrid::SetColCount(int count)
+{
+    m_colCount = std::max(1, count);
+    Rebuild();
+}
+
+void TStringGrid::SetRowCount(int count)
+{
+    m_rowCount = std::max({1, count, m_fixedRows + 1});
+    Rebuild();
+}
+
+void TStringGrid::SetFixedRows(int count)
+{
+    m_fixedRows = std::clamp(count, 0, 1);
+    m_rowCount = std::max(m_rowCount, m_fixedRows + 1);
+    horizontalHeader()->setVisible(m_fixedRows > 0);
+    Rebuild();
+}
+
+QString TStringGrid::Cells(int col, int row) const
+{
+    return m_cells.value({col, row});
+}
+
+void TStringGrid::SetCells(int col, int row, const QString& text)
+{
+    if (col < 0 || row < 0) {
+        return;
+    }
+    m_cells.insert({col, row}, text);
+    if (col < m_colCount && row < m_rowCount) {
+        m_model->CellChanged(col, row);
+    }
+}
+
+int TStringGrid::ColWidths(int col) const
+{
+    return col >= 0 && col < static_cast<int>(m_colWidths.size()) ? m_colWidths[col] : m_defaultColWidth;
+}
+
+int TStringGrid::RowHeights(int row) const
+{
+    return row >= 0 && row < static_cast<int>(m_rowHeights.size()) ? m_rowHeights[row] : m_defaultRowHeight;
+}
+
+void TStringGrid::SetColWidths(int col, int width)
+{
+    if (col < 0) {
+        return;
+    }
+    if (col >= static_cast<int>(m_colWidths.size())) {
+        m_colWidths.resize(col + 1, m_defaultColWidth);
+    }
+    m_colWidths[col] = width;
+    ApplySizes();
+}
+
+void TStringGrid::SetRowHeights(int row, int height)
+{
+    if (row < 0) {
+        return;
+    }
+    if (row >= static_cast<int>(m_rowHeights.size())) {
+        m_rowHeights.resize(row + 1, m_defaultRowHeight);
+    }
+    m_rowHeights[row] = height;
+    ApplySizes();
+}
+
+void TStringGrid::SetDefaultColWidth(int width)
+{
+    m_defaultColWidth = width;
+    m_colWidths.assign(m_colCount, width);
+    ApplySizes();
+}
+
+void TStringGrid::SetDefaultRowHeight(int height)
+{
+    m_defaultRowHeight = height;
+    m_rowHeights.assign(m_rowCount, height);
+    ApplySizes();
+}
+
+void TStringGrid::FitColumnsToTexts()
+{
+    const QFontMetrics cellMetrics(font());
+    const QFontMetrics headerMetrics(horizontalHeader()->font());
+    constexpr int kCellPadding = 8;
+    for (int col = 0; col < m_colCount; ++col) {
+        int needed = 0;
+        for (int row = 0; row < m_rowCount; ++row) {
+            const QFontMetrics& metrics = row < m_fixedRows ? headerMetrics : cellMetrics;
+            needed = std::max(needed, metrics.horizontalAdvance(Cells(col, row)) + kCellPadding);
+        }
+        if (needed > ColWidths(col)) {
+            if (col >= static_cast<int>(m_colWidths.size())) {
+                m_colWidths.resize(col + 1, m_defaultColWidth);
+            }
+            m_colWidths[col] = needed;
+        }
+    }
+    ApplySizes();
+}
+
+void TStringGrid::SetEditing(bool editing)
+{
+    m_editing = editing;
+    setEditTriggers(editing ? QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                                  QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
+                            : QAbstractItemView::NoEditTriggers);
+}
+
+void TStringGrid::SetCellFont(const QStringList& families, int pixelHeight, bool bold)
+{
+    QFont f = font();
+    f.setFamilies(families);
+    f.setPixelSize(pixelHeight);
+    f.setBold(bold);
+    setFont(f);
+    horizontalHeader()->setFont(f);
+}
+
+void TStringGrid::SetColor(const QColor& color)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, color);
+    setPalette(pal);
+}
+
+int TStringGrid::Col() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.column() : 0;
+}
+
+int TStringGrid::Row() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() + m_fixedRows : m_fixedRows;
+}
+
+void TStringGrid::SelectCell(int col, int row)
+{
+    const QModelIndex target = m_model->index(row - m_fixedRows, col);
+    if (target.isValid()) {
+        setCurrentIndex(target);
+    }
+}
+
+QWidget* TStringGrid::Editor() const
+{
+    return m_delegate->m_editor;
+}
+
+void TStringGrid::EndEdit()
+{
+    if (QWidget* editor = Editor()) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+QRect TStringGrid::CellRect(int col, int row) const
+{
+    return visualRect(m_model->index(row - m_fixedRows, col));
+}
+
+void TStringGrid::Rebuild()
+{
+    // What is being typed is kept, not dropped with the old cells of the view.
+    EndEdit();
+    m_model->Reset();
+    ApplySizes();
+}
+
+void TStringGrid::ApplySizes()
+{
+    for (int col = 0; col < m_colCount; ++col) {
+        horizontalHeader()->resizeSection(col, ColWidths(col));
+    }
+    for (int row = m_fixedRows; row < m_rowCount; ++row) {
+        verticalHeader()->resizeSection(row - m_fixedRows, RowHeights(row));
+    }
+    if (m_fixedRows > 0) {
+        horizontalHeader()->setFixedHeight(RowHeights(0));
+    }
+}
+
+void TStringGrid::CurrentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    if (m_reverting || !current.isValid()) {
+        return;
+    }
+    bool canSelect = true;
+    if (OnSelectCell) {
+        OnSelectCell(current.column(), current.row() + m_fixedRows, canSelect);
+    }
+    if (!canSelect && previous.isValid()) {
+        m_reverting = true;
+        selectionModel()->setCurrentIndex(previous, QItemSelectionModel::ClearAndSelect);
+        m_reverting = false;
+    }
+}

@@ -1,0 +1,84 @@
+// A grid of cell texts. Cells are addressed (column, row), both counted from 0 over the whole grid,
+// fixed rows included. A cell keeps its text when the grid shrinks past it, and shows it again when
+// the grid grows back. Fixed rows (none or one) stay on top while the rest scrolls; fixed columns
+// are not offered. Columns and rows have their own widths and heights in pixels.
+#pragma once
+
+#include <QHash>
+#include <QPair>
+#include <QString>
+#include <QTableView>
+
+#include <functional>
+#include <vector>
+
+class TStringGridModel;
+
+class TStringGrid : public QTableView {
+public:
+    TStringGrid(QWidget* parent, int left, int top, int width, int height);
+    ~TStringGrid() override;
+
+    int ColCount() const { return m_colCount; }
+    int RowCount() const { return m_rowCount; }
+    // A grid keeps at least one column and one row.
+    void SetColCount(int count);
+    void SetRowCount(int count);
+    int FixedRows() const { return m_fixedRows; }
+    // 0 or 1.
+    void SetFixedRows(int count);
+
+    QString Cells(int col, int row) const;
+    void SetCells(int col, int row, const QString& text);
+
+    int ColWidths(int col) const;
+    int RowHeights(int row) const;
+    void SetColWidths(int col, int width);
+    void SetRowHeights(int row, int height);
+    void SetDefaultColWidth(int width);
+    void SetDefaultRowHeight(int height);
+    // Widens every column whose texts do not fit its width, so that no number is cut.
+    void FitColumnsToTexts();
+
+    // Lets the user type into the cells (the grid is read-only otherwise).
+    void SetEditing(bool editing);
+    bool Editing() const { return m_editing; }
+    void SetCellFont(const QStringList& families, int pixelHeight, bool bold);
+    void SetColor(const QColor& color);
+
+    // The selected cell, counted like Cells.
+    int Col() const;
+    int Row() const;
+    // Selects a cell as a click on it does (the selection event runs).
+    void SelectCell(int col, int row);
+    // Where cell (col, row) lies in the grid's own coordinates (for clicks); empty when hidden.
+    QRect CellRect(int col, int row) const;
+
+    // The box in which a cell is being typed into, or null.
+    QWidget* Editor() const;
+    // Ends typing into a cell: the cell takes the box's text.
+    void EndEdit();
+
+    // Runs when a cell is about to be selected; setting canSelect to false keeps the old selection.
+    std::function<void(int col, int row, bool& canSelect)> OnSelectCell;
+
+private:
+    friend class TStringGridModel;
+    void Rebuild();
+    void ApplySizes();
+    void CurrentChanged(const QModelIndex& current, const QModelIndex& previous);
+
+    TStringGridModel* m_model;
+    class CellDelegate;
+    CellDelegate* m_delegate;
+    QHash<QPair<int, int>, QString> m_cells;
+    std::vector<int> m_colWidths;
+    std::vector<int> m_rowHeights;
+    int m_defaultColWidth = 64;
+    int m_defaultRowHeight = 24;
+    int m_colCount = 1;
+    int m_rowCount = 1;
+    int m_fixedRows = 0;
+    bool m_editing = false;
+    bool m_reverting = false;
+};

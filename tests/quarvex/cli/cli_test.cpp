@@ -1,0 +1,287 @@
+// quarvex-solve end to end: the worked textbook problems through the program, its options, its
+// output forms and its exit statuses.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "tests/quarvex/cli/run_program.h"
+
+namespace {
+
+using nlohmann::json;
+
+const std::string kExamples = std::string(LP_SOURCE_DIR) + "/examples/";
+
+CProgramRun Solve(const std::vector<std::string>& args, const std::string& input = "") {
+    return RunProgram(QUARVEX_SOLVE, args, input);
+}
+
+json SolveJson(std::vector<std::string> args) {
+    args.insert(args.begin(), "--json");
+    const CProgramRun run = Solve(args);
+    EXPECT_EQ(run.m_nStatus, 0) << run.m_strErr;
+    return json::parse(run.m_strOut);
+}
+
+using Grid = std::vector<std::vector<std::string>>;
+
+TEST(QuarvexSolveText, TextbookMaxPrintsEachTableauTheLogAndTheAnswer) {
+    const CProgramRun run = Solve({kExamples + "textbook_max.txt"});
+    EXPECT_EQ(run.m_nStatus, 0);
+    EXPECT_EQ(run.m_strErr, "");
+    EXPECT_EQ(run.m_strOut,
+              "Таблица 1\n"
+              "Базис  БП  x 1  x 2  x 3  x 4\n"
+              "x3      4    1    1    1    0\n"
+              "x4      6    1    3    0    1\n"
+              "ИС      0   -3   -2    0    0\n"
+              "\n"
+              "Таблица 2\n"
+              "Базис  БП  x 1  x 2  x 3  x 4\n"
+              "x1      4    1    1    1    0\n"
+              "x4      2    0    2   -1    1\n"
+              "ИС     12    0    1    3    0\n"
+              "\n"
+              "Действия\n"
+              "Добавлено 2 дополнительные переменные\n"
+              "Выбран ключевой элемент (1,1)\n"
+              "Получен оптимальный план x* = (4, 0)\n"
+              "f(x*)= 12\n"
+              "\n"
+              "Результат\n"
+              "План оптимален x* = (4, 0)\n"
+              "f(x*)= 12\n");
+}
+
+TEST(QuarvexSolveJson, TextbookMaxStepByStep) {
+    const json out = SolveJson({kExamples + "textbook_max.txt"});
+    ASSERT_EQ(out["tableaux"].size(), 2u);
+    EXPECT_EQ(out["tableaux"][0].get<Grid>(), (Grid{{"Базис", "БП", "x 1", "x 2", "x 3", "x 4"},
+                                                  {"x3", "4", "1", "1", "1", "0"},
+                                                  {"x4", "6", "1", "3", "0", "1"},
+                                                  {"ИС", "0", "-3", "-2", "0", "0"}}));
+    EXPECT_EQ(out["tableaux"][1].get<Grid>(), (Grid{{"Базис", "БП", "x 1", "x 2", "x 3", "x 4"},
+                                                  {"x1", "4", "1", "1", "1", "0"},
+                                                  {"x4", "2", "0", "2", "-1", "1"},
+                                                  {"ИС", "12", "0", "1", "3", "0"}}));
+    EXPECT_EQ(out["log"],
+              "Добавлено 2 дополнительные переменные\r\nВыбран ключевой элемент (1,1)\r\n"
+              "Получен оптимальный план x* = (4, 0)\r\nf(x*)= 12\r\n");
+    EXPECT_EQ(out["messages"], json::parse(R"([{"caption": "Результат", "icon": "information",
+                                               "text": "План оптимален x* = (4, 0)\r\nf(x*)= 12"}])"));
+    EXPECT_EQ(out["outcome"], "unique");
+    EXPECT_EQ(out["snapshots"], 2);
+    // The keys stand in the documented order.
+    std::vector<std::string> keys;
+    for (auto it = out.begin(); it != out.end(); ++it) keys.push_back(it.key());
+    const CProgramRun raw = Solve({"--json", kExamples + "textbook_max.txt"});
+    EXPECT_LT(raw.m_strOut.find("\"tableaux\""), raw.m_strOut.find("\"log\""));
+    EXPECT_LT(raw.m_strOut.find("\"messages\""), raw.m_strOut.find("\"outcome\""));
+    EXPECT_LT(raw.m_strOut.find("\"outcome\""), raw.m_strOut.find("\"snapshots\""));
+}
+
+TEST(QuarvexSolveJson, ResultShowsOnlyTheFinalTableauAndDisablesTheExport) {
+    const json out = SolveJson({"--press", "result", kExamples + "textbook_max.txt"});
+    ASSERT_EQ(out["tableaux"].size(), 2u) << "the opening tableau and the final one";
+    EXPECT_EQ(out["tableaux"][1][3].get<std::vector<std::string>>(),
+              (std::vector<std::string>{"ИС", "12", "0", "1", "3", "0"}));
+    EXPECT_EQ(out["log"],
+              "Добавлено 2 дополнительные переменные\r\nВыбран ключевой элемент (1,1)\r\n"
+              "Получен оптимальный план x* = (4, 0)\r\nf(x*)= 12\r\n");
+    EXPECT_EQ(out["outcome"], "unique");
+    EXPECT_EQ(out["snapshots"], 0);
+}
+
+TEST(QuarvexSolveJson, DecimalMode) {
+    const json out = SolveJson({"--decimal", kExamples + "textbook_max.txt"});
+    EXPECT_EQ(out["tableaux"][1][3].get<std::vector<std::string>>(),
+              (std::vector<std::string>{"ИС", "12.000", "0.000", "1.000", "3.000", "0.000"}));
+    EXPECT_EQ(out["messages"][0]["text"], "План оптимален x* = (4.000, 0.000)\r\nf(x*)= 12.000");
+}
+
+TEST(QuarvexSolveJson, ManyOptimalPlansTakeTheExtraStep) {
+    struct Case {
+        const char* file;
+        const char* value;
+    };
+    for (const Case& c : {Case{"many_optima.txt", "4"}, Case{"many_optima_min.txt", "-4"}}) {
+        const json out = SolveJson({kExamples + c.file});
+        const std::string joined = std::string("x* = k(3, 1) + (1-k) (0, 4)\r\nf(x*)= ") + c.value + "\r\n";
+        ASSERT_EQ(out["messages"].size(), 1u) << c.file;
+        EXPECT_EQ(out["messages"][0]["caption"], "Результат");
+        EXPECT_EQ(out["messages"][0]["text"], "Бесконечное множество оптимальных планов \n" + joined);
+        const std::string log = out["log"];
+        EXPECT_NE(log.find("Выбран ключевой элемент (2,4)\r\n" + joined), std::string::npos) << log;
+        EXPECT_EQ(out["outcome"], "many");
+        // The extra step is shown but neither counted nor recorded.
+        EXPECT_EQ(out["snapshots"].get<std::size_t>() + 1, out["tableaux"].size());
+    }
+}
+
+TEST(QuarvexSolveJson, ArtificialStartingTableauSplitsTheIndexRowIntoMParts) {
+    const json common = SolveJson({"--press", "manual:1:1", kExamples + "artificial_start.txt"});
+    EXPECT_EQ(common["tableaux"][0].get<Grid>(), (Grid{{"Базис", "БП", "x 1", "x 2", "x 3", "x 4", "z 1"},
+                                                     {"z1", "4", "2", "1", "-1", "0", "1"},
+                                                     {"x4", "6", "1", "1", "0", "1", "0"},
+                                                     {"ИС", "-4M", "-2M-1", "-M-1", "M", "0", "0"}}));
+    EXPECT_EQ(common["outcome"], "open");
+    const json decimal = SolveJson({"--decimal", "--press", "auto", kExamples + "artificial_start.txt"});
+    EXPECT_EQ(decimal["tableaux"][0][3].get<std::vector<std::string>>(),
+              (std::vector<std::string>{"ИС", "-4.000M", "-2.000M-1.000", "-M-1.000", "M", "0.000", "0.000"}));
+    const json captions = SolveJson({"--press", "auto", kExamples + "artificial_start_captions.txt"});
+    EXPECT_EQ(captions["tableaux"][0][0].get<std::vector<std::string>>(),
+              (std::vector<std::string>{"Базис", "БП", "a", "b", "x 3", "x 4", "z 1"}));
+    EXPECT_EQ(captions["tableaux"][1][1][0], "a") << "own variable 1 is basic in row 1 after the step";
+}
+
+TEST(QuarvexSolveJson, RunsThatEndWithoutAPlan) {
+    struct Case {
+        const char* file;
+        const char* outcome;
+        const char* text;
+    };
+    for (const Case& c :
+         {Case{"unbounded.txt", "unbounded", "Нет оптимального плана\nФункция не ограничена на множестве планов"},
+          Case{"no_plan.txt", "artificial", "Нет оптимального плана\nСреди базисов содержится искусственный базис"}}) {
+        const json out = SolveJson({kExamples + c.file});
+        EXPECT_EQ(out["outcome"], c.outcome) << c.file;
+        ASSERT_EQ(out["messages"].size(), 1u) << c.file;
+        EXPECT_EQ(out["messages"][0]["caption"], "Ошибка");
+        EXPECT_EQ(out["messages"][0]["icon"], "warning");
+        EXPECT_EQ(out["messages"][0]["text"], c.text);
+    }
+    // One slack and one artificial variable: the singular forms of the first log lines.
+    const std::string log = SolveJson({kExamples + "no_plan.txt"})["log"];
+    EXPECT_EQ(log.rfind("Добавленa 1 дополнительная переменная\r\nДобавлен 1 искусственный базис\r\n", 0), 0u) << log;
+}
+
+TEST(QuarvexSolveJson, PressesRunInOrder) {
+    // A step by hand, then "Авто" to the end; "Результат" after "Авто" is disabled and does nothing.
+    const CProgramRun run =
+        Solve({"--json", "--press", "manual:1:1,auto,result", kExamples + "textbook_max.txt"});
+    ASSERT_EQ(run.m_nStatus, 0);
+    const json out = json::parse(run.m_strOut);
+    EXPECT_EQ(out["outcome"], "unique");
+    EXPECT_EQ(out["tableaux"].size(), 2u);
+    EXPECT_NE(run.m_strErr.find("\"Результат\" is disabled"), std::string::npos) << run.m_strErr;
+    // A key element outside the table is refused in a message box and the run goes on.
+    const json refused = SolveJson({"--press", "manual:3:1,manual:1:9,auto,auto", kExamples + "textbook_max.txt"});
+    EXPECT_EQ(refused["outcome"], "unique");
+    EXPECT_GE(refused["messages"].size(), 3u);
+    EXPECT_EQ(refused["tableaux"].size(), 2u);
+    // Presses that end before the run does leave it open.
+    const json open = SolveJson({"--press", "auto", kExamples + "artificial_start.txt"});
+    EXPECT_EQ(open["outcome"], "open");
+    EXPECT_EQ(open["messages"].size(), 0u);
+}
+
+TEST(QuarvexSolveInput, StandardInputAndBothEncodings) {
+    std::ifstream in(kExamples + "furniture_captions.txt", std::ios::binary);
+    const std::string cp1251{std::istreambuf_iterator<char>(in), {}};
+    const CProgramRun fromStdin = Solve({"--json", "-"}, cp1251);
+    ASSERT_EQ(fromStdin.m_nStatus, 0) << fromStdin.m_strErr;
+    const json out = json::parse(fromStdin.m_strOut);
+    EXPECT_EQ(out["tableaux"][0][0][2], "Столы");
+    EXPECT_EQ(out["messages"][0]["text"], "План оптимален x* = (12, 6)\r\nf(x*)= 132");
+    const CProgramRun utf8 = Solve({"--json", "-"}, "2 2\n4 2 <= 60\n2 4 <= 48\nmax\n8 6\nСтолы Стулья Запас\n");
+    EXPECT_EQ(json::parse(utf8.m_strOut), out);
+}
+
+TEST(QuarvexSolveInput, RefusedInputExitsWithTwoAndSaysWhy) {
+    const auto dir = std::filesystem::temp_directory_path() / ("quarvex_cli_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string input;
+        const char* message;  // part of standard error
+    };
+    std::string big = "99 1\r\n";
+    for (int i = 0; i < 99; ++i) big += "1 <= 1 \r\n";
+    big += "max\r\n1 \r\n";
+    const Case cases[] = {
+        {"no file", {}, "", "no problem file given"},
+        {"two files", {"a.txt", "b.txt"}, "", "only one problem file"},
+        {"unknown option", {"--fast", "x.txt"}, "", "unknown option '--fast'"},
+        {"missing file", {(dir / "absent.txt").string()}, "", "Не удаётся открыть файл"},
+        {"damaged file", {"-"}, "2 2\r\n1 1 <= 4 \r\n", "Файл обрывается: нет значения 1 переменной 2 уравнения"},
+        {"size out of range", {"-"}, "0 2", "Число уравнений в файле должно быть целым от 1 до 100"},
+        {"empty sign", {"-"}, "1 1\r\n1 x 4 max 1", "Ошибка ввода: Введите корректный знак для 1 уравнения"},
+        {"unreadable coefficient", {"-"}, "1 2 1 1,5 <= 4 max 1 1",
+         "Ошибка ввода: Неправильный формат данных для 2 переменной 1 уравнения"},
+        {"table too small", {"-"}, big, "Задача не помещается в симплекс-таблицу"},
+        {"bad button", {"--press", "auto,jump", "-"}, "", "unknown button 'jump'"},
+        {"bad key element", {"--press", "manual:1", "-"}, "", "manual:R:K"},
+        {"empty press list", {"--press", "", "-"}, "", "--press needs at least one button"},
+        {"press without list", {"--press"}, "", "--press needs a list of buttons"},
+        {"free without dual", {"--free", "1", "-"}, "", "--free goes with --dual"},
+        {"dual with json", {"--dual", "--json", "-"}, "", "--dual prints the dual problem"},
+        {"export after Результат", {"--press", "result", "--xlsx", (dir / "out.xlsx").string(), "-"},
+         "1 1 1 <= 4 max 1", "the \"Excel\" button is disabled"},
+        {"export into a missing folder", {"--xlsx", (dir / "no" / "out.xlsx").string(), "-"}, "1 1 1 <= 4 max 1",
+         "--xlsx: "},
+    };
+    for (const Case& c : cases) {
+        const CProgramRun run = Solve(c.args, c.input);
+        EXPECT_EQ(run.m_nStatus, 2) << c.name << ": " << run.m_strErr;
+        EXPECT_EQ(run.m_strOut, "") << c.name;
+        EXPECT_NE(run.m_strErr.find(c.message), std::string::npos) << c.name << ": " << run.m_strErr;
+        EXPECT_NE(run.m_strErr.find("quarvex-solve: "), std::string::npos) << c.name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.xlsx"));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(QuarvexSolveOptions, HelpAndVersion) {
+    const CProgramRun help = Solve({"--help"});
+    EXPECT_EQ(help.m_nStatus, 0);
+    EXPECT_EQ(help.m_strOut.rfind("usage: quarvex-solve [--decimal] [--press LIST] [--json] [--xlsx OUT] FILE", 0), 0u);
+    EXPECT_NE(help.m_strOut.find("manual:R:K"), std::string::npos);
+    const CProgramRun version = Solve({"--version"});
+    EXPECT_EQ(version.m_nStatus, 0);
+    EXPECT_EQ(version.m_strOut.rfind("quarvex-solve ", 0), 0u);
+    EXPECT_EQ(Solve({"-h"}).m_strOut, help.m_strOut);
+    // Options may also be given as --option=value.
+    const CProgramRun attached = Solve({"--press=result", "--json", kExamples + "textbook_max.txt"});
+    EXPECT_EQ(json::parse(attached.m_strOut)["outcome"], "unique");
+}
+
+TEST(QuarvexSolveExport, WritesTheWorkbookOfTheRecordedTableaux) {
+    const auto path = std::filesystem::temp_directory_path() / ("quarvex_cli_" + std::to_string(::getpid()) + ".xlsx");
+    const CProgramRun run = Solve({"--xlsx", path.string(), kExamples + "textbook_max.txt"});
+    ASSERT_EQ(run.m_nStatus, 0) << run.m_strErr;
+    std::ifstream in(path, std::ios::binary);
+    std::string head(2, '\0');
+    in.read(head.data(), 2);
+    EXPECT_EQ(head, "PK") << "an .xlsx file is a zip archive";
+    std::filesystem::remove(path);
+}
+
+TEST(QuarvexSolveDual, WritesTheDualAsAProblemFile) {
+    const CProgramRun run = Solve({"--dual", kExamples + "dual_primal.txt"});
+    ASSERT_EQ(run.m_nStatus, 0) << run.m_strErr;
+    EXPECT_EQ(run.m_strOut, "2 2\r\n1 -3 >= 5 \r\n2 -1 >= 4 \r\nmin\r\n4 -3 \r\n");
+    const CProgramRun free = Solve({"--dual", "--free", "2", kExamples + "dual_primal.txt"});
+    EXPECT_EQ(free.m_strOut, "2 2\r\n1 -3 >= 5 \r\n2 -1 = 4 \r\nmin\r\n4 -3 \r\n");
+    // The output is a problem file: its dual is the aligned primal again.
+    const CProgramRun back = Solve({"--dual", "-"}, run.m_strOut);
+    EXPECT_EQ(back.m_strOut, "2 2\r\n1 2 <= 4 \r\n-3 -1 <= -3 \r\nmax\r\n5 4 \r\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string input;
+        const char* message;
+    };
+    for (const Case& c : {Case{{"--dual", "--free", "3", "-"}, "1 2 1 1 <= 1 max 1 1", "--free: '3' is not the number"},
+                          Case{{"--dual", "--free", "1,x", "-"}, "1 2 1 1 <= 1 max 1 1", "--free: 'x'"},
+                          Case{{"--dual", "-"}, "1 2 1 1 <= 1 max 1 ", "Файл обрывается"},
+                          Case{{"--dual", "-"}, "1 2 1 1 <= 1 max 1 a", "Ошибка ввода: Неправильный формат данных для 2 коэффициента целевой функции"}}) {
+        const CProgramRun refused = Solve(c.args, c.input);
+        EXPECT_EQ(refused.m_nStatus, 2) << c.message;
+        EXPECT_EQ(refused.m_strOut, "");
+        EXPECT_NE(refused.m_strErr.find(c.message), std::string::npos) << refused.m_strErr;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+// Runs a program with arguments and a text on its standard input, and collects its exit status,
+// standard output and standard error. For the tests of the terminal program and of the reference
+// solver runs.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct CProgramRun {
+    int m_nStatus = -1;  // exit status, or -1 when the program did not exit normally
+    std::string m_strOut;
+    std::string m_strErr;
+};
+
+inline CProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                              const std::string& input = "") {
+    std::signal(SIGPIPE, SIG_IGN);  // a program that exits without reading its input
+    int in[2], out[2], err[2];
+    if (::pipe(in) != 0 || ::pipe(out) != 0 || ::pipe(err) != 0) throw std::runtime_error("pipe failed");
+    const pid_t pid = ::fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        ::dup2(in[0], 0);
+        ::dup2(out[1], 1);
+        ::dup2(err[1], 2);
+        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) ::close(fd);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(program.c_str()));
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execvp(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    ::close(err[1]);
+    CProgramRun run;
+    std::size_t written = 0;
+    int inFd = in[1];
+    if (input.empty()) {
+        ::close(inFd);
+        inFd = -1;
+    } else {
+        ::fcntl(inFd, F_SETFL, O_NONBLOCK);
+    }
+    bool outOpen = true, errOpen = true;
+    char buffer[65536];
+    while (outOpen || errOpen) {
+        pollfd fds[3];
+        nfds_t count = 0;
+        if (outOpen) fds[count++] = {out[0], POLLIN, 0};
+        if (errOpen) fds[count++] = {err[0], POLLIN, 0};
+        if (inFd >= 0) fds[count++] = {inFd, POLLOUT, 0};
+        if (::poll(fds, count, -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        for (nfds_t i = 0; i < count; ++i) {
+            if (!fds[i].revents) continue;
+            if (fds[i].fd == inFd) {
+                const ssize_t n = ::write(inFd, input.data() + written, input.size() - written);
+                if (n > 0) written += static_cast<std::size_t>(n);
+                if (n < 0 || written == input.size()) {
+                    ::close(inFd);
+                    inFd = -1;
+                }
+                continue;
+            }
+            const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (n <= 0) {
+                if (fds[i].fd == out[0]) outOpen = false;
+                else errOpen = false;
+            } else {
+                (fds[i].fd == out[0] ? run.m_strOut : run.m_strErr).append(buffer, static_cast<std::size_t>(n));
+            }
+        }
+    }
+    if (inFd >= 0) ::close(inFd);
+    ::close(out[0]);
+    ::close(err[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    run.m_nStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}

@@ -1,0 +1,265 @@
+// "Открыть" and "Сохранить как" through the file dialogs, with refused files reported and the
+// editor kept as it was, and the About box with its two links.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "editor_fixture.h"
+#include "quarvex/editor/about_dlg.h"
+#include "quarvex/editor/link_static.h"
+#include "support/pictures.h"
+
+using namespace platform;
+using wt::CTypedRow;
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Everything of the editor a file may change.
+struct CEditorState {
+    QStringList cells;
+    QString goal;
+    std::vector<std::string> captions;
+    bool operator==(const CEditorState&) const = default;
+};
+
+CEditorState StateOf(CQuarvexDlg& e)
+{
+    CEditorState s;
+    for (CGridCtrl* g : {e.MatrixGrid(), e.FunctionGrid()}) {
+        s.cells << QStringLiteral("%1x%2").arg(g->GetRowCount()).arg(g->GetColumnCount());
+        for (int r = 0; r < g->GetRowCount(); ++r)
+            for (int c = 0; c < g->GetColumnCount(); ++c) s.cells << g->GetItemText(r, c);
+    }
+    s.goal = e.GoalBox()->GetWindowText();
+    s.captions = e.Problem().m_columnCaptions;
+    return s;
+}
+
+void TypeSample(CQuarvexDlg& e, CModalScript& script)
+{
+    script.Dialog([](CDialog& d) {
+        wt::TypeIntoEdit(d, 1005, "2");
+        wt::ClickButton(d, kOk);
+    });
+    wt::ClickMenu(e, CQuarvexDlg::ID_MATRIX_SIZE);
+    wt::TypeProblem(e, {CTypedRow{{"1", "2", "3"}, "<=", "10"}, CTypedRow{{"4", "0", "1/2"}, ">=", "-1.5"}},
+                    {"5", "-6/7", "0.25"}, "Min");
+}
+
+TEST(FileCommands, SavedProblemOpensBackTheSame)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("задача"));  // no extension: ".txt" is added
+    CModalScript script;
+    wt::RunEditor(script, [&](CQuarvexDlg& e) {
+        TypeSample(e, script);
+        e.ReadGrids();
+        e.Problem().m_columnCaptions = {"a", "b", "c", "запас"};
+        e.Problem().RefreshHeaders();
+        e.WriteGrids();
+        const CEditorState saved = StateOf(e);
+        script.File(path);
+        wt::ClickMenu(e, CQuarvexDlg::ID_FILE_SAVE_AS);
+        ASSERT_TRUE(QFile::exists(path + QStringLiteral(".txt")));
+        EXPECT_TRUE(ReadAll(path + QStringLiteral(".txt")).startsWith("2 3\r\n1 2 3 <= 10 \r\n"));
+
+        // Another problem in the editor, then the file again.
+        script.Dialog([](CDialog& d) {
+            wt::TypeIntoEdit(d, 1005, "4");
+            wt::TypeIntoEdit(d, 1006, "5");
+            wt::ClickButton(d, kOk);
+        });
+        wt::ClickMenu(e, CQuarvexDlg::ID_MATRIX_SIZE);
+        wt::TypeIntoCell(*e.MatrixGrid(), 1, 0, "8");
+        script.File(path + QStringLiteral(".txt"));
+        wt::ClickMenu(e, CQuarvexDlg::ID_FILE_OPEN);
+        EXPECT_EQ(StateOf(e), saved);
+        EXPECT_TRUE(e.MatrixGrid()->IsComboCell(2, 3));
+        wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
+    });
+    EXPECT_TRUE(script.Records(CModalRecord::Kind::Message).empty());
+    const auto files = script.Records(CModalRecord::Kind::FileDialog);
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].caption, QStringLiteral("Сохранить как"));
+    EXPECT_EQ(files[1].caption, QStringLiteral("Открыть"));
+    EXPECT_EQ(files[0].ownerCaption, QStringLiteral("Rovanta 3.1"));
+}
+
+TEST(FileCommands, ARefusedFileIsReportedAndTheEditorKeepsItsProblem)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        QByteArray bytes;  // empty name of file: it does not exist
+    };
+    const Case cases[] = {
+        {"missing", {}},
+        {"sizes zero", "0 3\r\n"},
+        {"sizes above 100", "101 1\r\n"},
+        {"not numbers", "два три\r\n"},
+        {"ends early", "2 2\r\n1 2 <= 3 \r\n4 5\r\n"},
+        {"empty", ""},
+        {"binary", QByteArray("2 2\r\n\0\0\0\x01", 10)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromUtf8(c.name).replace(' ', '_') + QStringLiteral(".txt"));
+        if (std::string(c.name) != "missing") WriteAll(path, c.bytes);
+        CModalScript script;
+        wt::RunEditor(script, [&](CQuarvexDlg& e) {
+            TypeSample(e, script);
+            const CEditorState before = StateOf(e);
+            script.File(path).Message();
+            wt::ClickMenu(e, CQuarvexDlg::ID_FILE_OPEN);
+            const auto messages = script.Records(CModalRecord::Kind::Message);
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_FALSE(messages[0].text.isEmpty());
+            EXPECT_EQ(messages[0].caption, QStringLiteral("Открыть"));
+            EXPECT_EQ(messages[0].icon, MsgIcon::Warning);
+            EXPECT_EQ(StateOf(e), before);
+            wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
+        });
+        EXPECT_EQ(script.Unscripted(), 0);
+    }
+}
+
+TEST(FileCommands, SaveChecksTheCellsAndAsksBeforeReplacing)
+{
+    QTemporaryDir dir;
+    const QString existing = dir.filePath(QStringLiteral("old.txt"));
+    WriteAll(existing, "old contents");
+    CModalScript script;
+    wt::RunEditor(script, [&](CQuarvexDlg& e) {
+        // A problem with an empty cell: the validation message, no file dialog.
+        script.Message();
+        wt::ClickMenu(e, CQuarvexDlg::ID_FILE_SAVE_AS);
+        EXPECT_TRUE(script.Records(CModalRecord::Kind::FileDialog).empty());
+        ASSERT_EQ(script.Records(CModalRecord::Kind::Message).size(), 1u);
+        EXPECT_EQ(script.Records(CModalRecord::Kind::Message)[0].text,
+                  QStringLiteral("Введите значение для 1 переменной 1 уравнения"));
+
+        TypeSample(e, script);
+        // An existing file: "No" returns to the file dialog, which is then cancelled.
+        script.File(existing).Message(kNo).FileCancel();
+        wt::ClickMenu(e, CQuarvexDlg::ID_FILE_SAVE_AS);
+        EXPECT_EQ(ReadAll(existing), QByteArray("old contents"));
+        // "Yes" replaces it.
+        script.File(existing).Message(kYes);
+        wt::ClickMenu(e, CQuarvexDlg::ID_FILE_SAVE_AS);
+        EXPECT_TRUE(ReadAll(existing).startsWith("2 3\r\n"));
+        // A folder that does not exist: reported, nothing written.
+        script.File(dir.filePath(QStringLiteral("нет/такой.txt"))).Message();
+        const CEditorState before = StateOf(e);
+        wt::ClickMenu(e, CQuarvexDlg::ID_FILE_SAVE_AS);
+        const auto messages = script.Records(CModalRecord::Kind::Message);
+        ASSERT_EQ(messages.size(), 4u);
+        EXPECT_EQ(messages[3].caption, QStringLiteral("Сохранить как"));
+        EXPECT_EQ(StateOf(e), before);
+        wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
+    });
+    EXPECT_EQ(script.Unscripted(), 0);
+    EXPECT_EQ(script.Pending(), 0);
+}
+
+TEST(AboutBox, ShowsTheProgramAndItsTwoLinks)
+{
+    CModalScript script;
+    wt::RunEditor(script, [&script](CQuarvexDlg& e) {
+        script.Dialog([&script](CDialog& d) {
+            EXPECT_EQ(d.GetWindowText(), QStringLiteral("О Программе"));
+            auto* web = d.GetItem<CLinkStatic>(CAboutDlg::IDC_WEB);
+            auto* mail = d.GetItem<CLinkStatic>(CAboutDlg::IDC_MAIL);
+            ASSERT_NE(web, nullptr);
+            ASSERT_NE(mail, nullptr);
+            EXPECT_EQ(web->text(), QStringLiteral("www.example.org/quarvex"));
+            EXPECT_EQ(web->GetURL(), QStringLiteral("http://www.example.org/quarvex"));
+            EXPECT_EQ(web->GetTipText(), QStringLiteral("Перейти на www.example.org/quarvex"));
+            EXPECT_EQ(mail->text(), QStringLiteral("quarvex@example.org"));
+            EXPECT_EQ(mail->GetURL(), QStringLiteral("mailto:quarvex@example.org"));
+            EXPECT_EQ(mail->GetTipText(), QStringLiteral("E-mail quarvex@example.org"));
+            EXPECT_EQ(web->CurrentColour(), QColor(0, 0, 238));
+            EXPECT_FALSE(web->IsUnderlined());
+            // The links are fitted to their texts.
+            EXPECT_EQ(web->width(), QFontMetrics(web->font()).horizontalAdvance(web->text()));
+            SaveWindowPicture(&d, QStringLiteral("about_box"));
+
+            // Hovering: red and underlined; leaving: back within about 100 ms.
+            QTest::mouseMove(web, web->rect().center());
+            EXPECT_TRUE(web->IsOver());
+            EXPECT_EQ(web->CurrentColour(), QColor(255, 0, 0));
+            EXPECT_TRUE(web->IsUnderlined());
+            QTest::mouseMove(&d, QPoint(2, 2));
+            EXPECT_TRUE(QTest::qWaitFor([web]() { return !web->IsOver(); }, 1000));
+            EXPECT_EQ(web->CurrentColour(), QColor(0, 0, 238));
+            EXPECT_FALSE(web->IsUnderlined());
+
+            // A link that opens becomes visited.
+            script.Url(kUrlOpened);
+            QTest::mouseClick(web, Qt::LeftButton, {}, web->rect().center());
+            EXPECT_TRUE(web->IsVisited());
+            EXPECT_EQ(web->CurrentColour(), QColor(85, 26, 139));
+
+            // One that fails beeps, reports why and stays unvisited.
+            script.Url(kUrlNoHandler).Message();
+            QTest::mouseClick(mail, Qt::LeftButton, {}, mail->rect().center());
+            EXPECT_FALSE(mail->IsVisited());
+            EXPECT_EQ(mail->CurrentColour(), QColor(0, 0, 238));
+            wt::ClickButton(d, kOk);
+        });
+        wt::ClickMenu(e, CQuarvexDlg::ID_ABOUT);
+        wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
+    });
+    const auto urls = script.Records(CModalRecord::Kind::Url);
+    ASSERT_EQ(urls.size(), 2u);
+    EXPECT_EQ(urls[0].text, QStringLiteral("http://www.example.org/quarvex"));
+    EXPECT_EQ(urls[1].text, QStringLiteral("mailto:quarvex@example.org"));
+    EXPECT_EQ(script.Records(CModalRecord::Kind::Beep).size(), 1u);
+    const auto messages = script.Records(CModalRecord::Kind::Message);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QStringLiteral("Unable to open hyperlink:\n\nThere is no application associated\n"
+                                               "with the given filename extension."));
+    EXPECT_EQ(messages[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(messages[0].caption, ApplicationTitle());
+    // The About box is owned by the editor.
+    EXPECT_EQ(script.Records(CModalRecord::Kind::Dialog)[1].ownerCaption, QStringLiteral("Rovanta 3.1"));
+    EXPECT_EQ(script.Unscripted(), 0);
+}
+
+TEST(AboutBox, LinkTextsAndErrorReasons)
+{
+    struct Case {
+        QString text;
+        QString url;
+    };
+    const Case cases[] = {
+        {"WWW.Example.org", "http://WWW.Example.org"},
+        {"example.org", "example.org"},
+        {"mailto:a@b.c", "mailto:a@b.c"},
+    };
+    for (const Case& c : cases) {
+        CLinkStatic link;
+        link.setText(c.text);
+        link.Attach();
+        EXPECT_EQ(link.GetURL(), c.url) << c.text.toStdString();
+    }
+    EXPECT_EQ(CLinkStatic::ErrorText(2), QStringLiteral("The specified file was not found."));
+    EXPECT_EQ(CLinkStatic::ErrorText(26), QStringLiteral("A sharing violation occurred. "));
+    EXPECT_EQ(CLinkStatic::ErrorText(7), QStringLiteral("Unknown Error (7) occurred."));
+}
+
+}  // namespace

@@ -1,0 +1,706 @@
+// The forms of simplex, run for real on the offscreen platform: menus chosen and buttons pressed
+// with the mouse, cells typed into, modal showings and message boxes answered through the window
+// layer's seams. Every window a test opens is saved as a picture.
+#include "simplex/forms/answer_form.h"
+#include "simplex/forms/data_form.h"
+#include "simplex/forms/form1.h"
+#include "simplex/forms/op_form.h"
+#include "simplex/forms/opt_form.h"
+#include "simplex/forms/start_up.h"
+#include "simplex/platform/application.h"
+#include "simplex/platform/controls.h"
+#include "simplex/platform/main_menu.h"
+#include "simplex/platform/spin_edit.h"
+#include "simplex/platform/status_bar.h"
+#include "simplex/platform/string_grid.h"
+#include "support/pictures.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+const QString kExampleSolution = QStringLiteral(" X°=( 5 ;  2 ;  0 )   ,   F(X°)= 13");
+
+QStringList GridRow(const TStringGrid& grid, int row)
+{
+    QStringList cells;
+    for (int col = 0; col < grid.ColCount(); ++col) {
+        cells << grid.Cells(col, row);
+    }
+    return cells;
+}
+
+std::vector<std::string> LogLines()
+{
+    std::vector<std::string> lines;
+    for (const QString& line : AnswerForm->Monitor->Lines()) {
+        lines.push_back(line.toStdString());
+    }
+    return lines;
+}
+
+void ClickButton(QAbstractButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+}
+
+// Selects a cell with the mouse.
+void ClickCell(TStringGrid* grid, int col, int row)
+{
+    const QRect cell = grid->CellRect(col, row);
+    ASSERT_TRUE(cell.isValid());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+}
+
+// Key presses for every character of `text`, Cyrillic ones included.
+void TypeText(QWidget* widget, const QString& text)
+{
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &press);
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+// Types `text` into a cell of an editable grid, replacing what it held, and ends the edit.
+void TypeIntoCell(TStringGrid* grid, int col, int row, const QString& text)
+{
+    ClickCell(grid, col, row);
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(grid->Editor());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Delete);
+    TypeText(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The grid takes the text from the box and closes it once the key has been handled.
+    QTRY_VERIFY(grid->Editor() == nullptr);
+    ASSERT_EQ(grid->Cells(col, row), text);
+}
+
+// Chooses an item of the main window's menu with the mouse: the menu title, then the item.
+void ChooseMenu(TMenuItem* menu, TMenuItem* item, const QString& picture = {})
+{
+    QMenuBar* bar = AnswerForm->MainMenu1->Bar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                      bar->actionGeometry(menu->Action()).center());
+    QMenu* popup = menu->Menu();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+    if (!picture.isEmpty()) {
+        SaveWindowPicture(popup, picture);
+    }
+    QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier,
+                      popup->actionGeometry(item->Action()).center());
+}
+
+// The whole screen as the user sees it: each visible form drawn with a plain frame and caption at
+// its place, back to front.
+QString SaveScreenPicture(const QString& name, const std::vector<TForm*>& forms)
+{
+    QImage screen(Screen->Width(), Screen->Height(), QImage::Format_RGB32);
+    screen.fill(QColor(0, 96, 128));
+    QPainter painter(&screen);
+    for (TForm* form : forms) {
+        if (!form->Visible()) {
+            continue;
+        }
+        const QRect frame(form->Left(), form->Top(), form->Width(), form->Height());
+        painter.fillRect(frame, QColor(10, 36, 106));
+        painter.setPen(Qt::white);
+        painter.drawText(frame.adjusted(6, 4, 0, 0), Qt::AlignLeft | Qt::AlignTop, form->Caption());
+        painter.drawPixmap(form->Left() + kFrameWidth / 2, form->Top() + kFrameHeight - kFrameWidth / 2,
+                           form->grab());
+    }
+    painter.end();
+    QDir().mkpath(QStringLiteral(LP_PICTURE_DIR));
+    const QString path = QStringLiteral(LP_PICTURE_DIR "/") + name + QStringLiteral(".png");
+    screen.save(path);
+    return path;
+}
+
+class SimplexWindows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetMessageAnswerer([this](const TMessageRecord& record) {
+            messages.push_back(record);
+            return static_cast<int>(mrOk);
+        });
+        // The splash opened at start-up is closed with a click; other modal forms are answered by
+        // what the test put into `onDataForm`.
+        SetModalAnswerer([this](TForm& form) {
+            if (&form == Form1) {
+                splashShown = true;
+                QTest::mouseClick(Form1->Image1, Qt::LeftButton, Qt::NoModifier, QPoint(300, 300));
+            } else if (&form == DataForm) {
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(DataForm));
+                if (onDataForm) {
+                    onDataForm();
+                }
+                DataForm->Close();
+            }
+        });
+        CreateSimplexForms();
+    }
+
+    void TearDown() override
+    {
+        DestroySimplexForms();
+        SetModalAnswerer({});
+        SetMessageAnswerer({});
+    }
+
+    // Shows the main window as the program's start does; the splash opens in front and is closed.
+    void StartUp()
+    {
+        AnswerForm->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(AnswerForm));
+        QTRY_VERIFY(splashShown);
+    }
+
+    // "Файл" -> "Исходные данные", with `fill` acting on the data form before it is closed.
+    void RunFromMenu(std::function<void()> fill)
+    {
+        onDataForm = std::move(fill);
+        ChooseMenu(AnswerForm->FileItem, AnswerForm->DataItem);
+        onDataForm = nullptr;
+    }
+
+    std::vector<TMessageRecord> messages;
+    std::function<void()> onDataForm;
+    bool splashShown = false;
+};
+
+TEST_F(SimplexWindows, StartUpLaysTheWindowsOutAsThreeBandsAndCentresTheDataForm)
+{
+    StartUp();
+    const int w = Screen->Width();
+    const int band = Screen->Height() / 3;
+    struct Bounds {
+        TForm* form;
+        int left, top, width, height;
+    };
+    for (const Bounds& b : {Bounds{AnswerForm, 0, 0, w, band}, Bounds{OpForm, 0, band, w, band},
+                            Bounds{OptForm, 0, 2 * band, w, band}}) {
+        SCOPED_TRACE(b.form->Caption().toStdString());
+        EXPECT_EQ(b.form->Left(), b.left);
+        EXPECT_EQ(b.form->Top(), b.top);
+        EXPECT_EQ(b.form->Width(), b.width);
+        EXPECT_EQ(b.form->Height(), b.height);
+    }
+    EXPECT_EQ(DataForm->Left(), w / 2 - 466 / 2);
+    EXPECT_EQ(DataForm->Top(), Screen->Height() / 2 - 339 / 2);
+    EXPECT_EQ(Application->MainForm(), AnswerForm);
+    EXPECT_EQ(AnswerForm->Caption(), QStringLiteral("Симплекс метод"));
+    EXPECT_FALSE(OpForm->Visible());
+    EXPECT_FALSE(OptForm->Visible());
+}
+
+TEST_F(SimplexWindows, ExampleRunFromTheMenuFillsBothWindowsTheLogAndBothPanels)
+{
+    StartUp();
+    RunFromMenu([] { ClickButton(DataForm->Button1); });
+
+    EXPECT_THAT(messages, IsEmpty());
+    EXPECT_THAT(LogLines(), ElementsAre(" Поиск опорного решения :", " X°=( 5 ;  2 ;  0 ) ", " F(X°)= 13",
+                                        " Поиск оптимального решения :", " X°=( 5 ;  2 ;  0 ) ",
+                                        " F(X°)= 13"));
+    EXPECT_TRUE(OpForm->Visible());
+    EXPECT_TRUE(OptForm->Visible());
+    EXPECT_EQ(OpForm->MyStatus->PanelText(1), kExampleSolution);
+    EXPECT_EQ(OptForm->MyStatus->PanelText(1), kExampleSolution);
+
+    const TStringGrid& op = *OpForm->Monitor;
+    EXPECT_EQ(op.ColCount(), 9);
+    EXPECT_EQ(op.RowCount(), 12);
+    EXPECT_EQ(op.FixedRows(), 1);
+    EXPECT_EQ(GridRow(op, 0), QString("B C A0 A1 A2 A3 A4 A5 O").split(' '));
+    EXPECT_EQ(GridRow(op, 1), QString("A4 -1 3 1 -1 1 1 0 3").split(' '));
+    EXPECT_EQ(GridRow(op, 2), QString("A5 -1 0 2 -5 -1 0 1 0").split(' '));
+    EXPECT_EQ(GridRow(op, 3), QString("D Z= -3 -3 6 0 0 0 _").split(' ').replaceInStrings("_", ""));
+    EXPECT_EQ(GridRow(op, 4), QStringList(9, QString()));
+    EXPECT_EQ(op.Cells(0, 9), QStringLiteral("A2"));
+    EXPECT_EQ(op.Cells(0, 10), QStringLiteral("A1"));
+    const TStringGrid& opt = *OptForm->Monitor;
+    EXPECT_EQ(opt.ColCount(), 7);
+    EXPECT_EQ(opt.RowCount(), 4);
+    EXPECT_EQ(GridRow(opt, 3), QString("D Z= 13 0 0 5 _").split(' ').replaceInStrings("_", ""));
+
+    SaveWindowPicture(AnswerForm, QStringLiteral("simplex_main_after_example"));
+    SaveWindowPicture(OpForm, QStringLiteral("simplex_basic_after_example"));
+    SaveWindowPicture(OptForm, QStringLiteral("simplex_optimal_after_example"));
+    SaveScreenPicture(QStringLiteral("simplex_screen_after_example"), {AnswerForm, OpForm, OptForm});
+}
+
+TEST_F(SimplexWindows, TaskRunShowsEveryTableauWithItsOwnRows)
+{
+    StartUp();
+    RunFromMenu([] {
+        ClickButton(DataForm->Button2);
+        SaveWindowPicture(DataForm, QStringLiteral("simplex_data_task"));
+    });
+    EXPECT_THAT(messages, IsEmpty());
+    EXPECT_EQ(OpForm->MyStatus->PanelText(1),
+              QStringLiteral(" X°=( 1.5 ;  0 ;  0.5 ;  1 ;  0 ;  0 ;  0 )   ,   F(X°)= 4.5"));
+    EXPECT_EQ(OptForm->MyStatus->PanelText(1),
+              QStringLiteral(" X°=( 0 ;  3 ;  0 ;  0 ;  4 ;  0 ;  0 )   ,   F(X°)= 12"));
+    // Six tableaux of four rows with a blank row between them, under the header.
+    EXPECT_EQ(OpForm->Monitor->RowCount(), 1 + 6 * 4 + 5);
+    EXPECT_EQ(OptForm->Monitor->RowCount(), 1 + 3 * 4 + 2);
+    SaveScreenPicture(QStringLiteral("simplex_screen_after_task"), {AnswerForm, OpForm, OptForm});
+}
+
+TEST_F(SimplexWindows, InfeasibleProblemShowsOnlyTheBasicWindowAndLeavesTheOptimalOneAsItWas)
+{
+    StartUp();
+    RunFromMenu([] { ClickButton(DataForm->Button1); });
+    const simplex::TSimpTable* earlierOptimal = OptTable.get();
+    const QStringList earlierRow = GridRow(*OptForm->Monitor, 1);
+    OptForm->Hide();
+
+    // One equation 0 * x1 = 3.
+    RunFromMenu([] {
+        DataForm->SpinEdit1->SetValue(1);
+        DataForm->SpinEdit2->SetValue(1);
+        TypeIntoCell(DataForm->MatrixA, 0, 0, QStringLiteral("0"));
+        TypeIntoCell(DataForm->MatrixB, 0, 0, QStringLiteral("3"));
+        TypeIntoCell(DataForm->MatrixC, 0, 0, QStringLiteral("1"));
+    });
+
+    EXPECT_THAT(messages, IsEmpty());
+    EXPECT_THAT(LogLines(), ElementsAre(" Поиск опорного решения :", "  Задача не допустима "));
+    EXPECT_EQ(OpForm->MyStatus->PanelText(1), QStringLiteral("  Задача не допустима "));
+    EXPECT_TRUE(OpForm->Visible());
+    EXPECT_FALSE(OptForm->Visible());
+    EXPECT_EQ(OptTable.get(), earlierOptimal);
+    EXPECT_EQ(OptForm->MyStatus->PanelText(1), kExampleSolution);
+    EXPECT_EQ(GridRow(*OptForm->Monitor, 1), earlierRow);
+
+    // The window menu brings the earlier optimal run back.
+    ChooseMenu(AnswerForm->WindowItem, AnswerForm->OptItem);
+    EXPECT_TRUE(OptForm->Visible());
+    SaveScreenPicture(QStringLiteral("simplex_screen_after_infeasible"), {AnswerForm, OpForm, OptForm});
+}
+
+TEST_F(SimplexWindows, UnboundedProblemReportsItAndRunsNoOptimalWindow)
+{
+    StartUp();
+    // x1 - 2 x2 = 0, maximise 3 x1 + 2 x2: the second search finds the objective unbounded.
+    RunFromMenu([] {
+        DataForm->SpinEdit2->SetValue(2);
+        TypeIntoCell(DataForm->MatrixA, 0, 0, QStringLiteral("1"));
+        TypeIntoCell(DataForm->MatrixA, 1, 0, QStringLiteral("-2"));
+        TypeIntoCell(DataForm->MatrixB, 0, 0, QStringLiteral("0"));
+        TypeIntoCell(DataForm->MatrixC, 0, 0, QStringLiteral("3"));
+        TypeIntoCell(DataForm->MatrixC, 1, 0, QStringLiteral("2"));
+    });
+    ASSERT_THAT(messages, IsEmpty()) << messages[0].text.toStdString();
+    EXPECT_THAT(LogLines(), ElementsAre(" Поиск опорного решения :", " X°=( 0 ;  0 ) ", " F(X°)= 0",
+                                        " Поиск оптимального решения :", "  Задача не разрешима "));
+    EXPECT_EQ(OptForm->MyStatus->PanelText(1), QStringLiteral("  Задача не разрешима "));
+    EXPECT_TRUE(OptForm->Visible());
+}
+
+TEST_F(SimplexWindows, CellThatIsNotANumberStopsTheRunWithItsMessage)
+{
+    struct Case {
+        const char* name;
+        int col;
+        int row;
+        TStringGrid* TDataForm::*grid;
+        QString text;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {"letters in A", 1, 1, &TDataForm::MatrixA, QStringLiteral("abc"),
+         QStringLiteral("'abc' is not a valid floating point value")},
+        {"Cyrillic in C", 2, 0, &TDataForm::MatrixC, QStringLiteral("пять"),
+         QStringLiteral("'пять' is not a valid floating point value")},
+        {"emptied B", 0, 0, &TDataForm::MatrixB, QString(),
+         QStringLiteral("'' is not a valid floating point value")},
+    };
+    StartUp();
+    RunFromMenu([] { ClickButton(DataForm->Button1); });
+    const QStringList earlierBasic = GridRow(*OpForm->Monitor, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        OpForm->Hide();
+        OptForm->Hide();
+        RunFromMenu([&c] {
+            ClickButton(DataForm->Button1);
+            TStringGrid* grid = DataForm->*c.grid;
+            if (c.text.isEmpty()) {
+                grid->SetCells(c.col, c.row, QString());
+            } else {
+                TypeIntoCell(grid, c.col, c.row, c.text);
+            }
+        });
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, c.message);
+        EXPECT_EQ(messages[0].caption, QStringLiteral("Simplex"));
+        EXPECT_EQ(messages[0].icon, TMsgIcon::Error);
+        EXPECT_THAT(LogLines(), IsEmpty());
+        EXPECT_FALSE(OpForm->Visible());
+        EXPECT_FALSE(OptForm->Visible());
+        EXPECT_EQ(GridRow(*OpForm->Monitor, 1), earlierBasic);
+        EXPECT_EQ(OpForm->MyStatus->PanelText(1), kExampleSolution);
+    }
+}
+
+TEST_F(SimplexWindows, RandomProblemOfTheLargestSizeFillsTheGridWithEveryTableau)
+{
+    StartUp();
+    RunFromMenu([] {
+        DataForm->SpinEdit1->SetValue(50);
+        DataForm->SpinEdit2->SetValue(50);
+        ClickButton(DataForm->Button3);
+    });
+    EXPECT_THAT(messages, IsEmpty());
+    ASSERT_NE(OpTable, nullptr);
+    const TStringGrid& grid = *OpForm->Monitor;
+    EXPECT_EQ(grid.ColCount(), 50 + 50 + 4);
+    EXPECT_EQ(grid.RowCount(), OpTable->LastRow + OpTable->TableCount + 1);
+    EXPECT_EQ(grid.Cells(0, grid.RowCount() - 1), QStringLiteral("D"));
+    SaveScreenPicture(QStringLiteral("simplex_screen_after_random_50"), {AnswerForm, OpForm, OptForm});
+}
+
+TEST_F(SimplexWindows, StorageRunningOutStopsTheRunWithItsMessage)
+{
+    // A tableau of "Пример 2.6" in the first search holds 26 floats: the first limit stops the
+    // loading, the second the first step.
+    StartUp();
+    for (const std::size_t limit : {std::size_t{20}, std::size_t{30}}) {
+        SCOPED_TRACE(limit);
+        messages.clear();
+        simplex::TSimpTable::SetStorageLimit(limit);
+        RunFromMenu([] { ClickButton(DataForm->Button1); });
+        simplex::TSimpTable::SetStorageLimit(0);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, QStringLiteral("Ошибка памяти"));
+        EXPECT_EQ(messages[0].caption, QStringLiteral("Simplex"));
+        EXPECT_THAT(LogLines(), IsEmpty());
+        EXPECT_FALSE(OpForm->Visible());
+        EXPECT_FALSE(OptForm->Visible());
+    }
+    // With storage back, the same problem runs.
+    messages.clear();
+    RunFromMenu({});
+    EXPECT_THAT(messages, IsEmpty());
+    EXPECT_EQ(OptForm->MyStatus->PanelText(1), kExampleSolution);
+}
+
+TEST_F(SimplexWindows, ClosingTheDataFormUnchangedSolvesTheSameProblemAgain)
+{
+    StartUp();
+    RunFromMenu([] { ClickButton(DataForm->Button2); });
+    const QString first = OptForm->MyStatus->PanelText(1);
+    RunFromMenu({});
+    EXPECT_EQ(OptForm->MyStatus->PanelText(1), first);
+    EXPECT_EQ(LogLines().size(), 6u);
+}
+
+TEST_F(SimplexWindows, SelectingACellShowsRowAndColumnInPanelZero)
+{
+    StartUp();
+    RunFromMenu([] {
+        ClickButton(DataForm->Button2);
+        ClickCell(DataForm->MatrixA, 2, 0);
+        EXPECT_EQ(DataForm->MyStatus->PanelText(0), QStringLiteral(" ( 1 , 3 ) "));
+        ClickCell(DataForm->MatrixB, 0, 2);
+        EXPECT_EQ(DataForm->MyStatus->PanelText(0), QStringLiteral(" ( 3 , 1 ) "));
+        ClickCell(DataForm->MatrixC, 6, 0);
+        EXPECT_EQ(DataForm->MyStatus->PanelText(0), QStringLiteral(" ( 1 , 7 ) "));
+    });
+    // In a result window the fixed row counts as row 1.
+    ClickCell(OpForm->Monitor, 3, 2);
+    EXPECT_EQ(OpForm->MyStatus->PanelText(0), QStringLiteral(" ( 3 , 4 ) "));
+    ClickCell(OptForm->Monitor, 0, 1);
+    EXPECT_EQ(OptForm->MyStatus->PanelText(0), QStringLiteral(" ( 2 , 1 ) "));
+}
+
+TEST_F(SimplexWindows, WindowMenuBeforeAnyRunShowsAnEmptyGrid)
+{
+    StartUp();
+    ChooseMenu(AnswerForm->WindowItem, AnswerForm->OpItem, QStringLiteral("simplex_menu_windows"));
+    EXPECT_TRUE(OpForm->Visible());
+    EXPECT_EQ(OpForm->Monitor->ColCount(), 1);
+    EXPECT_EQ(OpForm->Monitor->RowCount(), 1);
+    EXPECT_EQ(OpForm->Monitor->Cells(0, 0), QString());
+    SaveWindowPicture(OpForm, QStringLiteral("simplex_basic_before_run"));
+}
+
+TEST_F(SimplexWindows, AboutAndExit)
+{
+    StartUp();
+    ChooseMenu(AnswerForm->HelpItem, AnswerForm->AboutItem, QStringLiteral("simplex_menu_help"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QStringLiteral("Программа Simplex"));
+    EXPECT_EQ(messages[0].caption, QStringLiteral("Simplex"));
+    EXPECT_EQ(messages[0].buttons, TMsgButtons::Ok);
+    EXPECT_FALSE(Application->Terminated());
+    ChooseMenu(AnswerForm->FileItem, AnswerForm->ExitItem, QStringLiteral("simplex_menu_file"));
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+// ---- The data form on its own.
+
+class DataFormTest : public SimplexWindows {
+protected:
+    void SetUp() override
+    {
+        SimplexWindows::SetUp();
+        DataForm->Show();
+        QApplication::setActiveWindow(DataForm);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(DataForm));
+    }
+
+    // Replaces the text of a spin edit by typing, as the user does.
+    static void TypeInto(TSpinEdit* spin, const QString& text)
+    {
+        spin->Edit()->setFocus();
+        spin->Edit()->selectAll();
+        QTest::keyClick(spin->Edit(), Qt::Key_Delete);
+        TypeText(spin->Edit(), text);
+    }
+};
+
+TEST_F(DataFormTest, SamplesFillTheGridsAndSizeThem)
+{
+    ClickButton(DataForm->Button1);
+    EXPECT_EQ(DataForm->RowNum, 2);
+    EXPECT_EQ(DataForm->ColNum, 3);
+    EXPECT_EQ(GridRow(*DataForm->MatrixA, 1), QString("2 -5 -1").split(' '));
+    EXPECT_EQ(DataForm->MatrixB->Cells(0, 0), QStringLiteral("3"));
+    EXPECT_EQ(GridRow(*DataForm->MatrixC, 0), QString("1 4 1").split(' '));
+    EXPECT_EQ(DataForm->MatrixA->ColWidths(2), 50);
+    EXPECT_EQ(DataForm->MatrixA->RowHeights(1), 20);
+    EXPECT_EQ(DataForm->MatrixB->ColWidths(0), 50);
+
+    ClickButton(DataForm->Button2);
+    EXPECT_EQ(DataForm->MatrixA->RowCount(), 3);
+    EXPECT_EQ(DataForm->MatrixA->ColCount(), 7);
+    EXPECT_EQ(DataForm->MatrixB->RowCount(), 3);
+    EXPECT_EQ(DataForm->MatrixC->ColCount(), 7);
+    EXPECT_EQ(GridRow(*DataForm->MatrixA, 2), QString("0 1 4 1 0 0 1").split(' '));
+    EXPECT_EQ(GridRow(*DataForm->MatrixC, 0), QString("2 4 1 1 0 0 0").split(' '));
+    SaveWindowPicture(DataForm, QStringLiteral("simplex_data_task_alone"));
+}
+
+TEST_F(DataFormTest, SampleOfTheSameSizeRaisesNoChangeEvent)
+{
+    ClickButton(DataForm->Button1);
+    int changes = 0;
+    DataForm->SpinEdit1->OnChange = [&changes] { ++changes; DataForm->SpinEdit1Change(); };
+    DataForm->SpinEdit2->OnChange = [&changes] { ++changes; DataForm->SpinEdit2Change(); };
+    ClickButton(DataForm->Button1);
+    EXPECT_EQ(changes, 0);
+    ClickButton(DataForm->Button2);
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(DataFormTest, RandomDataFollowsTheProgramsGenerator)
+{
+    ClickButton(DataForm->Button3);
+    EXPECT_EQ(DataForm->MatrixA->Cells(0, 0), QStringLiteral("0"));
+    EXPECT_EQ(DataForm->MatrixB->Cells(0, 0), QStringLiteral("3"));
+    EXPECT_EQ(DataForm->MatrixC->Cells(0, 0), QStringLiteral("86"));
+    EXPECT_EQ(DataForm->RowNum, 1);
+    EXPECT_EQ(DataForm->ColNum, 1);
+    // The next press continues the sequence.
+    ClickButton(DataForm->Button3);
+    EXPECT_NE(DataForm->MatrixC->Cells(0, 0), QStringLiteral("86"));
+}
+
+TEST_F(DataFormTest, CellsKeepTheirTextsWhenTheGridsShrinkAndGrow)
+{
+    ClickButton(DataForm->Button2);
+    ClickButton(DataForm->Button1);
+    EXPECT_EQ(DataForm->MatrixA->RowCount(), 2);
+    EXPECT_EQ(DataForm->MatrixA->ColCount(), 3);
+    DataForm->SpinEdit1->SetValue(3);
+    DataForm->SpinEdit2->SetValue(7);
+    // Rows and columns the smaller sample did not write show the larger one's texts again.
+    EXPECT_EQ(GridRow(*DataForm->MatrixA, 2), QString("0 1 4 1 0 0 1").split(' '));
+    EXPECT_EQ(DataForm->MatrixA->Cells(6, 0), QStringLiteral("0"));
+    EXPECT_EQ(DataForm->MatrixB->Cells(0, 2), QStringLiteral("3"));
+    EXPECT_EQ(DataForm->MatrixA->RowHeights(2), 20);
+}
+
+TEST_F(DataFormTest, SpinEditReadsTypedTextAndBringsItIntoRangeOnLeaving)
+{
+    struct Case {
+        const char* typed;
+        int whileTyping;   // RowNum right after typing
+        int afterLeaving;  // RowNum once the focus has moved on
+        const char* textAfterLeaving;
+    };
+    const std::vector<Case> cases = {
+        {"7", 7, 7, "7"},     {"50", 50, 50, "50"}, {"77", 77, 50, "50"},
+        {"0", 0, 1, "1"},     {"-3", -3, 1, "1"},   {"-", 1, 1, "-"},
+        {"", 1, 1, ""},       {"4x", 4, 4, "4"},    {"x 9", 9, 9, "9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TypeInto(DataForm->SpinEdit1, QString::fromLatin1(c.typed));
+        EXPECT_EQ(DataForm->RowNum, c.whileTyping);
+        EXPECT_EQ(DataForm->MatrixA->RowCount(), std::max(1, c.whileTyping));
+        DataForm->SpinEdit2->Edit()->setFocus();
+        EXPECT_EQ(DataForm->RowNum, c.afterLeaving);
+        EXPECT_EQ(DataForm->SpinEdit1->Text(), QString::fromLatin1(c.textAfterLeaving));
+        EXPECT_EQ(DataForm->MatrixB->RowCount(), c.afterLeaving);
+    }
+}
+
+TEST_F(DataFormTest, SpinEditTypedOutOfRangeIsBroughtInWhenTheFormCloses)
+{
+    TypeInto(DataForm->SpinEdit2, QStringLiteral("99"));
+    EXPECT_EQ(DataForm->ColNum, 99);
+    DataForm->Close();
+    EXPECT_EQ(DataForm->ColNum, 50);
+    EXPECT_EQ(DataForm->MatrixC->ColCount(), 50);
+}
+
+TEST_F(DataFormTest, SpinArrowsStepWithinTheRange)
+{
+    TSpinEdit* spin = DataForm->SpinEdit1;
+    ClickButton(spin->DownButton());
+    EXPECT_EQ(spin->Value(), 1);
+    ClickButton(spin->UpButton());
+    ClickButton(spin->UpButton());
+    EXPECT_EQ(DataForm->RowNum, 3);
+    EXPECT_EQ(DataForm->MatrixA->RowCount(), 3);
+    spin->Edit()->setFocus();
+    QTest::keyClick(spin->Edit(), Qt::Key_Down);
+    EXPECT_EQ(DataForm->RowNum, 2);
+    TypeInto(spin, QStringLiteral("49"));
+    ClickButton(spin->UpButton());
+    ClickButton(spin->UpButton());
+    EXPECT_EQ(spin->Text(), QStringLiteral("50"));
+    EXPECT_EQ(DataForm->RowNum, 50);
+    // An arrow on a text that is not a number steps from the minimum.
+    TypeInto(spin, QStringLiteral("+"));
+    ClickButton(spin->UpButton());
+    EXPECT_EQ(spin->Text(), QStringLiteral("2"));
+}
+
+TEST_F(DataFormTest, TextBeingTypedIntoACellIsKeptWhenTheSizeChangesOrTheFormCloses)
+{
+    // Typing without ending the edit, then pressing an arrow: the grid grows and keeps the text.
+    ClickCell(DataForm->MatrixA, 0, 0);
+    QTest::keyClick(DataForm->MatrixA, Qt::Key_F2);
+    ASSERT_NE(DataForm->MatrixA->Editor(), nullptr);
+    TypeText(DataForm->MatrixA->Editor(), QStringLiteral("42"));
+    ClickButton(DataForm->SpinEdit2->UpButton());
+    EXPECT_EQ(DataForm->MatrixA->ColCount(), 2);
+    EXPECT_EQ(DataForm->MatrixA->Cells(0, 0), QStringLiteral("42"));
+
+    ClickCell(DataForm->MatrixC, 1, 0);
+    QTest::keyClick(DataForm->MatrixC, Qt::Key_F2);
+    ASSERT_NE(DataForm->MatrixC->Editor(), nullptr);
+    TypeText(DataForm->MatrixC->Editor(), QStringLiteral("-7"));
+    DataForm->Close();
+    EXPECT_EQ(DataForm->TextC(1), "-7");
+}
+
+TEST_F(DataFormTest, OneByOneProblemTypedWithTheSpinEditsUntouchedIsRead)
+{
+    TypeIntoCell(DataForm->MatrixA, 0, 0, QStringLiteral("2"));
+    TypeIntoCell(DataForm->MatrixB, 0, 0, QStringLiteral("4"));
+    TypeIntoCell(DataForm->MatrixC, 0, 0, QStringLiteral("1.5"));
+    EXPECT_EQ(DataForm->RowCount(), 1);
+    EXPECT_EQ(DataForm->ColCount(), 1);
+    EXPECT_EQ(DataForm->TextA(0, 0), "2");
+    EXPECT_EQ(DataForm->TextB(0), "4");
+    EXPECT_EQ(DataForm->TextC(0), "1.5");
+}
+
+// ---- The splash.
+
+class SplashTest : public ::testing::Test {
+protected:
+    void SetUp() override { CreateSimplexForms(); }
+    void TearDown() override { DestroySimplexForms(); SetModalAnswerer({}); }
+};
+
+TEST_F(SplashTest, ClickOnALetterDoesNothingAndOnThePictureOrFormCloses)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> click;
+    };
+    const std::vector<Case> cases = {
+        {"picture", [] { QTest::mouseClick(Form1->Image1, Qt::LeftButton, Qt::NoModifier, QPoint(400, 300)); }},
+        {"blue form", [] {
+             QWidget* client = Form1->Client();
+             QTest::mouseClick(client, Qt::LeftButton, Qt::NoModifier,
+                               QPoint(client->width() - 4, client->height() - 4));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool stillOpenAfterLetter = false;
+        bool closedByClick = false;
+        SetModalAnswerer([&](TForm& form) {
+            ASSERT_EQ(&form, Form1);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+            SaveWindowPicture(Form1, QStringLiteral("simplex_splash"));
+            QTest::mouseClick(Form1->Label3, Qt::LeftButton, Qt::NoModifier, Form1->Label3->rect().center());
+            stillOpenAfterLetter = Form1->Visible();
+            c.click();
+            closedByClick = !Form1->Visible();
+        });
+        Form1->ShowModal();
+        EXPECT_TRUE(stillOpenAfterLetter);
+        EXPECT_TRUE(closedByClick);
+    }
+}
+
+TEST_F(SplashTest, OpensMaximisedInFrontOfTheMainWindowAndAClickEndsItsModalRun)
+{
+    // No answerer: the splash runs its own modal loop, ended by a real click once it is open.
+    bool mainShownBehind = false;
+    bool clicked = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (clicked || !Form1->Modal()) {
+            return;
+        }
+        clicked = true;
+        mainShownBehind = AnswerForm->Visible();
+        EXPECT_TRUE(Form1->Visible());
+        EXPECT_EQ(Form1->size(), QGuiApplication::primaryScreen()->availableGeometry().size());
+        EXPECT_EQ(Form1->Caption(), QStringLiteral("Simplex"));
+        QTest::mouseClick(Form1->Image1, Qt::LeftButton, Qt::NoModifier, QPoint(100, 500));
+    });
+    poll.start(10);
+    AnswerForm->Show();
+    QTRY_VERIFY(clicked);
+    QTRY_VERIFY(!Form1->Modal());
+    EXPECT_FALSE(Form1->Visible());
+    EXPECT_TRUE(mainShownBehind);
+}
+
+} // namespace
