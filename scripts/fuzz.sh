@@ -2,10 +2,12 @@
 # Builds the libFuzzer targets (clang, AddressSanitizer, UndefinedBehaviorSanitizer) into
 # build-fuzz/ and runs each for SECONDS (default 60) on its corpus, one after the other.
 # Usage: scripts/fuzz.sh [SECONDS] [TARGET...]
+#   SECONDS 0 only replays each input of the corpus once.
 #   The committed seeds in fuzz/corpus/<target>/ are only read; inputs the run finds new go to
 #   build-fuzz/corpus/<target>/ and are used again by the next run. A crash, a sanitizer report,
 #   an uncaught exception, a leak or an input slower than the time limit leaves that input in
-#   build-fuzz/artifacts/<target>/ and fails the script. LP_FUZZ_SEED fixes the random seed.
+#   build-fuzz/artifacts/<target>/ and fails the script. LP_FUZZ_SEED fixes the random seed;
+#   LP_FUZZ_STRICT=1 turns on the checks for known open faults (see the targets' comments).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
@@ -48,8 +50,24 @@ for t in "${targets[@]}"; do
         -print_final_stats=1 -artifact_prefix="$artifacts/")
   [[ -f "$root/fuzz/$t.dict" ]] && args+=(-dict="$root/fuzz/$t.dict")
   [[ -n "${LP_FUZZ_SEED:-}" ]] && args+=(-seed="$LP_FUZZ_SEED")
-  "$bin" "${args[@]}" "$work" "$seeds" >"$log" 2>&1
-  status=$?
+  if [[ $seconds == 0 ]]; then
+    mapfile -t inputs < <(find "$seeds" "$work" -type f)
+    status=0
+    if [[ ${#inputs[@]} -gt 0 ]]; then
+      "$bin" -timeout=10 -rss_limit_mb=2048 "${inputs[@]}" >"$log" 2>&1 || status=$?
+    fi
+    if [[ $status -eq 0 ]]; then
+      printf 'fuzz: %-22s ok      replayed %s inputs\n' "$t" "${#inputs[@]}"
+    else
+      printf 'fuzz: %-22s FAILED  (exit %s) replaying; log %s\n' "$t" "$status" "$log"
+      grep -E -B2 -A40 'ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error:|^failed:' \
+        "$log" | head -n 60
+      failed+=("$t")
+    fi
+    continue
+  fi
+  status=0
+  "$bin" "${args[@]}" "$work" "$seeds" >"$log" 2>&1 || status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   last=$(grep -E '^#[0-9]+' "$log" | tail -n 1)
   cov=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$last")
@@ -60,7 +78,7 @@ for t in "${targets[@]}"; do
       "$t" "${runs:-?}" "$seconds" "${cov:-?}" "${ft:-?}" "${corp:-?}"
   else
     printf 'fuzz: %-22s FAILED  (exit %s) after %s runs; log %s\n' "$t" "$status" "${runs:-?}" "$log"
-    grep -E -A40 'ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error:|deadly signal|==ERROR' \
+    grep -E -B2 -A40 'ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error:|^failed:' \
       "$log" | head -n 60
     ls "$artifacts"
     failed+=("$t")

@@ -6,11 +6,12 @@
 #include "simplex/platform/string_grid.h"
 
 #include <QCloseEvent>
-#include <QMenuBar>
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QScreen>
+#include <QHideEvent>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -218,11 +219,17 @@ void TForm::closeEvent(QCloseEvent* event)
         }
     }
     QWidget::closeEvent(event);
-    if (m_loop != nullptr) {
-        m_loop->quit();
-    }
     if (OnClosed) {
         OnClosed();
+    }
+}
+
+void TForm::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // However the form goes out of sight, a modal showing of it ends.
+    if (!event->spontaneous() && m_loop != nullptr) {
+        m_loop->quit();
     }
 }
 

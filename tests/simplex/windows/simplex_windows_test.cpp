@@ -421,6 +421,24 @@ TEST_F(SimplexWindows, ClosingTheDataFormUnchangedSolvesTheSameProblemAgain)
     EXPECT_EQ(LogLines().size(), 6u);
 }
 
+TEST_F(SimplexWindows, FewerRowsThanTypedAreReadAsFewerEquations)
+{
+    StartUp();
+    // Row 1 of "Задание 2.6" alone, with a letter in the hidden row 3 that must not be read.
+    RunFromMenu([] {
+        ClickButton(DataForm->Button2);
+        TypeIntoCell(DataForm->MatrixA, 0, 2, QStringLiteral("z"));
+        ClickButton(DataForm->SpinEdit1->DownButton());
+        ClickButton(DataForm->SpinEdit1->DownButton());
+    });
+    EXPECT_THAT(messages, IsEmpty());
+    ASSERT_NE(OpTable, nullptr);
+    EXPECT_EQ(OpTable->EqCount, 1);
+    EXPECT_EQ(OpTable->VarCount, 7);
+    EXPECT_EQ(OpForm->Monitor->ColCount(), 7 + 1 + 4);
+    EXPECT_EQ(DataForm->MatrixA->Cells(0, 2), QStringLiteral("z"));
+}
+
 TEST_F(SimplexWindows, SelectingACellShowsRowAndColumnInPanelZero)
 {
     StartUp();

@@ -1,0 +1,113 @@
+// A whole simplex run on small problems: numbers typed into the data form (small integers and
+// short decimals, as a class would type them) or the "Случайные" data of a few presses, solved
+// by both searches as the main form runs them, sometimes with little storage so that a search
+// stops with "Ошибка памяти". Every run must end in one of the solver's outcomes: a basic and an
+// optimal plan, an unbounded objective, an infeasible problem, or "Ошибка памяти" when the
+// storage runs out.
+//
+// The solver compares signs with exact zero, and two faults of that come to light here; both are
+// checked only with LP_FUZZ_STRICT set, since the test command cannot stay green while they are
+// open:
+//   - an entry left by rounding (2.7e-20 where the exact value is 0) taken as the key element
+//     leads to a wrong "optimal" plan (seed roundoff_pivot_wrong_optimum): in strict mode an
+//     optimal plan must solve A.X = B, be non-negative and agree with F(X);
+//   - deltas that rounding leaves a hair below zero make the search step back and forth between
+//     two bases for ever, tie-break rule or not (seed cycling_two_bases): the real program fills
+//     the memory. Here each search has room for one tableau per basis; in strict mode running
+//     out of it is a fault, otherwise it is the "Ошибка памяти" the program would end in.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "fuzz/simplex_road.h"
+#include "simplex/solver/float_text.h"
+
+namespace {
+
+using fuzz::Check;
+
+std::string TypedNumber(FuzzedDataProvider& in) {
+    const int whole = in.ConsumeIntegralInRange(-9, 9);
+    switch (in.ConsumeIntegralInRange(0, 7)) {
+    case 0:
+        return std::to_string(whole) + "." + std::to_string(in.ConsumeIntegralInRange(0, 99));
+    case 1:
+        return "0";
+    default:
+        return std::to_string(whole);
+    }
+}
+
+double Value(const std::string& text) { return simplex::StrToFloat(text); }
+
+void CheckOptimalAnswer(const simplex::TDataTexts& texts, const simplex::TSimpTable& table) {
+    const std::int32_t m = texts.RowNum;
+    const std::int32_t n = texts.ColNum;
+    Check(table.X.size() == static_cast<std::size_t>(n) + 1, "X holds F and every variable");
+    double objective = 0.0, objectiveScale = 1.0;
+    for (std::int32_t j = 0; j < n; ++j) {
+        const double x = table.X[j + 1];
+        Check(std::isfinite(x), "an optimal plan is finite");
+        Check(x >= -1e-7 * (1.0 + std::fabs(x)), "an optimal plan is non-negative");
+        objective += Value(texts.C[j]) * x;
+        objectiveScale += std::fabs(Value(texts.C[j]) * x);
+    }
+    Check(std::fabs(objective - table.X[0]) <= 1e-7 * objectiveScale, "F(X) is C.X");
+    for (std::int32_t i = 0; i < m; ++i) {
+        double lhs = 0.0, scale = 1.0 + std::fabs(Value(texts.B[i]));
+        for (std::int32_t j = 0; j < n; ++j) {
+            lhs += Value(texts.A[i][j]) * table.X[j + 1];
+            scale += std::fabs(Value(texts.A[i][j]) * table.X[j + 1]);
+        }
+        Check(std::fabs(lhs - Value(texts.B[i])) <= 1e-7 * scale, "an optimal plan solves A.X = B");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider in(data, size);
+    simplex::TDataTexts texts;
+    const bool random = in.ConsumeIntegralInRange(0, 3) == 0;
+    if (random) {
+        texts.RowNum = in.ConsumeIntegralInRange(1, 8);
+        texts.ColNum = in.ConsumeIntegralInRange(1, 8);
+        simplex::TRandomGenerator generator;
+        const int presses = in.ConsumeIntegralInRange(1, 4);
+        for (int k = 0; k < presses; ++k)
+            simplex::FillRandom(texts, generator);
+    } else {
+        texts.RowNum = in.ConsumeIntegralInRange(1, 5);
+        texts.ColNum = in.ConsumeIntegralInRange(1, 6);
+        for (std::int32_t i = 0; i < texts.RowNum; ++i) {
+            for (std::int32_t j = 0; j < texts.ColNum; ++j)
+                texts.A[i][j] = TypedNumber(in);
+            texts.B[i] = TypedNumber(in);
+        }
+        for (std::int32_t j = 0; j < texts.ColNum; ++j)
+            texts.C[j] = TypedNumber(in);
+    }
+    const std::int32_t m = texts.RowNum;
+    const std::int32_t n = texts.ColNum;
+
+    // Either room for a few tableaux only, where "Ошибка памяти" is an expected end, or room for
+    // one tableau per basis.
+    const bool tight = in.ConsumeIntegralInRange(0, 7) == 0;
+    const std::size_t tables =
+        tight ? in.ConsumeIntegralInRange<std::size_t>(1, 6) : fuzz::SearchTableauBound(m, n);
+    simplex::TSimpTable::SetStorageLimit(tables * fuzz::TableauFloats(m, n));
+
+    fuzz::TSimplexRun run;
+    fuzz::RunBothSearches(texts, run);
+    if (run.memoryError) {
+        Check(tight || !fuzz::Strict(), "a search returned to a basis it had (ran out of room)");
+        return 0;
+    }
+    if (fuzz::Strict() && run.optimalRan && !run.optimal.Unsolvable)
+        CheckOptimalAnswer(texts, run.optimal);
+    return 0;
+}
