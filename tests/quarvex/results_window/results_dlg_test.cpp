@@ -142,6 +142,7 @@ CModalScript::DialogAction KeyElement(const QString& equation, const QString& va
         if (caption) *caption = dialog.GetWindowText();
         if (startEq) *startEq = dialog.GetDlgItemText(1005);
         if (startVar) *startVar = dialog.GetDlgItemText(1006);
+        if (caption) SaveWindowPicture(&dialog, "results_window_key_element_dialog");
         dialog.SetDlgItemText(1005, equation);
         dialog.SetDlgItemText(1006, variable);
         QTest::mouseClick(dialog.GetDlgItem(ok ? 1 : 2), Qt::LeftButton);
@@ -205,6 +206,33 @@ TEST(ResultsWindow, OpensOnTheStartingTableauWithMParts)
         });
         EXPECT_TRUE(Messages(script).empty());
     }
+}
+
+// The largest table the store accepts opens whole: 98 rows and 198 variables, reached by scrolling.
+TEST(ResultsWindow, OpensTheLargestTable)
+{
+    CTypedProblem problem;
+    problem.SetSize(98, 100);
+    for (int i = 1; i <= 98; ++i) {
+        for (int j = 0; j < 100; ++j) problem.MatrixCell(i, j) = std::to_string((i + j) % 7 + 1);
+        problem.MatrixCell(i, problem.SignColumn()) = "<=";
+        problem.MatrixCell(i, problem.RhsColumn()) = std::to_string(50 + i);
+    }
+    for (int j = 0; j < 100; ++j) problem.FunctionCell(j) = "1/2";
+    CProblemStore store;
+    ASSERT_FALSE(store.Build(problem).has_value());
+    ASSERT_EQ(store.m_nColumns, 198);
+    CModalScript script;
+    RunResults(script, store, [](CResultsDlg& dialog) {
+        CGridCtrl& grid = *dialog.Grid();
+        EXPECT_EQ(grid.GetRowCount(), 100);
+        EXPECT_EQ(grid.GetColumnCount(), 200);
+        EXPECT_EQ(grid.GetItemString(0, 199), "x 198");
+        EXPECT_EQ(grid.GetItemString(98, 0), "x198");
+        EXPECT_EQ(grid.GetItemString(99, 0), "ИС");
+        EXPECT_EQ(grid.GetItemString(99, 2), "-1/2");
+        SaveWindowPicture(&dialog, "results_window_largest");
+    });
 }
 
 // "Авто" until the run ends, in both number modes: the grid after the step, the answer box, the
@@ -359,6 +387,10 @@ TEST(ResultsWindow, ManualStepsOnTheTypedKeyElementAlsoAfterTheEnd)
         Press(dialog, CResultsDlg::IDC_MANUAL);
         EXPECT_EQ(dialog.Run().Tableaux(), tableaux + 1);
         EXPECT_FALSE(dialog.IsItemEnabled(CResultsDlg::IDC_AUTO));
+        // The log has grown past its view and shows its latest lines.
+        auto* log = dialog.GetItem<CMultiLineEdit>(CResultsDlg::IDC_ACTIONS);
+        EXPECT_GT(log->GetFirstVisibleLine(), 0);
+        SaveWindowPicture(&dialog, "results_window_long_log");
     }, [&](CModalScript& s) { s.Dialog(KeyElement("2", "2", true)); s.Message(); s.Dialog(KeyElement("2", "3", true)); });
     EXPECT_EQ(script.Unscripted(), 0);
 }
