@@ -18,7 +18,12 @@ namespace {
 
 using Wide = long double;  // every stored entry is evaluated in this type and rounded once
 
-std::size_t g_storageLimit = 0;
+// Tableau storage of one search is capped at 1 GiB of floats by default. A search that has not
+// ended by then is one the anti-cycling rule could not stop (a repeat caused by rounding); it ends
+// with the memory message instead of taking the machine's memory. A 50 x 50 problem needs a few
+// megabytes.
+constexpr std::size_t kDefaultStorageLimit = std::size_t{1} << 27;
+std::size_t g_storageLimit = kDefaultStorageLimit;
 
 // Stores a value computed in extended precision as a 64-bit float: the one rounding.
 double Store(Wide value) { return static_cast<double>(value); }
@@ -385,18 +390,20 @@ void TSimpTable::ShowInGrid(TTextGrid& grid) const {
   for (std::int32_t j = 0; j <= N; ++j) put(j + 2, 0, "A" + std::to_string(j));
   put(N + 3, 0, "O");
 
+  const std::string separator = DecimalSeparator();
+  auto number = [&separator](double v) { return FloatToStr(v, separator); };
   std::int32_t r = 1;
   for (std::int32_t i = 0; i <= LastRow && i < static_cast<std::int32_t>(Rows.size()); ++i) {
     const auto& row = Rows[i];
     if (i % (m + 1) == m) {
       put(0, r, "D");
       put(1, r, "Z=");
-      for (std::int32_t e = 0; e <= N; ++e) put(e + 2, r, FloatToStr(row[e]));
+      for (std::int32_t e = 0; e <= N; ++e) put(e + 2, r, number(row[e]));
       r += 2;  // the row after a delta row stays blank
     } else {
-      put(0, r, "A" + FloatToStr(row[0]));
-      for (std::int32_t e = 1; e <= N + 2; ++e) put(e, r, FloatToStr(row[e]));
-      put(N + 3, r, row[N + 4] == 1 ? std::string() : FloatToStr(row[N + 3]));
+      put(0, r, "A" + number(row[0]));
+      for (std::int32_t e = 1; e <= N + 2; ++e) put(e, r, number(row[e]));
+      put(N + 3, r, row[N + 4] == 1 ? std::string() : number(row[N + 3]));
       r += 1;
     }
   }
