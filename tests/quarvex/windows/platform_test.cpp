@@ -481,6 +481,13 @@ TEST(Menu, GreyedCommandsDoNothingAndEnabledOnesRun)
     dlg.DoModal();
 }
 
+void WriteBytes(const QString& path)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+}
+
 TEST(FileDialog, DefaultExtensionFilterAndOverwriteQuestion)
 {
     QTemporaryDir dir;
@@ -522,6 +529,18 @@ TEST(FileDialog, DefaultExtensionFilterAndOverwriteQuestion)
         script.FileCancel();
         EXPECT_EQ(save.DoModal(), kCancel);
         EXPECT_TRUE(save.GetPathName().isEmpty());
+    }
+    {
+        SCOPED_TRACE("open dialog: an existing file without extension, a missing name completed");
+        const QString bare = dir.filePath(QStringLiteral("bare"));
+        WriteBytes(bare);
+        CFileDialog open(true, QStringLiteral(".txt"), QString(), CFileDialog::kNoFlags, filter);
+        CModalScript script;
+        script.File(bare).File(dir.filePath(QStringLiteral("other")));
+        EXPECT_EQ(open.DoModal(), kOk);
+        EXPECT_EQ(open.GetPathName(), bare);
+        EXPECT_EQ(open.DoModal(), kOk);
+        EXPECT_EQ(open.GetPathName(), dir.filePath(QStringLiteral("other.txt")));
     }
     {
         SCOPED_TRACE("open dialog never asks");
