@@ -16,7 +16,8 @@
 // --xlsx OUT writes the workbook the "Excel" button would write at the end of the presses.
 //
 // --dual writes the dual problem, as a problem text file, to standard output instead of solving;
-// LIST of --free gives the numbers of the variables marked "><" (the others are ">= 0").
+// LIST of --free gives the numbers of the variables marked "><" (the others are ">= 0"). The
+// captions of the primal's variables are left out, as they do not name the dual's variables.
 //
 // Exit status: 0 for any outcome of the run, 2 for refused input (message on standard error),
 // 1 for an internal fault.
@@ -203,8 +204,11 @@ Options ParseArguments(int argc, char** argv) {
 CTypedProblem ReadProblem(const std::string& file) {
     std::variant<CTypedProblem, CProblemFileFault> read;
     if (file == "-") {
-        const std::string bytes{std::istreambuf_iterator<char>(std::cin), {}};
+        // Read no more than the reader takes, and one byte over to tell it the file is too long.
+        std::string bytes(MAX_PROBLEM_FILE_BYTES + 1, '\0');
+        std::cin.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         if (std::cin.bad()) throw Refused{"cannot read standard input"};
+        bytes.resize(static_cast<std::size_t>(std::cin.gcount()));
         read = ProblemFromFileText(bytes, CTypedProblem());
     } else {
         read = ReadProblemFile(file, CTypedProblem());
@@ -248,6 +252,9 @@ int RunDual(const Options& options) {
     CProblemStore store;
     if (std::optional<CDualRefusal> refusal = MakeDual(problem, store))
         throw Refused{refusal->m_strCaption + ": " + refusal->m_strText};
+    // A file does not carry the dual flag, and the captions of the primal's variables would name
+    // the dual's variables wrongly once the file is opened: the dual goes out without them.
+    problem.m_columnCaptions.clear();
     std::variant<std::string, CProblemFileFault> text = ProblemToFileText(problem);
     if (auto* fault = std::get_if<CProblemFileFault>(&text)) throw Refused{fault->m_strMessage};
     std::cout << std::get<std::string>(text) << std::flush;

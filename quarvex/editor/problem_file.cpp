@@ -227,6 +227,20 @@ std::variant<std::string, CProblemFileFault> Decode(std::string_view bytes) {
 
 std::string ErrnoText(int error) { return std::strerror(error); }
 
+// Writes all bytes; returns 0 or the errno of the failure.
+int WriteAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    return 0;
+}
+
 }  // namespace
 
 std::variant<std::string, CProblemFileFault> ProblemToFileText(const CTypedProblem& problem) {
@@ -349,6 +363,9 @@ std::optional<CProblemFileFault> WriteProblemFile(const std::string& path, const
     const std::string& bytes = std::get<std::string>(encoded);
     const std::string shown = "«" + path + "»";
     if (path.empty()) return CProblemFileFault{"Не указано имя файла"};
+    auto fault = [&shown](int error) {
+        return CProblemFileFault{"Не удаётся записать файл " + shown + ": " + ErrnoText(error)};
+    };
 
     // Write beside the target and move the finished file over it; a link is followed so that the
     // file it points to is the one replaced.
@@ -361,6 +378,17 @@ std::optional<CProblemFileFault> WriteProblemFile(const std::string& path, const
     struct stat old {};
     const bool existed = ::stat(target.c_str(), &old) == 0;
     if (existed && S_ISDIR(old.st_mode)) return CProblemFileFault{"Не удаётся записать файл " + shown + ": это папка"};
+    // A device or a pipe is written into, never replaced by a file; so is a file whose folder
+    // takes no new files.
+    auto writeInPlace = [&]() -> std::optional<CProblemFileFault> {
+        const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (fd < 0) return fault(errno);
+        const int error = WriteAll(fd, bytes);
+        if (::close(fd) != 0 && error == 0) return fault(errno);
+        if (error != 0) return fault(error);
+        return std::nullopt;
+    };
+    if (existed && !S_ISREG(old.st_mode)) return writeInPlace();
 
     std::string temp;
     int fd = -1;
@@ -369,32 +397,19 @@ std::optional<CProblemFileFault> WriteProblemFile(const std::string& path, const
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) break;
     }
-    if (fd < 0) return CProblemFileFault{"Не удаётся записать файл " + shown + ": " + ErrnoText(errno)};
-    auto fail = [&](int error) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return CProblemFileFault{"Не удаётся записать файл " + shown + ": " + ErrnoText(error)};
-    };
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return fail(errno);
-        }
-        done += static_cast<std::size_t>(written);
-    }
-    if (existed && ::fchmod(fd, old.st_mode & 07777) != 0) return fail(errno);
-    if (::fsync(fd) != 0) return fail(errno);
-    if (::close(fd) != 0) {
+    if (fd < 0) {
         const int error = errno;
-        ::unlink(temp.c_str());
-        return CProblemFileFault{"Не удаётся записать файл " + shown + ": " + ErrnoText(error)};
+        if (existed && (error == EACCES || error == EPERM)) return writeInPlace();
+        return fault(error);
     }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        const int error = errno;
+    int error = WriteAll(fd, bytes);
+    if (error == 0 && existed && ::fchmod(fd, old.st_mode & 07777) != 0) error = errno;
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+    if (error != 0) {
         ::unlink(temp.c_str());
-        return CProblemFileFault{"Не удаётся записать файл " + shown + ": " + ErrnoText(error)};
+        return fault(error);
     }
     return std::nullopt;
 }

@@ -67,6 +67,18 @@ CQuarvexDlg::ResultsRunner& Runner()
     return runner;
 }
 
+// The program's icon (icon resource 128 of the main window), also shown by the About box and the
+// results window.
+QIcon ProgramIcon()
+{
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/quarvex/quarvex-48.png"));
+    icon.addFile(QStringLiteral(":/quarvex/quarvex-128.png"));
+    if (icon.availableSizes().isEmpty()) return ApplicationIcon();
+    SetApplicationIcon(icon);
+    return icon;
+}
+
 void SetupInputGrid(CGridCtrl& grid)
 {
     grid.SetNormalCellBackground(kCellBackground);
@@ -83,7 +95,7 @@ void CQuarvexDlg::SetResultsRunner(ResultsRunner runner)
 }
 
 CQuarvexDlg::CQuarvexDlg(QWidget* parent)
-    : CDialog(MainTemplate(), parent), m_hIcon(ApplicationIcon()), m_store(std::make_unique<CProblemStore>())
+    : CDialog(MainTemplate(), parent), m_hIcon(ProgramIcon()), m_store(std::make_unique<CProblemStore>())
 {
     OnCommand(IDC_COMPUTE, [this]() { OnCompute(); });
     OnCommand(ID_FILE_OPEN, [this]() { OnFileOpen(); });

@@ -524,6 +524,9 @@ void CDialog::CreateControl(const CControlTemplate& c)
     if (c.kind == ControlKind::ComboBox) {
         // The template's height is that of the opened list; the box itself is one line high.
         rect.setHeight(std::min(rect.height(), widget->sizeHint().height()));
+    } else if (c.kind == ControlKind::Icon) {
+        // An icon control takes the size of its icon.
+        rect.setSize(QSize(32, 32));
     }
     widget->setGeometry(rect);
     if ((c.style & kDisabled) != 0) widget->setEnabled(false);

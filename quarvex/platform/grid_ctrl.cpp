@@ -134,8 +134,9 @@ public:
     }
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
+        // Cells keep their background under the mouse and in focus; the focus cell gets a frame.
         QStyleOptionViewItem opt(option);
-        opt.state &= ~QStyle::State_HasFocus;
+        opt.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
         QStyledItemDelegate::paint(painter, opt, index);
         if (index == m_grid->currentIndex()) {
             painter->save();

@@ -265,6 +265,9 @@ TEST(QuarvexSolveDual, WritesTheDualAsAProblemFile) {
     EXPECT_EQ(run.m_strOut, "2 2\r\n1 -3 >= 5 \r\n2 -1 >= 4 \r\nmin\r\n4 -3 \r\n");
     const CProgramRun free = Solve({"--dual", "--free", "2", kExamples + "dual_primal.txt"});
     EXPECT_EQ(free.m_strOut, "2 2\r\n1 -3 >= 5 \r\n2 -1 = 4 \r\nmin\r\n4 -3 \r\n");
+    // The primal's captions do not name the dual's variables and are left out.
+    const CProgramRun captions = Solve({"--dual", kExamples + "furniture_captions.txt"});
+    EXPECT_EQ(captions.m_strOut, "2 2\r\n4 2 >= 8 \r\n2 4 >= 6 \r\nmin\r\n60 48 \r\n");
     // The output is a problem file: its dual is the aligned primal again.
     const CProgramRun back = Solve({"--dual", "-"}, run.m_strOut);
     EXPECT_EQ(back.m_strOut, "2 2\r\n1 2 <= 4 \r\n-3 -1 <= -3 \r\nmax\r\n5 4 \r\n");

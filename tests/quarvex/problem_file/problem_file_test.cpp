@@ -1,7 +1,9 @@
 #include "quarvex/editor/problem_file.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -379,6 +381,28 @@ TEST_F(ProblemFileOnDisk, RefusedWriteLeavesTheOldFile) {
     ASSERT_TRUE(missing.has_value());
     EXPECT_NE(missing->m_strMessage.find("Не удаётся записать файл"), std::string::npos);
     EXPECT_TRUE(WriteProblemFile(m_dir.string(), kMinExample).has_value());
+}
+
+TEST_F(ProblemFileOnDisk, LinksAndPipesAreWrittenThroughNotReplaced) {
+    const auto target = m_dir / "task.txt";
+    const auto link = m_dir / "link.txt";
+    ASSERT_FALSE(WriteProblemFile(target.string(), kMinExample).has_value());
+    std::filesystem::create_symlink(target, link);
+    CTypedProblem other = MakeProblem({{"1", "=", "2"}}, "Max", {"3"});
+    ASSERT_FALSE(WriteProblemFile(link.string(), other).has_value());
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(Slurp(target), Bytes(other));
+
+    const auto fifo = m_dir / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ASSERT_FALSE(WriteProblemFile(fifo.string(), other).has_value());
+    std::string got(256, '\0');
+    got.resize(static_cast<std::size_t>(std::max<ssize_t>(0, ::read(reader, got.data(), got.size()))));
+    ::close(reader);
+    EXPECT_EQ(got, Bytes(other));
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo)) << "the pipe is still a pipe";
 }
 
 TEST_F(ProblemFileOnDisk, UnreadableFilesAreRefused) {

@@ -1,6 +1,8 @@
 // "Составить двойственную" in the windows: the bounds dialog (its grid, its refusal, Cancel), the
 // dual written into the editor with y headers and the captions command greyed, and the dual used
 // as an ordinary problem (computed, saved and opened, turned back).
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -80,6 +82,17 @@ TEST(DualWindow, BuildsTheDualAndGreysTheCaptionsCommand)
         EXPECT_TRUE(e.Problem().m_bDual);
         SaveWindowPicture(&e, QStringLiteral("editor_dual"));
 
+        // A picture of the open menu, with the greyed item.
+        {
+            QMenu* settings = e.MenuAction(CQuarvexDlg::ID_COLUMN_CAPTIONS)->associatedObjects().isEmpty()
+                                  ? nullptr
+                                  : qobject_cast<QMenu*>(e.MenuAction(CQuarvexDlg::ID_COLUMN_CAPTIONS)->associatedObjects().front());
+            ASSERT_NE(settings, nullptr);
+            QTest::mouseClick(e.GetMenuBar(), Qt::LeftButton, {}, e.GetMenuBar()->actionGeometry(settings->menuAction()).center());
+            ASSERT_TRUE(QTest::qWaitFor([settings]() { return settings->isVisible(); }, 1000));
+            SaveWindowPicture(settings, QStringLiteral("editor_dual_settings_menu"));
+            settings->hide();
+        }
         // Greyed: picking it opens nothing.
         wt::ClickMenu(e, CQuarvexDlg::ID_COLUMN_CAPTIONS);
         EXPECT_EQ(script.Records(CModalRecord::Kind::Dialog).size(), 3u);

@@ -547,3 +547,33 @@ TEST(Seam, BeepAndLinksAreRecorded)
 }
 
 }  // namespace
+
+namespace {
+TEST_F(GridTest, FocusCellKeepsTheCellBackground)
+{
+    Run([](CDialog& d, CGridCtrl& g) {
+        g.SetNormalCellBackground(QColor(255, 255, 224));
+        g.EnableSelection(false);
+        g.SetFixedRowCount(1);
+        g.SetRowCount(3);
+        g.SetColumnCount(2);
+        g.SetFocusCell(1, 1);
+        const QImage image = g.grab().toImage();
+        const QRect cell = g.CellRect(1, 1);
+        EXPECT_EQ(QColor(image.pixel(cell.center())), QColor(255, 255, 224));
+        const QRect other = g.CellRect(2, 1);
+        EXPECT_EQ(QColor(image.pixel(other.center())), QColor(255, 255, 224));
+        // Also after an edit of the cell.
+        wt::TypeIntoCell(g, 2, 1, QStringLiteral("1"));
+        const QImage after = g.grab().toImage();
+        const QPoint corner(g.CellRect(2, 1).right() - 8, g.CellRect(2, 1).center().y());
+        EXPECT_EQ(QColor(after.pixel(corner)), QColor(255, 255, 224));
+        // And once the focus has gone elsewhere.
+        d.GetDlgItem(kEditText)->setFocus();
+        const QImage away = g.grab().toImage();
+        EXPECT_EQ(QColor(away.pixel(corner)), QColor(255, 255, 224));
+        const QImage whole = d.grab().toImage();
+        EXPECT_EQ(QColor(whole.pixel(g.mapTo(&d, corner))), QColor(255, 255, 224));
+    });
+}
+}  // namespace

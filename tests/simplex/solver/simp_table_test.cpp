@@ -1,6 +1,8 @@
 #include "simplex/solver/simp_table.h"
 
+#include <algorithm>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -303,6 +305,32 @@ TEST(Search, KeyColumnIsTheLowestEligibleNotTheMostNegative) {
   EXPECT_EQ(table.Rows[1][1], -1.0);
   EXPECT_EQ(table.Rows[1][2], -5.0);
   EXPECT_EQ(table.KeyCol, 1);
+}
+
+// A degenerate problem (B = 0) on which the lowest-numbered entering column with the upper row on
+// ties cycles through six bases in the second search: 1 2 5, 1 2 6, 2 3 6, 2 3 4, 3 4 5, 1 4 5,
+// 1 5 6 and back to 1 2 6.
+TEST(Search, CyclingSwitchesTheTieBreakAndEnds) {
+  const TwoSearches run =
+      Solve(Problem({{"-2", "0", "-3", "-3", "1", "-2"},
+                     {"2", "1", "-1", "2", "-1", "-1"},
+                     {"-1", "-1", "-1", "-3", "1", "3"}},
+                    {"0", "0", "0"}, {"-4", "-2", "-4", "4", "0", "4"}));
+  EXPECT_FALSE(run.basic.BlandRule);
+  ASSERT_TRUE(run.optimal);
+  const TSimpTable& table = *run.optimal;
+  EXPECT_TRUE(table.BlandRule);
+  EXPECT_EQ(table.BlandFrom, 6);
+  EXPECT_TRUE(table.Unsolvable);  // the objective is unbounded along x4
+  std::set<std::vector<int>> bases;
+  for (int t = 0; t < table.TableCount; ++t) {
+    std::vector<int> basis = Basis(table, t);
+    std::sort(basis.begin(), basis.end());
+    EXPECT_TRUE(bases.insert(basis).second) << "tableau " << t << " repeats a basis";
+  }
+  EXPECT_EQ(run.log, (Texts{" Поиск опорного решения :", " X°=( 0 ;  0 ;  0 ;  0 ;  0 ;  0 ) ",
+                            " F(X°)= 0", " Поиск оптимального решения :", kCyclingLine,
+                            "  Задача не разрешима "}));
 }
 
 TEST(LoadData, FirstBadCellInTheOrderCThenBThenA) {
