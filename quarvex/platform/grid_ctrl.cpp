@@ -96,6 +96,7 @@ public:
             // options with the arrow keys only shows them, and Enter keeps the one shown.
             auto* self = const_cast<CGridDelegate*>(this);
             combo->installEventFilter(self);
+            if (combo->lineEdit() != nullptr) combo->lineEdit()->installEventFilter(self);
             connect(combo, &QComboBox::activated, self, [self, combo]() {
                 if (combo->property("lpArrowStep").toBool()) {
                     combo->setProperty("lpArrowStep", false);
@@ -152,9 +153,28 @@ protected:
     {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown)
-                watched->setProperty("lpArrowStep", true);
+            // The combo box of a combo-box cell, whether the key came to it or to its line edit.
+            auto* combo = qobject_cast<QComboBox*>(watched);
+            if (combo == nullptr && qobject_cast<QLineEdit*>(watched) != nullptr)
+                combo = qobject_cast<QComboBox*>(watched->parent());
+            if (combo != nullptr &&
+                (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown))
+                combo->setProperty("lpArrowStep", true);
+            // Enter and Esc end the edit of the cell and nothing else: they must not reach the
+            // dialog, where they would press its default button or cancel it.
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+                if (combo != nullptr) {
+                    if (key != Qt::Key_Escape) emit commitData(combo);
+                    emit closeEditor(combo, key == Qt::Key_Escape ? QAbstractItemDelegate::RevertModelCache
+                                                                  : QAbstractItemDelegate::NoHint);
+                } else {
+                    QStyledItemDelegate::eventFilter(watched, event);
+                }
+                event->accept();
+                return true;
+            }
         }
+        if (qobject_cast<QComboBox*>(watched->parent()) != nullptr) return false;  // a combo's line edit
         return QStyledItemDelegate::eventFilter(watched, event);
     }
 
@@ -341,8 +361,10 @@ QStringList CGridCtrl::GetCellOptions(int row, int col) const
 void CGridCtrl::SetColumnWidth(int col, int width)
 {
     if (col < 0 || col >= m_nCols) return;
-    m_widths[static_cast<std::size_t>(col)] = std::max(kMinimumColumnWidth, width);
-    ApplyWidths();
+    const int w = std::max(kMinimumColumnWidth, width);
+    m_widths[static_cast<std::size_t>(col)] = w;
+    if (col < m_nFixedCols) verticalHeader()->setFixedWidth(w);
+    else horizontalHeader()->resizeSection(col - m_nFixedCols, w);
 }
 
 int CGridCtrl::GetColumnWidth(int col) const

@@ -577,3 +577,35 @@ TEST_F(GridTest, FocusCellKeepsTheCellBackground)
     });
 }
 }  // namespace
+
+namespace {
+TEST_F(GridTest, TheFirstKeyTypedIntoACellStartsItsEdit)
+{
+    Run([](CDialog& d, CGridCtrl& g) {
+        g.EnableSelection(false);
+        g.SetFixedRowCount(1);
+        g.SetRowCount(2);
+        g.SetColumnCount(2);
+        g.SetItemText(1, 0, QStringLiteral("old"));
+        g.SetCellCombo(1, 1, {QStringLiteral(">="), QStringLiteral("="), QStringLiteral("<=")});
+        for (const auto& [col, typed] : {std::pair{0, QStringLiteral("12")}, std::pair{1, QStringLiteral("<=")}}) {
+            wt::ClickCell(g, 1, col);
+            g.setFocus();
+            QTest::keyClick(&g, typed[0].toLatin1());
+            ASSERT_TRUE(g.IsEditing());
+            wt::TypeText(wt::EditorLine(g), typed.mid(1));
+            QTest::keyClick(wt::EditorLine(g), Qt::Key_Return);
+            ASSERT_TRUE(QTest::qWaitFor([&g]() { return !g.IsEditing(); }, 1000));
+            EXPECT_EQ(g.GetItemText(1, col), typed);
+        }
+        // Enter and Esc inside a cell end the edit, not the dialog; Esc drops it.
+        EXPECT_TRUE(d.IsRunning());
+        wt::ClickCell(g, 1, 0);
+        QTest::keyClick(&g, '9');
+        QTest::keyClick(wt::EditorLine(g), Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&g]() { return !g.IsEditing(); }, 1000));
+        EXPECT_EQ(g.GetItemText(1, 0), QStringLiteral("12"));
+        EXPECT_TRUE(d.IsRunning());
+    });
+}
+}  // namespace

@@ -82,8 +82,10 @@ inline void TypeIntoCell(CGridCtrl& grid, int row, int col, const QString& text)
     if (text.isEmpty()) QTest::keyClick(line, Qt::Key_Delete);
     else TypeText(line, text);
     QTest::keyClick(line, Qt::Key_Return);
-    // The grid keeps the edit and closes the editor as soon as the event loop runs.
+    // The grid keeps the edit and closes the editor as soon as the event loop runs; the Enter
+    // that ended the edit does nothing else.
     ASSERT_TRUE(QTest::qWaitFor([&grid]() { return !grid.IsEditing(); }, 1000));
+    ASSERT_TRUE(grid.window()->isVisible()) << "Enter in a cell closed its window";
 }
 
 // Opens the combo box of a combo-box cell and picks an option with the arrow keys.
@@ -101,6 +103,7 @@ inline void PickInCell(CGridCtrl& grid, int row, int col, const QString& option)
     ASSERT_EQ(combo->currentIndex(), target);
     QTest::keyClick(EditorLine(grid), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&grid]() { return !grid.IsEditing(); }, 1000));
+    ASSERT_TRUE(grid.window()->isVisible()) << "Enter in a cell closed its window";
 }
 
 // Picks a menu command with the mouse: the menu title in the menu bar, then the item.
