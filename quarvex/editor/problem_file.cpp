@@ -193,8 +193,9 @@ private:
     std::size_t m_pos = 0;
 };
 
-// One size word: decimal digits only, 1..100.
+// One size word: decimal digits only (leading zeros allowed), 1..100.
 std::optional<int> SizeValue(std::string_view word) {
+    while (word.size() > 1 && word.front() == '0') word.remove_prefix(1);
     if (word.empty() || word.size() > 3) return std::nullopt;
     int value = 0;
     for (char ch : word) {
@@ -352,8 +353,15 @@ std::variant<CTypedProblem, CProblemFileFault> ProblemFromFileText(std::string_v
             problem.m_columnCaptions[index] = std::string(*word);
         else
             problem.m_columnCaptions.emplace_back(*word);
+        // The caption read heads its column at once, in dual mode too, as the editor's open
+        // command does; the other headers stay as the grids were set up.
+        if (k <= n) {
+            problem.m_matrix[0][index] = std::string(*word);
+            problem.m_function[0][index] = std::string(*word);
+        } else {
+            problem.m_matrix[0][static_cast<std::size_t>(n + 1)] = std::string(*word);
+        }
     }
-    problem.RefreshHeaders();
     return problem;
 }
 

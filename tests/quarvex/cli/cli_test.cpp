@@ -157,6 +157,19 @@ TEST(QuarvexSolveJson, RunsThatEndWithoutAPlan) {
     EXPECT_EQ(log.rfind("Добавленa 1 дополнительная переменная\r\nДобавлен 1 искусственный базис\r\n", 0), 0u) << log;
 }
 
+// A dense 30 x 30 problem whose exact values outgrow 64 bits: the run ends with the fault's box,
+// the last table shown is the one before the failed step, and the exit status is still 0.
+TEST(QuarvexSolveJson, ArithmeticFaultEndsTheRunAsAnOutcome) {
+    const CProgramRun run = Solve({"--json", std::string(LP_SOURCE_DIR) + "/tests/quarvex/cli/overflow_30x30.txt"});
+    ASSERT_EQ(run.m_nStatus, 0) << run.m_strErr;
+    const json out = json::parse(run.m_strOut);
+    EXPECT_EQ(out["outcome"], "fault");
+    ASSERT_EQ(out["messages"].size(), 1u);
+    EXPECT_EQ(out["messages"][0]["caption"], "Ошибка");
+    EXPECT_NE(out["messages"][0]["text"].get<std::string>().find("Переполнение"), std::string::npos);
+    EXPECT_EQ(out["snapshots"], out["tableaux"].size());
+}
+
 TEST(QuarvexSolveJson, PressesRunInOrder) {
     // A step by hand, then "Авто" to the end; "Результат" after "Авто" is disabled and does nothing.
     const CProgramRun run =

@@ -237,13 +237,24 @@ TEST(ProblemFileRead, KeepsWhatTheFileDoesNotCarry) {
     current.m_bDual = true;
     current.m_nVarSign[1] = VAR_SIGN_FREE;
     current.m_nVarSign[2] = VAR_SIGN_NONNEGATIVE;
-    CTypedProblem p = Read("1 2 1 1 <= 1 max 1 1 a b c", current);
+    CTypedProblem p = Read("1 2 1 1 <= 1 max 1 1", current);
     EXPECT_TRUE(p.m_bDual);
     EXPECT_EQ(p.m_nVarSign, current.m_nVarSign);
     EXPECT_EQ(p.m_matrix[0], (std::vector<std::string>{"y1", "y2", "Знак", "b"}));
-    EXPECT_EQ(p.m_columnCaptions, (std::vector<std::string>{"a", "b", "c"}));
+    // Captions read from the file head their columns even in dual mode, as the open command sets them.
+    CTypedProblem captioned = Read("1 2 1 1 <= 1 max 1 1 a", current);
+    EXPECT_EQ(captioned.m_columnCaptions, (std::vector<std::string>{"a"}));
+    EXPECT_EQ(captioned.m_matrix[0], (std::vector<std::string>{"a", "y2", "Знак", "b"}));
+    EXPECT_EQ(captioned.m_function[0], (std::vector<std::string>{"a", "y2"}));
     // Cells are taken as they stand, unchecked.
     EXPECT_EQ(Read("1 1 abc => ? max 1,5").MatrixCell(1, 1), "=>");
+}
+
+TEST(ProblemFileRead, SizesMayHaveLeadingZeros) {
+    CTypedProblem p = Read("02 001\r\n1 <= 4 \r\n2 >= 1 \r\nmax\r\n3 \r\n");
+    EXPECT_EQ(p.m_nEquations, 2);
+    EXPECT_EQ(p.m_nVariables, 1);
+    EXPECT_EQ(p.MatrixCell(2, 2), "1");
 }
 
 TEST(ProblemFileRead, LargestProblemReads) {
@@ -277,6 +288,8 @@ TEST(ProblemFileRead, DamagedFilesAreRefusedWithTheirFault) {
         {"only blanks", " \r\n\r\n", "нет числа уравнений"},
         {"one size", "2", "нет числа переменных"},
         {"zero equations", "0 2", "Число уравнений в файле должно быть целым от 1 до 100, а записано «0»"},
+        {"zero with leading zeros", "000 2", "а записано «000»"},
+        {"long run of digits", "1 00000000000000000000101", "а записано «00000000000000000000101»"},
         {"too many equations", "101 1", "а записано «101»"},
         {"too many variables", "1 1000", "Число переменных в файле должно быть целым от 1 до 100, а записано «1000»"},
         {"negative size", "-1 2", "а записано «-1»"},
