@@ -48,7 +48,7 @@ public:
     explicit CResultsDlg(CProblemStore& store, QWidget* parent = nullptr);
     ~CResultsDlg() override;
 
-    // The run the dialog carries out (valid after the dialog has opened).
+    // The run the dialog carries out; it starts when the dialog opens.
     const CResultsRun& Run() const { return *m_run; }
     CGridCtrl* Grid() const { return m_grid; }
 
@@ -61,6 +61,11 @@ protected:
     void DoDataExchange(CDataExchange* dx) override;
     bool OnInitDialog() override;
     void OnSize(int cx, int cy) override;
+    // The dialog has no OK button; Enter on a control that is not a button must not close it (the
+    // close box and Esc do).
+    void OnOK() override {}
+    // Shows the whole text of a grid cell that its column is too narrow for, as a tool tip.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class CHost;

@@ -1,5 +1,8 @@
 // The workbook of a results run, read back from the written .xlsx: where the blocks are, what the
 // cells hold and as what type, borders, column widths, and what happens when writing fails.
+#include "quarvex/editor/typed_problem.h"
+#include "quarvex/engine/problem_store.h"
+#include "quarvex/results/results_run.h"
 #include "quarvex/results/workbook.h"
 #include "xlsx_reader.h"
 
@@ -287,4 +290,59 @@ TEST(SnapshotsWorkbook, RefusedWritesChangeNothing)
         EXPECT_EQ(left, std::vector<fs::path>{"existing.xlsx"}) << c.name;
     }
     EXPECT_FALSE(WriteSnapshotsWorkbook("", {Tableau24(0)}, 2, 4));
+}
+
+// A whole run of the engine, in both number modes: every snapshot the run recorded is in the
+// workbook exactly as the grid showed it.
+TEST(SnapshotsWorkbook, RunOfTheEngineInBothNumberModes)
+{
+    struct Case {
+        int mode;
+        const char* file;
+        const char* startIndexF;  // F of the starting tableau, as the grid shows it
+        const char* startIndexX1;
+    } cases[] = {
+        {0, "run_fractions.xlsx", "-4M", "-2M-1"},
+        {1, "run_decimals.xlsx", "-4.000M", "-2.000M-1.000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        // Max x1 + x2, 2x1 + x2 >= 4, x1 + x2 <= 6.
+        CTypedProblem problem;
+        problem.SetSize(2, 2);
+        const char* cells[2][4] = {{"2", "1", ">=", "4"}, {"1", "1", "<=", "6"}};
+        for (int i = 0; i < 2; ++i) {
+            for (int j = 0; j < 4; ++j) problem.MatrixCell(i + 1, j) = cells[i][j];
+        }
+        problem.FunctionCell(0) = "1";
+        problem.FunctionCell(1) = "1";
+        CProblemStore store;
+        store.m_nNumberMode = c.mode;
+        ASSERT_FALSE(store.Build(problem).has_value());
+        CResultsRun run(store);
+        run.Open();
+        while (run.IsAutoEnabled()) run.OnAuto();
+        ASSERT_GE(run.Snapshots().size(), 3u);
+
+        const fs::path file = FreshFile(c.file);
+        ASSERT_TRUE(WriteSnapshotsWorkbook(file.string(), run.Snapshots(), store.m_nEquations, store.m_nColumns));
+        const auto sheet = ReadXlsx(file.string());
+        ASSERT_TRUE(sheet.has_value());
+        const int m = store.m_nEquations;
+        for (std::size_t k = 0; k < run.Snapshots().size(); ++k) {
+            const int top = SnapshotBlockFirstRow(static_cast<int>(k), m);
+            const CSnapshot& snapshot = run.Snapshots()[k];
+            for (std::size_t r = 0; r < snapshot.size(); ++r) {
+                for (std::size_t col = 0; col < snapshot[r].size(); ++col) {
+                    const std::string ref = CellRef(top + 1 + static_cast<int>(r), static_cast<int>(col));
+                    const XlsxCell* cell = sheet->Cell(ref);
+                    ASSERT_NE(cell, nullptr) << ref;
+                    EXPECT_EQ(cell->text, snapshot[r][col]) << ref;
+                }
+            }
+        }
+        // The index row of the starting tableau, row m + 4 = 6.
+        EXPECT_EQ(sheet->Cell("B6")->text, c.startIndexF);
+        EXPECT_EQ(sheet->Cell("C6")->text, c.startIndexX1);
+    }
 }

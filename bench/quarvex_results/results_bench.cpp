@@ -1,0 +1,137 @@
+// From "Вычислить" to a filled results grid on the largest table the store accepts: 98 equations
+// and 100 own variables, which with one slack variable per row make 198 variables. Measured with
+// and without the window, and the workbook of a run of that size.
+#include "quarvex/editor/typed_problem.h"
+#include "quarvex/engine/problem_store.h"
+#include "quarvex/platform/grid_ctrl.h"
+#include "quarvex/platform/modal.h"
+#include "quarvex/results/results_dlg.h"
+#include "quarvex/results/results_run.h"
+#include "quarvex/results/workbook.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr int kEquations = 98;
+constexpr int kVariables = 100;
+
+void EnsureApplication()
+{
+    static int argc = 1;
+    static char name[] = "quarvex_results_bench";
+    static char* argv[] = {name, nullptr};
+    if (QApplication::instance() == nullptr) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static QApplication app(argc, argv);
+    }
+}
+
+// Every coefficient a small fraction or integer, so the texts have the lengths a user types.
+CTypedProblem LargestProblem()
+{
+    CTypedProblem problem;
+    problem.SetSize(kEquations, kVariables);
+    for (int i = 1; i <= kEquations; ++i) {
+        for (int j = 0; j < kVariables; ++j) {
+            const int v = (i * 7 + j * 13) % 11 + 1;
+            problem.MatrixCell(i, j) = (j % 3 == 0) ? std::to_string(v) + "/" + std::to_string(v + 1) : std::to_string(v);
+        }
+        problem.MatrixCell(i, problem.SignColumn()) = "<=";
+        problem.MatrixCell(i, problem.RhsColumn()) = std::to_string(100 + i);
+    }
+    for (int j = 0; j < kVariables; ++j) problem.FunctionCell(j) = std::to_string(j % 5 + 1);
+    return problem;
+}
+
+void BM_ComputeToGridFilled(benchmark::State& state)
+{
+    EnsureApplication();
+    const CTypedProblem typed = LargestProblem();
+    CProblemStore store;
+    store.m_nNumberMode = static_cast<int>(state.range(0));
+    int rows = 0;
+    for (auto _ : state) {
+        CTypedProblem problem = typed;
+        if (store.Build(problem)) {
+            state.SkipWithError("the largest problem was refused");
+            break;
+        }
+        platform::CModalScript script;
+        script.Dialog([&rows](CDialog& dialog) {
+            // The dialog has opened: its grid holds the starting tableau.
+            rows = static_cast<CResultsDlg&>(dialog).Grid()->GetRowCount();
+        });
+        CResultsDlg dialog(store);
+        dialog.DoModal();
+        benchmark::DoNotOptimize(rows);
+    }
+    if (rows != kEquations + 2) state.SkipWithError("the grid was not filled");
+}
+BENCHMARK(BM_ComputeToGridFilled)->Arg(0)->Arg(1)->ArgName("decimal")->Unit(benchmark::kMillisecond);
+
+void BM_ComputeToTableTexts(benchmark::State& state)
+{
+    const CTypedProblem typed = LargestProblem();
+    CProblemStore store;
+    for (auto _ : state) {
+        CTypedProblem problem = typed;
+        store.Build(problem);
+        CResultsRun run(store);
+        benchmark::DoNotOptimize(run.Open());
+        benchmark::DoNotOptimize(run.Grid().size());
+    }
+}
+BENCHMARK(BM_ComputeToTableTexts)->Unit(benchmark::kMillisecond);
+
+void BM_AutoStepShown(benchmark::State& state)
+{
+    EnsureApplication();
+    const CTypedProblem typed = LargestProblem();
+    CProblemStore store;
+    CTypedProblem problem = typed;
+    store.Build(problem);
+    platform::CModalScript script;
+    int steps = 0;
+    script.Dialog([&state, &steps](CDialog& dialog) {
+        auto& results = static_cast<CResultsDlg&>(dialog);
+        for (auto _ : state) {
+            dialog.SendCommand(CResultsDlg::IDC_AUTO);
+        }
+        steps = results.Run().Tableaux() - 1;
+    });
+    CResultsDlg dialog(store);
+    dialog.DoModal();
+    // Every press must have been a step shown, not the end of the run.
+    state.counters["steps"] = steps;
+}
+BENCHMARK(BM_AutoStepShown)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+void BM_WorkbookOfTenLargestTableaux(benchmark::State& state)
+{
+    const CTypedProblem typed = LargestProblem();
+    CProblemStore store;
+    CTypedProblem problem = typed;
+    store.Build(problem);
+    CResultsRun run(store);
+    run.Open();
+    for (int k = 0; k < 9; ++k) run.OnAuto();
+    const std::string path = (std::filesystem::temp_directory_path() / "quarvex_results_bench.xlsx").string();
+    for (auto _ : state) {
+        if (!WriteSnapshotsWorkbook(path, run.Snapshots(), store.m_nEquations, store.m_nColumns)) {
+            state.SkipWithError("workbook not written");
+            break;
+        }
+    }
+    state.counters["tableaux"] = static_cast<double>(run.Snapshots().size());
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_WorkbookOfTenLargestTableaux)->Unit(benchmark::kMillisecond);
+
+} // namespace

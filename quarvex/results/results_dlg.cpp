@@ -1,0 +1,314 @@
+#include "quarvex/results/results_dlg.h"
+
+#include "quarvex/editor/size_dlg.h"
+#include "quarvex/engine/problem_store.h"
+#include "quarvex/platform/controls.h"
+#include "quarvex/platform/grid_ctrl.h"
+#include "quarvex/platform/modal.h"
+#include "quarvex/results/excel_export.h"
+#include "quarvex/results/results_run.h"
+#include "quarvex/results/tableau_text.h"
+
+#include <QColor>
+#include <QDir>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QToolTip>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <algorithm>
+#include <ctime>
+
+namespace {
+
+using platform::FromQ;
+using platform::ToQ;
+
+QString& ExportFolderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+// Dialog resource 133, in dialog units of its font.
+constexpr int kDialogWidth = 436;
+constexpr int kDialogHeight = 198;
+
+CDialogTemplate ResultsTemplate()
+{
+    CDialogTemplate t;
+    t.id = 133;
+    t.caption = QStringLiteral("Результаты");
+    t.cx = kDialogWidth;
+    t.cy = kDialogHeight;
+    t.style = kResizable | kMaximizeBox;
+    t.controls = {
+        {CResultsDlg::IDC_GRID, ControlKind::Grid, {}, 7, 7, 422, 103},
+        {CResultsDlg::IDC_STEP_LABEL, ControlKind::Static, QStringLiteral("Шаг симплекс метода"), 16, 119, 115, 15},
+        {CResultsDlg::IDC_ACTIONS_LABEL, ControlKind::Static, QStringLiteral("Действия"), 147, 119, 60, 13},
+        {CResultsDlg::IDC_ACTIONS, ControlKind::Edit, {}, 119, 137, 196, 54, kMultiLine | kReadOnly},
+        {CResultsDlg::IDC_AUTO, ControlKind::PushButton, QStringLiteral("Авто"), 29, 154, 63, 13},
+        {CResultsDlg::IDC_MANUAL, ControlKind::PushButton, QStringLiteral("Вручную"), 29, 172, 63, 13},
+        {CResultsDlg::IDC_OUTPUT_LABEL, ControlKind::Static, QStringLiteral("Вывод результатов"), 337, 119, 88, 15},
+        {CResultsDlg::IDC_EXCEL, ControlKind::PushButton, QStringLiteral("Excel"), 346, 138, 63, 18},
+        {CResultsDlg::IDC_RESULT, ControlKind::PushButton, QStringLiteral("Результат"), 29, 136, 63, 13},
+    };
+    return t;
+}
+
+platform::MsgIcon BoxIcon(CMessageIcon icon)
+{
+    switch (icon) {
+    case CMessageIcon::Information: return platform::MsgIcon::Information;
+    case CMessageIcon::Warning: return platform::MsgIcon::Warning;
+    case CMessageIcon::Exclamation: return platform::kExclamation;
+    }
+    return platform::MsgIcon::None;
+}
+
+} // namespace
+
+// The resizer's view of the dialog: its client area and its controls by identifier.
+class CResultsDlg::CHost : public CResizeHost {
+public:
+    explicit CHost(CDialog& dialog) : m_dialog(dialog) {}
+
+    ResizerRect ClientRect() const override
+    {
+        const QRect r = m_dialog.GetClientRect();
+        return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    }
+    bool ControlRect(std::int32_t id, ResizerRect& rect) const override
+    {
+        if (m_dialog.GetDlgItem(id) == nullptr) {
+            return false;
+        }
+        const QRect r = m_dialog.ItemRect(id);
+        rect = {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+        return true;
+    }
+    bool TakesPartInOverlapTest(std::int32_t id) const override
+    {
+        const QWidget* control = m_dialog.GetDlgItem(id);
+        // Hidden means hidden on purpose: before the dialog is first shown no control is visible
+        // yet, and they must still be tested.
+        return control != nullptr && !control->isHidden() && (m_dialog.ItemStyle(id) & kClipSiblings) == 0;
+    }
+    void MoveControl(std::int32_t id, const ResizerRect& rect) override
+    {
+        if (m_dialog.GetDlgItem(id) != nullptr) {
+            m_dialog.MoveItem(id, QRect(rect.left, rect.top, std::max(0, rect.Width()), std::max(0, rect.Height())));
+        }
+    }
+
+private:
+    CDialog& m_dialog;
+};
+
+CResultsDlg::CResultsDlg(CProblemStore& store, QWidget* parent)
+    : CDialog(ResultsTemplate(), parent), m_hIcon(platform::ApplicationIcon()), m_store(store),
+      m_run(std::make_unique<CResultsRun>(store))
+{
+    OnCommand(IDC_AUTO, [this] { OnAuto(); });
+    OnCommand(IDC_MANUAL, [this] { OnManual(); });
+    OnCommand(IDC_RESULT, [this] { OnResult(); });
+    OnCommand(IDC_EXCEL, [this] { OnExcel(); });
+}
+
+CResultsDlg::~CResultsDlg() = default;
+
+QString CResultsDlg::ExportFolder()
+{
+    if (!ExportFolderOverride().isEmpty()) {
+        return ExportFolderOverride();
+    }
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QDir(documents).exists()) {
+        return documents;
+    }
+    return QDir::tempPath();
+}
+
+void CResultsDlg::SetExportFolder(const QString& folder)
+{
+    ExportFolderOverride() = folder;
+}
+
+void CResultsDlg::DoDataExchange(CDataExchange* dx)
+{
+    CDialog::DoDataExchange(dx);
+    platform::BindControl(dx, IDC_OUTPUT_LABEL, m_staticOutput);
+    platform::BindControl(dx, IDC_ACTIONS, m_editActions);
+    platform::BindControl(dx, IDC_AUTO, m_btnAuto);
+    platform::BindControl(dx, IDC_STEP_LABEL, m_staticStep);
+    platform::BindControl(dx, IDC_ACTIONS_LABEL, m_staticActions);
+    platform::BindControl(dx, IDC_GRID, m_grid);
+    platform::ExchangeText(dx, IDC_ACTIONS, m_strActions);
+}
+
+bool CResultsDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    SetIcon(m_hIcon);
+
+    // The layout as the template gives it is what the rules keep distances to.
+    m_host = std::make_unique<CHost>(*this);
+    const QRect start = MapDialogRect(QRect(0, 0, kDialogWidth, kDialogHeight));
+    const ResizerRect client{0, 0, start.width(), start.height()};
+    m_resizer.Init(m_host.get(), &client, kResultsDlgResizeRules, kResultsDlgResizeRuleCount);
+
+    SetupGrid();
+    const CRunMessages messages = m_run->Open();
+    ShowRun(messages);
+    // "Авто" is what a user presses first (Enter presses it too). The grid shows no focus cell:
+    // it is not edited, and a framed cell would read as the key element.
+    if (m_grid != nullptr) {
+        m_grid->setCurrentIndex(QModelIndex());
+    }
+    if (m_btnAuto != nullptr && m_btnAuto->isEnabled()) {
+        m_btnAuto->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
+}
+
+bool CResultsDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_grid != nullptr && watched == m_grid->viewport() && event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = m_grid->indexAt(help->pos());
+        QString text;
+        if (index.isValid()) {
+            const int row = index.row() + m_grid->GetFixedRowCount();
+            const int col = index.column() + m_grid->GetFixedColumnCount();
+            const QString cell = m_grid->GetItemText(row, col);
+            // Cell texts are drawn with a few pixels of margin on each side.
+            const int needed = QFontMetrics(m_grid->font()).horizontalAdvance(cell) + 8;
+            if (needed > m_grid->GetColumnWidth(col)) {
+                text = cell;
+            }
+        }
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+        } else {
+            QToolTip::showText(help->globalPos(), text, m_grid->viewport());
+        }
+        return true;
+    }
+    return CDialog::eventFilter(watched, event);
+}
+
+void CResultsDlg::OnSize(int cx, int cy)
+{
+    CDialog::OnSize(cx, cy);
+    m_resizer.OnSize();
+}
+
+void CResultsDlg::SetupGrid()
+{
+    m_font = platform::TemplateFont(QStringLiteral("Times New Roman"), 12);
+    for (CStatic* label : {m_staticStep, m_staticActions, m_staticOutput}) {
+        if (label != nullptr) {
+            label->setFont(m_font);
+        }
+    }
+    if (m_grid == nullptr) {
+        return;
+    }
+    m_grid->SetNormalCellBackground(QColor(RESULTS_GRID_BACKGROUND_RGB[0], RESULTS_GRID_BACKGROUND_RGB[1],
+                                           RESULTS_GRID_BACKGROUND_RGB[2]));
+    m_grid->EnableColumnResize(false);
+    m_grid->EnableRowResize(false);
+    m_grid->EnableSelection(false);
+    // The grid shows the run; what the user could type into it would only mislead.
+    m_grid->SetEditable(false);
+    m_grid->viewport()->installEventFilter(this);
+    m_grid->SetColumnCount(ResultsGridColumns(m_store));
+    m_grid->SetFixedRowCount(RESULTS_GRID_FIXED_ROWS);
+    m_grid->SetRowCount(ResultsGridRows(m_store));
+    const CSnapshotRow header = HeaderRow(m_store);
+    for (std::size_t c = 0; c < header.size(); ++c) {
+        m_grid->SetItemText(0, static_cast<int>(c), header[c]);
+    }
+    const int width = ResultsColumnWidth(m_store);
+    for (int c = 0; c < m_grid->GetColumnCount(); ++c) {
+        m_grid->SetColumnWidth(c, width);
+    }
+    m_grid->Redraw();
+}
+
+void CResultsDlg::ShowTable()
+{
+    if (m_grid == nullptr) {
+        return;
+    }
+    // Rows 1..m+1: the header row was written once by SetupGrid and does not change in a run.
+    const CSnapshot& grid = m_run->Grid();
+    for (std::size_t r = 1; r < grid.size(); ++r) {
+        for (std::size_t c = 0; c < grid[r].size(); ++c) {
+            m_grid->SetItemText(static_cast<int>(r), static_cast<int>(c), grid[r][c]);
+        }
+    }
+    m_grid->Redraw();
+}
+
+template <class Messages>
+void CResultsDlg::ShowRun(const Messages& messages)
+{
+    ShowTable();
+    if (m_editActions != nullptr) {
+        const QString actions = ToQ(m_run->Actions());
+        if (actions != m_editActions->GetWindowText()) {
+            // Setting the text puts the view at the top; the run says how far down it stands.
+            m_editActions->SetWindowText(actions);
+            m_editActions->LineScroll(m_run->LogScroll());
+        }
+    }
+    EnableItem(IDC_AUTO, m_run->IsAutoEnabled());
+    EnableItem(IDC_MANUAL, m_run->IsManualEnabled());
+    EnableItem(IDC_RESULT, m_run->IsResultEnabled());
+    EnableItem(IDC_EXCEL, m_run->IsExcelEnabled());
+    for (const CRunMessage& message : messages) {
+        platform::ShowMessage(this, ToQ(message.m_strText), ToQ(message.m_strCaption), BoxIcon(message.m_icon));
+    }
+}
+
+void CResultsDlg::OnAuto()
+{
+    ShowRun(m_run->OnAuto());
+}
+
+void CResultsDlg::OnManual()
+{
+    CSizeDlg dialog;
+    dialog.m_strTitle = QString::fromUtf8(KEY_ELEMENT_DIALOG_TITLE);
+    dialog.m_strEqLabel = QString::fromUtf8(KEY_ELEMENT_EQUATION_LABEL);
+    dialog.m_strVarLabel = QString::fromUtf8(KEY_ELEMENT_VARIABLE_LABEL);
+    if (dialog.DoModal() != platform::kOk) {
+        return;
+    }
+    // The run checks the key element and refuses one it cannot pivot on.
+    ShowRun(m_run->OnManual(dialog.m_nEqNumber, dialog.m_nVarNumber));
+}
+
+void CResultsDlg::OnResult()
+{
+    ShowRun(m_run->OnResult());
+}
+
+void CResultsDlg::OnExcel()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const CExcelExport result =
+        ExportSnapshots(FromQ(ExportFolder()), local, m_run->Snapshots(), m_store.m_nEquations, m_store.m_nColumns,
+                        [](const std::string& path) {
+                            return platform::OpenUrl(QUrl::fromLocalFile(ToQ(path)).toString()) > 32;
+                        });
+    if (!result.m_strMessage.empty()) {
+        platform::ShowAppMessage(ToQ(result.m_strMessage), platform::MsgIcon::Warning);
+    }
+}
