@@ -10,6 +10,7 @@
 #include "quarvex/results/workbook.h"
 
 #include <QApplication>
+#include <QPixmap>
 
 #include <benchmark/benchmark.h>
 
@@ -50,6 +51,7 @@ CTypedProblem LargestProblem()
     return problem;
 }
 
+// range(0): number mode (0 fractions, 1 decimals); range(1): 1 to paint the window once as well.
 void BM_ComputeToGridFilled(benchmark::State& state)
 {
     EnsureApplication();
@@ -64,9 +66,13 @@ void BM_ComputeToGridFilled(benchmark::State& state)
             break;
         }
         platform::CModalScript script;
-        script.Dialog([&rows](CDialog& dialog) {
+        const bool paint = state.range(1) != 0;
+        script.Dialog([&rows, paint](CDialog& dialog) {
             // The dialog has opened: its grid holds the starting tableau.
             rows = static_cast<CResultsDlg&>(dialog).Grid()->GetRowCount();
+            if (paint) {
+                benchmark::DoNotOptimize(dialog.grab());
+            }
         });
         CResultsDlg dialog(store);
         dialog.DoModal();
@@ -74,7 +80,10 @@ void BM_ComputeToGridFilled(benchmark::State& state)
     }
     if (rows != kEquations + 2) state.SkipWithError("the grid was not filled");
 }
-BENCHMARK(BM_ComputeToGridFilled)->Arg(0)->Arg(1)->ArgName("decimal")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputeToGridFilled)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"decimal", "painted"})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ComputeToTableTexts(benchmark::State& state)
 {

@@ -52,13 +52,8 @@ CDialogTemplate MainTemplate()
 
 void DefaultResultsRunner(CQuarvexDlg& owner, CProblemStore& store)
 {
-#ifdef QUARVEX_HAS_RESULTS_DLG
     CResultsDlg results(store, &owner);
     results.DoModal();
-#else
-    (void)owner;
-    (void)store;
-#endif
 }
 
 CQuarvexDlg::ResultsRunner& Runner()
