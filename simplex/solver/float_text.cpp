@@ -1,9 +1,9 @@
 #include "simplex/solver/float_text.h"
 
 #include <cerrno>
+#include <charconv>
 #include <clocale>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -58,9 +58,11 @@ std::string FloatToStr(double value, std::string_view separator) {
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
   if (value == 0) return "0";
 
-  // Round to 15 significant digits with the C library: d.dddddddddddddde±x.
+  // Round to 15 significant digits with the standard library: d.dddddddddddddde±x.
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                    std::chars_format::scientific, 14);
+  *result.ptr = '\0';
   std::string digits;
   const char* p = buffer;
   for (; *p != '\0' && *p != 'e'; ++p) {

@@ -385,18 +385,20 @@ void TSimpTable::ShowInGrid(TTextGrid& grid) const {
   for (std::int32_t j = 0; j <= N; ++j) put(j + 2, 0, "A" + std::to_string(j));
   put(N + 3, 0, "O");
 
+  const std::string separator = DecimalSeparator();
+  auto number = [&separator](double v) { return FloatToStr(v, separator); };
   std::int32_t r = 1;
   for (std::int32_t i = 0; i <= LastRow && i < static_cast<std::int32_t>(Rows.size()); ++i) {
     const auto& row = Rows[i];
     if (i % (m + 1) == m) {
       put(0, r, "D");
       put(1, r, "Z=");
-      for (std::int32_t e = 0; e <= N; ++e) put(e + 2, r, FloatToStr(row[e]));
+      for (std::int32_t e = 0; e <= N; ++e) put(e + 2, r, number(row[e]));
       r += 2;  // the row after a delta row stays blank
     } else {
-      put(0, r, "A" + FloatToStr(row[0]));
-      for (std::int32_t e = 1; e <= N + 2; ++e) put(e, r, FloatToStr(row[e]));
-      put(N + 3, r, row[N + 4] == 1 ? std::string() : FloatToStr(row[N + 3]));
+      put(0, r, "A" + number(row[0]));
+      for (std::int32_t e = 1; e <= N + 2; ++e) put(e, r, number(row[e]));
+      put(N + 3, r, row[N + 4] == 1 ? std::string() : number(row[N + 3]));
       r += 1;
     }
   }

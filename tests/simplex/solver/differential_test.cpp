@@ -1,6 +1,7 @@
 // Random canonical problems solved by both searches and by glpsol (exact rational simplex):
 // status and optimum must agree. The problems are drawn from a fixed seed; set
-// SIMPLEX_DIFF_SEED to replay another run.
+// SIMPLEX_DIFF_SEED to replay another run, and SIMPLEX_DIFF_DUMP to a folder to get each
+// problem that ended elsewhere as a simplex-solve input file.
 
 #include <algorithm>
 #include <cmath>
@@ -49,6 +50,7 @@ struct Answer {
   double value = 0;
   std::vector<double> x;
   bool residue = false;  // some tableau held a non-zero value no larger than a rounding residue
+  bool redundant = false;  // the first search found a redundant equation
 };
 
 std::string Text(double v) {
@@ -88,6 +90,7 @@ Answer SolveHere(const Lp& lp) {
   basic.RunSearch();
   basic.TakeSolution(false);
   answer.residue = HasResidue(basic, scale);
+  answer.redundant = !basic.RedundantRows.empty();
   if (basic.Infeasible) {
     answer.status = Status::Infeasible;
     return answer;
@@ -106,6 +109,20 @@ Answer SolveHere(const Lp& lp) {
   answer.value = optimal.X[0];
   answer.x.assign(optimal.X.begin() + 1, optimal.X.end());
   return answer;
+}
+
+// The problem in simplex-solve's file format: m n, A row by row, B, C.
+void Dump(const Lp& lp, const std::filesystem::path& path) {
+  std::ofstream out(path);
+  out << lp.Rows() << " " << lp.Cols() << "\n";
+  for (const auto& row : lp.a) {
+    for (double v : row) out << Text(v) << " ";
+    out << "\n";
+  }
+  for (double v : lp.b) out << Text(v) << " ";
+  out << "\n";
+  for (double v : lp.c) out << Text(v) << " ";
+  out << "\n";
 }
 
 std::string Term(double coefficient, int j) {
@@ -228,6 +245,8 @@ TEST(Differential, AgreesWithGlpsol) {
   int residueDisagreements = 0;
   int agreed = 0;
   int byStatus[4] = {0, 0, 0, 0};
+  int redundant = 0;
+  std::string misled;
   for (int k = 0; k < problems; ++k) {
     const Lp lp = MakeProblem(random, k);
     const Answer ours = SolveHere(lp);
@@ -240,6 +259,7 @@ TEST(Differential, AgreesWithGlpsol) {
              1e-9 * std::max(1.0, std::fabs(reference.value));
     }
     if (ours.residue) ++residueRuns;
+    if (ours.redundant) ++redundant;
     if (same) {
       ++agreed;
       if (ours.status == Status::Optimal) {
@@ -254,8 +274,14 @@ TEST(Differential, AgreesWithGlpsol) {
       }
       continue;
     }
+    if (const char* dump = std::getenv("SIMPLEX_DIFF_DUMP")) {
+      Dump(lp, std::filesystem::path(dump) / ("problem_" + std::to_string(k) + ".txt"));
+    }
     if (ours.residue) {
       ++residueDisagreements;  // the method acted on a rounding residue: counted apart
+      misled += "\n  problem " + std::to_string(k) + " (" + lp.kind + "): ours " +
+                Name(ours.status) + " " + Text(ours.value) + ", glpsol " +
+                Name(reference.status) + " " + Text(reference.value);
       continue;
     }
     ADD_FAILURE() << "problem " << k << " (" << lp.kind << ", seed " << seed << "): ours "
@@ -265,8 +291,9 @@ TEST(Differential, AgreesWithGlpsol) {
   std::filesystem::remove_all(dir);
   std::cout << "seed " << seed << ": " << problems << " problems (" << byStatus[0] << " optimal, "
             << byStatus[1] << " infeasible, " << byStatus[2] << " unbounded), " << agreed
-            << " agree; " << residueRuns << " runs met a rounding residue, "
-            << residueDisagreements << " of them ended elsewhere\n";
+            << " agree; " << redundant << " dropped a redundant equation; " << residueRuns
+            << " runs met a rounding residue, " << residueDisagreements
+            << " of them ended elsewhere" << misled << "\n";
   EXPECT_LT(residueDisagreements * 20, problems) << "more than 5 % of runs misled by residues";
 }
 
