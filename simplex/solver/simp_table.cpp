@@ -18,7 +18,12 @@ namespace {
 
 using Wide = long double;  // every stored entry is evaluated in this type and rounded once
 
-std::size_t g_storageLimit = 0;
+// Tableau storage of one search is capped at 1 GiB of floats by default. A search that has not
+// ended by then is one the anti-cycling rule could not stop (a repeat caused by rounding); it ends
+// with the memory message instead of taking the machine's memory. A 50 x 50 problem needs a few
+// megabytes.
+constexpr std::size_t kDefaultStorageLimit = std::size_t{1} << 27;
+std::size_t g_storageLimit = kDefaultStorageLimit;
 
 // Stores a value computed in extended precision as a 64-bit float: the one rounding.
 double Store(Wide value) { return static_cast<double>(value); }

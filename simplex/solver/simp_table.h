@@ -101,8 +101,9 @@ public:
   // Bytes held by the tableaux (capacity of Rows and its rows).
   std::size_t StorageBytes() const;
 
-  // Largest number of floats that the tableaux of one object may hold; 0 (the default) means no
-  // limit beyond the system's. Lets tests and tools make AddTable fail on purpose.
+  // Largest number of floats that the tableaux of one object may hold; 0 means no limit beyond
+  // the system's. The default is 2^27 floats (1 GiB). Lets tests and tools make AddTable fail on
+  // purpose.
   static void SetStorageLimit(std::size_t floats);
   static std::size_t StorageLimit();
 

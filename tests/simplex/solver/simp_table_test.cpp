@@ -375,8 +375,17 @@ TEST(LoadData, HiddenCellsAreNotRead) {
 // Restores the storage limit when a test ends.
 class StorageLimit : public ::testing::Test {
 protected:
-  void TearDown() override { TSimpTable::SetStorageLimit(0); }
+  void SetUp() override { saved_ = TSimpTable::StorageLimit(); }
+  void TearDown() override { TSimpTable::SetStorageLimit(saved_); }
+
+private:
+  std::size_t saved_ = 0;
 };
+
+TEST(StorageLimitDefault, CapsASearchAtOneGibibyteOfFloats) {
+  // A search that rounding kept from ending must stop with the memory message, not exhaust RAM.
+  EXPECT_EQ(TSimpTable::StorageLimit(), std::size_t{1} << 27);
+}
 
 TEST_F(StorageLimit, AddTableWithoutStorageStopsTheSearchAndKeepsTheTableaux) {
   // Example 2.6: one tableau of the first search is 2 * (5 + 5) + 6 = 26 floats; allow two.
