@@ -3,6 +3,7 @@
 // changing the editor.
 #include <QFile>
 #include <QTemporaryDir>
+#include <QStyle>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -348,6 +349,31 @@ TEST_F(EditorTest, CaptionsDialogRenamesTheColumns)
         });
         wt::ClickMenu(e, CQuarvexDlg::ID_COLUMN_CAPTIONS);
         EXPECT_EQ(e.Problem().m_columnCaptions[0], "шкафы");
+        wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
+    });
+}
+
+TEST_F(EditorTest, CaptionsOfManyVariablesScrollAndStillFillTheGridWidth)
+{
+    CModalScript script;
+    wt::RunEditor(script, [&script](CQuarvexDlg& e) {
+        script.Dialog([](CDialog& d) {
+            wt::TypeIntoEdit(d, CSizeDlg::IDC_VAR_EDIT, "12");
+            wt::ClickButton(d, kOk);
+        });
+        wt::ClickMenu(e, CQuarvexDlg::ID_MATRIX_SIZE);
+        SaveWindowPicture(&e, QStringLiteral("editor_twelve_variables"));
+        script.Dialog([](CDialog& d) {
+            auto& g = *d.GetItem<CGridCtrl>(CCaptionsDlg::IDC_GRID);
+            EXPECT_EQ(g.GetRowCount(), 14);
+            const int scrollBar = g.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &g);
+            EXPECT_EQ(g.GetColumnWidth(0) + g.GetColumnWidth(1), g.width() - 2 * g.frameWidth() - scrollBar);
+            // The corner header stays readable.
+            EXPECT_LT(QFontMetrics(g.font()).horizontalAdvance(QStringLiteral("Переменная")), g.GetColumnWidth(0));
+            SaveWindowPicture(&d, QStringLiteral("captions_dialog_twelve"));
+            wt::ClickButton(d, kCancel);
+        });
+        wt::ClickMenu(e, CQuarvexDlg::ID_COLUMN_CAPTIONS);
         wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
     });
 }
