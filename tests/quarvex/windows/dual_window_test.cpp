@@ -139,6 +139,7 @@ TEST(DualWindow, AFreeVariableGivesAnEqualityAndCaptionsNameTheRows)
 TEST(DualWindow, CancelAndRefusedEntriesChangeNothing)
 {
     CModalScript script;
+    wt::SaveMessagePictures(script, QStringLiteral("message_bounds"));
     wt::RunEditor(script, [&script](CQuarvexDlg& e) {
         TypePrimal(e, script);
         e.Problem().m_nVarSign[1] = VAR_SIGN_FREE;  // as left by an earlier dual build

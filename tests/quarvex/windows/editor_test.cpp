@@ -167,6 +167,7 @@ TEST_F(EditorTest, ValidationStopsAtTheFirstFaultAndMarksItsCell)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CModalScript script;
+        if (std::string(c.name) == "sign after a blank") wt::SaveMessagePictures(script, QStringLiteral("message_validation"));
         wt::RunEditor(script, [&](CQuarvexDlg& e) {
             wt::TypeProblem(e,
                             {CTypedRow{{"1", "2", "3"}, "<=", "10"}, CTypedRow{{"4", "0", "1/2"}, ">=", "1"},
@@ -227,6 +228,7 @@ TEST_F(EditorTest, AProblemTooLargeForTheTableIsRefusedAtCompute)
 TEST_F(EditorTest, SizeDialogShowsTheSizesAndRebuildsTheGrids)
 {
     CModalScript script;
+    wt::SaveMessagePictures(script, QStringLiteral("message_size_range"));
     wt::RunEditor(script, [&script](CQuarvexDlg& e) {
         e.Problem().m_columnCaptions = {"a", "b", "c", "rhs"};
         e.WriteGrids();
@@ -381,6 +383,7 @@ TEST_F(EditorTest, CaptionsOfManyVariablesScrollAndStillFillTheGridWidth)
 TEST_F(EditorTest, SettingsDialogChangesWidthsModeAndSpreadsheetSwitch)
 {
     CModalScript script;
+    wt::SaveMessagePictures(script, QStringLiteral("message_integer"));
     wt::RunEditor(script, [&script](CQuarvexDlg& e) {
         script.Dialog([](CDialog& d) {
             EXPECT_EQ(d.GetDlgItemText(CSettingsDlg::IDC_IN_EDIT), QStringLiteral("50"));
