@@ -145,6 +145,9 @@ std::optional<CBuildRefusal> CProblemStore::Build(CTypedProblem& problem) {
 
     next->m_nSlack = 0;
     NormalizeRowSigns(typed);
+    // A negated cell can leave the range the cell reader takes (-2147483648 becomes 2147483648):
+    // refuse rather than read the unreadable text as a number.
+    if (auto fault = FindInputFault(typed)) return CBuildRefusal{INPUT_FAULT_CAPTION, fault->m_strMessage};
     next->CountSlack(typed);
     if (n + next->m_nSlack > MAX_TABLE_VARIABLES) return CBuildRefusal{INPUT_FAULT_CAPTION, TableLimitText(m, n)};
     next->ClearTable();

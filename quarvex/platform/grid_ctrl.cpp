@@ -391,18 +391,29 @@ void CGridCtrl::ExpandColumnsToFit(bool includeFixed)
     if (count <= 0) return;
     const int total = std::accumulate(m_widths.begin() + first, m_widths.end(), 0);
     const int difference = available - total;
-    const int share = difference / count;
-    int leftOver = difference - share * count;  // same sign as difference
-    for (int c = first; c < m_nCols; ++c) {
-        int w = m_widths[static_cast<std::size_t>(c)] + share;
-        if (leftOver > 0) {
-            ++w;
-            --leftOver;
-        } else if (leftOver < 0) {
-            --w;
-            ++leftOver;
+    if (difference >= 0 || total <= 0) {
+        // Growing: every column gets the same share of the room (the first ones a pixel more).
+        const int share = difference / count;
+        int leftOver = difference - share * count;
+        for (int c = first; c < m_nCols; ++c) {
+            int w = m_widths[static_cast<std::size_t>(c)] + share;
+            if (leftOver > 0) {
+                ++w;
+                --leftOver;
+            }
+            m_widths[static_cast<std::size_t>(c)] = w;
         }
-        m_widths[static_cast<std::size_t>(c)] = std::max(kMinimumColumnWidth, w);
+    } else {
+        // Shrinking: each column gives up room in proportion to its width, so that a narrow
+        // column keeps its header readable; the last one takes the rounding.
+        int left = available;
+        for (int c = first; c < m_nCols; ++c) {
+            const auto i = static_cast<std::size_t>(c);
+            const int w = c + 1 == m_nCols ? left
+                                           : static_cast<int>(static_cast<long long>(m_widths[i]) * available / total);
+            m_widths[i] = std::max(kMinimumColumnWidth, w);
+            left -= m_widths[i];
+        }
     }
     ApplyWidths();
 }
@@ -526,7 +537,9 @@ bool CGridCtrl::eventFilter(QObject* watched, QEvent* event)
         QPainter painter(corner);
         QStyleOptionHeader option;
         option.initFrom(corner);
-        option.state |= QStyle::State_Enabled;  // the corner never takes clicks, but reads like a header
+        // The corner never takes clicks, but reads like any other header.
+        option.state |= QStyle::State_Enabled;
+        option.palette.setCurrentColorGroup(QPalette::Active);
         option.rect = corner->rect();
         option.position = QStyleOptionHeader::OnlyOneSection;
         option.textAlignment = Qt::AlignCenter;

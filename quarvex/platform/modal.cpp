@@ -36,38 +36,49 @@ QMessageBox::Icon ToQtIcon(MsgIcon icon)
     return QMessageBox::NoIcon;
 }
 
-int RealMessageBox(QWidget* owner, const QString& text, const QString& caption, MsgIcon icon,
-                   MsgButtons buttons)
-{
-    QMessageBox box(ToQtIcon(icon), caption, text, QMessageBox::NoButton, owner);
+// The message box as a person sees it; which button is which answer.
+struct CBoxButtons {
     QPushButton* ok = nullptr;
     QPushButton* cancel = nullptr;
     QPushButton* yes = nullptr;
     QPushButton* no = nullptr;
+};
+
+CBoxButtons FillMessageBox(QMessageBox& box, MsgButtons buttons)
+{
+    CBoxButtons b;
     switch (buttons) {
     case MsgButtons::Ok:
-        ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-        box.setEscapeButton(ok);
+        b.ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        box.setEscapeButton(b.ok);
         break;
     case MsgButtons::OkCancel:
-        ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-        cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
-        box.setEscapeButton(cancel);
+        b.ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        b.cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+        box.setEscapeButton(b.cancel);
         break;
     case MsgButtons::YesNo:
-        yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
-        no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
-        box.setEscapeButton(no);
+        b.yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+        b.no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+        box.setEscapeButton(b.no);
         break;
     }
+    return b;
+}
+
+int RealMessageBox(QWidget* owner, const QString& text, const QString& caption, MsgIcon icon,
+                   MsgButtons buttons)
+{
+    QMessageBox box(ToQtIcon(icon), caption, text, QMessageBox::NoButton, owner);
+    const CBoxButtons b = FillMessageBox(box, buttons);
     detail::PushRunning(&box);
     box.exec();
     detail::PopRunning(&box);
     const auto* clicked = box.clickedButton();
-    if (clicked == yes && yes != nullptr) return kYes;
-    if (clicked == no && no != nullptr) return kNo;
-    if (clicked == cancel && cancel != nullptr) return kCancel;
-    if (clicked == ok && ok != nullptr) return kOk;
+    if (clicked != nullptr && clicked == b.yes) return kYes;
+    if (clicked != nullptr && clicked == b.no) return kNo;
+    if (clicked != nullptr && clicked == b.cancel) return kCancel;
+    if (clicked != nullptr && clicked == b.ok) return kOk;
     return buttons == MsgButtons::YesNo ? kNo : (buttons == MsgButtons::OkCancel ? kCancel : kOk);
 }
 
@@ -108,6 +119,14 @@ int ShowMessage(QWidget* owner, const QString& text, const QString& caption, Msg
         } else {
             record.scripted = false;
             record.result = kOk;
+        }
+        if (const auto& look = script->MessageLook()) {
+            // Shown (which lays it out as a person would see it) for the test to look at, never run.
+            QMessageBox box(ToQtIcon(icon), caption, text, QMessageBox::NoButton, owner);
+            FillMessageBox(box, buttons);
+            box.show();
+            look(box, record);
+            box.hide();
         }
         script->Record(record);
         return record.result;

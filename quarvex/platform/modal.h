@@ -101,6 +101,12 @@ public:
     CModalScript& FileCancel();
     CModalScript& Url(int resultCode);
 
+    // Called with each message box the script answers, built as a person would see it (not
+    // shown), so that a test can save a picture of it.
+    using MessageLookFn = std::function<void(QWidget& box, const CModalRecord& record)>;
+    void SetMessageLook(MessageLookFn look) { m_messageLook = std::move(look); }
+    const MessageLookFn& MessageLook() const { return m_messageLook; }
+
     const std::vector<CModalRecord>& Records() const { return m_records; }
     // The records of one kind, in order.
     std::vector<CModalRecord> Records(CModalRecord::Kind kind) const;
@@ -127,6 +133,7 @@ public:
 private:
     std::deque<CAnswer> m_queue;
     std::vector<CModalRecord> m_records;
+    MessageLookFn m_messageLook;
 };
 
 }  // namespace platform

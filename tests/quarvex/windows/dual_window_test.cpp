@@ -139,6 +139,7 @@ TEST(DualWindow, AFreeVariableGivesAnEqualityAndCaptionsNameTheRows)
 TEST(DualWindow, CancelAndRefusedEntriesChangeNothing)
 {
     CModalScript script;
+    wt::SaveMessagePictures(script, QStringLiteral("message_bounds"));
     wt::RunEditor(script, [&script](CQuarvexDlg& e) {
         TypePrimal(e, script);
         e.Problem().m_nVarSign[1] = VAR_SIGN_FREE;  // as left by an earlier dual build
@@ -194,6 +195,38 @@ TEST(DualWindow, AFaultyCellIsReportedBeforeTheBoundsDialog)
         EXPECT_EQ(messages[0].text, QStringLiteral("Введите значение для 2 коэффициента целевой функции"));
         EXPECT_EQ(e.FunctionGrid()->GetFocusCell(), (CCellID{1, 1}));
         EXPECT_EQ(script.Records(CModalRecord::Kind::Dialog).size(), 2u);  // editor, size dialog
+        wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
+    });
+    EXPECT_EQ(script.Unscripted(), 0);
+}
+
+TEST(DualWindow, ADualTooLargeForTheTableIsRefusedAndNothingChanges)
+{
+    CModalScript script;
+    wt::RunEditor(script, [&script](CQuarvexDlg& e) {
+        script.Dialog([](CDialog& d) {
+            wt::TypeIntoEdit(d, 1005, "1");
+            wt::TypeIntoEdit(d, 1006, "100");
+            wt::ClickButton(d, kOk);
+        });
+        wt::ClickMenu(e, CQuarvexDlg::ID_MATRIX_SIZE);
+        // Fill the cells directly: typing a hundred of them adds nothing here.
+        for (int c = 0; c < 100; ++c) {
+            e.MatrixGrid()->SetItemText(1, c, QStringLiteral("1"));
+            e.FunctionGrid()->SetItemText(1, c, QStringLiteral("1"));
+        }
+        e.MatrixGrid()->SetItemText(1, 100, QStringLiteral("<="));
+        e.MatrixGrid()->SetItemText(1, 101, QStringLiteral("5"));
+        script.Dialog(AnswerBounds({})).Message();
+        wt::ClickMenu(e, CQuarvexDlg::ID_MAKE_DUAL);
+        const auto messages = script.Records(CModalRecord::Kind::Message);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(messages[0].text.contains(QStringLiteral("100"))) << messages[0].text.toStdString();
+        EXPECT_EQ(e.MatrixGrid()->GetRowCount(), 2);
+        EXPECT_EQ(e.MatrixGrid()->GetColumnCount(), 102);
+        EXPECT_EQ(wt::MatrixText(e, 1, 100), QStringLiteral("<="));
+        EXPECT_FALSE(e.Problem().m_bDual);
+        EXPECT_TRUE(e.IsMenuItemEnabled(CQuarvexDlg::ID_COLUMN_CAPTIONS));
         wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
     });
     EXPECT_EQ(script.Unscripted(), 0);

@@ -3,6 +3,7 @@
 // changing the editor.
 #include <QFile>
 #include <QTemporaryDir>
+#include <QStyle>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -166,6 +167,7 @@ TEST_F(EditorTest, ValidationStopsAtTheFirstFaultAndMarksItsCell)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CModalScript script;
+        if (std::string(c.name) == "sign after a blank") wt::SaveMessagePictures(script, QStringLiteral("message_validation"));
         wt::RunEditor(script, [&](CQuarvexDlg& e) {
             wt::TypeProblem(e,
                             {CTypedRow{{"1", "2", "3"}, "<=", "10"}, CTypedRow{{"4", "0", "1/2"}, ">=", "1"},
@@ -226,6 +228,7 @@ TEST_F(EditorTest, AProblemTooLargeForTheTableIsRefusedAtCompute)
 TEST_F(EditorTest, SizeDialogShowsTheSizesAndRebuildsTheGrids)
 {
     CModalScript script;
+    wt::SaveMessagePictures(script, QStringLiteral("message_size_range"));
     wt::RunEditor(script, [&script](CQuarvexDlg& e) {
         e.Problem().m_columnCaptions = {"a", "b", "c", "rhs"};
         e.WriteGrids();
@@ -352,9 +355,35 @@ TEST_F(EditorTest, CaptionsDialogRenamesTheColumns)
     });
 }
 
+TEST_F(EditorTest, CaptionsOfManyVariablesScrollAndStillFillTheGridWidth)
+{
+    CModalScript script;
+    wt::RunEditor(script, [&script](CQuarvexDlg& e) {
+        script.Dialog([](CDialog& d) {
+            wt::TypeIntoEdit(d, CSizeDlg::IDC_VAR_EDIT, "12");
+            wt::ClickButton(d, kOk);
+        });
+        wt::ClickMenu(e, CQuarvexDlg::ID_MATRIX_SIZE);
+        SaveWindowPicture(&e, QStringLiteral("editor_twelve_variables"));
+        script.Dialog([](CDialog& d) {
+            auto& g = *d.GetItem<CGridCtrl>(CCaptionsDlg::IDC_GRID);
+            EXPECT_EQ(g.GetRowCount(), 14);
+            const int scrollBar = g.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &g);
+            EXPECT_EQ(g.GetColumnWidth(0) + g.GetColumnWidth(1), g.width() - 2 * g.frameWidth() - scrollBar);
+            // The corner header stays readable.
+            EXPECT_LT(QFontMetrics(g.font()).horizontalAdvance(QStringLiteral("Переменная")), g.GetColumnWidth(0));
+            SaveWindowPicture(&d, QStringLiteral("captions_dialog_twelve"));
+            wt::ClickButton(d, kCancel);
+        });
+        wt::ClickMenu(e, CQuarvexDlg::ID_COLUMN_CAPTIONS);
+        wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
+    });
+}
+
 TEST_F(EditorTest, SettingsDialogChangesWidthsModeAndSpreadsheetSwitch)
 {
     CModalScript script;
+    wt::SaveMessagePictures(script, QStringLiteral("message_integer"));
     wt::RunEditor(script, [&script](CQuarvexDlg& e) {
         script.Dialog([](CDialog& d) {
             EXPECT_EQ(d.GetDlgItemText(CSettingsDlg::IDC_IN_EDIT), QStringLiteral("50"));

@@ -121,6 +121,7 @@ TEST(FileCommands, ARefusedFileIsReportedAndTheEditorKeepsItsProblem)
         const QString path = dir.filePath(QString::fromUtf8(c.name).replace(' ', '_') + QStringLiteral(".txt"));
         if (std::string(c.name) != "missing") WriteAll(path, c.bytes);
         CModalScript script;
+        if (std::string(c.name) == "ends early") wt::SaveMessagePictures(script, QStringLiteral("message_open_refused"));
         wt::RunEditor(script, [&](CQuarvexDlg& e) {
             TypeSample(e, script);
             const CEditorState before = StateOf(e);
@@ -144,6 +145,7 @@ TEST(FileCommands, SaveChecksTheCellsAndAsksBeforeReplacing)
     const QString existing = dir.filePath(QStringLiteral("old.txt"));
     WriteAll(existing, "old contents");
     CModalScript script;
+    wt::SaveMessagePictures(script, QStringLiteral("message_save"));
     wt::RunEditor(script, [&](CQuarvexDlg& e) {
         // A problem with an empty cell: the validation message, no file dialog.
         script.Message();
@@ -179,6 +181,7 @@ TEST(FileCommands, SaveChecksTheCellsAndAsksBeforeReplacing)
 TEST(AboutBox, ShowsTheProgramAndItsTwoLinks)
 {
     CModalScript script;
+    wt::SaveMessagePictures(script, QStringLiteral("message_hyperlink"));
     wt::RunEditor(script, [&script](CQuarvexDlg& e) {
         script.Dialog([&script](CDialog& d) {
             EXPECT_EQ(d.GetWindowText(), QStringLiteral("О Программе"));

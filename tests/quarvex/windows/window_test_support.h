@@ -9,12 +9,25 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "quarvex/platform/dialog.h"
 #include "quarvex/platform/grid_ctrl.h"
+#include "quarvex/platform/modal.h"
+#include "support/pictures.h"
 
 namespace wt {
+
+// Saves a picture of every message box the script answers from now on: prefix_1.png, prefix_2.png...
+inline void SaveMessagePictures(platform::CModalScript& script, const QString& prefix)
+{
+    auto count = std::make_shared<int>(0);
+    script.SetMessageLook([prefix, count](QWidget& box, const platform::CModalRecord&) {
+        SaveWindowPicture(&box, QStringLiteral("%1_%2").arg(prefix).arg(++*count));
+    });
+}
 
 // Types a text key by key into a widget; letters outside ASCII (Cyrillic) are sent as key events
 // carrying their text, as a keyboard with that layout would.
