@@ -53,8 +53,10 @@ bool HasFeasiblePlan(const CProblemStore& start) {
 int FindAlternativeColumn(const CProblemStore& store) {
     for (int k = 1; k <= store.m_nVariables + store.m_nSlack; ++k) {
         if (!IsZero(store.Estimate(k)) || store.IsBasic(k)) continue;
-        for (int i = 1; i <= store.m_nEquations; ++i)
-            if (store.m_table[i][k + 1] > kZero) return k;
+        // The step on k takes its key row; with a zero right-hand side there the step is
+        // degenerate and the plan stays the same, so it shows no second optimal plan.
+        const int r = ChooseKeyRow(store, k);
+        if (r != 0 && !IsZero(store.m_table[r][1])) return k;
     }
     return 0;
 }

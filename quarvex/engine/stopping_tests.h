@@ -39,10 +39,13 @@ bool HasArtificialBasic(const CProblemStore& store);
 // May raise CFractionOverflow.
 bool HasFeasiblePlan(const CProblemStore& start);
 
-// The first own or slack variable that is not basic, has a zero estimate and has a positive
-// entry in its column: a step on it moves to another optimal vertex. 0 when there is none, and
-// the optimum is then unique. (A zero-estimate column without a positive entry only leads along
-// an unbounded edge of optimal plans of the same value, not to a second vertex.)
+// The first own or slack variable that is not basic, has a zero estimate, has a positive entry
+// in its column and whose step (on the key row ChooseKeyRow gives) changes the plan: a step on it
+// moves to another optimal vertex. 0 when there is none, and the plan is then reported as the
+// optimum. (A zero-estimate column without a positive entry only leads along an unbounded edge of
+// optimal plans of the same value, not to a second vertex; one whose key row has a zero
+// right-hand side gives a degenerate step that leaves the plan as it is.) May raise
+// CFractionOverflow.
 int FindAlternativeColumn(const CProblemStore& store);
 
 // "(v1, v2, ..., vn)" in the store's number mode, with "\r\nf(x*)= " and the objective value when

@@ -212,6 +212,20 @@ TEST(ResultsRun, ZeroEstimateColumnWithoutPositiveEntryIsNoSecondOptimum) {
     EXPECT_EQ(messages, (CRunMessages{Result("План оптимален x* = (2, 0)\r\nf(x*)= 2")}));
 }
 
+TEST(ResultsRun, DegenerateStepOnAZeroEstimateIsNoSecondOptimum) {
+    // Max x1 with x1 <= 1 and x1 + x2 <= 1 has the single optimal plan (1, 0). x2 ends non-basic
+    // with estimate 0, but the step on it has ratio 0 and would give (1, 0) again: no box may
+    // claim an infinite set of optimal plans joined from the same plan twice.
+    OpenRun r(Typed("Max", {{"1", "0", "<=", "1"}, {"1", "1", "<=", "1"}}, {"1", "0"}));
+    EXPECT_TRUE(r.run->OnAuto().empty());
+    EXPECT_EQ(r.run->OnAuto(), (CRunMessages{Result("План оптимален x* = (1, 0)\r\nf(x*)= 1")}));
+    EXPECT_EQ(r.run->Outcome(), CRunOutcome::Unique);
+    EXPECT_EQ(r.run->Actions(),
+              "Добавлено 2 дополнительные переменные\r\nВыбран ключевой элемент (1,1)\r\n"
+              "Получен оптимальный план x* = (1, 0)\r\nf(x*)= 1\r\n");
+    EXPECT_EQ(r.run->Tableaux(), 2);
+}
+
 TEST(ResultsRun, ManualStepAfterTheEndPivotsAgain) {
     OpenRun r(TwoSlackExample());
     r.run->OnAuto();
