@@ -36,6 +36,12 @@ bool HasArtificialBasic(const CProblemStore& store) {
     return false;
 }
 
+int FindNegativeValueRow(const CProblemStore& store) {
+    for (int i = 1; i <= store.m_nEquations; ++i)
+        if (store.m_table[i][1] < kZero) return i;
+    return 0;
+}
+
 bool HasFeasiblePlan(const CProblemStore& start) {
     if (!HasArtificialBasic(start)) return true;  // the starting basis itself is a plan
     // The same table with the costs of the auxiliary problem: -1 for each artificial variable.

@@ -30,6 +30,10 @@ int FindUnboundedColumn(const CProblemStore& store);
 bool HasArtificialWithValue(const CProblemStore& store);
 // True when some row has an artificial basic variable, whatever its value.
 bool HasArtificialBasic(const CProblemStore& store);
+// The first row 1..m whose basic variable has a negative value, or 0. Only steps on key elements
+// chosen by hand can lead there; the basic solution of such a table is no plan at all, so no
+// estimate row says anything about an optimum.
+int FindNegativeValueRow(const CProblemStore& store);
 
 // Whether the constraints of the problem have a plan at all (x >= 0 with every row satisfied),
 // decided exactly from a starting table of the build: the sum of the artificial variables is
