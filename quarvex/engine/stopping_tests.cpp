@@ -36,6 +36,12 @@ bool HasArtificialBasic(const CProblemStore& store) {
     return false;
 }
 
+int FindNegativeValueRow(const CProblemStore& store) {
+    for (int i = 1; i <= store.m_nEquations; ++i)
+        if (store.m_table[i][1] < kZero) return i;
+    return 0;
+}
+
 bool HasFeasiblePlan(const CProblemStore& start) {
     if (!HasArtificialBasic(start)) return true;  // the starting basis itself is a plan
     // The same table with the costs of the auxiliary problem: -1 for each artificial variable.
@@ -53,8 +59,10 @@ bool HasFeasiblePlan(const CProblemStore& start) {
 int FindAlternativeColumn(const CProblemStore& store) {
     for (int k = 1; k <= store.m_nVariables + store.m_nSlack; ++k) {
         if (!IsZero(store.Estimate(k)) || store.IsBasic(k)) continue;
-        for (int i = 1; i <= store.m_nEquations; ++i)
-            if (store.m_table[i][k + 1] > kZero) return k;
+        // The step on k takes its key row; with a zero right-hand side there the step is
+        // degenerate and the plan stays the same, so it shows no second optimal plan.
+        const int r = ChooseKeyRow(store, k);
+        if (r != 0 && !IsZero(store.m_table[r][1])) return k;
     }
     return 0;
 }

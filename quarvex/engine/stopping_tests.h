@@ -30,6 +30,10 @@ int FindUnboundedColumn(const CProblemStore& store);
 bool HasArtificialWithValue(const CProblemStore& store);
 // True when some row has an artificial basic variable, whatever its value.
 bool HasArtificialBasic(const CProblemStore& store);
+// The first row 1..m whose basic variable has a negative value, or 0. Only steps on key elements
+// chosen by hand can lead there; the basic solution of such a table is no plan at all, so no
+// estimate row says anything about an optimum.
+int FindNegativeValueRow(const CProblemStore& store);
 
 // Whether the constraints of the problem have a plan at all (x >= 0 with every row satisfied),
 // decided exactly from a starting table of the build: the sum of the artificial variables is
@@ -39,10 +43,13 @@ bool HasArtificialBasic(const CProblemStore& store);
 // May raise CFractionOverflow.
 bool HasFeasiblePlan(const CProblemStore& start);
 
-// The first own or slack variable that is not basic, has a zero estimate and has a positive
-// entry in its column: a step on it moves to another optimal vertex. 0 when there is none, and
-// the optimum is then unique. (A zero-estimate column without a positive entry only leads along
-// an unbounded edge of optimal plans of the same value, not to a second vertex.)
+// The first own or slack variable that is not basic, has a zero estimate, has a positive entry
+// in its column and whose step (on the key row ChooseKeyRow gives) changes the plan: a step on it
+// moves to another optimal vertex. 0 when there is none, and the plan is then reported as the
+// optimum. (A zero-estimate column without a positive entry only leads along an unbounded edge of
+// optimal plans of the same value, not to a second vertex; one whose key row has a zero
+// right-hand side gives a degenerate step that leaves the plan as it is.) May raise
+// CFractionOverflow.
 int FindAlternativeColumn(const CProblemStore& store);
 
 // "(v1, v2, ..., vn)" in the store's number mode, with "\r\nf(x*)= " and the objective value when

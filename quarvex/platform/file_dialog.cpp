@@ -42,6 +42,8 @@ QString CFileDialog::QtFilter() const
 QString CFileDialog::Complete(const QString& path) const
 {
     if (path.isEmpty() || m_defaultExt.isEmpty()) return path;
+    // An open dialog takes an existing file as it is named, also one without an extension.
+    if (m_bOpen && QFileInfo(path).isFile()) return path;
     return QFileInfo(path).suffix().isEmpty() ? path + QLatin1Char('.') + m_defaultExt : path;
 }
 

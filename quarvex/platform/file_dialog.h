@@ -30,7 +30,8 @@ public:
     QString Title() const;
     // The filter in Qt's form ("Text files (*.txt)").
     QString QtFilter() const;
-    // The default extension added to a name without one ("name" -> "name.txt").
+    // The default extension added to a name without one ("name" -> "name.txt"); an open dialog
+    // keeps the name of an existing file as it is.
     QString Complete(const QString& path) const;
 
 private:

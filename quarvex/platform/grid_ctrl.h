@@ -78,8 +78,9 @@ public:
     void SetColumnWidth(int col, int width);
     int GetColumnWidth(int col) const;
     int GetRowHeight(int row) const;
-    // Spreads the difference between the grid's visible width and the columns' total width over
-    // the columns (the fixed column too when includeFixed), so that they fill the grid exactly.
+    // Makes the columns (the fixed column too when includeFixed) fill the grid's visible width
+    // exactly: room to spare is shared out equally; missing room is taken from each column in
+    // proportion to its width, so that a narrow column keeps its header readable.
     void ExpandColumnsToFit(bool includeFixed = true);
 
     // Appearance and behaviour.

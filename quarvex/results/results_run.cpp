@@ -35,6 +35,14 @@ std::string KeyElementLine(int r, int k) {
     return "Выбран ключевой элемент (" + std::to_string(r) + "," + std::to_string(k) + ")\r\n";
 }
 
+std::string NotAPlanText(const CProblemStore& store, int row) {
+    return "Таблица не задаёт план: базисная переменная " +
+           RowLabel(store, store.m_basis[static_cast<std::size_t>(row)]) + " в " + std::to_string(row) +
+           " уравнении равна " + NumberText(store, store.m_table[row][1]) +
+           "\nШаги, выбранные вручную, вывели таблицу за пределы множества планов, и оптимальный план по "
+           "ней не определить";
+}
+
 CResultsRun::CResultsRun(CProblemStore& store) : m_store(store) {}
 
 // Runs one piece of a command; an arithmetic fault (a result too large for the fraction fields,
@@ -77,7 +85,20 @@ void CResultsRun::EndRun(CRunOutcome outcome) {
     m_outcome = outcome;
 }
 
+// A hand-chosen step can leave a basic variable negative. The solution of such a table breaks the
+// constraints, so its estimates show neither an optimum nor an unbounded objective; when the run
+// would end on such a table, it ends without an answer instead. Returns true when it did.
+bool CResultsRun::ReportNotAPlan(CRunMessages& out) {
+    const int row = FindNegativeValueRow(m_store);
+    if (row == 0) return false;
+    out.push_back({FAILURE_CAPTION, CMessageIcon::Warning, NotAPlanText(m_store, row)});
+    EndRun(CRunOutcome::Fault);
+    m_bResultEnabled = false;
+    return true;
+}
+
 void CResultsRun::ReportUnbounded(CRunMessages& out) {
+    if (ReportNotAPlan(out)) return;
     // An unbounded column while an artificial variable still has a value shows only that the
     // problem is unbounded or has no plan at all; an empty set of plans is reported as such.
     if (HasArtificialWithValue(m_store) && m_start && !HasFeasiblePlan(*m_start)) {
@@ -143,6 +164,7 @@ CRunMessages CResultsRun::Open() {
 }
 
 void CResultsRun::EndOfRun(CRunMessages& out) {
+    if (ReportNotAPlan(out)) return;
     if (HasArtificialWithValue(m_store)) {
         out.push_back({FAILURE_CAPTION, CMessageIcon::Warning, ARTIFICIAL_TEXT});
         EndRun(CRunOutcome::Artificial);

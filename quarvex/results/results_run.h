@@ -6,7 +6,8 @@
 // Button states over a run:
 //   open             "Авто" on, "Вручную" on, "Результат" on,  "Excel" on when spreadsheet output is
 //   stepping         after the first "Авто": "Результат" off for good
-//   ended            any outcome, any unbounded report, any arithmetic fault: "Авто" off
+//   ended            any outcome, any unbounded report, any arithmetic fault, a table left
+//                    without a plan by steps chosen by hand: "Авто" off
 //   after Результат  "Авто", "Результат" and "Excel" off
 // "Вручную" is never disabled: it also steps on the final table of an ended run.
 //
@@ -40,7 +41,8 @@ struct CRunMessage {
 };
 using CRunMessages = std::vector<CRunMessage>;
 
-// How the run stands: still open, or how it ended.
+// How the run stands: still open, or how it ended. Fault: ended without an answer, by an
+// arithmetic fault or on a table whose solution is no plan.
 enum class CRunOutcome { Open, Unique, Many, Unbounded, Artificial, Fault };
 // "open", "unique", "many", "unbounded", "artificial", "fault".
 const char* OutcomeName(CRunOutcome outcome);
@@ -52,6 +54,8 @@ inline constexpr const char* KEY_ELEMENT_VARIABLE_LABEL = "Введите пер
 
 // "Выбран ключевой элемент (r,k)\r\n": equation r, variable k in the table's numbering.
 std::string KeyElementLine(int r, int k);
+// The box text that ends a run whose table has no plan: the basic variable of `row` is negative.
+std::string NotAPlanText(const CProblemStore& store, int row);
 // The log line written when the automatic choice switches to Bland's rule.
 extern const char* const BLAND_RULE_LINE;
 
@@ -117,6 +121,7 @@ private:
     void ShowTable();
     void RecordSnapshot();
     void EndRun(CRunOutcome outcome);
+    bool ReportNotAPlan(CRunMessages& out);
     void ReportUnbounded(CRunMessages& out);
     void ReportFault(CRunMessages& out, const char* text);
     bool CheckUnbounded(CRunMessages& out);

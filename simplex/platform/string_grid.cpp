@@ -1,11 +1,14 @@
 #include "simplex/platform/string_grid.h"
 
 #include <QAbstractTableModel>
+#include <QFontMetricsF>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPointer>
 #include <QStyledItemDelegate>
+
+#include <cmath>
 
 // Shows the grid's cells to the view: the fixed row as the horizontal header, the other rows as the
 // model's rows.
@@ -186,7 +189,10 @@ void TStringGrid::SetColWidths(int col, int width)
         m_colWidths.resize(col + 1, m_defaultColWidth);
     }
     m_colWidths[col] = width;
-    ApplySizes();
+    // Only this column: a grid sized column by column must not lay out every column each time.
+    if (col < m_colCount) {
+        horizontalHeader()->resizeSection(col, width);
+    }
 }
 
 void TStringGrid::SetRowHeights(int row, int height)
@@ -198,7 +204,12 @@ void TStringGrid::SetRowHeights(int row, int height)
         m_rowHeights.resize(row + 1, m_defaultRowHeight);
     }
     m_rowHeights[row] = height;
-    ApplySizes();
+    // Only this row: a grid of thousands of rows sized row by row would otherwise take seconds.
+    if (row < m_fixedRows) {
+        horizontalHeader()->setFixedHeight(height);
+    } else if (row < m_rowCount) {
+        verticalHeader()->resizeSection(row - m_fixedRows, height);
+    }
 }
 
 void TStringGrid::SetDefaultColWidth(int width)
@@ -220,17 +231,39 @@ void TStringGrid::FitColumnsToTexts()
     const QFontMetrics cellMetrics(font());
     const QFontMetrics headerMetrics(horizontalHeader()->font());
     constexpr int kCellPadding = 8;
-    for (int col = 0; col < m_colCount; ++col) {
-        int needed = 0;
-        for (int row = 0; row < m_rowCount; ++row) {
-            const QFontMetrics& metrics = row < m_fixedRows ? headerMetrics : cellMetrics;
-            needed = std::max(needed, metrics.horizontalAdvance(Cells(col, row)) + kCellPadding);
+    // Measuring every text of a grid of a million cells with the font takes seconds. A cell text is
+    // taken as wide as the sum of its characters' advances (cached), plus a pixel of slack for
+    // kerning: numbers are never cut, and a column gets at most a pixel or two more than it needs.
+    const QFontMetricsF cellMetricsF(font());
+    QHash<char16_t, qreal> advance;
+    auto width = [&](const QString& text) {
+        qreal sum = 0;
+        for (const QChar ch : text) {
+            auto it = advance.find(ch.unicode());
+            if (it == advance.end()) {
+                it = advance.insert(ch.unicode(), cellMetricsF.horizontalAdvance(ch));
+            }
+            sum += *it;
         }
-        if (needed > ColWidths(col)) {
+        return static_cast<int>(std::ceil(sum)) + 1;
+    };
+    std::vector<int> needed(static_cast<std::size_t>(m_colCount), 0);
+    for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {
+        const int col = it.key().first;
+        const int row = it.key().second;
+        if (col >= m_colCount || row >= m_rowCount) {
+            continue;  // kept for a larger size, not shown
+        }
+        const int textWidth =
+            row < m_fixedRows ? headerMetrics.horizontalAdvance(it.value()) : width(it.value());
+        needed[col] = std::max(needed[col], textWidth + kCellPadding);
+    }
+    for (int col = 0; col < m_colCount; ++col) {
+        if (needed[col] > ColWidths(col)) {
             if (col >= static_cast<int>(m_colWidths.size())) {
                 m_colWidths.resize(col + 1, m_defaultColWidth);
             }
-            m_colWidths[col] = needed;
+            m_colWidths[col] = needed[col];
         }
     }
     ApplySizes();

@@ -76,6 +76,33 @@ TEST(StoppingTests, AlternativeColumnNeedsZeroEstimateNonBasicOwnOrSlackAndPosit
     EXPECT_EQ(FindAlternativeColumn(s), 0);
 }
 
+TEST(StoppingTests, AlternativeColumnMustChangeThePlan) {
+    // Basis (1, 2), every estimate 0. Column 3 has its key row in row 1, whose right-hand side
+    // is 0: a step on it keeps the plan (0, 2) and is no second optimum. Column 4 moves the plan.
+    CProblemStore s;
+    s.m_nEquations = 2;
+    s.m_nVariables = 2;
+    s.m_nSlack = 2;
+    s.m_nColumns = 4;
+    s.m_basis[1] = 1;
+    s.m_basis[2] = 2;
+    const CFraction rows[2][5] = {{0, 1, 0, 1, 0}, {2, 0, 1, 1, 1}};
+    for (int i = 0; i < 2; ++i)
+        for (int c = 0; c < 5; ++c) s.m_table[i + 1][c + 1] = rows[i][c];
+    EXPECT_EQ(FindAlternativeColumn(s), 4);
+    s.m_table[2][5] = CFraction(0);  // column 4 now only a zero and no positive entry
+    EXPECT_EQ(FindAlternativeColumn(s), 0);
+
+    // Max x1 with x1 <= 1 and x1 + x2 <= 1: the optimum (1, 0) is unique although x2 ends
+    // non-basic with estimate 0 (its step would be degenerate).
+    CProblemStore d = Started(Typed("Max", {{"1", "0", "<=", "1"}, {"1", "1", "<=", "1"}}, {"1", "0"}));
+    StepToOptimum(d);
+    EXPECT_EQ(PlanText(d, false), "(1, 0)");
+    EXPECT_TRUE(IsZero(d.Estimate(2)));
+    EXPECT_FALSE(d.IsBasic(2));
+    EXPECT_EQ(FindAlternativeColumn(d), 0);
+}
+
 TEST(StoppingTests, UnboundedColumnNeedsEveryEntryStrictlyNegative) {
     // Max x1 + x2 with -x1 + x2 <= 1, -x1 <= 2: x1 has estimate -1 and only negative entries.
     CProblemStore s = Started(Typed("Max", {{"-1", "1", "<=", "1"}, {"-1", "0", "<=", "2"}}, {"1", "1"}));

@@ -212,6 +212,20 @@ TEST(ResultsRun, ZeroEstimateColumnWithoutPositiveEntryIsNoSecondOptimum) {
     EXPECT_EQ(messages, (CRunMessages{Result("План оптимален x* = (2, 0)\r\nf(x*)= 2")}));
 }
 
+TEST(ResultsRun, DegenerateStepOnAZeroEstimateIsNoSecondOptimum) {
+    // Max x1 with x1 <= 1 and x1 + x2 <= 1 has the single optimal plan (1, 0). x2 ends non-basic
+    // with estimate 0, but the step on it has ratio 0 and would give (1, 0) again: no box may
+    // claim an infinite set of optimal plans joined from the same plan twice.
+    OpenRun r(Typed("Max", {{"1", "0", "<=", "1"}, {"1", "1", "<=", "1"}}, {"1", "0"}));
+    EXPECT_TRUE(r.run->OnAuto().empty());
+    EXPECT_EQ(r.run->OnAuto(), (CRunMessages{Result("План оптимален x* = (1, 0)\r\nf(x*)= 1")}));
+    EXPECT_EQ(r.run->Outcome(), CRunOutcome::Unique);
+    EXPECT_EQ(r.run->Actions(),
+              "Добавлено 2 дополнительные переменные\r\nВыбран ключевой элемент (1,1)\r\n"
+              "Получен оптимальный план x* = (1, 0)\r\nf(x*)= 1\r\n");
+    EXPECT_EQ(r.run->Tableaux(), 2);
+}
+
 TEST(ResultsRun, ManualStepAfterTheEndPivotsAgain) {
     OpenRun r(TwoSlackExample());
     r.run->OnAuto();
@@ -237,6 +251,33 @@ TEST(ResultsRun, ManualStepOnNegativeElementAndThenResult) {
     r.run->OnResult();
     EXPECT_FALSE(r.run->IsResultEnabled());
     EXPECT_NE(r.run->Outcome(), CRunOutcome::Open);
+}
+
+TEST(ResultsRun, TableLeftWithoutAPlanByHandIsNoAnswer) {
+    // On Max 3x1 + 2x2, x1 + x2 <= 4, x1 + 3x2 <= 6 the key element (2,1) is in the wrong row:
+    // x3 becomes -2, and the plan (6, 0) breaks x1 + x2 <= 4 although no estimate is negative.
+    // The run must not call it optimal (with f = 18 above the true optimum 12).
+    const CRunMessage notAPlan{"Ошибка", CMessageIcon::Warning,
+                               "Таблица не задаёт план: базисная переменная x3 в 1 уравнении равна -2\n"
+                               "Шаги, выбранные вручную, вывели таблицу за пределы множества планов, и "
+                               "оптимальный план по ней не определить"};
+    for (const bool result : {false, true}) {
+        OpenRun r(TwoSlackExample());
+        EXPECT_TRUE(r.run->OnManual(2, 1).empty());
+        EXPECT_EQ(r.run->Grid()[3], (Row{"ИС", "18", "0", "7", "0", "3"}));
+        EXPECT_EQ(result ? r.run->OnResult() : r.run->OnAuto(), (CRunMessages{notAPlan})) << result;
+        EXPECT_EQ(r.run->Outcome(), CRunOutcome::Fault);
+        EXPECT_FALSE(r.run->IsAutoEnabled());
+        EXPECT_FALSE(r.run->IsResultEnabled());
+        EXPECT_EQ(r.run->Actions(), "Добавлено 2 дополнительные переменные\r\nВыбран ключевой элемент (2,1)\r\n");
+        // A step by hand still works, as after any end of a run.
+        EXPECT_TRUE(r.run->OnManual(1, 3).empty());
+    }
+    // In decimals the value is shown as the grid shows it.
+    OpenRun d(TwoSlackExample(), true, 1);
+    d.run->OnManual(2, 1);
+    EXPECT_TRUE(NotAPlanText(d.store, 1).starts_with(
+        "Таблица не задаёт план: базисная переменная x3 в 1 уравнении равна -2.000\n"));
 }
 
 TEST(ResultsRun, ManualKeyElementOutsideTheTableOrZeroIsRefused) {

@@ -1,7 +1,9 @@
 // The platform layer as the program's dialogs use it: modal runs answered through the seam, data
 // exchange with the integer message, OK/Cancel/Esc/close box/Enter, spin buttons, the text grid,
 // owners, menus with greying and file dialogs.
+#include <QAbstractItemView>
 #include <QCloseEvent>
+#include <QStyleOptionComboBox>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -481,6 +483,13 @@ TEST(Menu, GreyedCommandsDoNothingAndEnabledOnesRun)
     dlg.DoModal();
 }
 
+void WriteBytes(const QString& path)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+}
+
 TEST(FileDialog, DefaultExtensionFilterAndOverwriteQuestion)
 {
     QTemporaryDir dir;
@@ -522,6 +531,18 @@ TEST(FileDialog, DefaultExtensionFilterAndOverwriteQuestion)
         script.FileCancel();
         EXPECT_EQ(save.DoModal(), kCancel);
         EXPECT_TRUE(save.GetPathName().isEmpty());
+    }
+    {
+        SCOPED_TRACE("open dialog: an existing file without extension, a missing name completed");
+        const QString bare = dir.filePath(QStringLiteral("bare"));
+        WriteBytes(bare);
+        CFileDialog open(true, QStringLiteral(".txt"), QString(), CFileDialog::kNoFlags, filter);
+        CModalScript script;
+        script.File(bare).File(dir.filePath(QStringLiteral("other")));
+        EXPECT_EQ(open.DoModal(), kOk);
+        EXPECT_EQ(open.GetPathName(), bare);
+        EXPECT_EQ(open.DoModal(), kOk);
+        EXPECT_EQ(open.GetPathName(), dir.filePath(QStringLiteral("other.txt")));
     }
     {
         SCOPED_TRACE("open dialog never asks");
@@ -605,6 +626,40 @@ TEST_F(GridTest, TheFirstKeyTypedIntoACellStartsItsEdit)
         QTest::keyClick(wt::EditorLine(g), Qt::Key_Escape);
         ASSERT_TRUE(QTest::qWaitFor([&g]() { return !g.IsEditing(); }, 1000));
         EXPECT_EQ(g.GetItemText(1, 0), QStringLiteral("12"));
+        EXPECT_TRUE(d.IsRunning());
+    });
+}
+}  // namespace
+
+namespace {
+TEST_F(GridTest, AComboCellOptionPickedWithTheMouseIsKept)
+{
+    Run([](CDialog& d, CGridCtrl& g) {
+        g.EnableSelection(false);
+        g.SetFixedRowCount(1);
+        g.SetRowCount(2);
+        g.SetColumnCount(2);
+        g.SetCellCombo(1, 1, {QStringLiteral(">="), QStringLiteral("="), QStringLiteral("<=")});
+        wt::ClickCell(g, 1, 1);
+        wt::ClickCell(g, 1, 1);  // a click on the focus cell opens its editor
+        auto* combo = qobject_cast<QComboBox*>(g.EditorWidget());
+        ASSERT_NE(combo, nullptr);
+        // Press the combo box's arrow.
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        const QRect arrow = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo);
+        QTest::mouseClick(combo, Qt::LeftButton, {}, arrow.center());
+        QAbstractItemView* list = combo->view();
+        ASSERT_TRUE(QTest::qWaitFor([list]() { return list->isVisible(); }, 1000));
+        const QRect item = list->visualRect(list->model()->index(1, 0));
+        // The opened list ignores a click that follows the opening click too closely (a double
+        // click); a person takes longer than that to aim at the option.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QTest::mouseMove(list->viewport(), item.center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+        ASSERT_TRUE(QTest::qWaitFor([&g]() { return !g.IsEditing(); }, 1000));
+        EXPECT_EQ(g.GetItemText(1, 1), QStringLiteral("="));
         EXPECT_TRUE(d.IsRunning());
     });
 }

@@ -268,6 +268,19 @@ TEST_F(SimplexWindows, TaskRunShowsEveryTableauWithItsOwnRows)
     // Six tableaux of four rows with a blank row between them, under the header.
     EXPECT_EQ(OpForm->Monitor->RowCount(), 1 + 6 * 4 + 5);
     EXPECT_EQ(OptForm->Monitor->RowCount(), 1 + 3 * 4 + 2);
+    // No text is cut at its column's edge (0.666666666666667 cut short reads as another number),
+    // and no column is narrower than 50.
+    for (const TStringGrid* grid : {OpForm->Monitor, OptForm->Monitor}) {
+        const QFontMetrics metrics(grid->font());
+        for (int col = 0; col < grid->ColCount(); ++col) {
+            EXPECT_GE(grid->ColWidths(col), 50);
+            for (int row = 0; row < grid->RowCount(); ++row) {
+                const QString text = grid->Cells(col, row);
+                EXPECT_LE(metrics.horizontalAdvance(text) + 6, grid->ColWidths(col))
+                    << text.toStdString() << " in column " << col;
+            }
+        }
+    }
     SaveScreenPicture(QStringLiteral("simplex_screen_after_task"), {AnswerForm, OpForm, OptForm});
 }
 
