@@ -17,6 +17,13 @@ inline constexpr const char* UNBOUNDED_TEXT =
     "Нет оптимального плана\nФункция не ограничена на множестве планов";
 inline constexpr const char* ARTIFICIAL_TEXT =
     "Нет оптимального плана\nСреди базисов содержится искусственный базис";
+// An artificial variable left in the basis although the problem has plans: the penalty
+// M = 10000 is too small against the problem's own coefficients, so the big-M table cannot
+// tell the answer.
+inline constexpr const char* SMALL_M_TEXT =
+    "Нет ответа при M = 10000\nИскусственная переменная осталась в базисе, хотя у задачи есть планы: "
+    "число M = 10000 слишком мало по сравнению с коэффициентами задачи. Уменьшите коэффициенты "
+    "(например, разделите целевую функцию на общий множитель) и вычислите снова";
 inline constexpr const char* MANY_OPTIMA_TEXT = "Бесконечное множество оптимальных планов \n";
 inline constexpr const char* MANY_OPTIMA_JOINT = " + (1-k) ";
 

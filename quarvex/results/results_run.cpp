@@ -166,6 +166,14 @@ CRunMessages CResultsRun::Open() {
 void CResultsRun::EndOfRun(CRunMessages& out) {
     if (ReportNotAPlan(out)) return;
     if (HasArtificialWithValue(m_store)) {
+        // The big-M optimum keeps an artificial variable with a value. That shows an empty set
+        // of plans only when M outweighs the objective; it is checked exactly from the start.
+        if (m_start && HasFeasiblePlan(*m_start)) {
+            out.push_back({FAILURE_CAPTION, CMessageIcon::Warning, SMALL_M_TEXT});
+            EndRun(CRunOutcome::Fault);
+            m_bResultEnabled = false;
+            return;
+        }
         out.push_back({FAILURE_CAPTION, CMessageIcon::Warning, ARTIFICIAL_TEXT});
         EndRun(CRunOutcome::Artificial);
         return;

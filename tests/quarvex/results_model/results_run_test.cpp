@@ -153,6 +153,24 @@ TEST(ResultsRun, InfeasibleProblemLeavesArtificialVariableWithValue) {
     EXPECT_EQ(r.run->Actions().find("план"), std::string::npos);
 }
 
+TEST(ResultsRun, ArtificialLeftWithAValueWhilePlansExistIsNotCalledNoPlan) {
+    // Max -20000 x1 with 2 x1 = 2 has the plan x1 = 1, but the penalty -10000 of the artificial
+    // variable is cheaper than the objective: the big-M optimum keeps z1 = 1. "Нет оптимального
+    // плана" would be false; the run says M is too small instead. Likewise with a Min goal.
+    const CRunMessage smallM{"Ошибка", CMessageIcon::Warning, SMALL_M_TEXT};
+    for (const char* goal : {"Max", "Min"}) {
+        OpenRun r(Typed(goal, {{"2", "=", "2"}}, {std::string(goal) == "Max" ? "-20000" : "20000"}));
+        EXPECT_EQ(r.run->OnResult(), (CRunMessages{smallM})) << goal;
+        EXPECT_TRUE(HasArtificialWithValue(r.store));
+        EXPECT_EQ(r.run->Outcome(), CRunOutcome::Fault);
+        EXPECT_FALSE(r.run->IsAutoEnabled());
+        EXPECT_EQ(r.run->Actions().find("план"), std::string::npos);
+    }
+    // With a smaller coefficient the same problem is solved.
+    OpenRun fits(Typed("Max", {{"2", "=", "2"}}, {"-9999"}));
+    EXPECT_EQ(fits.run->OnResult(), (CRunMessages{Result("План оптимален x* = (1)\r\nf(x*)= -9999")}));
+}
+
 TEST(ResultsRun, ArtificialVariableBasicAtZeroStillGivesTheOptimum) {
     // The second row repeats the first: after the first step its artificial variable stays
     // basic with value 0. The plan (2, 0) is feasible and optimal and is reported as it stands:
