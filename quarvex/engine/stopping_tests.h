@@ -37,6 +37,10 @@ int FindUnboundedColumn(const CProblemStore& store);
 bool HasArtificialWithValue(const CProblemStore& store);
 // True when some row has an artificial basic variable, whatever its value.
 bool HasArtificialBasic(const CProblemStore& store);
+// True when some row 1..m with an artificial basic variable has a non-zero entry in column k:
+// a step along k would change that artificial variable, so an unbounded ray along k is no ray
+// of the problem's own plans.
+bool ArtificialMovesAlong(const CProblemStore& store, int k);
 // The first row 1..m whose basic variable has a negative value, or 0. Only steps on key elements
 // chosen by hand can lead there; the basic solution of such a table is no plan at all, so no
 // estimate row says anything about an optimum.
