@@ -64,8 +64,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Shared libraries (Qt 6, libxlsxwriter, the C++ runtime) are found by dpkg-shlibdeps; the fonts
-# the windows name and the Qt platform plugins are not linked and are listed by hand.
+# the windows name are not linked and are listed by hand (the X11 and offscreen platform plugins
+# and the JPEG reader of the splash come with libqt6gui6).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-dejavu-core, fonts-liberation, fonts-comic-neue, qt6-qpa-plugins")
+    "fonts-dejavu-core, fonts-liberation, fonts-comic-neue")
 include(CPack)

@@ -5,12 +5,14 @@
 // optimal plan, an unbounded objective, an infeasible problem, or "Ошибка памяти" when the
 // storage runs out.
 //
-// The solver compares signs with exact zero, and two faults of that come to light here; both are
-// checked only with LP_FUZZ_STRICT set, since the test command cannot stay green while they are
-// open:
+// The solver compares signs with exact zero, and three faults of that come to light here. They
+// are checked only with LP_FUZZ_STRICT set: until they are mended they would fail every run.
 //   - an entry left by rounding (2.7e-20 where the exact value is 0) taken as the key element
 //     leads to a wrong "optimal" plan (seed roundoff_pivot_wrong_optimum): in strict mode an
 //     optimal plan must solve A.X = B, be non-negative and agree with F(X);
+//   - a basic variable left by rounding a hair below zero (-4.2e-18) at the end of the first
+//     search makes the second one step to a plan with a negative variable and a lower objective
+//     (seed roundoff_negative_plan);
 //   - deltas that rounding leaves a hair below zero make the search step back and forth between
 //     two bases for ever, tie-break rule or not (seed cycling_two_bases): the real program fills
 //     the memory. Here each search has room for one tableau per basis; in strict mode running

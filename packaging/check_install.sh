@@ -21,7 +21,7 @@ deb=$(ls "$work"/pkg/*.deb 2>/dev/null | head -n 1)
 [[ -n "$deb" ]] || fail "cpack made no .deb"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for need in fonts-dejavu-core fonts-liberation qt6-qpa-plugins; do
+for need in fonts-dejavu-core fonts-liberation fonts-comic-neue; do
   [[ $depends == *"$need"* ]] || fail "the package does not depend on $need"
 done
 if has quarvex || has simplex; then

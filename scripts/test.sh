@@ -21,7 +21,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 failed=()
 
 run_suite() {  # run_suite LABEL BUILD_DIR [cmake -D options...]
-  local label=$1 dir=$2
+  local label=$1 dir=$2 start=$SECONDS
   shift 2
   echo "== $label: building in $dir"
   if ! "$root/scripts/build.sh" "$dir" "$@"; then
@@ -35,7 +35,7 @@ run_suite() {  # run_suite LABEL BUILD_DIR [cmake -D options...]
   (cd "$dir" && ctest --output-on-failure -j "$jobs") 2>&1 | tee "$log"
   local status=${PIPESTATUS[0]}
   # Repeat the summary line at the end of the stage so that both runs can be found in the output.
-  echo "== $label: $(grep -E 'tests passed|tests failed' "$log" | tail -n 1)"
+  echo "== $label: $(grep -E 'tests passed|tests failed' "$log" | tail -n 1) ($((SECONDS - start)) s with the build)"
   rm -f "$log"
   [[ $status -eq 0 ]] || failed+=("$label tests")
 }
@@ -44,12 +44,14 @@ run_suite "plain build" "$root/build"
 run_suite "sanitizer build" "$root/build-asan" -DLP_SANITIZE=ON -DLP_BUILD_BENCHMARKS=OFF
 
 echo "== fuzzing: each target for ${fuzz_seconds}s on its corpus"
+fuzz_start=$SECONDS
 if ! "$root/scripts/fuzz.sh" "$fuzz_seconds"; then
   failed+=("fuzzing")
 fi
+echo "== fuzzing: $((SECONDS - fuzz_start)) s with the build"
 
 if [[ ${#failed[@]} -gt 0 ]]; then
   echo "== FAILED: ${failed[*]}"
   exit 1
 fi
-echo "== all passed: plain build, sanitizer build, fuzzing"
+echo "== all passed: plain build, sanitizer build, fuzzing ($SECONDS s)"

@@ -36,6 +36,12 @@ bool HasArtificialBasic(const CProblemStore& store) {
     return false;
 }
 
+bool ArtificialMovesAlong(const CProblemStore& store, int k) {
+    for (int i = 1; i <= store.m_nEquations; ++i)
+        if (store.IsArtificial(BasicOf(store, i)) && !IsZero(store.m_table[i][k + 1])) return true;
+    return false;
+}
+
 int FindNegativeValueRow(const CProblemStore& store) {
     for (int i = 1; i <= store.m_nEquations; ++i)
         if (store.m_table[i][1] < kZero) return i;

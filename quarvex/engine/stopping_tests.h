@@ -17,6 +17,13 @@ inline constexpr const char* UNBOUNDED_TEXT =
     "Нет оптимального плана\nФункция не ограничена на множестве планов";
 inline constexpr const char* ARTIFICIAL_TEXT =
     "Нет оптимального плана\nСреди базисов содержится искусственный базис";
+// An artificial variable left in the basis although the problem has plans: the penalty
+// M = 10000 is too small against the problem's own coefficients, so the big-M table cannot
+// tell the answer.
+inline constexpr const char* SMALL_M_TEXT =
+    "Нет ответа при M = 10000\nИскусственная переменная осталась в базисе, хотя у задачи есть планы: "
+    "число M = 10000 слишком мало по сравнению с коэффициентами задачи. Уменьшите коэффициенты "
+    "(например, разделите целевую функцию на общий множитель) и вычислите снова";
 inline constexpr const char* MANY_OPTIMA_TEXT = "Бесконечное множество оптимальных планов \n";
 inline constexpr const char* MANY_OPTIMA_JOINT = " + (1-k) ";
 
@@ -30,6 +37,10 @@ int FindUnboundedColumn(const CProblemStore& store);
 bool HasArtificialWithValue(const CProblemStore& store);
 // True when some row has an artificial basic variable, whatever its value.
 bool HasArtificialBasic(const CProblemStore& store);
+// True when some row 1..m with an artificial basic variable has a non-zero entry in column k:
+// a step along k would change that artificial variable, so an unbounded ray along k is no ray
+// of the problem's own plans.
+bool ArtificialMovesAlong(const CProblemStore& store, int k);
 // The first row 1..m whose basic variable has a negative value, or 0. Only steps on key elements
 // chosen by hand can lead there; the basic solution of such a table is no plan at all, so no
 // estimate row says anything about an optimum.

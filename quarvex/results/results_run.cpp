@@ -97,13 +97,22 @@ bool CResultsRun::ReportNotAPlan(CRunMessages& out) {
     return true;
 }
 
-void CResultsRun::ReportUnbounded(CRunMessages& out) {
+void CResultsRun::ReportUnbounded(CRunMessages& out, int k) {
     if (ReportNotAPlan(out)) return;
     // An unbounded column while an artificial variable still has a value shows only that the
     // problem is unbounded or has no plan at all; an empty set of plans is reported as such.
     if (HasArtificialWithValue(m_store) && m_start && !HasFeasiblePlan(*m_start)) {
         out.push_back({FAILURE_CAPTION, CMessageIcon::Warning, ARTIFICIAL_TEXT});
         EndRun(CRunOutcome::Artificial);
+        return;
+    }
+    // Along the column the objective grows without end, but an artificial variable basic in a
+    // row where the column is not zero grows with it: that ray leaves the plans of the problem,
+    // and its estimate is negative only because M = 10000 is too small against the objective.
+    if (ArtificialMovesAlong(m_store, k)) {
+        out.push_back({FAILURE_CAPTION, CMessageIcon::Warning, SMALL_M_TEXT});
+        EndRun(CRunOutcome::Fault);
+        m_bResultEnabled = false;
         return;
     }
     out.push_back({FAILURE_CAPTION, CMessageIcon::Warning, UNBOUNDED_TEXT});
@@ -117,8 +126,9 @@ void CResultsRun::ReportFault(CRunMessages& out, const char* text) {
 }
 
 bool CResultsRun::CheckUnbounded(CRunMessages& out) {
-    if (FindUnboundedColumn(m_store) == 0) return true;
-    ReportUnbounded(out);
+    const int k = FindUnboundedColumn(m_store);
+    if (k == 0) return true;
+    ReportUnbounded(out, k);
     return false;
 }
 
@@ -166,6 +176,14 @@ CRunMessages CResultsRun::Open() {
 void CResultsRun::EndOfRun(CRunMessages& out) {
     if (ReportNotAPlan(out)) return;
     if (HasArtificialWithValue(m_store)) {
+        // The big-M optimum keeps an artificial variable with a value. That shows an empty set
+        // of plans only when M outweighs the objective; it is checked exactly from the start.
+        if (m_start && HasFeasiblePlan(*m_start)) {
+            out.push_back({FAILURE_CAPTION, CMessageIcon::Warning, SMALL_M_TEXT});
+            EndRun(CRunOutcome::Fault);
+            m_bResultEnabled = false;
+            return;
+        }
         out.push_back({FAILURE_CAPTION, CMessageIcon::Warning, ARTIFICIAL_TEXT});
         EndRun(CRunOutcome::Artificial);
         return;
@@ -183,7 +201,7 @@ void CResultsRun::EndOfRun(CRunMessages& out) {
     const std::string first = FirstOptimumText(m_store);
     const int r = ChooseKeyRow(m_store, k);
     if (r == 0) {
-        ReportUnbounded(out);
+        ReportUnbounded(out, k);
         return;
     }
     LogText(KeyElementLine(r, k));
@@ -208,7 +226,7 @@ CRunMessages CResultsRun::OnAuto() {
         int r = 0;
         switch (ChooseAutomatic(k, r)) {
             case CChoice::Unbounded:
-                ReportUnbounded(out);
+                ReportUnbounded(out, k);
                 break;
             case CChoice::Step:
                 LogText(KeyElementLine(r, k));
@@ -269,7 +287,7 @@ CRunMessages CResultsRun::OnResult() {
                 break;
             }
             if (choice == CChoice::Unbounded) {
-                ReportUnbounded(out);
+                ReportUnbounded(out, k);
                 break;
             }
             LogText(KeyElementLine(r, k));

@@ -122,7 +122,8 @@ private:
     void RecordSnapshot();
     void EndRun(CRunOutcome outcome);
     bool ReportNotAPlan(CRunMessages& out);
-    void ReportUnbounded(CRunMessages& out);
+    // Column k has a negative estimate and no positive entry.
+    void ReportUnbounded(CRunMessages& out, int k);
     void ReportFault(CRunMessages& out, const char* text);
     bool CheckUnbounded(CRunMessages& out);
     CChoice ChooseAutomatic(int& k, int& r);

@@ -155,7 +155,9 @@ Options ParseArguments(int argc, char** argv) {
     simplex::TRandomGenerator random;
     options.texts.RowNum = rows;
     options.texts.ColNum = cols;
-    for (std::int32_t k = 0; k < presses; ++k) simplex::FillRandom(options.texts, random);
+    random.Skip(std::uint64_t{3} * static_cast<std::uint64_t>(rows) *
+                static_cast<std::uint64_t>(cols) * static_cast<std::uint64_t>(presses - 1));
+    simplex::FillRandom(options.texts, random);
   } else {
     options.texts = ReadProblemFile(*file);
   }

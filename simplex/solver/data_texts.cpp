@@ -9,6 +9,22 @@ std::int32_t TRandomGenerator::Random(std::int32_t n) {
                                    32);
 }
 
+void TRandomGenerator::Skip(std::uint64_t draws) {
+  // One draw is the map x -> a*x + c (mod 2^32); `draws` of them compose to x -> A*x + C, built by
+  // squaring the map.
+  std::uint32_t a = 134775813u, c = 1u;  // the map of 2^k draws
+  std::uint32_t bigA = 1u, bigC = 0u;    // the map of the draws taken so far
+  for (; draws != 0; draws >>= 1) {
+    if ((draws & 1u) != 0) {
+      bigA = a * bigA;
+      bigC = a * bigC + c;
+    }
+    c = a * c + c;
+    a = a * a;
+  }
+  RandSeed = bigA * RandSeed + bigC;
+}
+
 TRandomGenerator& ProgramRandom() {
   static TRandomGenerator generator;
   return generator;

@@ -46,6 +46,8 @@ struct TDataTexts : TDataSource {
 class TRandomGenerator {
 public:
   std::int32_t Random(std::int32_t n);  // 0 .. n-1
+  // Moves the seed on as `draws` calls of Random would, in time logarithmic in `draws`.
+  void Skip(std::uint64_t draws);
   std::uint32_t RandSeed = 0;
 };
 

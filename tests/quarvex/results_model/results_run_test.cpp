@@ -153,6 +153,47 @@ TEST(ResultsRun, InfeasibleProblemLeavesArtificialVariableWithValue) {
     EXPECT_EQ(r.run->Actions().find("план"), std::string::npos);
 }
 
+TEST(ResultsRun, ArtificialLeftWithAValueWhilePlansExistIsNotCalledNoPlan) {
+    // Max -20000 x1 with 2 x1 = 2 has the plan x1 = 1, but the penalty -10000 of the artificial
+    // variable is cheaper than the objective: the big-M optimum keeps z1 = 1. "Нет оптимального
+    // плана" would be false; the run says M is too small instead. Likewise with a Min goal.
+    const CRunMessage smallM{"Ошибка", CMessageIcon::Warning, SMALL_M_TEXT};
+    for (const char* goal : {"Max", "Min"}) {
+        OpenRun r(Typed(goal, {{"2", "=", "2"}}, {std::string(goal) == "Max" ? "-20000" : "20000"}));
+        EXPECT_EQ(r.run->OnResult(), (CRunMessages{smallM})) << goal;
+        EXPECT_TRUE(HasArtificialWithValue(r.store));
+        EXPECT_EQ(r.run->Outcome(), CRunOutcome::Fault);
+        EXPECT_FALSE(r.run->IsAutoEnabled());
+        EXPECT_EQ(r.run->Actions().find("план"), std::string::npos);
+    }
+    // With a smaller coefficient the same problem is solved.
+    OpenRun fits(Typed("Max", {{"2", "=", "2"}}, {"-9999"}));
+    EXPECT_EQ(fits.run->OnResult(), (CRunMessages{Result("План оптимален x* = (1)\r\nf(x*)= -9999")}));
+}
+
+TEST(ResultsRun, UnboundedRayThatMovesAnArtificialVariableIsNotCalledUnbounded) {
+    // Max c x1 with -x1 + x2 = 1 and x2 <= 5: x1 <= 4, so the objective is bounded. For c = 20000
+    // the estimate of x1 is M - 20000 < 0 over the column (-1, 0), but the ray along it raises z1
+    // (basic in row 1): with z1 at 1 or, for the right-hand side 0, at 0. No "unbounded" box.
+    const CRunMessage smallM{"Ошибка", CMessageIcon::Warning, SMALL_M_TEXT};
+    for (const char* rhs : {"1", "0"}) {
+        for (const bool result : {false, true}) {
+            OpenRun r(Typed("Max", {{"-1", "1", "=", rhs}, {"0", "1", "<=", "5"}}, {"20000", "0"}));
+            EXPECT_EQ(result ? r.run->OnResult() : r.run->OnAuto(), (CRunMessages{smallM})) << rhs << result;
+            EXPECT_EQ(r.run->Outcome(), CRunOutcome::Fault);
+            EXPECT_FALSE(r.run->IsAutoEnabled());
+        }
+    }
+    // With c = 2 the run reaches the optimum (4, 5).
+    OpenRun fits(Typed("Max", {{"-1", "1", "=", "1"}, {"0", "1", "<=", "5"}}, {"2", "0"}));
+    EXPECT_EQ(fits.run->OnResult(), (CRunMessages{Result("План оптимален x* = (4, 5)\r\nf(x*)= 8")}));
+    // A ray that leaves the artificial variables alone is unbounded: max x1 with x1 - x2 <= 1
+    // and x2 - x3 = 0 grows along x2 = x3 once x1 is basic.
+    OpenRun ray(Typed("Max", {{"1", "-1", "0", "<=", "1"}, {"0", "2", "-2", "=", "0"}}, {"1", "0", "0"}));
+    ray.run->OnResult();
+    EXPECT_EQ(ray.run->Outcome(), CRunOutcome::Unbounded);
+}
+
 TEST(ResultsRun, ArtificialVariableBasicAtZeroStillGivesTheOptimum) {
     // The second row repeats the first: after the first step its artificial variable stays
     // basic with value 0. The plan (2, 0) is feasible and optimal and is reported as it stands:

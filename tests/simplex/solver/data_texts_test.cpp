@@ -41,6 +41,20 @@ TEST(RandomGenerator, IsTheLinearCongruentialSequence) {
   }
 }
 
+TEST(RandomGenerator, SkipMovesOnAsThatManyDraws) {
+  for (const std::uint64_t draws : {0ull, 1ull, 2ull, 3ull, 7500ull, 1234567ull}) {
+    for (const std::uint32_t start : {0u, 1u, 0xDEADBEEFu}) {
+      TRandomGenerator drawn;
+      drawn.RandSeed = start;
+      for (std::uint64_t k = 0; k < draws; ++k) drawn.Random(100);
+      TRandomGenerator skipped;
+      skipped.RandSeed = start;
+      skipped.Skip(draws);
+      EXPECT_EQ(skipped.RandSeed, drawn.RandSeed) << draws << " draws from " << start;
+    }
+  }
+}
+
 TEST(RandomGenerator, RangeHoldsForOtherBounds) {
   TRandomGenerator random;
   for (int k = 0; k < 10000; ++k) {

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -268,6 +269,13 @@ TEST_F(SimplexWindows, TaskRunShowsEveryTableauWithItsOwnRows)
     // Six tableaux of four rows with a blank row between them, under the header.
     EXPECT_EQ(OpForm->Monitor->RowCount(), 1 + 6 * 4 + 5);
     EXPECT_EQ(OptForm->Monitor->RowCount(), 1 + 3 * 4 + 2);
+    // Every row is drawn 20 high, the fixed header row too.
+    for (const TStringGrid* grid : {OpForm->Monitor, OptForm->Monitor}) {
+        EXPECT_EQ(grid->horizontalHeader()->height(), 20);
+        for (int row = 1; row < grid->RowCount(); ++row) {
+            EXPECT_EQ(grid->rowHeight(row - 1), 20) << "grid row " << row;
+        }
+    }
     // No text is cut at its column's edge (0.666666666666667 cut short reads as another number),
     // and no column is narrower than 50.
     for (const TStringGrid* grid : {OpForm->Monitor, OptForm->Monitor}) {
@@ -529,6 +537,15 @@ TEST_F(DataFormTest, SamplesFillTheGridsAndSizeThem)
     EXPECT_EQ(DataForm->MatrixA->ColWidths(2), 50);
     EXPECT_EQ(DataForm->MatrixA->RowHeights(1), 20);
     EXPECT_EQ(DataForm->MatrixB->ColWidths(0), 50);
+    // ... and the grids are drawn with those sizes.
+    for (int col = 0; col < 3; ++col) {
+        EXPECT_EQ(DataForm->MatrixA->columnWidth(col), 50);
+        EXPECT_EQ(DataForm->MatrixC->columnWidth(col), 50);
+    }
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(DataForm->MatrixA->rowHeight(row), 20);
+        EXPECT_EQ(DataForm->MatrixB->rowHeight(row), 20);
+    }
 
     ClickButton(DataForm->Button2);
     EXPECT_EQ(DataForm->MatrixA->RowCount(), 3);
