@@ -140,7 +140,14 @@ std::variant<std::string, CProblemFileFault> EncodeFile(const std::string& text)
 std::variant<std::string, CProblemFileFault> NumberWord(const std::string& text, const CItemName& name) {
     if (!text.empty() && !HasFileSpace(text) && CharCount(text) <= MAX_FILE_WORD) return text;
     const CFraction value = ParseCell(text);
-    if (!IsParseFailure(value)) return value.ToString();
+    if (!IsParseFailure(value)) {
+        // A common fraction whose parts leave 32 bits (2147483647 1/2 is 4294967295/2) would not
+        // read back as a number: such a cell has no one-word equivalent.
+        std::string word = value.ToString();
+        if (!IsParseFailure(ParseCell(word))) return word;
+        return CProblemFileFault{"Нельзя записать в файл " + name.m_strNominative +
+                                 ": в тексте есть пробел, а простая дробь этого числа слишком велика"};
+    }
     const char* reason = text.empty()          ? "текст пуст"
                          : HasFileSpace(text) ? "в тексте есть пробел, и это не число"
                                               : nullptr;
