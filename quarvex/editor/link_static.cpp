@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 #include "quarvex/platform/modal.h"
 
 using namespace platform;
@@ -75,7 +77,9 @@ void CLinkStatic::FitToText()
     // right edge, for centred or right-aligned text).
     if (!m_bFitToText) return;
     const QFontMetrics metrics(m_underlineFont);
-    const QSize textSize = metrics.size(Qt::TextSingleLine, text());
+    // As wide as the letters' ink reaches: the last one may stand out of its advance.
+    QSize textSize = metrics.size(Qt::TextSingleLine, text());
+    textSize.setWidth(std::max(textSize.width(), metrics.tightBoundingRect(text()).right() + 1));
     const int frame = 2 * frameWidth();
     const QSize size(textSize.width() + frame, textSize.height() + frame);
     QRect r = geometry();

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -527,6 +528,18 @@ void CDialog::CreateControl(const CControlTemplate& c)
     } else if (c.kind == ControlKind::Icon) {
         // An icon control takes the size of its icon.
         rect.setSize(QSize(32, 32));
+    } else if (c.kind == ControlKind::Static && (c.style & kWordWrap) == 0) {
+        // The faces standing in for the template's font draw some Cyrillic words a few pixels
+        // wider than the box the layout gives them; a one-line label grows to its text (away from
+        // the side it is aligned to) rather than cut its last letter.
+        const QFontMetrics metrics(font());
+        const int needed = std::max(metrics.horizontalAdvance(c.text), metrics.tightBoundingRect(c.text).right() + 1);
+        const int excess = needed - rect.width();
+        if (excess > 0) {
+            if ((c.style & kCenter) != 0) rect.adjust(-excess / 2, 0, excess - excess / 2, 0);
+            else if ((c.style & kRight) != 0) rect.adjust(-excess, 0, 0, 0);
+            else rect.adjust(0, 0, excess, 0);
+        }
     }
     widget->setGeometry(rect);
     if ((c.style & kDisabled) != 0) widget->setEnabled(false);

@@ -197,8 +197,11 @@ TEST(AboutBox, ShowsTheProgramAndItsTwoLinks)
             EXPECT_EQ(mail->GetTipText(), QStringLiteral("E-mail quarvex@example.org"));
             EXPECT_EQ(web->CurrentColour(), QColor(0, 0, 238));
             EXPECT_FALSE(web->IsUnderlined());
-            // The links are fitted to their texts.
-            EXPECT_EQ(web->width(), QFontMetrics(web->font()).horizontalAdvance(web->text()));
+            // The links are fitted to their texts (to the ink of the last letter, which may stand a
+            // pixel out of its advance).
+            const int advance = QFontMetrics(web->font()).horizontalAdvance(web->text());
+            EXPECT_GE(web->width(), advance);
+            EXPECT_LE(web->width(), advance + 2);
             SaveWindowPicture(&d, QStringLiteral("about_box"));
 
             // Hovering: red and underlined; leaving: back within about 100 ms.
