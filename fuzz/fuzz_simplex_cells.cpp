@@ -85,8 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             firstBad = text;
     }
 
-    // Room for one tableau per basis: a search that runs out of it has returned to a basis it had
-    // (a fault in strict mode, see fuzz_simplex_run.cpp; otherwise "Ошибка памяти").
+    // Room for one tableau per basis: a search that runs out of it has returned to a basis it had.
     simplex::TSimpTable::SetStorageLimit(fuzz::SearchTableauBound(m, n) * fuzz::TableauFloats(m, n));
     if (firstBad) {
         simplex::TSimpTable table;
@@ -101,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     fuzz::TSimplexRun run;
     fuzz::RunBothSearches(texts, run);
-    Check(!run.memoryError || !fuzz::Strict(), "a search returned to a basis it had (ran out of room)");
+    Check(!run.memoryError, "a search returned to a basis it had (ran out of room)");
     for (std::int32_t j = 0; j < n; ++j)
         Check(run.basic.Goal[j] == *Read(texts.C[j]), "C is loaded as read");
     return 0;

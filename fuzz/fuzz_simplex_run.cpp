@@ -2,21 +2,21 @@
 // short decimals, as a class would type them) or the "Случайные" data of a few presses, solved
 // by both searches as the main form runs them, sometimes with little storage so that a search
 // stops with "Ошибка памяти". Every run must end in one of the solver's outcomes: a basic and an
-// optimal plan, an unbounded objective, an infeasible problem, or "Ошибка памяти" when the
-// storage runs out.
+// optimal plan, an unbounded objective, an infeasible problem, a search that stopped because
+// rounding kept it returning to a basis, or "Ошибка памяти" where the storage was cut short.
 //
-// The solver compares signs with exact zero, and three faults of that come to light here. They
-// are checked only with LP_FUZZ_STRICT set: until they are mended they would fail every run.
+// Each search has room for one tableau per basis: running out of it means the search returned to
+// a basis it had and went on (rounding once kept a search stepping between two bases for ever;
+// seed cycling_two_bases), a fault.
+//
+// The solver compares signs with exact zero, and two faults of that come to light here. They are
+// checked only with LP_FUZZ_STRICT set: until they are mended they would fail every run.
 //   - an entry left by rounding (2.7e-20 where the exact value is 0) taken as the key element
 //     leads to a wrong "optimal" plan (seed roundoff_pivot_wrong_optimum): in strict mode an
 //     optimal plan must solve A.X = B, be non-negative and agree with F(X);
 //   - a basic variable left by rounding a hair below zero (-4.2e-18) at the end of the first
 //     search makes the second one step to a plan with a negative variable and a lower objective
-//     (seed roundoff_negative_plan);
-//   - deltas that rounding leaves a hair below zero make the search step back and forth between
-//     two bases for ever, tie-break rule or not (seed cycling_two_bases): the real program fills
-//     the memory. Here each search has room for one tableau per basis; in strict mode running
-//     out of it is a fault, otherwise it is the "Ошибка памяти" the program would end in.
+//     (seed roundoff_negative_plan).
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::TSimplexRun run;
     fuzz::RunBothSearches(texts, run);
     if (run.memoryError) {
-        Check(tight || !fuzz::Strict(), "a search returned to a basis it had (ran out of room)");
+        Check(tight, "a search returned to a basis it had (ran out of room)");
         return 0;
     }
     if (fuzz::Strict() && run.optimalRan && !run.optimal.Unsolvable)
