@@ -14,6 +14,9 @@ const char* const kCyclingLine =
     "  Обнаружено зацикливание: при равных отношениях выбирается меньший номер базисной "
     "переменной ";
 
+const char* const kStalledLine =
+    "  Поиск остановлен: ошибки округления возвращают его к уже пройденному базису ";
+
 namespace {
 
 using Wide = long double;  // every stored entry is evaluated in this type and rounded once
@@ -76,6 +79,8 @@ void TSimpTable::LoadData(const TDataSource& form) {
   Rows.clear();
   m_storedFloats = 0;
   m_seenBases.clear();
+  m_blandBases.clear();
+  Stalled = false;
   RedundantRows.clear();
   X.clear();
   BlandRule = false;
@@ -150,6 +155,8 @@ void TSimpTable::LoadFromBasic(const TSimpTable& basic) {
   Rows.clear();
   m_storedFloats = 0;
   m_seenBases.clear();
+  m_blandBases.clear();
+  Stalled = false;
   RedundantRows.clear();
   X.clear();
   Goal.clear();
@@ -281,21 +288,32 @@ void TSimpTable::ChooseRow() {
     return best;
   };
 
-  KeyRow = pick(BlandRule);
-  if (!BlandRule && KeyRow >= 0) {
-    // With the lowest-numbered entering column and the upper row on ties a degenerate problem can
-    // cycle. A step back to a basis already seen switches the tie-break to the lowest basis
-    // variable number, which together with the column rule cannot cycle.
+  auto nextBasis = [&] {
     std::vector<std::int32_t> next;
     for (std::int32_t i = 0; i < EqCount; ++i) {
       next.push_back(i == KeyRow ? K : BasisNumber(Rows[FirstRow + i]));
     }
     std::sort(next.begin(), next.end());
-    if (m_seenBases.count(next) != 0) {
-      BlandRule = true;
-      BlandFrom = TableCount - 1;
-      KeyRow = pick(true);
-    }
+    return next;
+  };
+
+  KeyRow = pick(BlandRule);
+  if (KeyRow < 0) return;
+  if (!BlandRule) {
+    // With the lowest-numbered entering column and the upper row on ties a degenerate problem can
+    // cycle. A step back to a basis already seen switches the tie-break to the lowest basis
+    // variable number, which together with the column rule cannot cycle in exact arithmetic.
+    if (m_seenBases.count(nextBasis()) == 0) return;
+    BlandRule = true;
+    BlandFrom = TableCount - 1;
+    m_blandBases.insert(CurrentBasis());
+    KeyRow = pick(true);
+    if (KeyRow < 0) return;
+  }
+  // Under that rule only rounding can bring a basis back; the search would then loop for ever.
+  if (!m_blandBases.insert(nextBasis()).second) {
+    Stalled = true;
+    Unsolvable = true;
   }
 }
 
@@ -357,6 +375,7 @@ void TSimpTable::RunSearch() {
   Evaluate();
   while (KeyCol != 0) {
     ChooseRow();
+    if (Stalled) return;
     NextTable();
     Evaluate();
   }
@@ -412,6 +431,11 @@ void TSimpTable::ShowInGrid(TTextGrid& grid) const {
 void TSimpTable::Report(std::vector<std::string>& log, std::string& panel, bool optimal) const {
   log.emplace_back(optimal ? " Поиск оптимального решения :" : " Поиск опорного решения :");
   if (BlandRule) log.emplace_back(kCyclingLine);
+  if (Stalled) {
+    log.emplace_back(kStalledLine);
+    panel = kStalledLine;
+    return;
+  }
   if (Infeasible) {
     log.emplace_back("  Задача не допустима ");
     panel = "  Задача не допустима ";

@@ -65,6 +65,11 @@ public:
   // BlandFrom (counted from 0) on, ties in the ratio test go to the lowest basis variable number.
   bool BlandRule = false;
   std::int32_t BlandFrom = -1;
+  // Set when, with that tie-break already on, a step would again return to a basis of the search
+  // since the switch. Without rounding that cannot happen; with it, deltas left a hair below zero
+  // can keep two bases alternating. The search stops there without an answer (Unsolvable is set
+  // too, so no second search follows), and the log says so.
+  bool Stalled = false;
 
   void AllocCosts();
   // Appends one tableau of zeros and makes it current; throws TMemoryError (nothing changed) when
@@ -116,11 +121,14 @@ private:
   void DriveOutArtificials();
 
   std::set<std::vector<std::int32_t>> m_seenBases;  // sorted bases of every tableau so far
+  std::set<std::vector<std::int32_t>> m_blandBases; // those since the tie-break switched
   double m_zeroEps = 0.0;                             // the drive-out step's zero
   std::size_t m_storedFloats = 0;
 };
 
 // The log line written when a search switches its ratio-test tie-break to break a cycle.
 extern const char* const kCyclingLine;
+// The log and panel text of a search stopped because rounding kept it returning to a basis.
+extern const char* const kStalledLine;
 
 }  // namespace simplex

@@ -333,6 +333,26 @@ TEST(Search, CyclingSwitchesTheTieBreakAndEnds) {
                             "  Задача не разрешима "}));
 }
 
+TEST(Search, RoundingLoopUnderTheTieBreakStopsTheSearch) {
+  // Deltas left a hair below zero by rounding keep two bases alternating even under the
+  // lowest-number rule; the search must stop and say so instead of looping until memory runs out.
+  const TwoSearches run = Solve(Problem({{"-6", "4", "4", "0", "-3", "0"},
+                                         {"9", "9", "9", "9", "9", "9"},
+                                         {"9", "9", "-9", "-9", "-9", "-1"},
+                                         {"-1", "9", "9", "9", "9", "9"}},
+                                        {"0", "9", "-1", "9"}, {"-7", "9", "9", "9", "9", "9"}));
+  ASSERT_TRUE(run.optimal);
+  const TSimpTable& table = *run.optimal;
+  EXPECT_TRUE(table.BlandRule);
+  EXPECT_TRUE(table.Stalled);
+  EXPECT_TRUE(table.Unsolvable);
+  EXPECT_LT(table.TableCount, 20);
+  EXPECT_EQ(run.optimalPanel, kStalledLine);
+  ASSERT_GE(run.log.size(), 2u);
+  EXPECT_EQ(run.log[run.log.size() - 2], kCyclingLine);
+  EXPECT_EQ(run.log.back(), kStalledLine);
+}
+
 TEST(LoadData, FirstBadCellInTheOrderCThenBThenA) {
   struct Case {
     const char* name;
