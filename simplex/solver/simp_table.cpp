@@ -51,7 +51,8 @@ bool TSimpTable::AddTable() {
   if (g_storageLimit != 0 && m_storedFloats + floats > g_storageLimit) throw TMemoryError();
   const std::size_t oldSize = Rows.size();
   try {
-    Rows.reserve(oldSize + m + 1);
+    // Grow by doubling: reserving only the new tableau would move every row at each step.
+    if (Rows.capacity() < oldSize + m + 1) Rows.reserve(std::max(oldSize + m + 1, 2 * Rows.capacity()));
     for (std::size_t i = 0; i < m; ++i) Rows.emplace_back(n + 5, 0.0);
     Rows.emplace_back(n + 1, 0.0);
   } catch (const std::bad_alloc&) {
