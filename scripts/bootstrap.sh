@@ -9,6 +9,8 @@ packages=(
   cmake g++ ninja-build pkg-config
   # windows
   qt6-base-dev libgl-dev
+  # the toolkit's own texts (file dialogs) in Russian
+  qt6-translations-l10n
   # spreadsheet workbook and JSON output
   libxlsxwriter-dev nlohmann-json3-dev
   # tests and benchmarks

@@ -1,6 +1,8 @@
 #include "quarvex/editor/quarvex_app.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include "quarvex/editor/quarvex_dlg.h"
 
@@ -9,6 +11,7 @@ CQuarvexApp theApp;
 int CQuarvexApp::Run(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    LoadToolkitTranslation();
     InitInstance();
     return 0;
 }
@@ -20,4 +23,12 @@ bool CQuarvexApp::InitInstance()
     dialog.DoModal();
     m_pMainWnd = nullptr;
     return false;
+}
+
+bool CQuarvexApp::LoadToolkitTranslation()
+{
+    static QTranslator translator;
+    if (!translator.isEmpty()) return true;
+    if (!translator.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) return false;
+    return QCoreApplication::installTranslator(&translator);
 }

@@ -15,6 +15,11 @@ public:
     // (its result is ignored) and destroys it. Returns false: there is no message loop after it.
     bool InitInstance();
 
+    // The toolkit's own texts (the buttons and labels of the file dialogs, the standard answers)
+    // in Russian, like every other text of the program, when the translation is installed.
+    // Returns whether it was loaded; without it those texts stay in English.
+    static bool LoadToolkitTranslation();
+
     CQuarvexDlg* m_pMainWnd = nullptr;
 };
 
