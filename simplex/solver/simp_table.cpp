@@ -72,11 +72,8 @@ std::vector<std::int32_t> TSimpTable::CurrentBasis() const {
   return basis;
 }
 
-void TSimpTable::LoadData(const TDataSource& form) {
-  const std::int32_t m = form.RowCount();
-  const std::int32_t n = form.ColCount();
-  if (m < 1 || n < 1) throw std::invalid_argument("the problem needs at least one row and column");
-
+// Forgets every tableau and the outcome of an earlier search, so that an object can be loaded again.
+void TSimpTable::ClearSearch() {
   Rows.clear();
   m_storedFloats = 0;
   m_seenBases.clear();
@@ -90,6 +87,14 @@ void TSimpTable::LoadData(const TDataSource& form) {
   KeyRow = -1;
   Unsolvable = false;
   Infeasible = false;
+}
+
+void TSimpTable::LoadData(const TDataSource& form) {
+  const std::int32_t m = form.RowCount();
+  const std::int32_t n = form.ColCount();
+  if (m < 1 || n < 1) throw std::invalid_argument("the problem needs at least one row and column");
+
+  ClearSearch();
 
   LastRow = -1;
   FirstRow = 0;
@@ -153,20 +158,8 @@ void TSimpTable::LoadFromBasic(const TSimpTable& basic) {
     }
   }
 
-  Rows.clear();
-  m_storedFloats = 0;
-  m_seenBases.clear();
-  m_blandBases.clear();
-  Stalled = false;
-  RedundantRows.clear();
-  X.clear();
+  ClearSearch();
   Goal.clear();
-  BlandRule = false;
-  BlandFrom = -1;
-  KeyCol = 0;
-  KeyRow = -1;
-  Unsolvable = false;
-  Infeasible = false;
   m_zeroEps = basic.m_zeroEps;
 
   EqCount = static_cast<std::int32_t>(kept.size());

@@ -114,6 +114,7 @@ public:
 
 private:
   bool IsFirstSearch() const { return ColTotal > VarCount; }
+  void ClearSearch();
   std::vector<std::int32_t> CurrentBasis() const;
   void ComputeDeltas();
   void ChooseColumn();
