@@ -17,6 +17,9 @@ const char* const kCyclingLine =
 const char* const kStalledLine =
     "  Поиск остановлен: ошибки округления возвращают его к уже пройденному базису ";
 
+const char* const kUnreliableLine =
+    "  Внимание: из-за ошибок округления найденный план не удовлетворяет ограничениям задачи ";
+
 namespace {
 
 using Wide = long double;  // every stored entry is evaluated in this type and rounded once
@@ -79,6 +82,7 @@ void TSimpTable::ClearSearch() {
   m_seenBases.clear();
   m_blandBases.clear();
   Stalled = false;
+  Unreliable = false;
   RedundantRows.clear();
   X.clear();
   BlandRule = false;
@@ -145,6 +149,13 @@ void TSimpTable::LoadData(const TDataSource& form) {
   }
 
   m_zeroEps = 1e-9 * (1.0 + largest);
+  m_loadedA.assign(static_cast<std::size_t>(m), std::vector<double>(static_cast<std::size_t>(n)));
+  m_loadedB.assign(static_cast<std::size_t>(m), 0.0);
+  for (std::int32_t i = 0; i < m; ++i) {
+    const auto& row = Rows[FirstRow + i];
+    m_loadedB[i] = row[2];
+    for (std::int32_t j = 1; j <= n; ++j) m_loadedA[i][j - 1] = row[j + 2];
+  }
   m_seenBases.insert(CurrentBasis());
 }
 
@@ -161,6 +172,10 @@ void TSimpTable::LoadFromBasic(const TSimpTable& basic) {
   ClearSearch();
   Goal.clear();
   m_zeroEps = basic.m_zeroEps;
+  // Every equation, redundant ones too: they follow from the kept ones, so a sound plan solves
+  // them as well.
+  m_loadedA = basic.m_loadedA;
+  m_loadedB = basic.m_loadedB;
 
   EqCount = static_cast<std::int32_t>(kept.size());
   ColTotal = n;
@@ -363,6 +378,34 @@ void TSimpTable::TakeSolution(bool optimal) {
   for (std::int32_t k = 1; k <= VarCount; ++k) {
     X[0] = Store(static_cast<Wide>(X[k]) * c[k - 1] + X[0]);
   }
+  Unreliable = !Infeasible && !Unsolvable && !Stalled && !CheckPlan();
+}
+
+bool TSimpTable::CheckPlan() const {
+  const auto n = static_cast<std::size_t>(VarCount);
+  if (X.size() != n + 1) return false;
+  double largestX = 0.0;
+  for (std::size_t k = 1; k <= n; ++k) {
+    if (!std::isfinite(X[k])) return false;
+    largestX = std::max(largestX, std::fabs(X[k]));
+  }
+  for (std::size_t k = 1; k <= n; ++k) {
+    if (X[k] < -1e-7 * (1.0 + largestX)) return false;
+  }
+  // Each equation within its own scale: a plan far out along an unbounded ray has entries of
+  // 1e19 in some equations and must still meet the right-hand side of the others.
+  for (std::size_t i = 0; i < m_loadedB.size(); ++i) {
+    Wide lhs = 0.0;
+    Wide scale = 1.0 + std::fabs(static_cast<Wide>(m_loadedB[i]));
+    for (std::size_t j = 0; j < n && j < m_loadedA[i].size(); ++j) {
+      const Wide term = static_cast<Wide>(m_loadedA[i][j]) * X[j + 1];
+      lhs += term;
+      scale += std::fabs(term);
+    }
+    // written so that a NaN or infinite residue fails
+    if (!(std::fabs(lhs - m_loadedB[i]) <= 1e-7L * scale)) return false;
+  }
+  return true;
 }
 
 void TSimpTable::RunSearch() {
@@ -451,6 +494,7 @@ void TSimpTable::Report(std::vector<std::string>& log, std::string& panel, bool 
   const std::string value = " F(X°)= " + x(0);
   log.push_back(value);
   panel += value;
+  if (Unreliable) log.emplace_back(kUnreliableLine);
 }
 
 }  // namespace simplex

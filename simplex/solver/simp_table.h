@@ -70,6 +70,10 @@ public:
   // can keep two bases alternating. The search stops there without an answer (Unsolvable is set
   // too, so no second search follows), and the log says so.
   bool Stalled = false;
+  // Set by TakeSolution when the plan it took does not check out against the problem as loaded
+  // (see CheckPlan): rounding residues taken for non-zero signs led the search astray. The plan
+  // is still reported, followed by kUnreliableLine.
+  bool Unreliable = false;
 
   void AllocCosts();
   // Appends one tableau of zeros and makes it current; throws TMemoryError (nothing changed) when
@@ -94,8 +98,12 @@ public:
   void ChooseRow();
   // Appends the tableau obtained by pivoting on (KeyRow, KeyCol).
   void NextTable();
-  // X and F(X°) from the current tableau; Infeasible.
+  // X and F(X°) from the current tableau; Infeasible; Unreliable (when a plan was taken).
   void TakeSolution(bool optimal);
+  // True when X[1..n] is finite, non-negative within 1e-7 * (1 + max|X|), and solves every
+  // loaded equation i (A and B as loaded, equations with a negative right-hand side multiplied
+  // by -1, redundant ones included) within 1e-7 * (1 + |B_i| + sum over j of |A_ij * X_j|).
+  bool CheckPlan() const;
   // Evaluate; while KeyCol != 0: ChooseRow, NextTable, Evaluate.
   void RunSearch();
 
@@ -124,6 +132,9 @@ private:
   std::set<std::vector<std::int32_t>> m_seenBases;  // sorted bases of every tableau so far
   std::set<std::vector<std::int32_t>> m_blandBases; // those since the tie-break switched
   double m_zeroEps = 0.0;                             // the drive-out step's zero
+  // The problem as loaded, kept for CheckPlan: A row by row (n entries each) and B, every equation.
+  std::vector<std::vector<double>> m_loadedA;
+  std::vector<double> m_loadedB;
   std::size_t m_storedFloats = 0;
 };
 
@@ -131,5 +142,7 @@ private:
 extern const char* const kCyclingLine;
 // The log and panel text of a search stopped because rounding kept it returning to a basis.
 extern const char* const kStalledLine;
+// The log line written after a plan that does not satisfy the problem's equations or is negative.
+extern const char* const kUnreliableLine;
 
 }  // namespace simplex

@@ -1,6 +1,7 @@
 #include "simplex/solver/simp_table.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <set>
 #include <string>
@@ -351,6 +352,86 @@ TEST(Search, RoundingLoopUnderTheTieBreakStopsTheSearch) {
   ASSERT_GE(run.log.size(), 2u);
   EXPECT_EQ(run.log[run.log.size() - 2], kCyclingLine);
   EXPECT_EQ(run.log.back(), kStalledLine);
+}
+
+// Each plan is checked against the problem as typed. Rounding residues read as signs lead some
+// searches astray; their plans get one more log line, the status panel keeps its text.
+struct PlanCheckCase {
+  const char* name;
+  TDataTexts problem;
+  bool basicUnreliable;
+  bool optimalUnreliable;
+};
+
+class PlanCheck : public ::testing::TestWithParam<PlanCheckCase> {};
+
+TEST_P(PlanCheck, WarningLineFollowsOnlyABrokenPlan) {
+  const PlanCheckCase& k = GetParam();
+  const TwoSearches run = Solve(k.problem);
+  ASSERT_TRUE(run.optimal);
+  EXPECT_EQ(run.basic.Unreliable, k.basicUnreliable);
+  EXPECT_EQ(run.optimal->Unreliable, k.optimalUnreliable);
+  const auto warnings = std::count(run.log.begin(), run.log.end(), std::string(kUnreliableLine));
+  EXPECT_EQ(warnings, int{k.basicUnreliable} + int{k.optimalUnreliable});
+  if (k.optimalUnreliable) {
+    ASSERT_GE(run.log.size(), 3u);
+    EXPECT_EQ(run.log.back(), kUnreliableLine);
+    EXPECT_EQ(run.log[run.log.size() - 2].rfind(" F(X°)= ", 0), 0u);  // right after the plan
+  }
+  EXPECT_EQ(run.optimalPanel.find("Внимание"), std::string::npos);
+  EXPECT_EQ(run.optimalPanel.rfind(" X°=(", 0), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlanCheck,
+    ::testing::Values(
+        PlanCheckCase{"Example26", Sample(Example26()), false, false},
+        PlanCheckCase{"Task26", Sample(Task26()), false, false},
+        // the equation is loaded multiplied by -1; the plan is checked against that
+        PlanCheckCase{"NegativeRightHandSide", Problem({{"-1", "-1"}}, {"-2"}, {"1", "2"}), false,
+                      false},
+        // the second equation is left out of the second search; the plan still solves it
+        PlanCheckCase{"RedundantEquation", Problem({{"1", "1"}, {"2", "2"}}, {"2", "4"}, {"1", "3"}),
+                      false, false},
+        // 0.1 + 0.2 - 0.3 is a residue of 5.6e-17, well within the check
+        PlanCheckCase{"ResidueWithinTolerance",
+                      Problem({{"1", "0"}, {"0", "1"}, {"1", "1"}}, {"0.1", "0.2", "0.3"}, {"1", "1"}),
+                      false, false},
+        // the residue 2.7e-20 (exactly 0) is taken as a key element: the unbounded problem ends
+        // "optimal" at X = (0; 1.75E19; 1.66E19; 6.83E18), which breaks 6 x1 = 2.85
+        PlanCheckCase{"RoundoffPivotWrongOptimum",
+                      Problem({{"-2", "-3", "4", "-2"}, {"-7", "-3.36", "0", "8.62"}, {"6", "0", "0", "0"}},
+                              {"0", "-2", "2.85"}, {"0", "0", "0", "8"}),
+                      false, true},
+        // the first search leaves x4 at -4.2E-18 (within the check); from there the second
+        // reaches x1 = -0.257
+        PlanCheckCase{"RoundoffNegativePlan",
+                      Problem({{"6", "6", "4", "-1", "6"}, {"6", "4.27", "6.66", "-2", "-8"},
+                               {"6", "6", "6", "6", "6"}},
+                              {"6", "0", "6"}, {"6.34", "6", "6", "6", "6"}),
+                      false, true}),
+    [](const ::testing::TestParamInfo<PlanCheckCase>& param) { return std::string(param.param.name); });
+
+TEST(PlanCheck, PlansSetByHand) {
+  TSimpTable table;
+  // x1 + x2 = 2 and -x1 + 2 x2 = -1, loaded as x1 - 2 x2 = 1
+  table.LoadData(Problem({{"1", "1"}, {"-1", "2"}}, {"2", "-1"}, {"1", "0"}));
+  table.X = {0, 5.0 / 3.0, 1.0 / 3.0};
+  EXPECT_TRUE(table.CheckPlan());
+  table.X = {0, 2, 0};  // non-negative, solves x1 + x2 = 2 but not the second equation
+  EXPECT_FALSE(table.CheckPlan());
+  table.X = {0, -5.0 / 3.0, -1.0 / 3.0};  // solves the equation as typed, not as loaded (flipped)
+  EXPECT_FALSE(table.CheckPlan());
+
+  table.LoadData(Problem({{"1", "-1"}}, {"1"}, {"1", "0"}));  // x1 - x2 = 1
+  table.X = {0, 0, -1};  // solves the equation, x2 negative
+  EXPECT_FALSE(table.CheckPlan());
+  table.X = {0, 1, -1e-12};  // a rounding residue below zero
+  EXPECT_TRUE(table.CheckPlan());
+  table.X = {0, std::nan(""), 0};
+  EXPECT_FALSE(table.CheckPlan());
+  table.X = {0, 1};  // not one entry per variable
+  EXPECT_FALSE(table.CheckPlan());
 }
 
 TEST(LoadData, FirstBadCellInTheOrderCThenBThenA) {
