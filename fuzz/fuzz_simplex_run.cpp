@@ -9,8 +9,11 @@
 // a basis it had and went on (rounding once kept a search stepping between two bases for ever;
 // seed cycling_two_bases), a fault.
 //
-// The solver compares signs with exact zero, and two faults of that come to light here. They are
-// checked only with LP_FUZZ_STRICT set: until they are mended they would fail every run.
+// The solver compares signs with exact zero, and two faults of that come to light here. The
+// solver checks each plan it takes against the problem and marks one that fails (Unreliable, a
+// warning line in the log). By default every plan taken without that mark must solve A.X = B and
+// be non-negative, recomputed here from the typed texts: a broken plan reported as sound is a
+// fault. With LP_FUZZ_STRICT set, an optimal plan must be right whether marked or not:
 //   - an entry left by rounding (2.7e-20 where the exact value is 0) taken as the key element
 //     leads to a wrong "optimal" plan (seed roundoff_pivot_wrong_optimum): in strict mode an
 //     optimal plan must solve A.X = B, be non-negative and agree with F(X);
@@ -69,6 +72,31 @@ void CheckOptimalAnswer(const simplex::TDataTexts& texts, const simplex::TSimpTa
     }
 }
 
+// A plan the solver took and did not mark: finite, non-negative within 1e-7 * (1 + max|X|), and
+// every typed equation within 1e-7 * (1 + |B_i| + sum |A_ij x_j|).
+void CheckUnmarkedPlan(const simplex::TDataTexts& texts, const simplex::TSimpTable& table) {
+    if (table.Infeasible || table.Unsolvable || table.Stalled || table.Unreliable)
+        return;
+    const std::int32_t m = texts.RowNum;
+    const std::int32_t n = texts.ColNum;
+    Check(table.X.size() == static_cast<std::size_t>(n) + 1, "X holds F and every variable");
+    double largest = 0.0;
+    for (std::int32_t j = 0; j < n; ++j) {
+        Check(std::isfinite(table.X[j + 1]), "an unmarked plan is finite");
+        largest = std::max(largest, std::fabs(table.X[j + 1]));
+    }
+    for (std::int32_t j = 0; j < n; ++j)
+        Check(table.X[j + 1] >= -1e-7 * (1.0 + largest), "an unmarked plan is non-negative");
+    for (std::int32_t i = 0; i < m; ++i) {
+        double lhs = 0.0, scale = 1.0 + std::fabs(Value(texts.B[i]));
+        for (std::int32_t j = 0; j < n; ++j) {
+            lhs += Value(texts.A[i][j]) * table.X[j + 1];
+            scale += std::fabs(Value(texts.A[i][j]) * table.X[j + 1]);
+        }
+        Check(std::fabs(lhs - Value(texts.B[i])) <= 1e-7 * scale, "an unmarked plan solves A.X = B");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -109,6 +137,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(tight, "a search returned to a basis it had (ran out of room)");
         return 0;
     }
+    CheckUnmarkedPlan(texts, run.basic);
+    if (run.optimalRan)
+        CheckUnmarkedPlan(texts, run.optimal);
     if (fuzz::Strict() && run.optimalRan && !run.optimal.Unsolvable)
         CheckOptimalAnswer(texts, run.optimal);
     return 0;
