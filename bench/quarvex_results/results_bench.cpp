@@ -1,16 +1,16 @@
-// From "Вычислить" to a filled results grid on the largest table the store accepts: 98 equations
-// and 100 own variables, which with one slack variable per row make 198 variables. Measured with
-// and without the window, and the workbook of a run of that size.
+// The results window's side of a run on the largest table the store accepts (98 equations and 100
+// own variables, which with one slack variable per row make 198 variables): the build and the
+// tableau texts without a window, one "Авто" step shown, and the workbook of ten such tableaux.
+// The time from a press of "Вычислить" to the filled grid is measured from the editor, in
+// bench/quarvex_windows.
 #include "quarvex/editor/typed_problem.h"
 #include "quarvex/engine/problem_store.h"
-#include "quarvex/platform/grid_ctrl.h"
 #include "quarvex/platform/modal.h"
 #include "quarvex/results/results_dlg.h"
 #include "quarvex/results/results_run.h"
 #include "quarvex/results/workbook.h"
 
 #include <QApplication>
-#include <QPixmap>
 
 #include <benchmark/benchmark.h>
 
@@ -50,40 +50,6 @@ CTypedProblem LargestProblem()
     for (int j = 0; j < kVariables; ++j) problem.FunctionCell(j) = std::to_string(j % 5 + 1);
     return problem;
 }
-
-// range(0): number mode (0 fractions, 1 decimals); range(1): 1 to paint the window once as well.
-void BM_ComputeToGridFilled(benchmark::State& state)
-{
-    EnsureApplication();
-    const CTypedProblem typed = LargestProblem();
-    CProblemStore store;
-    store.m_nNumberMode = static_cast<int>(state.range(0));
-    int rows = 0;
-    for (auto _ : state) {
-        CTypedProblem problem = typed;
-        if (store.Build(problem)) {
-            state.SkipWithError("the largest problem was refused");
-            break;
-        }
-        platform::CModalScript script;
-        const bool paint = state.range(1) != 0;
-        script.Dialog([&rows, paint](CDialog& dialog) {
-            // The dialog has opened: its grid holds the starting tableau.
-            rows = static_cast<CResultsDlg&>(dialog).Grid()->GetRowCount();
-            if (paint) {
-                benchmark::DoNotOptimize(dialog.grab());
-            }
-        });
-        CResultsDlg dialog(store);
-        dialog.DoModal();
-        benchmark::DoNotOptimize(rows);
-    }
-    if (rows != kEquations + 2) state.SkipWithError("the grid was not filled");
-}
-BENCHMARK(BM_ComputeToGridFilled)
-    ->ArgsProduct({{0, 1}, {0, 1}})
-    ->ArgNames({"decimal", "painted"})
-    ->Unit(benchmark::kMillisecond);
 
 void BM_ComputeToTableTexts(benchmark::State& state)
 {

@@ -57,6 +57,7 @@ void Run(benchmark::State& state, bool paint)
     script.Dialog([&](CDialog& d) {
         auto& e = static_cast<CQuarvexDlg&>(d);
         e.Problem() = LargestProblem(shape);
+        e.Store().m_nNumberMode = static_cast<int>(state.range(1));
         e.WriteGrids();
         for (auto _ : state) {
             script.Dialog([&](CDialog& r) {
@@ -78,7 +79,13 @@ void Run(benchmark::State& state, bool paint)
 void BM_ComputeToResultsGrid(benchmark::State& state) { Run(state, false); }
 void BM_ComputeToResultsGridPainted(benchmark::State& state) { Run(state, true); }
 
-BENCHMARK(BM_ComputeToResultsGrid)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ComputeToResultsGridPainted)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputeToResultsGrid)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"shape", "decimal"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputeToResultsGridPainted)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"shape", "decimal"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
