@@ -28,7 +28,7 @@ TButton::TButton(QWidget* parent, const QString& caption, int left, int top, int
     });
 }
 
-TLabel::TLabel(QWidget* parent, const QString& caption, int left, int top) : QLabel(parent)
+TLabel::TLabel(QWidget* parent, const QString& caption, int left, int top) : TClickableLabel(parent)
 {
     setTextFormat(Qt::PlainText);
     move(left, top);
@@ -54,20 +54,20 @@ void TLabel::SetFont(const QStringList& families, int pixelHeight, bool bold, co
     adjustSize();
 }
 
-void TLabel::mousePressEvent(QMouseEvent* event)
+void TClickableLabel::mousePressEvent(QMouseEvent* event)
 {
     m_pressed = event->button() == Qt::LeftButton;
     event->accept();
 }
 
-void TLabel::mouseReleaseEvent(QMouseEvent* event)
+void TClickableLabel::mouseReleaseEvent(QMouseEvent* event)
 {
     if (EndsClick(this, event, m_pressed) && OnClick) {
         OnClick();
     }
 }
 
-TImage::TImage(QWidget* parent, int left, int top, int width, int height) : QLabel(parent)
+TImage::TImage(QWidget* parent, int left, int top, int width, int height) : TClickableLabel(parent)
 {
     setGeometry(left, top, width, height);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -79,19 +79,6 @@ bool TImage::LoadPicture(const QString& path)
     QPixmap picture(path);
     setPixmap(picture);
     return !picture.isNull();
-}
-
-void TImage::mousePressEvent(QMouseEvent* event)
-{
-    m_pressed = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void TImage::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (EndsClick(this, event, m_pressed) && OnClick) {
-        OnClick();
-    }
 }
 
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent)
