@@ -5,21 +5,16 @@
 #include <random>
 
 #include "quarvex/numbers/parse_cell.h"
+#include "tests/support/typed_problem_fixture.h"
 #include "quarvex/results/results_run.h"
 
 namespace {
 
 using Row = std::vector<std::string>;
 
+// Every variable ">= 0" unless a test marks it free.
 CTypedProblem MakeProblem(const std::vector<Row>& rows, const std::string& goal, const Row& objective) {
-    CTypedProblem p;
-    p.m_nEquations = static_cast<int>(rows.size());
-    p.m_nVariables = static_cast<int>(objective.size());
-    p.SetupGrids();
-    for (int i = 1; i <= p.m_nEquations; ++i)
-        for (int c = 0; c <= p.m_nVariables + 1; ++c) p.MatrixCell(i, c) = rows[i - 1][c];
-    for (int c = 0; c < p.m_nVariables; ++c) p.FunctionCell(c) = objective[c];
-    p.m_strGoal = goal;
+    CTypedProblem p = Typed(goal, rows, objective);
     p.m_nVarSign.fill(VAR_SIGN_NONNEGATIVE);
     return p;
 }

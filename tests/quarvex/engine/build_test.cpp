@@ -2,7 +2,7 @@
 
 #include "quarvex/engine/problem_store.h"
 #include "tests/quarvex/engine/table_strings.h"
-#include "tests/quarvex/engine/typed_fixture.h"
+#include "tests/support/typed_problem_fixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "quarvex/engine/key_element.h"
 #include "quarvex/engine/stopping_tests.h"
 #include "tests/quarvex/engine/table_strings.h"
-#include "tests/quarvex/engine/typed_fixture.h"
+#include "tests/support/typed_problem_fixture.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "quarvex/numbers/parse_cell.h"
+#include "tests/support/typed_problem_fixture.h"
 
 namespace {
 
@@ -18,15 +19,9 @@ namespace {
 CTypedProblem MakeProblem(const std::vector<std::vector<std::string>>& rows, const std::string& goal,
                           const std::vector<std::string>& objective,
                           const std::vector<std::string>& captions = {}) {
-    CTypedProblem p;
+    CTypedProblem p = Typed(goal, rows, objective);
     p.m_columnCaptions = captions;
-    p.m_nEquations = static_cast<int>(rows.size());
-    p.m_nVariables = static_cast<int>(objective.size());
-    p.SetupGrids();
-    for (int i = 1; i <= p.m_nEquations; ++i)
-        for (int c = 0; c <= p.m_nVariables + 1; ++c) p.MatrixCell(i, c) = rows[i - 1][c];
-    for (int c = 0; c < p.m_nVariables; ++c) p.FunctionCell(c) = objective[c];
-    p.m_strGoal = goal;
+    p.RefreshHeaders();
     return p;
 }
 

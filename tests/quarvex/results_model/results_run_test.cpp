@@ -3,7 +3,7 @@
 #include "quarvex/engine/stopping_tests.h"
 #include "quarvex/results/results_run.h"
 #include "quarvex/results/tableau_text.h"
-#include "tests/quarvex/engine/typed_fixture.h"
+#include "tests/support/typed_problem_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "quarvex/engine/key_element.h"
 #include "quarvex/results/tableau_text.h"
-#include "tests/quarvex/engine/typed_fixture.h"
+#include "tests/support/typed_problem_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "quarvex/editor/typed_problem.h"
 #include "quarvex/editor/validation.h"
-#include "tests/quarvex/engine/typed_fixture.h"
+#include "tests/support/typed_problem_fixture.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Введите значение для 3 коэффициента целевой функции", G::Function, 1, 2}},
         FaultCase{"BadObjective", {{G::Function, 1, 1, "1e3"}},
                   {"Неправильный формат данных для 2 коэффициента целевой функции", G::Function, 1, 1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Validation, AcceptsEveryWrittenFormAndSign) {
     CTypedProblem p = Typed("Min", {{"-1 1/2", ".5", "=", "3/-4"}, {"0", "-2.25", ">=", "0"}}, {"7", "-0 1/2"});
