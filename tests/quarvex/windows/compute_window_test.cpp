@@ -24,12 +24,7 @@ TEST(ComputeWindow, TheTypedProblemIsSolvedInTheResultsWindow)
     wt::RunEditor(script, [&script](CQuarvexDlg& e) {
         // Max x1 + x2 with 2 x1 + x2 >= 4 and x1 + x2 <= 6, the second row typed with its sign
         // turned and a negative right-hand side.
-        script.Dialog([](CDialog& d) {
-            wt::TypeIntoEdit(d, 1005, "2");
-            wt::TypeIntoEdit(d, 1006, "2");
-            wt::ClickButton(d, kOk);
-        });
-        wt::ClickMenu(e, CQuarvexDlg::ID_MATRIX_SIZE);
+        wt::ChangeSize(script, e, "2", "2");
         wt::TypeProblem(e, {CTypedRow{{"2", "1"}, ">=", "4"}, CTypedRow{{"-1", "-1"}, ">=", "-6"}}, {"1", "1"}, "Max");
         SaveWindowPicture(&e, QStringLiteral("editor_before_compute"));
 

@@ -26,12 +26,7 @@ QStringList Row(CGridCtrl& grid, int r)
 // Goal "Max", 5 x1 + 4 x2, rows x1 + 2 x2 <= 4 and 3 x1 + x2 >= 3.
 void TypePrimal(CQuarvexDlg& e, CModalScript& script)
 {
-    script.Dialog([](CDialog& d) {
-        wt::TypeIntoEdit(d, 1005, "2");
-        wt::TypeIntoEdit(d, 1006, "2");
-        wt::ClickButton(d, kOk);
-    });
-    wt::ClickMenu(e, CQuarvexDlg::ID_MATRIX_SIZE);
+    wt::ChangeSize(script, e, "2", "2");
     wt::TypeProblem(e, {CTypedRow{{"1", "2"}, "<=", "4"}, CTypedRow{{"3", "1"}, ">=", "3"}}, {"5", "4"}, "Max");
 }
 
@@ -204,12 +199,7 @@ TEST(DualWindow, ADualTooLargeForTheTableIsRefusedAndNothingChanges)
 {
     CModalScript script;
     wt::RunEditor(script, [&script](CQuarvexDlg& e) {
-        script.Dialog([](CDialog& d) {
-            wt::TypeIntoEdit(d, 1005, "1");
-            wt::TypeIntoEdit(d, 1006, "100");
-            wt::ClickButton(d, kOk);
-        });
-        wt::ClickMenu(e, CQuarvexDlg::ID_MATRIX_SIZE);
+        wt::ChangeSize(script, e, "1", "100");
         // Fill the cells directly: typing a hundred of them adds nothing here.
         for (int c = 0; c < 100; ++c) {
             e.MatrixGrid()->SetItemText(1, c, QStringLiteral("1"));

@@ -19,6 +19,19 @@ inline int RunEditor(platform::CModalScript& script, const std::function<void(CQ
     return editor.DoModal();
 }
 
+// Sets the problem's size through the real size dialog: "Размер матрицы" from the menu, the two
+// numbers typed into its edits, OK.
+inline void ChangeSize(platform::CModalScript& script, CQuarvexDlg& editor, const QString& equations,
+                       const QString& variables)
+{
+    script.Dialog([equations, variables](CDialog& d) {
+        TypeIntoEdit(d, 1005, equations);
+        TypeIntoEdit(d, 1006, variables);
+        ClickButton(d, platform::kOk);
+    });
+    ClickMenu(editor, CQuarvexDlg::ID_MATRIX_SIZE);
+}
+
 struct CTypedRow {
     std::vector<QString> coefficients;
     QString sign;

@@ -79,12 +79,7 @@ TEST(FileCommands, SavedProblemOpensBackTheSame)
         EXPECT_TRUE(ReadAll(path + QStringLiteral(".txt")).startsWith("2 3\r\n1 2 3 <= 10 \r\n"));
 
         // Another problem in the editor, then the file again.
-        script.Dialog([](CDialog& d) {
-            wt::TypeIntoEdit(d, 1005, "4");
-            wt::TypeIntoEdit(d, 1006, "5");
-            wt::ClickButton(d, kOk);
-        });
-        wt::ClickMenu(e, CQuarvexDlg::ID_MATRIX_SIZE);
+        wt::ChangeSize(script, e, "4", "5");
         wt::TypeIntoCell(*e.MatrixGrid(), 1, 0, "8");
         script.File(path + QStringLiteral(".txt"));
         wt::ClickMenu(e, CQuarvexDlg::ID_FILE_OPEN);
