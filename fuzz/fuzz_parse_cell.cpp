@@ -14,12 +14,12 @@
 namespace {
 
 void Check(bool condition) {
-    if (!condition)
-        std::abort();
+    if (!condition) std::abort();
 }
 
 bool FitsCellPiece(std::int64_t v) {
-    return v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max();
+    return v >= std::numeric_limits<std::int32_t>::min() &&
+           v <= std::numeric_limits<std::int32_t>::max();
 }
 
 bool SameValue(const CFraction& a, const CFraction& b) {
@@ -32,8 +32,7 @@ bool SameValue(const CFraction& a, const CFraction& b) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     CFraction value = ParseCell(text);
-    if (IsParseFailure(value))
-        return 0;
+    if (IsParseFailure(value)) return 0;
 
     Check(value.m_nWhole == 0);
     Check(value.m_nDen != 0);

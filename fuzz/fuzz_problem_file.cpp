@@ -15,8 +15,7 @@
 namespace {
 
 void Check(bool condition, const char* what) {
-    if (condition)
-        return;
+    if (condition) return;
     std::fprintf(stderr, "failed: %s\n", what);
     std::abort();
 }
@@ -29,16 +28,16 @@ bool SameProblem(const CTypedProblem& a, const CTypedProblem& b) {
 }
 
 void CheckShape(const CTypedProblem& p) {
-    Check(p.m_nEquations >= MIN_PROBLEM_SIZE && p.m_nEquations <= MAX_PROBLEM_SIZE, "equations in range");
-    Check(p.m_nVariables >= MIN_PROBLEM_SIZE && p.m_nVariables <= MAX_PROBLEM_SIZE, "variables in range");
+    Check(p.m_nEquations >= MIN_PROBLEM_SIZE && p.m_nEquations <= MAX_PROBLEM_SIZE,
+          "equations in range");
+    Check(p.m_nVariables >= MIN_PROBLEM_SIZE && p.m_nVariables <= MAX_PROBLEM_SIZE,
+          "variables in range");
     const auto rows = static_cast<std::size_t>(p.m_nEquations) + 1;
     const auto cols = static_cast<std::size_t>(p.m_nVariables);
     Check(p.m_matrix.size() == rows, "constraint grid rows");
-    for (const auto& row : p.m_matrix)
-        Check(row.size() == cols + 2, "constraint grid columns");
+    for (const auto& row : p.m_matrix) Check(row.size() == cols + 2, "constraint grid columns");
     Check(p.m_function.size() == 2, "objective grid rows");
-    for (const auto& row : p.m_function)
-        Check(row.size() == cols, "objective grid columns");
+    for (const auto& row : p.m_function) Check(row.size() == cols, "objective grid columns");
 }
 
 }  // namespace
@@ -64,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fprintf(stderr, "refused: %s\n", fault->m_strMessage.c_str());
         Check(false, "a written file reads back");
     }
-    Check(SameProblem(problem, std::get<CTypedProblem>(again)), "a written file reads back to the same problem");
+    Check(SameProblem(problem, std::get<CTypedProblem>(again)),
+          "a written file reads back to the same problem");
     return 0;
 }

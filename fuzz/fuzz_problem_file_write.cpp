@@ -22,11 +22,11 @@ namespace {
 const CTypedProblem* g_problem = nullptr;  // printed when a check fails
 
 void Check(bool condition, const char* what) {
-    if (condition)
-        return;
+    if (condition) return;
     std::fprintf(stderr, "failed: %s\n", what);
     if (const CTypedProblem* p = g_problem) {
-        std::fprintf(stderr, "problem %d x %d, %s:\n", p->m_nEquations, p->m_nVariables, p->m_strGoal.c_str());
+        std::fprintf(stderr, "problem %d x %d, %s:\n", p->m_nEquations, p->m_nVariables,
+                     p->m_strGoal.c_str());
         for (int i = 1; i <= p->m_nEquations; ++i) {
             for (int c = 0; c <= p->m_nVariables + 1; ++c)
                 std::fprintf(stderr, " [%s]", p->MatrixCell(i, c).c_str());
@@ -44,27 +44,28 @@ void Check(bool condition, const char* what) {
 
 // A number cell as a user may type it, blanks included.
 std::string TypedNumber(FuzzedDataProvider& in) {
-    static const char* const edges[] = {"2147483647", "-2147483648", "2147483647 1/2", "-2147483648 1/3",
-                                        " 7 ", "-0 1/2", "1 1/2", "3/-4", "0.000000001", "0/0"};
+    static const char* const edges[] = {
+        "2147483647", "-2147483648", "2147483647 1/2", "-2147483648 1/3", " 7 ",
+        "-0 1/2",     "1 1/2",       "3/-4",           "0.000000001",     "0/0"};
     switch (in.ConsumeIntegralInRange(0, 5)) {
-    case 0:
-        return edges[in.ConsumeIntegralInRange<std::size_t>(0, 9)];
-    case 1:
-        return std::to_string(in.ConsumeIntegralInRange(-5, 5)) + " " +
-               std::to_string(in.ConsumeIntegralInRange(0, 2147483647)) + "/" +
-               std::to_string(in.ConsumeIntegralInRange(1, 2147483647));
-    case 2:
-        return std::to_string(in.ConsumeIntegralInRange(-2147483647, 2147483647)) + "/" +
-               std::to_string(in.ConsumeIntegralInRange(-9, 9));
-    default:
-        return in.ConsumeRandomLengthString(10);  // often not a number: then validation refuses
+        case 0: return edges[in.ConsumeIntegralInRange<std::size_t>(0, 9)];
+        case 1:
+            return std::to_string(in.ConsumeIntegralInRange(-5, 5)) + " " +
+                   std::to_string(in.ConsumeIntegralInRange(0, 2147483647)) + "/" +
+                   std::to_string(in.ConsumeIntegralInRange(1, 2147483647));
+        case 2:
+            return std::to_string(in.ConsumeIntegralInRange(-2147483647, 2147483647)) + "/" +
+                   std::to_string(in.ConsumeIntegralInRange(-9, 9));
+        default:
+            return in.ConsumeRandomLengthString(10);  // often not a number: then validation refuses
     }
 }
 
 // A caption from pieces that matter to the file: Latin and Cyrillic letters, blanks, a tab, a
 // no-break space, characters Windows-1251 has (€, №) and lacks (Ω, 漢).
 std::string Caption(FuzzedDataProvider& in) {
-    static const char* const pieces[] = {"x", "Цена", " ", "\t", "\u00A0", "€", "№", "Ω", "漢", "b", "1"};
+    static const char* const pieces[] = {"x", "Цена", " ",  "\t", "\u00A0", "€",
+                                         "№", "Ω",    "漢", "b",  "1"};
     std::string caption;
     const int count = in.ConsumeIntegralInRange(0, 4);
     for (int i = 0; i < count; ++i)
@@ -83,16 +84,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     problem.m_strGoal = in.ConsumeBool() ? "Max" : "Min";
     static const char* const signs[] = {"<=", ">=", "="};
     for (int i = 1; i <= m; ++i) {
-        for (int j = 0; j < n; ++j)
-            problem.MatrixCell(i, j) = TypedNumber(in);
+        for (int j = 0; j < n; ++j) problem.MatrixCell(i, j) = TypedNumber(in);
         problem.MatrixCell(i, n) = signs[in.ConsumeIntegralInRange(0, 2)];
         problem.MatrixCell(i, n + 1) = TypedNumber(in);
     }
-    for (int j = 0; j < n; ++j)
-        problem.FunctionCell(j) = TypedNumber(in);
+    for (int j = 0; j < n; ++j) problem.FunctionCell(j) = TypedNumber(in);
     const int captions = in.ConsumeIntegralInRange(0, n + 2);
-    for (int c = 0; c < captions; ++c)
-        problem.m_columnCaptions.push_back(Caption(in));
+    for (int c = 0; c < captions; ++c) problem.m_columnCaptions.push_back(Caption(in));
     problem.RefreshHeaders();
     g_problem = &problem;
     if (FindInputFault(problem))
@@ -112,10 +110,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const CTypedProblem& again = std::get<CTypedProblem>(read);
     Check(again.m_nEquations == m && again.m_nVariables == n, "the sizes read back");
     Check(again.m_strGoal == problem.m_strGoal, "the goal reads back");
-    Check(again.m_columnCaptions.size() == problem.m_columnCaptions.size(), "every caption reads back");
+    Check(again.m_columnCaptions.size() == problem.m_columnCaptions.size(),
+          "every caption reads back");
     auto sameNumber = [](const std::string& typed, const std::string& back) {
-        if (typed == back)
-            return true;
+        if (typed == back) return true;
         const CFraction a = ParseCell(typed);
         const CFraction b = ParseCell(back);
         return !IsParseFailure(b) && !(a < b) && !(b < a);
@@ -125,22 +123,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (j == n)
                 Check(again.MatrixCell(i, j) == problem.MatrixCell(i, j), "a sign reads back");
             else
-                Check(sameNumber(problem.MatrixCell(i, j), again.MatrixCell(i, j)), "a number cell reads back");
+                Check(sameNumber(problem.MatrixCell(i, j), again.MatrixCell(i, j)),
+                      "a number cell reads back");
         }
     }
     for (int j = 0; j < n; ++j)
-        Check(sameNumber(problem.FunctionCell(j), again.FunctionCell(j)), "an objective cell reads back");
+        Check(sameNumber(problem.FunctionCell(j), again.FunctionCell(j)),
+              "an objective cell reads back");
     Check(!FindInputFault(again), "the problem read back passes validation");
     for (std::size_t c = 0; c < problem.m_columnCaptions.size(); ++c) {
         std::string expected;
         for (char ch : problem.m_columnCaptions[c])
             expected += (ch == ' ' || ch == '\t') ? std::string("\u00A0") : std::string(1, ch);
-        if (expected.empty())
-            expected = "\u00A0";
+        if (expected.empty()) expected = "\u00A0";
         if (c <= static_cast<std::size_t>(n))  // the file holds the captions of its columns
             Check(again.m_columnCaptions[c] == expected, "a caption reads back");
         else
-            Check(again.m_columnCaptions[c] == problem.m_columnCaptions[c], "a caption beyond the columns stays");
+            Check(again.m_columnCaptions[c] == problem.m_columnCaptions[c],
+                  "a caption beyond the columns stays");
     }
     return 0;
 }

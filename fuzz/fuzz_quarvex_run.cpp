@@ -32,7 +32,8 @@ namespace {
 const CTypedProblem* g_problem = nullptr;  // printed when a check fails
 
 void PrintProblem(const CTypedProblem& p) {
-    std::fprintf(stderr, "problem %d x %d, %s:\n", p.m_nEquations, p.m_nVariables, p.m_strGoal.c_str());
+    std::fprintf(stderr, "problem %d x %d, %s:\n", p.m_nEquations, p.m_nVariables,
+                 p.m_strGoal.c_str());
     for (int i = 1; i <= p.m_nEquations; ++i) {
         for (int c = 0; c <= p.m_nVariables + 1; ++c)
             std::fprintf(stderr, " [%s]", p.MatrixCell(i, c).c_str());
@@ -44,11 +45,9 @@ void PrintProblem(const CTypedProblem& p) {
 }
 
 void Check(bool condition, const char* what) {
-    if (condition)
-        return;
+    if (condition) return;
     std::fprintf(stderr, "failed: %s\n", what);
-    if (g_problem)
-        PrintProblem(*g_problem);
+    if (g_problem) PrintProblem(*g_problem);
     std::abort();
 }
 
@@ -57,50 +56,45 @@ bool Equal(const CFraction& a, const CFraction& b) { return !(a < b) && !(b < a)
 std::string TypedNumber(FuzzedDataProvider& in) {
     const int whole = in.ConsumeIntegralInRange(-12, 12);
     switch (in.ConsumeIntegralInRange(0, 15)) {
-    case 0:
-        return std::to_string(whole) + "/" + std::to_string(in.ConsumeIntegralInRange(-9, 9));
-    case 1:
-        return std::to_string(whole) + "." + std::to_string(in.ConsumeIntegralInRange(0, 99));
-    case 2:
-        return std::to_string(in.ConsumeIntegralInRange(-3, 3)) + " " +
-               std::to_string(in.ConsumeIntegralInRange(0, 5)) + "/" +
-               std::to_string(in.ConsumeIntegralInRange(1, 7));
-    case 3:
-        return "0";
-    case 4:
-        return in.ConsumeRandomLengthString(6);  // a slip of the keyboard, or an empty cell
-    case 5: {
-        static const char* const edges[] = {"2147483647", "-2147483648", "999999999", "1/2147483647",
-                                            "0.000000001", "65536", "-46341"};
-        return edges[in.ConsumeIntegralInRange<std::size_t>(0, 6)];
-    }
-    default:
-        return std::to_string(whole);
+        case 0:
+            return std::to_string(whole) + "/" + std::to_string(in.ConsumeIntegralInRange(-9, 9));
+        case 1:
+            return std::to_string(whole) + "." + std::to_string(in.ConsumeIntegralInRange(0, 99));
+        case 2:
+            return std::to_string(in.ConsumeIntegralInRange(-3, 3)) + " " +
+                   std::to_string(in.ConsumeIntegralInRange(0, 5)) + "/" +
+                   std::to_string(in.ConsumeIntegralInRange(1, 7));
+        case 3: return "0";
+        case 4: return in.ConsumeRandomLengthString(6);  // a slip of the keyboard, or an empty cell
+        case 5: {
+            static const char* const edges[] = {"2147483647",   "-2147483648", "999999999",
+                                                "1/2147483647", "0.000000001", "65536",
+                                                "-46341"};
+            return edges[in.ConsumeIntegralInRange<std::size_t>(0, 6)];
+        }
+        default: return std::to_string(whole);
     }
 }
 
 std::string TypedSign(FuzzedDataProvider& in) {
     switch (in.ConsumeIntegralInRange(0, 15)) {
-    case 0:
-        return in.ConsumeRandomLengthString(3);
-    case 1:
-    case 2:
-    case 3:
-        return "=";
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-        return ">=";
-    default:
-        return "<=";
+        case 0: return in.ConsumeRandomLengthString(3);
+        case 1:
+        case 2:
+        case 3: return "=";
+        case 4:
+        case 5:
+        case 6:
+        case 7: return ">=";
+        default: return "<=";
     }
 }
 
 void CheckMessages(const CRunMessages& messages) {
     for (const CRunMessage& m : messages) {
         const std::string& c = m.m_strCaption;
-        Check(c == RESULT_CAPTION || c == FAILURE_CAPTION || c == INPUT_FAULT_CAPTION, "a known caption");
+        Check(c == RESULT_CAPTION || c == FAILURE_CAPTION || c == INPUT_FAULT_CAPTION,
+              "a known caption");
         Check(!m.m_strText.empty(), "a message has a text");
     }
 }
@@ -148,8 +142,10 @@ void CheckOptimum(const CTypedProblem& typed, const CProblemStore& store) {
     }
     CFraction objective(0);
     for (int j = 0; j < n; ++j)
-        objective = objective + ParseCell(typed.FunctionCell(j)) * value[static_cast<std::size_t>(j) + 1];
-    const CFraction shown = store.IsMin() ? CFraction(0) - store.m_table[m + 1][1] : store.m_table[m + 1][1];
+        objective =
+            objective + ParseCell(typed.FunctionCell(j)) * value[static_cast<std::size_t>(j) + 1];
+    const CFraction shown =
+        store.IsMin() ? CFraction(0) - store.m_table[m + 1][1] : store.m_table[m + 1][1];
     Check(Equal(objective, shown), "the objective value is c.x of the plan");
 }
 
@@ -169,19 +165,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     problem.m_bDual = in.ConsumeIntegralInRange(0, 7) == 0;
     problem.RefreshHeaders();
     for (int i = 1; i <= m; ++i) {
-        for (int j = 0; j < n; ++j)
-            problem.MatrixCell(i, j) = TypedNumber(in);
+        for (int j = 0; j < n; ++j) problem.MatrixCell(i, j) = TypedNumber(in);
         problem.MatrixCell(i, n) = TypedSign(in);
         problem.MatrixCell(i, n + 1) = TypedNumber(in);
     }
-    for (int j = 0; j < n; ++j)
-        problem.FunctionCell(j) = TypedNumber(in);
+    for (int j = 0; j < n; ++j) problem.FunctionCell(j) = TypedNumber(in);
     g_problem = &problem;
 
     if (const std::optional<CInputFault> fault = FindInputFault(problem)) {
         Check(!fault->m_strMessage.empty(), "an input fault has a message");
         if (fault->m_grid == CInputGrid::Matrix)
-            Check(fault->m_nRow >= 1 && fault->m_nRow <= m && fault->m_nCol >= 0 && fault->m_nCol <= n + 1,
+            Check(fault->m_nRow >= 1 && fault->m_nRow <= m && fault->m_nCol >= 0 &&
+                      fault->m_nCol <= n + 1,
                   "the faulty cell is in the constraint grid");
         else
             Check(fault->m_nRow == 1 && fault->m_nCol >= 0 && fault->m_nCol < n,
@@ -195,7 +190,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     store.m_bExcelOutput = in.ConsumeBool();
     if (const std::optional<CBuildRefusal> refusal = store.Build(problem)) {
         Check(!refusal->m_strText.empty(), "a refused build says why");
-        Check(problem.m_matrix == typed.m_matrix, "a refused build leaves the typed problem as it was");
+        Check(problem.m_matrix == typed.m_matrix,
+              "a refused build leaves the typed problem as it was");
         return 0;
     }
 
@@ -207,22 +203,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int p = 0; p < presses; ++p) {
         CRunMessages messages;
         switch (in.ConsumeIntegralInRange(0, 3)) {
-        case 0:
-        case 1:
-            messages = run.OnAuto();
-            break;
-        case 2:
-            messages = run.OnResult();
-            break;
-        default: {
-            const int r = in.ConsumeIntegralInRange(-1, store.m_nEquations + 2);
-            const int k = in.ConsumeIntegralInRange(-1, store.m_nColumns + 2);
-            const int before = run.Tableaux();
-            messages = run.OnManual(r, k);
-            if (run.Tableaux() != before || (!messages.empty() && messages.back().m_strCaption != INPUT_FAULT_CAPTION))
-                manualStep = true;
-            break;
-        }
+            case 0:
+            case 1: messages = run.OnAuto(); break;
+            case 2: messages = run.OnResult(); break;
+            default: {
+                const int r = in.ConsumeIntegralInRange(-1, store.m_nEquations + 2);
+                const int k = in.ConsumeIntegralInRange(-1, store.m_nColumns + 2);
+                const int before = run.Tableaux();
+                messages = run.OnManual(r, k);
+                if (run.Tableaux() != before ||
+                    (!messages.empty() && messages.back().m_strCaption != INPUT_FAULT_CAPTION))
+                    manualStep = true;
+                break;
+            }
         }
         CheckMessages(messages);
         CheckRunState(run, store);
@@ -236,7 +229,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckRunState(run, store);
     }
 
-    if (!manualStep && (run.Outcome() == CRunOutcome::Unique || run.Outcome() == CRunOutcome::Many)) {
+    if (!manualStep &&
+        (run.Outcome() == CRunOutcome::Unique || run.Outcome() == CRunOutcome::Many)) {
         try {
             CheckOptimum(typed, store);
         } catch (const CFractionOverflow&) {

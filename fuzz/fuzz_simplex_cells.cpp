@@ -33,8 +33,7 @@ void CheckShownText(double value) {
     // Fifteen significant digits read back to a value that shows the same digits; the ends of
     // the double range are left out, where the rounded text may fall outside it.
     const double magnitude = std::fabs(value);
-    if (!std::isfinite(value) || magnitude > 1e300 || (magnitude < 1e-300 && value != 0))
-        return;
+    if (!std::isfinite(value) || magnitude > 1e300 || (magnitude < 1e-300 && value != 0)) return;
     const std::optional<double> again = Read(shown);
     Check(again.has_value(), "a number's text reads back");
     Check(simplex::FloatToStr(*again) == shown, "a number's text reads back to the same text");
@@ -43,8 +42,7 @@ void CheckShownText(double value) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 2)
-        return 0;
+    if (size < 2) return 0;
     simplex::TDataTexts texts;
     texts.RowNum = 1 + data[0] % 4;
     texts.ColNum = 1 + data[1] % 4;
@@ -67,13 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The texts in the order LoadData reads them: C, B, then A column by column.
     std::vector<std::string> order;
+    for (std::int32_t j = 0; j < n; ++j) order.push_back(texts.C[j] = take());
+    for (std::int32_t i = 0; i < m; ++i) order.push_back(texts.B[i] = take());
     for (std::int32_t j = 0; j < n; ++j)
-        order.push_back(texts.C[j] = take());
-    for (std::int32_t i = 0; i < m; ++i)
-        order.push_back(texts.B[i] = take());
-    for (std::int32_t j = 0; j < n; ++j)
-        for (std::int32_t i = 0; i < m; ++i)
-            order.push_back(texts.A[i][j] = take());
+        for (std::int32_t i = 0; i < m; ++i) order.push_back(texts.A[i][j] = take());
     fuzz::CurrentProblem() = &texts;
 
     std::optional<std::string> firstBad;
@@ -86,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // Room for one tableau per basis: a search that runs out of it has returned to a basis it had.
-    simplex::TSimpTable::SetStorageLimit(fuzz::SearchTableauBound(m, n) * fuzz::TableauFloats(m, n));
+    simplex::TSimpTable::SetStorageLimit(fuzz::SearchTableauBound(m, n) *
+                                         fuzz::TableauFloats(m, n));
     if (firstBad) {
         simplex::TSimpTable table;
         try {

@@ -38,12 +38,10 @@ using fuzz::Check;
 std::string TypedNumber(FuzzedDataProvider& in) {
     const int whole = in.ConsumeIntegralInRange(-9, 9);
     switch (in.ConsumeIntegralInRange(0, 7)) {
-    case 0:
-        return std::to_string(whole) + "." + std::to_string(in.ConsumeIntegralInRange(0, 99));
-    case 1:
-        return "0";
-    default:
-        return std::to_string(whole);
+        case 0:
+            return std::to_string(whole) + "." + std::to_string(in.ConsumeIntegralInRange(0, 99));
+        case 1: return "0";
+        default: return std::to_string(whole);
     }
 }
 
@@ -75,8 +73,7 @@ void CheckOptimalAnswer(const simplex::TDataTexts& texts, const simplex::TSimpTa
 // A plan the solver took and did not mark: finite, non-negative within 1e-7 * (1 + max|X|), and
 // every typed equation within 1e-7 * (1 + |B_i| + sum |A_ij x_j|).
 void CheckUnmarkedPlan(const simplex::TDataTexts& texts, const simplex::TSimpTable& table) {
-    if (table.Infeasible || table.Unsolvable || table.Stalled || table.Unreliable)
-        return;
+    if (table.Infeasible || table.Unsolvable || table.Stalled || table.Unreliable) return;
     const std::int32_t m = texts.RowNum;
     const std::int32_t n = texts.ColNum;
     Check(table.X.size() == static_cast<std::size_t>(n) + 1, "X holds F and every variable");
@@ -93,7 +90,8 @@ void CheckUnmarkedPlan(const simplex::TDataTexts& texts, const simplex::TSimpTab
             lhs += Value(texts.A[i][j]) * table.X[j + 1];
             scale += std::fabs(Value(texts.A[i][j]) * table.X[j + 1]);
         }
-        Check(std::fabs(lhs - Value(texts.B[i])) <= 1e-7 * scale, "an unmarked plan solves A.X = B");
+        Check(std::fabs(lhs - Value(texts.B[i])) <= 1e-7 * scale,
+              "an unmarked plan solves A.X = B");
     }
 }
 
@@ -108,18 +106,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         texts.ColNum = in.ConsumeIntegralInRange(1, 8);
         simplex::TRandomGenerator generator;
         const int presses = in.ConsumeIntegralInRange(1, 4);
-        for (int k = 0; k < presses; ++k)
-            simplex::FillRandom(texts, generator);
+        for (int k = 0; k < presses; ++k) simplex::FillRandom(texts, generator);
     } else {
         texts.RowNum = in.ConsumeIntegralInRange(1, 5);
         texts.ColNum = in.ConsumeIntegralInRange(1, 6);
         for (std::int32_t i = 0; i < texts.RowNum; ++i) {
-            for (std::int32_t j = 0; j < texts.ColNum; ++j)
-                texts.A[i][j] = TypedNumber(in);
+            for (std::int32_t j = 0; j < texts.ColNum; ++j) texts.A[i][j] = TypedNumber(in);
             texts.B[i] = TypedNumber(in);
         }
-        for (std::int32_t j = 0; j < texts.ColNum; ++j)
-            texts.C[j] = TypedNumber(in);
+        for (std::int32_t j = 0; j < texts.ColNum; ++j) texts.C[j] = TypedNumber(in);
     }
     const std::int32_t m = texts.RowNum;
     const std::int32_t n = texts.ColNum;
@@ -138,8 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     CheckUnmarkedPlan(texts, run.basic);
-    if (run.optimalRan)
-        CheckUnmarkedPlan(texts, run.optimal);
+    if (run.optimalRan) CheckUnmarkedPlan(texts, run.optimal);
     if (fuzz::Strict() && run.optimalRan && !run.optimal.Unsolvable)
         CheckOptimalAnswer(texts, run.optimal);
     return 0;

@@ -31,17 +31,14 @@ inline void PrintProblem(const simplex::TDataTexts& p) {
             std::fprintf(stderr, " [%s]", p.A[i][j].c_str());
         std::fprintf(stderr, " | [%s]\n", p.B[i].c_str());
     }
-    for (std::int32_t j = 0; j < p.ColNum; ++j)
-        std::fprintf(stderr, " [%s]", p.C[j].c_str());
+    for (std::int32_t j = 0; j < p.ColNum; ++j) std::fprintf(stderr, " [%s]", p.C[j].c_str());
     std::fprintf(stderr, "\n");
 }
 
 inline void Check(bool condition, const char* what = "check") {
-    if (condition)
-        return;
+    if (condition) return;
     std::fprintf(stderr, "failed: %s\n", what);
-    if (const simplex::TDataTexts* p = CurrentProblem())
-        PrintProblem(*p);
+    if (const simplex::TDataTexts* p = CurrentProblem()) PrintProblem(*p);
     std::abort();
 }
 
@@ -80,7 +77,8 @@ inline bool Strict() {
 
 // Every outcome ends here with its texts made; anything else (an exception other than the
 // memory fault, a crash, a sanitizer report) is a fault of the program.
-inline void ShowSearch(const simplex::TSimpTable& table, std::vector<std::string>& log, bool optimal) {
+inline void ShowSearch(const simplex::TSimpTable& table, std::vector<std::string>& log,
+                       bool optimal) {
     simplex::TTextGrid grid;
     table.ShowInGrid(grid);
     Check(grid.RowCount >= 1 && grid.ColCount >= 1, "the grid has a row and a column");
@@ -94,8 +92,7 @@ inline void ShowSearch(const simplex::TSimpTable& table, std::vector<std::string
 inline void RunBothSearches(const simplex::TDataTexts& texts, TSimplexRun& run) {
     CurrentProblem() = &texts;
     static const bool show = std::getenv("LP_FUZZ_SHOW") != nullptr;  // to replay a finding by hand
-    if (show)
-        PrintProblem(texts);
+    if (show) PrintProblem(texts);
     try {
         run.basic.LoadData(texts);
         run.basic.RunSearch();
@@ -106,8 +103,7 @@ inline void RunBothSearches(const simplex::TDataTexts& texts, TSimplexRun& run) 
     }
     run.basic.TakeSolution(false);
     ShowSearch(run.basic, run.log, false);
-    if (run.basic.Unsolvable || run.basic.Infeasible)
-        return;
+    if (run.basic.Unsolvable || run.basic.Infeasible) return;
 
     run.optimalRan = true;
     try {

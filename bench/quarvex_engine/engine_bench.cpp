@@ -32,7 +32,8 @@ CProblemStore LargestTable() {
             store.m_table[r][c] = value;
         }
     }
-    for (int i = 1; i <= store.m_nEquations; ++i) store.m_basis[static_cast<std::size_t>(i)] = 100 + i;
+    for (int i = 1; i <= store.m_nEquations; ++i)
+        store.m_basis[static_cast<std::size_t>(i)] = 100 + i;
     return store;
 }
 
@@ -49,12 +50,14 @@ void BM_PivotLargestTable(benchmark::State& state) {
         Pivot(store, k, r);
         benchmark::DoNotOptimize(store.m_table[r][1]);
     }
-    state.counters["entries"] = static_cast<double>((store.m_nEquations + 1) * (store.m_nColumns + 1));
+    state.counters["entries"] =
+        static_cast<double>((store.m_nEquations + 1) * (store.m_nColumns + 1));
 }
 BENCHMARK(BM_PivotLargestTable)->Unit(benchmark::kMillisecond);
 
 void BM_ResultRunDense30x30(benchmark::State& state) {
-    auto read = ReadProblemFile(LP_SOURCE_DIR "/bench/quarvex_engine/dense_30x30.txt", CTypedProblem());
+    auto read =
+        ReadProblemFile(LP_SOURCE_DIR "/bench/quarvex_engine/dense_30x30.txt", CTypedProblem());
     if (auto* fault = std::get_if<CProblemFileFault>(&read)) {
         state.SkipWithError(fault->m_strMessage.c_str());
         return;

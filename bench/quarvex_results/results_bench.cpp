@@ -23,8 +23,7 @@ namespace {
 constexpr int kEquations = 98;
 constexpr int kVariables = 100;
 
-void EnsureApplication()
-{
+void EnsureApplication() {
     static int argc = 1;
     static char name[] = "quarvex_results_bench";
     static char* argv[] = {name, nullptr};
@@ -35,14 +34,14 @@ void EnsureApplication()
 }
 
 // Every coefficient a small fraction or integer, so the texts have the lengths a user types.
-CTypedProblem LargestProblem()
-{
+CTypedProblem LargestProblem() {
     CTypedProblem problem;
     problem.SetSize(kEquations, kVariables);
     for (int i = 1; i <= kEquations; ++i) {
         for (int j = 0; j < kVariables; ++j) {
             const int v = (i * 7 + j * 13) % 11 + 1;
-            problem.MatrixCell(i, j) = (j % 3 == 0) ? std::to_string(v) + "/" + std::to_string(v + 1) : std::to_string(v);
+            problem.MatrixCell(i, j) =
+                (j % 3 == 0) ? std::to_string(v) + "/" + std::to_string(v + 1) : std::to_string(v);
         }
         problem.MatrixCell(i, problem.SignColumn()) = "<=";
         problem.MatrixCell(i, problem.RhsColumn()) = std::to_string(100 + i);
@@ -51,8 +50,7 @@ CTypedProblem LargestProblem()
     return problem;
 }
 
-void BM_ComputeToTableTexts(benchmark::State& state)
-{
+void BM_ComputeToTableTexts(benchmark::State& state) {
     const CTypedProblem typed = LargestProblem();
     CProblemStore store;
     for (auto _ : state) {
@@ -65,8 +63,7 @@ void BM_ComputeToTableTexts(benchmark::State& state)
 }
 BENCHMARK(BM_ComputeToTableTexts)->Unit(benchmark::kMillisecond);
 
-void BM_AutoStepShown(benchmark::State& state)
-{
+void BM_AutoStepShown(benchmark::State& state) {
     EnsureApplication();
     const CTypedProblem typed = LargestProblem();
     CProblemStore store;
@@ -88,8 +85,7 @@ void BM_AutoStepShown(benchmark::State& state)
 }
 BENCHMARK(BM_AutoStepShown)->Iterations(20)->Unit(benchmark::kMillisecond);
 
-void BM_WorkbookOfTenLargestTableaux(benchmark::State& state)
-{
+void BM_WorkbookOfTenLargestTableaux(benchmark::State& state) {
     const CTypedProblem typed = LargestProblem();
     CProblemStore store;
     CTypedProblem problem = typed;
@@ -97,7 +93,8 @@ void BM_WorkbookOfTenLargestTableaux(benchmark::State& state)
     CResultsRun run(store);
     run.Open();
     for (int k = 0; k < 9; ++k) run.OnAuto();
-    const std::string path = (std::filesystem::temp_directory_path() / "quarvex_results_bench.xlsx").string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "quarvex_results_bench.xlsx").string();
     for (auto _ : state) {
         if (!WriteSnapshotsWorkbook(path, run.Snapshots(), store.m_nEquations, store.m_nColumns)) {
             state.SkipWithError("workbook not written");
@@ -109,4 +106,4 @@ void BM_WorkbookOfTenLargestTableaux(benchmark::State& state)
 }
 BENCHMARK(BM_WorkbookOfTenLargestTableaux)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

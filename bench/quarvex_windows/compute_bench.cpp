@@ -18,8 +18,7 @@
 
 namespace {
 
-void EnsureApplication()
-{
+void EnsureApplication() {
     static int argc = 1;
     static char name[] = "quarvex_windows_bench";
     static char* argv[] = {name, nullptr};
@@ -29,8 +28,7 @@ void EnsureApplication()
     }
 }
 
-CTypedProblem LargestProblem(int shape)
-{
+CTypedProblem LargestProblem(int shape) {
     const int m = 98;
     const int n = shape == 0 ? 2 : 100;
     CTypedProblem problem;
@@ -38,7 +36,8 @@ CTypedProblem LargestProblem(int shape)
     for (int i = 1; i <= m; ++i) {
         for (int j = 0; j < n; ++j) {
             const int v = (i * 7 + j * 13) % 11 + 1;
-            problem.MatrixCell(i, j) = j % 3 == 0 ? std::to_string(v) + "/" + std::to_string(v + 1) : std::to_string(v);
+            problem.MatrixCell(i, j) =
+                j % 3 == 0 ? std::to_string(v) + "/" + std::to_string(v + 1) : std::to_string(v);
         }
         problem.MatrixCell(i, problem.SignColumn()) = shape == 0 ? ">=" : "<=";
         problem.MatrixCell(i, problem.RhsColumn()) = std::to_string(100 + i);
@@ -47,8 +46,7 @@ CTypedProblem LargestProblem(int shape)
     return problem;
 }
 
-void Run(benchmark::State& state, bool paint)
-{
+void Run(benchmark::State& state, bool paint) {
     EnsureApplication();
     const int shape = static_cast<int>(state.range(0));
     platform::CModalScript script;

@@ -19,126 +19,126 @@ using simplex::TSimpTable;
 // C 1..99. With 50 equations the basic solution is the only one and the second search has
 // nothing to do; with fewer the second search walks too.
 TDataTexts DenseFeasible(int rows = simplex::kMaxEquations) {
-  TDataTexts texts;
-  texts.RowNum = rows;
-  texts.ColNum = simplex::kMaxVariables;
-  std::mt19937 random(50);
-  std::uniform_int_distribution<int> entry(1, 99);
-  std::uniform_int_distribution<int> value(0, 3);
-  std::vector<int> x0(simplex::kMaxVariables);
-  for (int& v : x0) v = value(random);
-  for (int i = 0; i < texts.RowNum; ++i) {
-    long long b = 0;
-    for (int j = 0; j < texts.ColNum; ++j) {
-      const int a = entry(random);
-      texts.A[i][j] = std::to_string(a);
-      b += static_cast<long long>(a) * x0[j];
+    TDataTexts texts;
+    texts.RowNum = rows;
+    texts.ColNum = simplex::kMaxVariables;
+    std::mt19937 random(50);
+    std::uniform_int_distribution<int> entry(1, 99);
+    std::uniform_int_distribution<int> value(0, 3);
+    std::vector<int> x0(simplex::kMaxVariables);
+    for (int& v : x0) v = value(random);
+    for (int i = 0; i < texts.RowNum; ++i) {
+        long long b = 0;
+        for (int j = 0; j < texts.ColNum; ++j) {
+            const int a = entry(random);
+            texts.A[i][j] = std::to_string(a);
+            b += static_cast<long long>(a) * x0[j];
+        }
+        texts.B[i] = std::to_string(b);
     }
-    texts.B[i] = std::to_string(b);
-  }
-  for (int j = 0; j < texts.ColNum; ++j) texts.C[j] = std::to_string(entry(random));
-  return texts;
+    for (int j = 0; j < texts.ColNum; ++j) texts.C[j] = std::to_string(entry(random));
+    return texts;
 }
 
 // What the "Случайные" button gives on a 50 x 50 form at its first press.
 TDataTexts RandomPress() {
-  TDataTexts texts;
-  texts.RowNum = simplex::kMaxEquations;
-  texts.ColNum = simplex::kMaxVariables;
-  simplex::TRandomGenerator random;
-  simplex::FillRandom(texts, random);
-  return texts;
+    TDataTexts texts;
+    texts.RowNum = simplex::kMaxEquations;
+    texts.ColNum = simplex::kMaxVariables;
+    simplex::TRandomGenerator random;
+    simplex::FillRandom(texts, random);
+    return texts;
 }
 
 void Report(benchmark::State& state, const TSimpTable& table) {
-  state.counters["tableaux"] = table.TableCount;
-  state.counters["tableau_bytes"] = static_cast<double>(table.StorageBytes());
+    state.counters["tableaux"] = table.TableCount;
+    state.counters["tableau_bytes"] = static_cast<double>(table.StorageBytes());
 }
 
 void BM_FirstSearch(benchmark::State& state) {
-  const TDataTexts texts = DenseFeasible(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    TSimpTable table;
-    table.LoadData(texts);
-    table.RunSearch();
-    table.TakeSolution(false);
-    benchmark::DoNotOptimize(table.X.data());
-    state.PauseTiming();
-    Report(state, table);
-    state.ResumeTiming();
-  }
+    const TDataTexts texts = DenseFeasible(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        TSimpTable table;
+        table.LoadData(texts);
+        table.RunSearch();
+        table.TakeSolution(false);
+        benchmark::DoNotOptimize(table.X.data());
+        state.PauseTiming();
+        Report(state, table);
+        state.ResumeTiming();
+    }
 }
 BENCHMARK(BM_FirstSearch)->Arg(50)->Arg(25)->Unit(benchmark::kMillisecond);
 
 void BM_SecondSearch(benchmark::State& state) {
-  TSimpTable basic;
-  basic.LoadData(DenseFeasible(static_cast<int>(state.range(0))));
-  basic.RunSearch();
-  basic.TakeSolution(false);
-  if (basic.Infeasible || basic.Unsolvable) {
-    state.SkipWithError("the first search did not reach a basic solution");
-    return;
-  }
-  for (auto _ : state) {
-    TSimpTable table;
-    table.LoadFromBasic(basic);
-    table.RunSearch();
-    table.TakeSolution(true);
-    benchmark::DoNotOptimize(table.X.data());
-    state.PauseTiming();
-    Report(state, table);
-    state.ResumeTiming();
-  }
+    TSimpTable basic;
+    basic.LoadData(DenseFeasible(static_cast<int>(state.range(0))));
+    basic.RunSearch();
+    basic.TakeSolution(false);
+    if (basic.Infeasible || basic.Unsolvable) {
+        state.SkipWithError("the first search did not reach a basic solution");
+        return;
+    }
+    for (auto _ : state) {
+        TSimpTable table;
+        table.LoadFromBasic(basic);
+        table.RunSearch();
+        table.TakeSolution(true);
+        benchmark::DoNotOptimize(table.X.data());
+        state.PauseTiming();
+        Report(state, table);
+        state.ResumeTiming();
+    }
 }
 BENCHMARK(BM_SecondSearch)->Arg(50)->Arg(25)->Unit(benchmark::kMillisecond);
 
 // The whole menu command without windows: both searches and both grids of texts.
 void BM_BothSearchesWithOutput(benchmark::State& state) {
-  const TDataTexts texts = state.range(0) == 0 ? DenseFeasible() : RandomPress();
-  for (auto _ : state) {
-    TSimpTable basic;
-    basic.LoadData(texts);
-    basic.RunSearch();
-    simplex::TTextGrid basicGrid;
-    basic.ShowInGrid(basicGrid);
-    basic.TakeSolution(false);
-    std::vector<std::string> log;
-    std::string panel;
-    basic.Report(log, panel, false);
-    double bytes = static_cast<double>(basic.StorageBytes());
-    double tableaux = basic.TableCount;
-    if (!basic.Infeasible && !basic.Unsolvable) {
-      TSimpTable optimal;
-      optimal.LoadFromBasic(basic);
-      optimal.RunSearch();
-      optimal.TakeSolution(true);
-      optimal.Report(log, panel, true);
-      simplex::TTextGrid optimalGrid;
-      optimal.ShowInGrid(optimalGrid);
-      bytes += static_cast<double>(optimal.StorageBytes());
-      tableaux += optimal.TableCount;
+    const TDataTexts texts = state.range(0) == 0 ? DenseFeasible() : RandomPress();
+    for (auto _ : state) {
+        TSimpTable basic;
+        basic.LoadData(texts);
+        basic.RunSearch();
+        simplex::TTextGrid basicGrid;
+        basic.ShowInGrid(basicGrid);
+        basic.TakeSolution(false);
+        std::vector<std::string> log;
+        std::string panel;
+        basic.Report(log, panel, false);
+        double bytes = static_cast<double>(basic.StorageBytes());
+        double tableaux = basic.TableCount;
+        if (!basic.Infeasible && !basic.Unsolvable) {
+            TSimpTable optimal;
+            optimal.LoadFromBasic(basic);
+            optimal.RunSearch();
+            optimal.TakeSolution(true);
+            optimal.Report(log, panel, true);
+            simplex::TTextGrid optimalGrid;
+            optimal.ShowInGrid(optimalGrid);
+            bytes += static_cast<double>(optimal.StorageBytes());
+            tableaux += optimal.TableCount;
+        }
+        benchmark::DoNotOptimize(log.data());
+        state.counters["tableaux"] = tableaux;
+        state.counters["tableau_bytes"] = bytes;
     }
-    benchmark::DoNotOptimize(log.data());
-    state.counters["tableaux"] = tableaux;
-    state.counters["tableau_bytes"] = bytes;
-  }
 }
 BENCHMARK(BM_BothSearchesWithOutput)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // One step on the largest tableau: 50 rows of 105 floats.
 void BM_PivotLargest(benchmark::State& state) {
-  TSimpTable table;
-  table.LoadData(DenseFeasible());
-  table.Evaluate();
-  for (auto _ : state) {
-    state.PauseTiming();
-    TSimpTable copy = table;
-    state.ResumeTiming();
-    copy.ChooseRow();
-    copy.NextTable();
-    copy.Evaluate();
-    benchmark::DoNotOptimize(copy.Rows.back().data());
-  }
+    TSimpTable table;
+    table.LoadData(DenseFeasible());
+    table.Evaluate();
+    for (auto _ : state) {
+        state.PauseTiming();
+        TSimpTable copy = table;
+        state.ResumeTiming();
+        copy.ChooseRow();
+        copy.NextTable();
+        copy.Evaluate();
+        benchmark::DoNotOptimize(copy.Rows.back().data());
+    }
 }
 BENCHMARK(BM_PivotLargest)->Unit(benchmark::kMicrosecond);
 

@@ -16,8 +16,7 @@
 
 namespace {
 
-void EnsureApplication()
-{
+void EnsureApplication() {
     static int argc = 1;
     static char name[] = "simplex_windows_bench";
     static char* argv[] = {name, nullptr};
@@ -28,8 +27,7 @@ void EnsureApplication()
 }
 
 // A x = B with A of whole numbers 1..50 and B the row sums, so x = (1, ..., 1) is feasible.
-void FillFeasible(TDataForm& form)
-{
+void FillFeasible(TDataForm& form) {
     form.SpinEdit1->SetValue(50);
     form.SpinEdit2->SetValue(50);
     unsigned seed = 1;
@@ -49,8 +47,7 @@ void FillFeasible(TDataForm& form)
     for (int j = 0; j < 50; ++j) form.MatrixC->SetCells(j, 0, QString::number(next(30)));
 }
 
-void BM_DataItemLargestFeasible(benchmark::State& state)
-{
+void BM_DataItemLargestFeasible(benchmark::State& state) {
     EnsureApplication();
     SetMessageAnswerer([](const TMessageRecord&) { return static_cast<int>(mrOk); });
     SetModalAnswerer([](TForm& form) { form.Close(); });
@@ -67,4 +64,4 @@ void BM_DataItemLargestFeasible(benchmark::State& state)
 }
 BENCHMARK(BM_DataItemLargestFeasible)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-} // namespace
+}  // namespace

@@ -53,7 +53,8 @@ constexpr const char* kHelp =
     "\n"
     "  FILE             the problem text file; - reads standard input\n"
     "  --press LIST     buttons to press in order, comma-separated: auto, result, manual:R:K\n"
-    "                   (\"Вручную\" on equation R and variable K); without it \"Авто\" is pressed\n"
+    "                   (\"Вручную\" on equation R and variable K); without it \"Авто\" is "
+    "pressed\n"
     "                   until the run ends\n"
     "  --decimal        show numbers as decimals instead of common fractions\n"
     "  --json           print one JSON object: tableaux, log, messages, outcome, snapshots\n"
@@ -111,7 +112,8 @@ std::optional<int> WholeNumber(const std::string& text) {
     } catch (const std::exception&) {
         return std::nullopt;
     }
-    if (used != text.size() || text[0] == ' ' || value < -2147483647LL || value > 2147483647LL) return std::nullopt;
+    if (used != text.size() || text[0] == ' ' || value < -2147483647LL || value > 2147483647LL)
+        return std::nullopt;
     return static_cast<int>(value);
 }
 
@@ -130,7 +132,9 @@ std::vector<Press> ParsePresses(const std::string& list) {
                 r = WholeNumber(rest.substr(0, colon));
                 k = WholeNumber(rest.substr(colon + 1));
             }
-            if (!r || !k) throw Refused{"--press: '" + item + "' is not manual:R:K with whole numbers R and K"};
+            if (!r || !k)
+                throw Refused{"--press: '" + item +
+                              "' is not manual:R:K with whole numbers R and K"};
             presses.push_back({PressKind::Manual, *r, *k});
         } else {
             throw Refused{"--press: unknown button '" + item + "' (auto, result or manual:R:K)"};
@@ -183,7 +187,8 @@ Options ParseArguments(int argc, char** argv) {
             throw Answered{"quarvex-solve " LP_VERSION};
         } else if (arg == "--") {
             for (++a; a < argc; ++a) {
-                if (file) throw Refused{"only one problem file may be given\n" + std::string(kUsage)};
+                if (file)
+                    throw Refused{"only one problem file may be given\n" + std::string(kUsage)};
                 file = argv[a];
             }
         } else if (arg.size() > 1 && arg[0] == '-') {
@@ -197,7 +202,8 @@ Options ParseArguments(int argc, char** argv) {
     options.file = *file;
     if (options.freeList && !options.dual) throw Refused{"--free goes with --dual"};
     if (options.dual && (options.decimal || options.json || options.presses || options.xlsx))
-        throw Refused{"--dual prints the dual problem and takes none of --decimal, --press, --json, --xlsx"};
+        throw Refused{
+            "--dual prints the dual problem and takes none of --decimal, --press, --json, --xlsx"};
     return options;
 }
 
@@ -279,9 +285,7 @@ void PressButton(CResultsRun& run, const Press& press, CRunMessages& messages) {
             }
             raised = run.OnResult();
             break;
-        case PressKind::Manual:
-            raised = run.OnManual(press.equation, press.variable);
-            break;
+        case PressKind::Manual: raised = run.OnManual(press.equation, press.variable); break;
     }
     messages.insert(messages.end(), raised.begin(), raised.end());
 }
@@ -307,7 +311,8 @@ int RunSolve(const Options& options) {
         constexpr long kMaxAutoPresses = 1000000;
         long pressed = 0;
         while (run.IsAutoEnabled()) {
-            if (++pressed > kMaxAutoPresses) throw std::runtime_error("the run did not end after a million steps");
+            if (++pressed > kMaxAutoPresses)
+                throw std::runtime_error("the run did not end after a million steps");
             PressButton(run, {PressKind::Auto}, messages);
         }
     }
@@ -316,8 +321,10 @@ int RunSolve(const Options& options) {
     const std::size_t exported = run.IsExcelEnabled() ? snapshots.size() : 0;
     if (options.xlsx) {
         if (!run.IsExcelEnabled() || snapshots.empty())
-            throw Refused{"--xlsx: the \"Excel\" button is disabled at the end of these presses (\"Результат\" "
-                          "disables it), so there is no workbook to write"};
+            throw Refused{
+                "--xlsx: the \"Excel\" button is disabled at the end of these presses "
+                "(\"Результат\" "
+                "disables it), so there is no workbook to write"};
         CWorkbookResult written =
             WriteSnapshotsWorkbook(*options.xlsx, snapshots, store.m_nEquations, store.m_nColumns);
         if (!written) throw Refused{"--xlsx: " + written.m_strError};
@@ -329,7 +336,8 @@ int RunSolve(const Options& options) {
         out["log"] = run.Actions();
         nlohmann::ordered_json boxes = nlohmann::ordered_json::array();
         for (const CRunMessage& message : messages)
-            boxes.push_back({{"caption", message.m_strCaption}, {"icon", IconName(message.m_icon)},
+            boxes.push_back({{"caption", message.m_strCaption},
+                             {"icon", IconName(message.m_icon)},
                              {"text", message.m_strText}});
         out["messages"] = boxes;
         out["outcome"] = OutcomeName(run.Outcome());
@@ -351,7 +359,8 @@ int RunSolve(const Options& options) {
         if (text.back() != '\n') text += '\n';
     }
     std::cout << text << std::flush;
-    if (run.Outcome() == CRunOutcome::Open) std::cerr << "quarvex-solve: the run has not ended after these presses\n";
+    if (run.Outcome() == CRunOutcome::Open)
+        std::cerr << "quarvex-solve: the run has not ended after these presses\n";
     return 0;
 }
 

@@ -10,8 +10,7 @@ using namespace platform;
 
 namespace {
 
-CDialogTemplate BoundsTemplate()
-{
+CDialogTemplate BoundsTemplate() {
     CDialogTemplate t;
     t.id = CBoundsDlg::IDD;
     t.caption = QStringLiteral("Ввод ограничений");
@@ -29,15 +28,13 @@ CDialogTemplate BoundsTemplate()
 
 CBoundsDlg::CBoundsDlg(QWidget* parent) : CDialog(BoundsTemplate(), parent) {}
 
-QString CBoundsDlg::BoundMessage(int variable)
-{
+QString CBoundsDlg::BoundMessage(int variable) {
     return QStringLiteral("Введите корректное ограничение %1 переменной").arg(variable);
 }
 
 void CBoundsDlg::DoDataExchange(CDataExchange* dx) { BindControl(dx, IDC_GRID, m_gridBounds); }
 
-bool CBoundsDlg::OnInitDialog()
-{
+bool CBoundsDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     const CQuarvexDlg* editor = FindOwner<CQuarvexDlg>();
     const CTypedProblem empty;
@@ -54,7 +51,8 @@ bool CBoundsDlg::OnInitDialog()
     grid.SetRowCount(n);
     grid.SetColumnWidth(0, 20);
     grid.ExpandColumnsToFit(true);
-    const QStringList options = {QString::fromUtf8(BOUND_NONNEGATIVE), QString::fromUtf8(BOUND_FREE)};
+    const QStringList options = {QString::fromUtf8(BOUND_NONNEGATIVE),
+                                 QString::fromUtf8(BOUND_FREE)};
     for (int r = 0; r < n; ++r) {
         QString name;
         if (problem.m_bDual)
@@ -70,8 +68,7 @@ bool CBoundsDlg::OnInitDialog()
     return true;
 }
 
-void CBoundsDlg::OnOK()
-{
+void CBoundsDlg::OnOK() {
     CQuarvexDlg* editor = FindOwner<CQuarvexDlg>();
     const int n = editor != nullptr ? editor->Problem().m_nVariables : m_gridBounds->GetRowCount();
     // Read every row before storing any, so that a refused entry leaves the signs as they were.
@@ -89,7 +86,9 @@ void CBoundsDlg::OnOK()
         }
     }
     if (editor != nullptr) {
-        for (int i = 1; i <= n; ++i) editor->Problem().m_nVarSign[static_cast<std::size_t>(i)] = signs[static_cast<std::size_t>(i)];
+        for (int i = 1; i <= n; ++i)
+            editor->Problem().m_nVarSign[static_cast<std::size_t>(i)] =
+                signs[static_cast<std::size_t>(i)];
     }
     EndDialog(kOk);
 }

@@ -7,8 +7,7 @@ using namespace platform;
 
 namespace {
 
-CDialogTemplate CaptionsTemplate()
-{
+CDialogTemplate CaptionsTemplate() {
     CDialogTemplate t;
     t.id = CCaptionsDlg::IDD;
     t.caption = QStringLiteral("Подписи столбцов");
@@ -28,8 +27,7 @@ CCaptionsDlg::CCaptionsDlg(QWidget* parent) : CDialog(CaptionsTemplate(), parent
 
 void CCaptionsDlg::DoDataExchange(CDataExchange* dx) { BindControl(dx, IDC_GRID, m_gridCaptions); }
 
-bool CCaptionsDlg::OnInitDialog()
-{
+bool CCaptionsDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     const CQuarvexDlg* editor = FindOwner<CQuarvexDlg>();
     const CTypedProblem empty;
@@ -53,16 +51,19 @@ bool CCaptionsDlg::OnInitDialog()
     grid.SetColumnWidth(1, 150);
     for (int i = 1; i <= n; ++i) {
         grid.SetItemText(i, 0, QString::number(i));
-        grid.SetItemText(i, 1, count >= i ? ToQ(captions[static_cast<std::size_t>(i - 1)]) : QStringLiteral("x%1").arg(i));
+        grid.SetItemText(i, 1,
+                         count >= i ? ToQ(captions[static_cast<std::size_t>(i - 1)])
+                                    : QStringLiteral("x%1").arg(i));
     }
     grid.SetItemText(n + 1, 0, QStringLiteral("b"));
-    grid.SetItemText(n + 1, 1, count >= n + 1 ? ToQ(captions[static_cast<std::size_t>(n)]) : QStringLiteral("b"));
+    grid.SetItemText(
+        n + 1, 1,
+        count >= n + 1 ? ToQ(captions[static_cast<std::size_t>(n)]) : QStringLiteral("b"));
     grid.ExpandColumnsToFit(true);
     return true;
 }
 
-void CCaptionsDlg::OnOK()
-{
+void CCaptionsDlg::OnOK() {
     CQuarvexDlg* editor = FindOwner<CQuarvexDlg>();
     if (editor != nullptr) {
         const int n = editor->Problem().m_nVariables;

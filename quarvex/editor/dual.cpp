@@ -53,7 +53,8 @@ std::optional<CDualRefusal> MakeDual(CTypedProblem& problem, CProblemStore& stor
     if (problem.m_nVariables > TABLE_ROWS - 1)
         return CDualRefusal{INPUT_FAULT_CAPTION,
                             "Двойственная задача не помещается в рабочую таблицу: у неё было бы " +
-                                std::to_string(problem.m_nVariables) + " уравнений, а таблица вмещает не более " +
+                                std::to_string(problem.m_nVariables) +
+                                " уравнений, а таблица вмещает не более " +
                                 std::to_string(TABLE_ROWS - 1),
                             std::nullopt};
 

@@ -59,11 +59,13 @@ struct CItemName {
 };
 
 CItemName CoefficientName(int variable, int equation) {
-    const std::string tail = std::to_string(variable) + " переменной " + std::to_string(equation) + " уравнения";
+    const std::string tail =
+        std::to_string(variable) + " переменной " + std::to_string(equation) + " уравнения";
     return {"значение " + tail, "значения " + tail};
 }
 CItemName SignName(int equation) {
-    return {"знак " + std::to_string(equation) + " уравнения", "знака " + std::to_string(equation) + " уравнения"};
+    return {"знак " + std::to_string(equation) + " уравнения",
+            "знака " + std::to_string(equation) + " уравнения"};
 }
 CItemName RhsName(int equation) {
     const std::string tail = " правой части " + std::to_string(equation) + " уравнения";
@@ -74,7 +76,8 @@ CItemName ObjectiveName(int variable) {
     return {"значение " + std::to_string(variable) + tail, std::to_string(variable) + tail};
 }
 CItemName CaptionName(int column) {
-    return {"подпись " + std::to_string(column) + " столбца", "подписи " + std::to_string(column) + " столбца"};
+    return {"подпись " + std::to_string(column) + " столбца",
+            "подписи " + std::to_string(column) + " столбца"};
 }
 
 std::string LongWordText(std::size_t limit) {
@@ -112,9 +115,7 @@ std::optional<std::string> Convert(const char* from, const char* to, std::string
     return output;
 }
 
-bool IsValidUtf8(std::string_view bytes) {
-    return Convert("UTF-8", "UTF-32LE", bytes).has_value();
-}
+bool IsValidUtf8(std::string_view bytes) { return Convert("UTF-8", "UTF-32LE", bytes).has_value(); }
 
 bool HasHighBytes(std::string_view bytes) {
     for (char ch : bytes)
@@ -137,7 +138,8 @@ std::variant<std::string, CProblemFileFault> EncodeFile(const std::string& text)
 
 // The word that carries a number cell: the text as typed when it is one word; otherwise, when the
 // cell reads as a number (a mixed number, blanks around a number), its common fraction.
-std::variant<std::string, CProblemFileFault> NumberWord(const std::string& text, const CItemName& name) {
+std::variant<std::string, CProblemFileFault> NumberWord(const std::string& text,
+                                                        const CItemName& name) {
     if (!text.empty() && !HasFileSpace(text) && CharCount(text) <= MAX_FILE_WORD) return text;
     const CFraction value = ParseCell(text);
     if (!IsParseFailure(value)) {
@@ -145,27 +147,33 @@ std::variant<std::string, CProblemFileFault> NumberWord(const std::string& text,
         // read back as a number: such a cell has no one-word equivalent.
         std::string word = value.ToString();
         if (!IsParseFailure(ParseCell(word))) return word;
-        return CProblemFileFault{"Нельзя записать в файл " + name.m_strNominative +
-                                 ": в тексте есть пробел, а простая дробь этого числа слишком велика"};
+        return CProblemFileFault{
+            "Нельзя записать в файл " + name.m_strNominative +
+            ": в тексте есть пробел, а простая дробь этого числа слишком велика"};
     }
-    const char* reason = text.empty()          ? "текст пуст"
+    const char* reason = text.empty() ? "текст пуст"
                          : HasFileSpace(text) ? "в тексте есть пробел, и это не число"
                                               : nullptr;
     const std::string why = reason ? std::string(reason) : LongWordText(MAX_FILE_WORD);
     return CProblemFileFault{"Нельзя записать в файл " + name.m_strNominative + ": " + why};
 }
 
-std::variant<std::string, CProblemFileFault> SignWord(const std::string& text, const CItemName& name) {
-    if (text.empty()) return CProblemFileFault{"Нельзя записать в файл " + name.m_strNominative + ": текст пуст"};
+std::variant<std::string, CProblemFileFault> SignWord(const std::string& text,
+                                                      const CItemName& name) {
+    if (text.empty())
+        return CProblemFileFault{"Нельзя записать в файл " + name.m_strNominative + ": текст пуст"};
     if (HasFileSpace(text))
-        return CProblemFileFault{"Нельзя записать в файл " + name.m_strNominative + ": в тексте есть пробел"};
+        return CProblemFileFault{"Нельзя записать в файл " + name.m_strNominative +
+                                 ": в тексте есть пробел"};
     if (CharCount(text) > MAX_FILE_WORD)
-        return CProblemFileFault{"Нельзя записать в файл " + name.m_strNominative + ": " + LongWordText(MAX_FILE_WORD)};
+        return CProblemFileFault{"Нельзя записать в файл " + name.m_strNominative + ": " +
+                                 LongWordText(MAX_FILE_WORD)};
     return text;
 }
 
 // A caption's blanks, and an empty caption, become no-break spaces.
-std::variant<std::string, CProblemFileFault> CaptionWord(const std::string& text, const CItemName& name) {
+std::variant<std::string, CProblemFileFault> CaptionWord(const std::string& text,
+                                                         const CItemName& name) {
     static const std::string kNoBreakSpace = "\u00A0";
     std::string word;
     for (char ch : text) {
@@ -176,7 +184,8 @@ std::variant<std::string, CProblemFileFault> CaptionWord(const std::string& text
     }
     if (word.empty()) word = kNoBreakSpace;
     if (CharCount(word) > MAX_FILE_WORD)
-        return CProblemFileFault{"Нельзя записать в файл " + name.m_strNominative + ": " + LongWordText(MAX_FILE_WORD)};
+        return CProblemFileFault{"Нельзя записать в файл " + name.m_strNominative + ": " +
+                                 LongWordText(MAX_FILE_WORD)};
     return word;
 }
 
@@ -220,15 +229,18 @@ std::variant<std::string, CProblemFileFault> Decode(std::string_view bytes) {
         return CProblemFileFault{"Это не текстовый файл задачи: в нём есть нулевые байты"};
     static constexpr std::string_view kBom = "\xEF\xBB\xBF";
     std::string_view body = bytes;
-    if (body.substr(0, kBom.size()) == kBom && IsValidUtf8(body.substr(kBom.size()))) body.remove_prefix(kBom.size());
+    if (body.substr(0, kBom.size()) == kBom && IsValidUtf8(body.substr(kBom.size())))
+        body.remove_prefix(kBom.size());
     if (IsValidUtf8(body)) return std::string(body);
     std::size_t failedAt = 0;
     std::optional<std::string> text = Convert("CP1251", "UTF-8", body, &failedAt);
     if (!text) {
         char code[8];
-        std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned>(static_cast<unsigned char>(body[failedAt])));
-        return CProblemFileFault{"Файл не в кодировке UTF-8 и не в Windows-1251: байт " + std::string(code) +
-                                 " (смещение " + std::to_string(failedAt) + ") не является знаком"};
+        std::snprintf(code, sizeof code, "0x%02X",
+                      static_cast<unsigned>(static_cast<unsigned char>(body[failedAt])));
+        return CProblemFileFault{"Файл не в кодировке UTF-8 и не в Windows-1251: байт " +
+                                 std::string(code) + " (смещение " + std::to_string(failedAt) +
+                                 ") не является знаком"};
     }
     return *text;
 }
@@ -257,7 +269,9 @@ std::variant<std::string, CProblemFileFault> ProblemToFileText(const CTypedProbl
     std::string text = std::to_string(m) + " " + std::to_string(n) + "\r\n";
 
     // Appends a word and its space, or hands the fault on.
-    auto append = [&text](std::variant<std::string, CProblemFileFault> word) -> std::optional<CProblemFileFault> {
+    auto append =
+        [&text](
+            std::variant<std::string, CProblemFileFault> word) -> std::optional<CProblemFileFault> {
         if (auto* fault = std::get_if<CProblemFileFault>(&word)) return *fault;
         text += std::get<std::string>(word);
         text += ' ';
@@ -280,16 +294,18 @@ std::variant<std::string, CProblemFileFault> ProblemToFileText(const CTypedProbl
     }
     text += problem.m_strGoal == "Max" ? "max\r\n" : "min\r\n";
     for (int c = 0; c < n; ++c)
-        if (auto fault = append(NumberWord(problem.FunctionCell(c), ObjectiveName(c + 1)))) return *fault;
+        if (auto fault = append(NumberWord(problem.FunctionCell(c), ObjectiveName(c + 1))))
+            return *fault;
     text += "\r\n";
     for (std::size_t k = 0; k < problem.m_columnCaptions.size(); ++k)
-        if (auto fault = append(CaptionWord(problem.m_columnCaptions[k], CaptionName(static_cast<int>(k) + 1))))
+        if (auto fault = append(
+                CaptionWord(problem.m_columnCaptions[k], CaptionName(static_cast<int>(k) + 1))))
             return *fault;
     return EncodeFile(text);
 }
 
 std::variant<CTypedProblem, CProblemFileFault> ProblemFromFileText(std::string_view bytes,
-                                                                  const CTypedProblem& current) {
+                                                                   const CTypedProblem& current) {
     std::variant<std::string, CProblemFileFault> decoded = Decode(bytes);
     if (auto* fault = std::get_if<CProblemFileFault>(&decoded)) return *fault;
     const std::string& text = std::get<std::string>(decoded);
@@ -305,22 +321,25 @@ std::variant<CTypedProblem, CProblemFileFault> ProblemFromFileText(std::string_v
             return std::nullopt;
         }
         if (CharCount(*word) > limit) {
-            fault = CProblemFileFault{"Слишком длинный текст в файле: " + nominative + " " + LongWordText(limit)};
+            fault = CProblemFileFault{"Слишком длинный текст в файле: " + nominative + " " +
+                                      LongWordText(limit)};
             return std::nullopt;
         }
         return word;
     };
 
     int sizes[2] = {0, 0};
-    const char* sizeNames[2][2] = {{"числа уравнений", "Число уравнений"}, {"числа переменных", "Число переменных"}};
+    const char* sizeNames[2][2] = {{"числа уравнений", "Число уравнений"},
+                                   {"числа переменных", "Число переменных"}};
     for (int s = 0; s < 2; ++s) {
         std::optional<std::string_view> word = reader.Next();
         if (!word) return CProblemFileFault{std::string("Файл обрывается: нет ") + sizeNames[s][0]};
         std::optional<int> value = SizeValue(*word);
         if (!value)
-            return CProblemFileFault{std::string(sizeNames[s][1]) + " в файле должно быть целым от " +
-                                     std::to_string(MIN_PROBLEM_SIZE) + " до " + std::to_string(MAX_PROBLEM_SIZE) +
-                                     ", а записано " + Quoted(*word)};
+            return CProblemFileFault{
+                std::string(sizeNames[s][1]) + " в файле должно быть целым от " +
+                std::to_string(MIN_PROBLEM_SIZE) + " до " + std::to_string(MAX_PROBLEM_SIZE) +
+                ", а записано " + Quoted(*word)};
         sizes[s] = *value;
     }
     const int m = sizes[0];
@@ -333,8 +352,11 @@ std::variant<CTypedProblem, CProblemFileFault> ProblemFromFileText(std::string_v
 
     for (int i = 1; i <= m; ++i) {
         for (int c = 0; c <= n + 1; ++c) {
-            const CItemName name = c < n ? CoefficientName(c + 1, i) : c == n ? SignName(i) : RhsName(i);
-            std::optional<std::string_view> word = take(name.m_strGenitive, name.m_strNominative, MAX_FILE_WORD);
+            const CItemName name = c < n    ? CoefficientName(c + 1, i)
+                                   : c == n ? SignName(i)
+                                            : RhsName(i);
+            std::optional<std::string_view> word =
+                take(name.m_strGenitive, name.m_strNominative, MAX_FILE_WORD);
             if (!word) return *fault;
             problem.MatrixCell(i, c) = std::string(*word);
         }
@@ -344,7 +366,8 @@ std::variant<CTypedProblem, CProblemFileFault> ProblemFromFileText(std::string_v
     problem.m_strGoal = (*goal == "Max" || *goal == "max" || *goal == "MAX") ? "Max" : "Min";
     for (int c = 0; c < n; ++c) {
         const CItemName name = ObjectiveName(c + 1);
-        std::optional<std::string_view> word = take(name.m_strGenitive, name.m_strNominative, MAX_FILE_WORD);
+        std::optional<std::string_view> word =
+            take(name.m_strGenitive, name.m_strNominative, MAX_FILE_WORD);
         if (!word) return *fault;
         problem.FunctionCell(c) = std::string(*word);
     }
@@ -353,8 +376,9 @@ std::variant<CTypedProblem, CProblemFileFault> ProblemFromFileText(std::string_v
         std::optional<std::string_view> word = reader.Next();
         if (!word) break;
         if (CharCount(*word) > MAX_FILE_WORD)
-            return CProblemFileFault{"Слишком длинный текст в файле: " + CaptionName(k).m_strNominative + " " +
-                                     LongWordText(MAX_FILE_WORD)};
+            return CProblemFileFault{
+                "Слишком длинный текст в файле: " + CaptionName(k).m_strNominative + " " +
+                LongWordText(MAX_FILE_WORD)};
         const auto index = static_cast<std::size_t>(k - 1);
         if (index < problem.m_columnCaptions.size())
             problem.m_columnCaptions[index] = std::string(*word);
@@ -372,7 +396,8 @@ std::variant<CTypedProblem, CProblemFileFault> ProblemFromFileText(std::string_v
     return problem;
 }
 
-std::optional<CProblemFileFault> WriteProblemFile(const std::string& path, const CTypedProblem& problem) {
+std::optional<CProblemFileFault> WriteProblemFile(const std::string& path,
+                                                  const CTypedProblem& problem) {
     std::variant<std::string, CProblemFileFault> encoded = ProblemToFileText(problem);
     if (auto* fault = std::get_if<CProblemFileFault>(&encoded)) return *fault;
     const std::string& bytes = std::get<std::string>(encoded);
@@ -392,7 +417,8 @@ std::optional<CProblemFileFault> WriteProblemFile(const std::string& path, const
     }
     struct stat old {};
     const bool existed = ::stat(target.c_str(), &old) == 0;
-    if (existed && S_ISDIR(old.st_mode)) return CProblemFileFault{"Не удаётся записать файл " + shown + ": это папка"};
+    if (existed && S_ISDIR(old.st_mode))
+        return CProblemFileFault{"Не удаётся записать файл " + shown + ": это папка"};
     // A device or a pipe is written into, never replaced by a file; so is a file whose folder
     // takes no new files.
     auto writeInPlace = [&]() -> std::optional<CProblemFileFault> {
@@ -430,10 +456,11 @@ std::optional<CProblemFileFault> WriteProblemFile(const std::string& path, const
 }
 
 std::variant<CTypedProblem, CProblemFileFault> ReadProblemFile(const std::string& path,
-                                                              const CTypedProblem& current) {
+                                                               const CTypedProblem& current) {
     const std::string shown = "«" + path + "»";
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return CProblemFileFault{"Не удаётся открыть файл " + shown + ": " + ErrnoText(errno)};
+    if (!file)
+        return CProblemFileFault{"Не удаётся открыть файл " + shown + ": " + ErrnoText(errno)};
     std::string bytes;
     char buffer[65536];
     for (;;) {

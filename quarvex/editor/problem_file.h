@@ -53,12 +53,13 @@ std::variant<std::string, CProblemFileFault> ProblemToFileText(const CTypedProbl
 // not carry: the dual flag, the sign constraints of the variables, and the captions beyond those
 // the file holds (a file with two captions replaces entries 0 and 1 of the list and keeps the rest).
 std::variant<CTypedProblem, CProblemFileFault> ProblemFromFileText(std::string_view bytes,
-                                                                  const CTypedProblem& current);
+                                                                   const CTypedProblem& current);
 
 // Writes the file at `path`. The old file is replaced only once the new one is complete, so a
 // refused problem or a failed write leaves it as it was. Returns the fault, or nothing on success.
-std::optional<CProblemFileFault> WriteProblemFile(const std::string& path, const CTypedProblem& problem);
+std::optional<CProblemFileFault> WriteProblemFile(const std::string& path,
+                                                  const CTypedProblem& problem);
 
 // Reads the file at `path` (see ProblemFromFileText).
 std::variant<CTypedProblem, CProblemFileFault> ReadProblemFile(const std::string& path,
-                                                              const CTypedProblem& current);
+                                                               const CTypedProblem& current);

@@ -8,16 +8,14 @@
 
 CQuarvexApp theApp;
 
-int CQuarvexApp::Run(int argc, char** argv)
-{
+int CQuarvexApp::Run(int argc, char** argv) {
     QApplication application(argc, argv);
     LoadToolkitTranslation();
     InitInstance();
     return 0;
 }
 
-bool CQuarvexApp::InitInstance()
-{
+bool CQuarvexApp::InitInstance() {
     CQuarvexDlg dialog;
     m_pMainWnd = &dialog;
     dialog.DoModal();
@@ -25,10 +23,11 @@ bool CQuarvexApp::InitInstance()
     return false;
 }
 
-bool CQuarvexApp::LoadToolkitTranslation()
-{
+bool CQuarvexApp::LoadToolkitTranslation() {
     static QTranslator translator;
     if (!translator.isEmpty()) return true;
-    if (!translator.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) return false;
+    if (!translator.load(QStringLiteral("qtbase_ru"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
     return QCoreApplication::installTranslator(&translator);
 }

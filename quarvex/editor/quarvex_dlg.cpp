@@ -18,8 +18,7 @@ namespace {
 
 const QColor kCellBackground(255, 255, 224);
 
-CDialogTemplate MainTemplate()
-{
+CDialogTemplate MainTemplate() {
     CDialogTemplate t;
     t.id = CQuarvexDlg::IDD;
     t.caption = QStringLiteral("Rovanta 3.1");
@@ -29,11 +28,14 @@ CDialogTemplate MainTemplate()
     t.controls = {
         {CQuarvexDlg::IDC_GRID_MATRIX, ControlKind::Grid, {}, 7, 27, 336, 89},
         {CQuarvexDlg::IDC_GRID_FUNCTION, ControlKind::Grid, {}, 94, 150, 249, 40},
-        {CQuarvexDlg::IDC_STATIC_MATRIX, ControlKind::Static, QStringLiteral("Введите элементы матрицы"), 19, 8, 170, 12, kCenter},
-        {CQuarvexDlg::IDC_STATIC_FUNCTION, ControlKind::Static, QStringLiteral("Введите элементы функции"), 34, 126, 144, 11},
+        {CQuarvexDlg::IDC_STATIC_MATRIX, ControlKind::Static,
+         QStringLiteral("Введите элементы матрицы"), 19, 8, 170, 12, kCenter},
+        {CQuarvexDlg::IDC_STATIC_FUNCTION, ControlKind::Static,
+         QStringLiteral("Введите элементы функции"), 34, 126, 144, 11},
         {CQuarvexDlg::IDC_GOAL, ControlKind::ComboBox, {}, 17, 158, 39, 49, kSort},
         {CQuarvexDlg::IDC_STATIC_FX, ControlKind::Static, QStringLiteral("F(x)"), 65, 158, 20, 11},
-        {CQuarvexDlg::IDC_COMPUTE, ControlKind::PushButton, QStringLiteral("Вычислить"), 32, 196, 68, 19},
+        {CQuarvexDlg::IDC_COMPUTE, ControlKind::PushButton, QStringLiteral("Вычислить"), 32, 196,
+         68, 19},
     };
     t.menu = {
         {QStringLiteral("Файл"),
@@ -44,28 +46,26 @@ CDialogTemplate MainTemplate()
          {{QStringLiteral("Размер матрицы"), CQuarvexDlg::ID_MATRIX_SIZE},
           {QStringLiteral("Подписи столбцов"), CQuarvexDlg::ID_COLUMN_CAPTIONS},
           {QStringLiteral("Прочие"), CQuarvexDlg::ID_OTHER_SETTINGS}}},
-        {QStringLiteral("Задача"), {{QStringLiteral("Составить двойственную"), CQuarvexDlg::ID_MAKE_DUAL}}},
+        {QStringLiteral("Задача"),
+         {{QStringLiteral("Составить двойственную"), CQuarvexDlg::ID_MAKE_DUAL}}},
         {QStringLiteral("Помощь"), {{QStringLiteral("О Программе"), CQuarvexDlg::ID_ABOUT}}},
     };
     return t;
 }
 
-void DefaultResultsRunner(CQuarvexDlg& owner, CProblemStore& store)
-{
+void DefaultResultsRunner(CQuarvexDlg& owner, CProblemStore& store) {
     CResultsDlg results(store, &owner);
     results.DoModal();
 }
 
-CQuarvexDlg::ResultsRunner& Runner()
-{
+CQuarvexDlg::ResultsRunner& Runner() {
     static CQuarvexDlg::ResultsRunner runner = DefaultResultsRunner;
     return runner;
 }
 
 // The program's icon (icon resource 128 of the main window), also shown by the About box and the
 // results window.
-QIcon ProgramIcon()
-{
+QIcon ProgramIcon() {
     QIcon icon;
     icon.addFile(QStringLiteral(":/quarvex/quarvex-48.png"));
     icon.addFile(QStringLiteral(":/quarvex/quarvex-128.png"));
@@ -74,8 +74,7 @@ QIcon ProgramIcon()
     return icon;
 }
 
-void SetupInputGrid(CGridCtrl& grid)
-{
+void SetupInputGrid(CGridCtrl& grid) {
     grid.SetNormalCellBackground(kCellBackground);
     grid.EnableRowResize(false);
     grid.EnableColumnResize(false);
@@ -84,14 +83,14 @@ void SetupInputGrid(CGridCtrl& grid)
 
 }  // namespace
 
-void CQuarvexDlg::SetResultsRunner(ResultsRunner runner)
-{
+void CQuarvexDlg::SetResultsRunner(ResultsRunner runner) {
     Runner() = runner ? std::move(runner) : ResultsRunner(DefaultResultsRunner);
 }
 
 CQuarvexDlg::CQuarvexDlg(QWidget* parent)
-    : CDialog(MainTemplate(), parent), m_hIcon(ProgramIcon()), m_store(std::make_unique<CProblemStore>())
-{
+    : CDialog(MainTemplate(), parent),
+      m_hIcon(ProgramIcon()),
+      m_store(std::make_unique<CProblemStore>()) {
     OnCommand(IDC_COMPUTE, [this]() { OnCompute(); });
     OnCommand(ID_FILE_OPEN, [this]() { OnFileOpen(); });
     OnCommand(ID_FILE_SAVE_AS, [this]() { OnFileSaveAs(); });
@@ -105,8 +104,7 @@ CQuarvexDlg::CQuarvexDlg(QWidget* parent)
 
 CQuarvexDlg::~CQuarvexDlg() = default;
 
-void CQuarvexDlg::DoDataExchange(CDataExchange* dx)
-{
+void CQuarvexDlg::DoDataExchange(CDataExchange* dx) {
     BindControl(dx, IDC_STATIC_FX, m_staticFx);
     BindControl(dx, IDC_STATIC_MATRIX, m_staticMatrix);
     BindControl(dx, IDC_STATIC_FUNCTION, m_staticFunction);
@@ -115,8 +113,7 @@ void CQuarvexDlg::DoDataExchange(CDataExchange* dx)
     BindControl(dx, IDC_GRID_FUNCTION, m_gridFunction);
 }
 
-bool CQuarvexDlg::OnInitDialog()
-{
+bool CQuarvexDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     SetIcon(m_hIcon);
     m_problem.m_bDual = false;
@@ -125,25 +122,23 @@ bool CQuarvexDlg::OnInitDialog()
     return true;
 }
 
-void CQuarvexDlg::InitInputControls()
-{
+void CQuarvexDlg::InitInputControls() {
     SetupInputGrid(*m_gridMatrix);
     SetupInputGrid(*m_gridFunction);
     m_fontLabels = TemplateFont(QStringLiteral("Times New Roman"), 12);
-    for (CStatic* label : {m_staticFx, m_staticMatrix, m_staticFunction}) label->setFont(m_fontLabels);
+    for (CStatic* label : {m_staticFx, m_staticMatrix, m_staticFunction})
+        label->setFont(m_fontLabels);
     m_comboGoal->AddString(QStringLiteral("Max"));
     m_comboGoal->AddString(QStringLiteral("Min"));
     m_comboGoal->SetCurSel(0);
 }
 
-void CQuarvexDlg::SetupGrids()
-{
+void CQuarvexDlg::SetupGrids() {
     m_problem.SetupGrids();
     WriteGrids();
 }
 
-void CQuarvexDlg::WriteGrids()
-{
+void CQuarvexDlg::WriteGrids() {
     const int m = m_problem.m_nEquations;
     const int n = m_problem.m_nVariables;
     const QStringList signs = {QStringLiteral(">="), QStringLiteral("="), QStringLiteral("<=")};
@@ -163,41 +158,44 @@ void CQuarvexDlg::WriteGrids()
     function.SetRowCount(2);
     function.SetColumnCount(n);
     for (int r = 0; r <= 1; ++r)
-        for (int c = 0; c < n; ++c) function.SetItemText(r, c, m_problem.m_function.at(static_cast<std::size_t>(r)).at(static_cast<std::size_t>(c)));
+        for (int c = 0; c < n; ++c)
+            function.SetItemText(r, c,
+                                 m_problem.m_function.at(static_cast<std::size_t>(r))
+                                     .at(static_cast<std::size_t>(c)));
 
     m_comboGoal->SetCurSel(m_problem.IsMin() ? 1 : 0);
     ApplyInputWidth();
 }
 
-void CQuarvexDlg::WriteMatrixCells()
-{
+void CQuarvexDlg::WriteMatrixCells() {
     for (int r = 1; r <= m_problem.m_nEquations; ++r)
-        for (int c = 0; c < m_problem.m_nVariables + 2; ++c) m_gridMatrix->SetItemText(r, c, m_problem.MatrixCell(r, c));
+        for (int c = 0; c < m_problem.m_nVariables + 2; ++c)
+            m_gridMatrix->SetItemText(r, c, m_problem.MatrixCell(r, c));
     m_gridMatrix->Redraw();
 }
 
-void CQuarvexDlg::ApplyInputWidth()
-{
-    for (int c = 0; c < m_gridMatrix->GetColumnCount(); ++c) m_gridMatrix->SetColumnWidth(c, m_store->m_nInputWidth);
-    for (int c = 0; c < m_gridFunction->GetColumnCount(); ++c) m_gridFunction->SetColumnWidth(c, m_store->m_nInputWidth);
+void CQuarvexDlg::ApplyInputWidth() {
+    for (int c = 0; c < m_gridMatrix->GetColumnCount(); ++c)
+        m_gridMatrix->SetColumnWidth(c, m_store->m_nInputWidth);
+    for (int c = 0; c < m_gridFunction->GetColumnCount(); ++c)
+        m_gridFunction->SetColumnWidth(c, m_store->m_nInputWidth);
     m_gridMatrix->Redraw();
     m_gridFunction->Redraw();
 }
 
-void CQuarvexDlg::ReadGrids()
-{
+void CQuarvexDlg::ReadGrids() {
     m_gridMatrix->EndEditing();
     m_gridFunction->EndEditing();
     const int m = m_problem.m_nEquations;
     const int n = m_problem.m_nVariables;
     for (int r = 1; r <= m; ++r)
-        for (int c = 0; c < n + 2; ++c) m_problem.MatrixCell(r, c) = m_gridMatrix->GetItemString(r, c);
+        for (int c = 0; c < n + 2; ++c)
+            m_problem.MatrixCell(r, c) = m_gridMatrix->GetItemString(r, c);
     for (int c = 0; c < n; ++c) m_problem.FunctionCell(c) = m_gridFunction->GetItemString(1, c);
     m_problem.m_strGoal = m_comboGoal->GetCurSel() == 1 ? "Min" : "Max";
 }
 
-bool CQuarvexDlg::ValidateInput()
-{
+bool CQuarvexDlg::ValidateInput() {
     ReadGrids();
     const std::optional<CInputFault> fault = FindInputFault(m_problem);
     if (!fault) return true;
@@ -207,8 +205,7 @@ bool CQuarvexDlg::ValidateInput()
     return false;
 }
 
-void CQuarvexDlg::OnCompute()
-{
+void CQuarvexDlg::OnCompute() {
     if (!ValidateInput()) return;
     if (const auto refusal = m_store->Build(m_problem)) {
         MessageBox(ToQ(refusal->m_strText), ToQ(refusal->m_strCaption), kExclamation);
@@ -219,47 +216,48 @@ void CQuarvexDlg::OnCompute()
     Runner()(*this, *m_store);
 }
 
-void CQuarvexDlg::OnMatrixSize()
-{
+void CQuarvexDlg::OnMatrixSize() {
     CSizeDlg dialog;
     if (dialog.DoModal() != kOk) return;
     ReadGrids();
     if (!m_problem.SetSize(dialog.m_nEqNumber, dialog.m_nVarNumber)) {
         // The dialog refuses such sizes already; keep the problem as it is all the same.
-        MessageBox(CSizeDlg::SizeRangeMessage(), QString::fromUtf8(INPUT_FAULT_CAPTION), kExclamation);
+        MessageBox(CSizeDlg::SizeRangeMessage(), QString::fromUtf8(INPUT_FAULT_CAPTION),
+                   kExclamation);
         return;
     }
     WriteGrids();
 }
 
-void CQuarvexDlg::OnOtherSettings()
-{
+void CQuarvexDlg::OnOtherSettings() {
     CSettingsDlg dialog;
     if (dialog.DoModal() != kOk) return;
     ApplyInputWidth();
 }
 
-void CQuarvexDlg::OnColumnCaptions()
-{
+void CQuarvexDlg::OnColumnCaptions() {
     ReadGrids();
     CCaptionsDlg dialog;
     if (dialog.DoModal() != kOk) return;
     m_problem.RefreshHeaders();
-    for (int c = 0; c < m_problem.m_nVariables + 2; ++c) m_gridMatrix->SetItemText(0, c, m_problem.MatrixCell(0, c));
-    for (int c = 0; c < m_problem.m_nVariables; ++c) m_gridFunction->SetItemText(0, c, m_problem.m_function.at(0).at(static_cast<std::size_t>(c)));
+    for (int c = 0; c < m_problem.m_nVariables + 2; ++c)
+        m_gridMatrix->SetItemText(0, c, m_problem.MatrixCell(0, c));
+    for (int c = 0; c < m_problem.m_nVariables; ++c)
+        m_gridFunction->SetItemText(0, c,
+                                    m_problem.m_function.at(0).at(static_cast<std::size_t>(c)));
     m_gridMatrix->Redraw();
     m_gridFunction->Redraw();
 }
 
-void CQuarvexDlg::OnMakeDual()
-{
+void CQuarvexDlg::OnMakeDual() {
     if (!ValidateInput()) return;
     CBoundsDlg bounds;
     if (bounds.DoModal() != kOk) return;
     if (const auto refusal = MakeDual(m_problem, *m_store)) {
         MessageBox(ToQ(refusal->m_strText), ToQ(refusal->m_strCaption), kExclamation);
         if (refusal->m_fault) {
-            CGridCtrl* grid = refusal->m_fault->m_grid == CInputGrid::Matrix ? m_gridMatrix : m_gridFunction;
+            CGridCtrl* grid =
+                refusal->m_fault->m_grid == CInputGrid::Matrix ? m_gridMatrix : m_gridFunction;
             grid->SetFocusCell(refusal->m_fault->m_nRow, refusal->m_fault->m_nCol);
         }
         return;
@@ -268,10 +266,10 @@ void CQuarvexDlg::OnMakeDual()
     EnableMenuItem(ID_COLUMN_CAPTIONS, !m_problem.m_bDual);
 }
 
-void CQuarvexDlg::OnFileOpen()
-{
+void CQuarvexDlg::OnFileOpen() {
     CFileDialog dialog(true, QString::fromUtf8(FILE_EXTENSION), QString(),
-                       CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt, QString::fromUtf8(FILE_FILTER), this);
+                       CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt,
+                       QString::fromUtf8(FILE_FILTER), this);
     if (dialog.DoModal() != kOk) return;
     ReadGrids();
     auto read = ReadProblemFile(FromQ(dialog.GetPathName()), m_problem);
@@ -283,18 +281,17 @@ void CQuarvexDlg::OnFileOpen()
     WriteGrids();
 }
 
-void CQuarvexDlg::OnFileSaveAs()
-{
+void CQuarvexDlg::OnFileSaveAs() {
     if (!ValidateInput()) return;
     CFileDialog dialog(false, QString::fromUtf8(FILE_EXTENSION), QString(),
-                       CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt, QString::fromUtf8(FILE_FILTER), this);
+                       CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt,
+                       QString::fromUtf8(FILE_FILTER), this);
     if (dialog.DoModal() != kOk) return;
     if (const auto fault = WriteProblemFile(FromQ(dialog.GetPathName()), m_problem))
         MessageBox(ToQ(fault->m_strMessage), dialog.Title(), MsgIcon::Warning);
 }
 
-void CQuarvexDlg::OnAbout()
-{
+void CQuarvexDlg::OnAbout() {
     CAboutDlg about;
     about.DoModal();
 }

@@ -9,8 +9,7 @@ namespace {
 constexpr int kMinWidth = 10;
 constexpr int kMaxWidth = 100;
 
-CDialogTemplate SettingsTemplate()
-{
+CDialogTemplate SettingsTemplate() {
     CDialogTemplate t;
     t.id = CSettingsDlg::IDD;
     t.caption = QStringLiteral("Прочие настройки");
@@ -26,9 +25,12 @@ CDialogTemplate SettingsTemplate()
         {CSettingsDlg::IDC_IN_SPIN, ControlKind::Spin, {}, 126, 14, 11, 14, kArrowKeys},
         {CSettingsDlg::IDC_OUT_SPIN, ControlKind::Spin, {}, 125, 37, 11, 14, kArrowKeys},
         {-1, ControlKind::GroupBox, QStringLiteral("Режим отображения"), 7, 61, 136, 56},
-        {CSettingsDlg::IDC_COMMON, ControlKind::RadioButton, QStringLiteral("Обыкновенные дроби"), 21, 76, 97, 10, kGroup},
-        {CSettingsDlg::IDC_DECIMAL, ControlKind::RadioButton, QStringLiteral("Десятичные дроби"), 21, 97, 96, 10},
-        {CSettingsDlg::IDC_EXCEL, ControlKind::CheckBox, QStringLiteral("Вывод в Excel"), 25, 123, 98, 10},
+        {CSettingsDlg::IDC_COMMON, ControlKind::RadioButton, QStringLiteral("Обыкновенные дроби"),
+         21, 76, 97, 10, kGroup},
+        {CSettingsDlg::IDC_DECIMAL, ControlKind::RadioButton, QStringLiteral("Десятичные дроби"),
+         21, 97, 96, 10},
+        {CSettingsDlg::IDC_EXCEL, ControlKind::CheckBox, QStringLiteral("Вывод в Excel"), 25, 123,
+         98, 10},
     };
     return t;
 }
@@ -37,8 +39,7 @@ CDialogTemplate SettingsTemplate()
 
 CSettingsDlg::CSettingsDlg(QWidget* parent) : CDialog(SettingsTemplate(), parent) {}
 
-void CSettingsDlg::DoDataExchange(CDataExchange* dx)
-{
+void CSettingsDlg::DoDataExchange(CDataExchange* dx) {
     BindControl(dx, IDC_OUT_SPIN, m_spinOutputWidth);
     BindControl(dx, IDC_IN_SPIN, m_spinInputWidth);
     ExchangeRadio(dx, IDC_COMMON, m_nMode);
@@ -47,8 +48,7 @@ void CSettingsDlg::DoDataExchange(CDataExchange* dx)
     ExchangeCheck(dx, IDC_EXCEL, m_bExcel);
 }
 
-bool CSettingsDlg::OnInitDialog()
-{
+bool CSettingsDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     const CQuarvexDlg* editor = FindOwner<CQuarvexDlg>();
     const CProblemStore defaults;
@@ -70,8 +70,7 @@ bool CSettingsDlg::OnInitDialog()
     return true;
 }
 
-void CSettingsDlg::OnOK()
-{
+void CSettingsDlg::OnOK() {
     if (!UpdateData(true)) return;
     if (CQuarvexDlg* editor = FindOwner<CQuarvexDlg>()) {
         CProblemStore& store = editor->Store();

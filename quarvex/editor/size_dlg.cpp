@@ -10,8 +10,7 @@ using namespace platform;
 
 namespace {
 
-CDialogTemplate SizeTemplate()
-{
+CDialogTemplate SizeTemplate() {
     CDialogTemplate t;
     t.id = CSizeDlg::IDD;
     t.caption = QString::fromUtf8(MATRIX_SIZE_TITLE);
@@ -20,8 +19,10 @@ CDialogTemplate SizeTemplate()
     t.controls = {
         {kOk, ControlKind::PushButton, QStringLiteral("OK"), 29, 57, 50, 14, kDefault},
         {kCancel, ControlKind::PushButton, QStringLiteral("Отмена"), 92, 57, 50, 14},
-        {CSizeDlg::IDC_EQ_LABEL, ControlKind::Static, QStringLiteral("Количество уравнений"), 11, 14, 78, 8},
-        {CSizeDlg::IDC_VAR_LABEL, ControlKind::Static, QStringLiteral("Количество переменных"), 11, 35, 84, 8},
+        {CSizeDlg::IDC_EQ_LABEL, ControlKind::Static, QStringLiteral("Количество уравнений"), 11,
+         14, 78, 8},
+        {CSizeDlg::IDC_VAR_LABEL, ControlKind::Static, QStringLiteral("Количество переменных"), 11,
+         35, 84, 8},
         {CSizeDlg::IDC_EQ_EDIT, ControlKind::Edit, {}, 113, 12, 31, 12},
         {CSizeDlg::IDC_VAR_EDIT, ControlKind::Edit, {}, 113, 33, 31, 12},
         {CSizeDlg::IDC_EQ_SPIN, ControlKind::Spin, {}, 144, 11, 11, 14, kArrowKeys},
@@ -36,19 +37,15 @@ CSizeDlg::CSizeDlg(QWidget* parent)
     : CDialog(SizeTemplate(), parent),
       m_strVarLabel(QStringLiteral("Количество переменных")),
       m_strEqLabel(QStringLiteral("Количество уравнений")),
-      m_strTitle(QString::fromUtf8(MATRIX_SIZE_TITLE))
-{
-}
+      m_strTitle(QString::fromUtf8(MATRIX_SIZE_TITLE)) {}
 
-QString CSizeDlg::SizeRangeMessage()
-{
+QString CSizeDlg::SizeRangeMessage() {
     return QStringLiteral("Количество уравнений и количество переменных должны быть от %1 до %2")
         .arg(MIN_PROBLEM_SIZE)
         .arg(MAX_PROBLEM_SIZE);
 }
 
-void CSizeDlg::DoDataExchange(CDataExchange* dx)
-{
+void CSizeDlg::DoDataExchange(CDataExchange* dx) {
     BindControl(dx, IDC_EQ_SPIN, m_spinEquations);
     BindControl(dx, IDC_VAR_SPIN, m_spinVariables);
     ExchangeInt(dx, IDC_VAR_EDIT, m_nVarNumber);
@@ -57,8 +54,7 @@ void CSizeDlg::DoDataExchange(CDataExchange* dx)
     ExchangeText(dx, IDC_EQ_LABEL, m_strEqLabel);
 }
 
-bool CSizeDlg::OnInitDialog()
-{
+bool CSizeDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     SetWindowText(m_strTitle);
     m_spinEquations->SetBuddy(GetDlgItem(IDC_EQ_EDIT));
@@ -68,7 +64,8 @@ bool CSizeDlg::OnInitDialog()
     m_spinVariables->SetRange(MIN_PROBLEM_SIZE, MAX_PROBLEM_SIZE);
     m_spinVariables->SetBase(10);
     // The caption alone tells the two uses apart.
-    const CQuarvexDlg* editor = m_strTitle == QString::fromUtf8(MATRIX_SIZE_TITLE) ? FindOwner<CQuarvexDlg>() : nullptr;
+    const CQuarvexDlg* editor =
+        m_strTitle == QString::fromUtf8(MATRIX_SIZE_TITLE) ? FindOwner<CQuarvexDlg>() : nullptr;
     if (editor != nullptr) {
         m_spinEquations->SetPos(editor->Problem().m_nEquations);
         m_spinVariables->SetPos(editor->Problem().m_nVariables);
@@ -79,8 +76,7 @@ bool CSizeDlg::OnInitDialog()
     return true;
 }
 
-void CSizeDlg::OnOK()
-{
+void CSizeDlg::OnOK() {
     if (!UpdateData(true)) return;
     if (m_strTitle == QString::fromUtf8(MATRIX_SIZE_TITLE)) {
         // Sizes the editor cannot hold are refused here, where the user can still change them.

@@ -35,8 +35,8 @@ void CTypedProblem::SetupGrids() {
 }
 
 bool CTypedProblem::SetSize(int equations, int variables) {
-    if (equations < MIN_PROBLEM_SIZE || equations > MAX_PROBLEM_SIZE || variables < MIN_PROBLEM_SIZE ||
-        variables > MAX_PROBLEM_SIZE)
+    if (equations < MIN_PROBLEM_SIZE || equations > MAX_PROBLEM_SIZE ||
+        variables < MIN_PROBLEM_SIZE || variables > MAX_PROBLEM_SIZE)
         return false;
     if (variables != m_nVariables) m_columnCaptions.clear();
     m_nEquations = equations;

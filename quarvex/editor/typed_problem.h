@@ -60,7 +60,9 @@ struct CTypedProblem {
 
     // Cells by grid coordinates (row 0 is the header row). No bounds check beyond the vectors'.
     std::string& MatrixCell(int row, int col) { return m_matrix.at(Index(row)).at(Index(col)); }
-    const std::string& MatrixCell(int row, int col) const { return m_matrix.at(Index(row)).at(Index(col)); }
+    const std::string& MatrixCell(int row, int col) const {
+        return m_matrix.at(Index(row)).at(Index(col));
+    }
     std::string& FunctionCell(int col) { return m_function.at(1).at(Index(col)); }
     const std::string& FunctionCell(int col) const { return m_function.at(1).at(Index(col)); }
 

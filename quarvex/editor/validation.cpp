@@ -32,12 +32,15 @@ std::optional<CInputFault> FindInputFault(const CTypedProblem& problem) {
                 if (text.empty())
                     message = Format("Введите значение правой части для ", i, " уравнения");
                 else if (!IsReadable(text))
-                    message = Format("Неправильный формат данных для правой части ", i, " уравнения");
+                    message =
+                        Format("Неправильный формат данных для правой части ", i, " уравнения");
             } else {
                 if (text.empty())
-                    message = Format("Введите значение для ", c + 1, " переменной ", i, " уравнения");
+                    message =
+                        Format("Введите значение для ", c + 1, " переменной ", i, " уравнения");
                 else if (!IsReadable(text))
-                    message = Format("Неправильный формат данных для ", c + 1, " переменной ", i, " уравнения");
+                    message = Format("Неправильный формат данных для ", c + 1, " переменной ", i,
+                                     " уравнения");
             }
             if (!message.empty()) return CInputFault{message, CInputGrid::Matrix, i, c};
         }
@@ -48,7 +51,8 @@ std::optional<CInputFault> FindInputFault(const CTypedProblem& problem) {
         if (text.empty())
             message = Format("Введите значение для ", c + 1, " коэффициента целевой функции");
         else if (!IsReadable(text))
-            message = Format("Неправильный формат данных для ", c + 1, " коэффициента целевой функции");
+            message =
+                Format("Неправильный формат данных для ", c + 1, " коэффициента целевой функции");
         if (!message.empty()) return CInputFault{message, CInputGrid::Function, 1, c};
     }
     return std::nullopt;

@@ -25,8 +25,7 @@ std::string TableLimitText(int equations, int variables) {
            std::to_string(MAX_TABLE_EQUATIONS) + " уравнений и не более " +
            std::to_string(MAX_TABLE_VARIABLES) +
            " переменных вместе с дополнительными и искусственными (в задаче " +
-           std::to_string(equations) + " уравнений, " + std::to_string(variables) +
-           " переменных)";
+           std::to_string(equations) + " уравнений, " + std::to_string(variables) + " переменных)";
 }
 
 namespace {
@@ -123,7 +122,8 @@ void CProblemStore::NegateForMin() {
 }
 
 std::optional<CBuildRefusal> CProblemStore::Build(CTypedProblem& problem) {
-    if (auto fault = FindInputFault(problem)) return CBuildRefusal{INPUT_FAULT_CAPTION, fault->m_strMessage};
+    if (auto fault = FindInputFault(problem))
+        return CBuildRefusal{INPUT_FAULT_CAPTION, fault->m_strMessage};
     const int m = problem.m_nEquations;
     const int n = problem.m_nVariables;
     if (m > MAX_TABLE_EQUATIONS || n > MAX_TABLE_VARIABLES)
@@ -147,14 +147,17 @@ std::optional<CBuildRefusal> CProblemStore::Build(CTypedProblem& problem) {
     NormalizeRowSigns(typed);
     // A negated cell can leave the range the cell reader takes (-2147483648 becomes 2147483648):
     // refuse rather than read the unreadable text as a number.
-    if (auto fault = FindInputFault(typed)) return CBuildRefusal{INPUT_FAULT_CAPTION, fault->m_strMessage};
+    if (auto fault = FindInputFault(typed))
+        return CBuildRefusal{INPUT_FAULT_CAPTION, fault->m_strMessage};
     next->CountSlack(typed);
-    if (n + next->m_nSlack > MAX_TABLE_VARIABLES) return CBuildRefusal{INPUT_FAULT_CAPTION, TableLimitText(m, n)};
+    if (n + next->m_nSlack > MAX_TABLE_VARIABLES)
+        return CBuildRefusal{INPUT_FAULT_CAPTION, TableLimitText(m, n)};
     next->ClearTable();
     next->m_nColumns = n;
     next->ReadTable(typed);
     next->AddSlackColumns(typed);
-    if (!next->AddArtificialColumns(typed)) return CBuildRefusal{INPUT_FAULT_CAPTION, TableLimitText(m, n)};
+    if (!next->AddArtificialColumns(typed))
+        return CBuildRefusal{INPUT_FAULT_CAPTION, TableLimitText(m, n)};
     next->NegateForMin();
 
     problem.m_matrix = std::move(typed.m_matrix);
@@ -165,7 +168,9 @@ std::optional<CBuildRefusal> CProblemStore::Build(CTypedProblem& problem) {
 void CProblemStore::ComputeIndexRow() {
     const int m = m_nEquations;
     std::vector<CFraction> row(static_cast<std::size_t>(m_nColumns + 2));
-    auto cost = [this](int i) -> const CFraction& { return m_table[0][m_basis[static_cast<std::size_t>(i)] + 1]; };
+    auto cost = [this](int i) -> const CFraction& {
+        return m_table[0][m_basis[static_cast<std::size_t>(i)] + 1];
+    };
     CFraction value;
     for (int i = 1; i <= m; ++i) value = value + m_table[i][1] * cost(i);
     row[1] = value;

@@ -29,8 +29,8 @@
 inline constexpr int TABLE_ROWS = 100;
 inline constexpr int TABLE_COLS = 200;
 // The table holds rows 0..m+1 and columns 0..N+1.
-inline constexpr int MAX_TABLE_EQUATIONS = TABLE_ROWS - 2;   // 98
-inline constexpr int MAX_TABLE_VARIABLES = TABLE_COLS - 2;   // 198
+inline constexpr int MAX_TABLE_EQUATIONS = TABLE_ROWS - 2;  // 98
+inline constexpr int MAX_TABLE_VARIABLES = TABLE_COLS - 2;  // 198
 
 inline const CFraction BIG_M{10000};
 
@@ -65,17 +65,17 @@ std::string NumberText(const CProblemStore& store, const CFraction& value);
 class CProblemStore {
 public:
     // Sizes of the problem in the table; set by each build.
-    int m_nEquations = 3;  // m
-    int m_nVariables = 3;  // n
-    int m_nColumns = 3;    // N: own, slack and artificial variables
-    int m_nSlack = 0;      // s
+    int m_nEquations = 3;                       // m
+    int m_nVariables = 3;                       // n
+    int m_nColumns = 3;                         // N: own, slack and artificial variables
+    int m_nSlack = 0;                           // s
     std::array<int, TABLE_ROWS + 1> m_basis{};  // m_basis[i], i = 1..m; 0 means none
     CTable m_table;
 
     // Settings of the editor and the results window.
     int m_nInputWidth = 50;
     int m_nOutputWidth = 50;
-    int m_nNumberMode = 0;        // 0 common fractions, 1 decimals
+    int m_nNumberMode = 0;  // 0 common fractions, 1 decimals
     bool m_bExcelOutput = true;
 
     // What the answer texts and the tableau names need from the problem; copied by each build

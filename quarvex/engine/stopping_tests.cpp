@@ -9,7 +9,9 @@ namespace {
 const CFraction kZero{0};
 const CFraction kMinusOne{-1};
 
-int BasicOf(const CProblemStore& store, int row) { return store.m_basis[static_cast<std::size_t>(row)]; }
+int BasicOf(const CProblemStore& store, int row) {
+    return store.m_basis[static_cast<std::size_t>(row)];
+}
 
 }  // namespace
 
@@ -52,7 +54,8 @@ bool HasFeasiblePlan(const CProblemStore& start) {
     if (!HasArtificialBasic(start)) return true;  // the starting basis itself is a plan
     // The same table with the costs of the auxiliary problem: -1 for each artificial variable.
     auto aux = std::make_unique<CProblemStore>(start);
-    for (int k = 1; k <= aux->m_nColumns; ++k) aux->m_table[0][k + 1] = CFraction(aux->IsArtificial(k) ? -1 : 0);
+    for (int k = 1; k <= aux->m_nColumns; ++k)
+        aux->m_table[0][k + 1] = CFraction(aux->IsArtificial(k) ? -1 : 0);
     aux->ComputeIndexRow();
     for (int k = ChooseBlandColumn(*aux); k != 0; k = ChooseBlandColumn(*aux)) {
         const int r = ChooseBlandRow(*aux, k);
@@ -97,7 +100,8 @@ std::string UniqueOptimumBoxText(const CProblemStore& store) {
 }
 
 std::string UniqueOptimumLogText(const CProblemStore& store) {
-    return "Получен оптимальный план " + PlanLetter(store) + "* = " + PlanText(store, true) + "\r\n";
+    return "Получен оптимальный план " + PlanLetter(store) + "* = " + PlanText(store, true) +
+           "\r\n";
 }
 
 std::string FirstOptimumText(const CProblemStore& store) {

@@ -10,8 +10,8 @@
 #include "quarvex/engine/problem_store.h"
 
 // Captions of the outcome boxes.
-inline constexpr const char* FAILURE_CAPTION = "Ошибка";   // warning icon
-inline constexpr const char* RESULT_CAPTION = "Результат"; // information icon
+inline constexpr const char* FAILURE_CAPTION = "Ошибка";    // warning icon
+inline constexpr const char* RESULT_CAPTION = "Результат";  // information icon
 
 inline constexpr const char* UNBOUNDED_TEXT =
     "Нет оптимального плана\nФункция не ограничена на множестве планов";
@@ -21,7 +21,8 @@ inline constexpr const char* ARTIFICIAL_TEXT =
 // M = 10000 is too small against the problem's own coefficients, so the big-M table cannot
 // tell the answer.
 inline constexpr const char* SMALL_M_TEXT =
-    "Нет ответа при M = 10000\nИскусственная переменная осталась в базисе, хотя у задачи есть планы: "
+    "Нет ответа при M = 10000\nИскусственная переменная осталась в базисе, хотя у задачи есть "
+    "планы: "
     "число M = 10000 слишком мало по сравнению с коэффициентами задачи. Уменьшите коэффициенты "
     "(например, разделите целевую функцию на общий множитель) и вычислите снова";
 inline constexpr const char* MANY_OPTIMA_TEXT = "Бесконечное множество оптимальных планов \n";

@@ -34,7 +34,8 @@ public:
     std::int64_t m_nDen;
 
     CFraction() : m_nWhole(0), m_nNum(0), m_nDen(0) {}
-    CFraction(std::int64_t whole) : m_nWhole(whole), m_nNum(0), m_nDen(0) {} // NOLINT: implicit like an integer
+    CFraction(std::int64_t whole)
+        : m_nWhole(whole), m_nNum(0), m_nDen(0) {}  // NOLINT: implicit like an integer
     CFraction(std::int64_t whole, std::int64_t num, std::int64_t den)
         : m_nWhole(whole), m_nNum(num), m_nDen(den) {}
     virtual ~CFraction() = default;

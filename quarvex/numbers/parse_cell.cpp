@@ -21,22 +21,18 @@ constexpr std::size_t kMaxDecimals = 9;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool HasDigit(std::string_view piece)
-{
+bool HasDigit(std::string_view piece) {
     for (char c : piece)
-        if (IsDigit(c))
-            return true;
+        if (IsDigit(c)) return true;
     return false;
 }
 
 // Reads the leading integer of a piece: white space is skipped, an optional minus taken, then the
 // digits up to the first other character; no digits give 0. Each piece is a 32-bit signed
 // integer; returns false when the digits leave that range.
-bool ReadPart(std::string_view piece, std::int64_t& value)
-{
+bool ReadPart(std::string_view piece, std::int64_t& value) {
     std::size_t i = 0;
-    while (i < piece.size() && kWhiteSpace.find(piece[i]) != std::string_view::npos)
-        ++i;
+    while (i < piece.size() && kWhiteSpace.find(piece[i]) != std::string_view::npos) ++i;
     bool negative = false;
     if (i < piece.size() && piece[i] == '-') {
         negative = true;
@@ -47,8 +43,7 @@ bool ReadPart(std::string_view piece, std::int64_t& value)
     std::int64_t magnitude = 0;
     for (; i < piece.size() && IsDigit(piece[i]); ++i) {
         magnitude = magnitude * 10 + (piece[i] - '0');
-        if (magnitude > limit)
-            return false;
+        if (magnitude > limit) return false;
     }
     value = negative ? -magnitude : magnitude;
     return true;
@@ -60,11 +55,9 @@ CFraction ParseFailure() { return CFraction(999, 999, 999); }
 
 bool IsParseFailure(const CFraction& value) { return value == ParseFailure(); }
 
-CFraction ParseCell(std::string text)
-{
+CFraction ParseCell(std::string text) {
     const std::size_t first = text.find_first_not_of(kWhiteSpace);
-    if (first == std::string::npos)
-        return ParseFailure();
+    if (first == std::string::npos) return ParseFailure();
     const std::size_t last = text.find_last_not_of(kWhiteSpace);
     const std::string_view s = std::string_view(text).substr(first, last - first + 1);
 
@@ -81,8 +74,7 @@ CFraction ParseCell(std::string text)
         else if (c != '-')  // a minus may stand anywhere; the piece reading sorts it out
             return ParseFailure();
     }
-    if (digits == 0)
-        return ParseFailure();
+    if (digits == 0) return ParseFailure();
 
     std::int64_t whole = 0, num = 0, den = 1;
     const bool leadingMinus = s.front() == '-';
@@ -90,52 +82,40 @@ CFraction ParseCell(std::string text)
         // Mixed number: whole, blank, numerator, slash, denominator, split at the last slash and
         // the last blank before it. "1 2" (no slash), "1/2 3" (no blank before the slash) and
         // "1 /2" (no numerator) are not mixed numbers.
-        if (points > 0)
-            return ParseFailure();
+        if (points > 0) return ParseFailure();
         const std::size_t slash = s.rfind('/');
-        if (slash == std::string_view::npos)
-            return ParseFailure();
+        if (slash == std::string_view::npos) return ParseFailure();
         const std::size_t blank = s.rfind(' ', slash);
-        if (blank == std::string_view::npos)
-            return ParseFailure();
+        if (blank == std::string_view::npos) return ParseFailure();
         const std::string_view numerator = s.substr(blank + 1, slash - blank - 1);
-        if (!HasDigit(numerator))
-            return ParseFailure();
+        if (!HasDigit(numerator)) return ParseFailure();
         if (!ReadPart(s.substr(0, blank), whole) || !ReadPart(numerator, num) ||
             !ReadPart(s.substr(slash + 1), den))
             return ParseFailure();
         // "-0 1/2": the whole part has no sign to carry, so the minus goes to the numerator.
-        if (whole == 0 && leadingMinus)
-            num = -num;
+        if (whole == 0 && leadingMinus) num = -num;
     } else if (slashes > 0) {
-        if (points > 0)
-            return ParseFailure();
+        if (points > 0) return ParseFailure();
         const std::size_t slash = s.rfind('/');
         const std::string_view numerator = s.substr(0, slash);
-        if (!HasDigit(numerator))
-            return ParseFailure();  // "/2" is not zero halves
-        if (!ReadPart(numerator, num) || !ReadPart(s.substr(slash + 1), den))
-            return ParseFailure();
+        if (!HasDigit(numerator)) return ParseFailure();  // "/2" is not zero halves
+        if (!ReadPart(numerator, num) || !ReadPart(s.substr(slash + 1), den)) return ParseFailure();
     } else if (points > 0) {
         const std::size_t point = s.rfind('.');
         const std::size_t decimals = s.size() - point - 1;
-        if (decimals > kMaxDecimals)
-            return ParseFailure();
+        if (decimals > kMaxDecimals) return ParseFailure();
         if (!ReadPart(s.substr(0, point), whole) || !ReadPart(s.substr(point + 1), num))
             return ParseFailure();
         den = 1;
-        for (std::size_t i = 0; i < decimals; ++i)
-            den *= 10;
+        for (std::size_t i = 0; i < decimals; ++i) den *= 10;
         if (whole == 0 && leadingMinus)  // "-0.5", "-.5"
             num = -num;
     } else {
-        if (!ReadPart(s, num))
-            return ParseFailure();
+        if (!ReadPart(s, num)) return ParseFailure();
     }
 
     // A zero denominator is only readable as 0/0, which is zero; 5/0 or 1 0/0 is no number.
-    if (den == 0 && (whole != 0 || num != 0))
-        return ParseFailure();
+    if (den == 0 && (whole != 0 || num != 0)) return ParseFailure();
 
     // The pieces are 32-bit and the denominator at most 10^9, so folding the whole part in cannot
     // leave 64 bits.

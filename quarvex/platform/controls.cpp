@@ -10,12 +10,13 @@
 
 namespace platform {
 
-QString WindowText(const QWidget* control)
-{
-    if (const auto* multi = dynamic_cast<const CMultiLineEdit*>(control)) return multi->GetWindowText();
+QString WindowText(const QWidget* control) {
+    if (const auto* multi = dynamic_cast<const CMultiLineEdit*>(control))
+        return multi->GetWindowText();
     if (const auto* label = qobject_cast<const QLabel*>(control)) return label->text();
     if (const auto* edit = qobject_cast<const QLineEdit*>(control)) return edit->text();
-    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(control)) return plain->toPlainText();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(control))
+        return plain->toPlainText();
     if (const auto* button = qobject_cast<const QAbstractButton*>(control)) return button->text();
     if (const auto* combo = qobject_cast<const QComboBox*>(control)) return combo->currentText();
     if (const auto* box = qobject_cast<const QGroupBox*>(control)) return box->title();
@@ -23,30 +24,36 @@ QString WindowText(const QWidget* control)
     return {};
 }
 
-void SetWindowText(QWidget* control, const QString& text)
-{
-    if (auto* multi = dynamic_cast<CMultiLineEdit*>(control)) multi->SetWindowText(text);
-    else if (auto* label = qobject_cast<QLabel*>(control)) label->setText(text);
-    else if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->setText(text);
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) plain->setPlainText(text);
-    else if (auto* button = qobject_cast<QAbstractButton*>(control)) button->setText(text);
+void SetWindowText(QWidget* control, const QString& text) {
+    if (auto* multi = dynamic_cast<CMultiLineEdit*>(control))
+        multi->SetWindowText(text);
+    else if (auto* label = qobject_cast<QLabel*>(control))
+        label->setText(text);
+    else if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->setText(text);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
+        plain->setPlainText(text);
+    else if (auto* button = qobject_cast<QAbstractButton*>(control))
+        button->setText(text);
     else if (auto* combo = qobject_cast<QComboBox*>(control)) {
         const int index = combo->findText(text);
-        if (index >= 0) combo->setCurrentIndex(index);
-        else if (combo->isEditable()) combo->setEditText(text);
-    } else if (auto* box = qobject_cast<QGroupBox*>(control)) box->setTitle(text);
-    else if (control != nullptr && control->isWindow()) control->setWindowTitle(text);
+        if (index >= 0)
+            combo->setCurrentIndex(index);
+        else if (combo->isEditable())
+            combo->setEditText(text);
+    } else if (auto* box = qobject_cast<QGroupBox*>(control))
+        box->setTitle(text);
+    else if (control != nullptr && control->isWindow())
+        control->setWindowTitle(text);
 }
 
 }  // namespace platform
 
-CMultiLineEdit::CMultiLineEdit(QWidget* parent) : QPlainTextEdit(parent)
-{
+CMultiLineEdit::CMultiLineEdit(QWidget* parent) : QPlainTextEdit(parent) {
     setLineWrapMode(QPlainTextEdit::NoWrap);  // scrolls sideways instead of breaking lines
 }
 
-void CMultiLineEdit::SetWindowText(const QString& text)
-{
+void CMultiLineEdit::SetWindowText(const QString& text) {
     m_text = text;
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -54,8 +61,7 @@ void CMultiLineEdit::SetWindowText(const QString& text)
     verticalScrollBar()->setValue(0);
 }
 
-void CMultiLineEdit::LineScroll(int lines)
-{
+void CMultiLineEdit::LineScroll(int lines) {
     // One step of the vertical scroll bar of a plain-text edit is one line.
     QScrollBar* bar = verticalScrollBar();
     bar->setValue(bar->value() + lines);
@@ -65,8 +71,7 @@ int CMultiLineEdit::GetFirstVisibleLine() const { return verticalScrollBar()->va
 
 int CMultiLineEdit::GetLineCount() const { return document()->blockCount(); }
 
-int CComboBox::AddString(const QString& text)
-{
+int CComboBox::AddString(const QString& text) {
     if (!m_bSorted) {
         addItem(text);
         return count() - 1;
@@ -77,8 +82,7 @@ int CComboBox::AddString(const QString& text)
     return index;
 }
 
-CSpinButtonCtrl::CSpinButtonCtrl(QWidget* parent) : QWidget(parent)
-{
+CSpinButtonCtrl::CSpinButtonCtrl(QWidget* parent) : QWidget(parent) {
     m_up = new QToolButton(this);
     m_up->setArrowType(Qt::UpArrow);
     m_up->setAutoRepeat(true);
@@ -92,55 +96,51 @@ CSpinButtonCtrl::CSpinButtonCtrl(QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
-void CSpinButtonCtrl::SetBuddy(QWidget* edit)
-{
+void CSpinButtonCtrl::SetBuddy(QWidget* edit) {
     if (m_buddy != nullptr) m_buddy->removeEventFilter(this);
     m_buddy = edit;
     if (m_buddy != nullptr) m_buddy->installEventFilter(this);
 }
 
-void CSpinButtonCtrl::SetRange(int lower, int upper)
-{
+void CSpinButtonCtrl::SetRange(int lower, int upper) {
     m_lower = lower;
     m_upper = upper;
 }
 
-void CSpinButtonCtrl::SetPos(int pos)
-{
+void CSpinButtonCtrl::SetPos(int pos) {
     const int lo = std::min(m_lower, m_upper);
     const int hi = std::max(m_lower, m_upper);
     m_pos = std::clamp(pos, lo, hi);
     if (m_buddy != nullptr)
-        platform::SetWindowText(m_buddy, m_base == 16 ? QStringLiteral("0x%1").arg(m_pos, 4, 16, QLatin1Char('0'))
-                                                      : QString::number(m_pos));
+        platform::SetWindowText(
+            m_buddy, m_base == 16 ? QStringLiteral("0x%1").arg(m_pos, 4, 16, QLatin1Char('0'))
+                                  : QString::number(m_pos));
 }
 
-int CSpinButtonCtrl::GetPos() const
-{
+int CSpinButtonCtrl::GetPos() const {
     int value = 0;
     const int lo = std::min(m_lower, m_upper);
     const int hi = std::max(m_lower, m_upper);
-    if (m_buddy != nullptr && platform::ParseWholeNumber(platform::WindowText(m_buddy), value) && value >= lo &&
-        value <= hi)
+    if (m_buddy != nullptr && platform::ParseWholeNumber(platform::WindowText(m_buddy), value) &&
+        value >= lo && value <= hi)
         return value;
     return m_pos;
 }
 
-void CSpinButtonCtrl::Step(int delta)
-{
+void CSpinButtonCtrl::Step(int delta) {
     // The upper arrow moves toward the upper end of the range as SetRange gave it.
     const int direction = m_upper >= m_lower ? delta : -delta;
     int current = m_pos;
     int typed = 0;
-    if (m_buddy != nullptr && platform::ParseWholeNumber(platform::WindowText(m_buddy), typed)) current = typed;
+    if (m_buddy != nullptr && platform::ParseWholeNumber(platform::WindowText(m_buddy), typed))
+        current = typed;
     const long long next = static_cast<long long>(current) + direction;
     const int lo = std::min(m_lower, m_upper);
     const int hi = std::max(m_lower, m_upper);
     SetPos(static_cast<int>(std::clamp<long long>(next, lo, hi)));
 }
 
-bool CSpinButtonCtrl::eventFilter(QObject* watched, QEvent* event)
-{
+bool CSpinButtonCtrl::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_buddy && m_bArrowKeys && event->type() == QEvent::KeyPress && isEnabled()) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Up) {
@@ -155,8 +155,7 @@ bool CSpinButtonCtrl::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void CSpinButtonCtrl::resizeEvent(QResizeEvent*)
-{
+void CSpinButtonCtrl::resizeEvent(QResizeEvent*) {
     const int half = height() / 2;
     m_up->setGeometry(0, 0, width(), half);
     m_down->setGeometry(0, half, width(), height() - half);

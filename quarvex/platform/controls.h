@@ -130,7 +130,10 @@ public:
     void SetBuddy(QWidget* edit);
     QWidget* GetBuddy() const { return m_buddy; }
     void SetRange(int lower, int upper);
-    void GetRange(int& lower, int& upper) const { lower = m_lower; upper = m_upper; }
+    void GetRange(int& lower, int& upper) const {
+        lower = m_lower;
+        upper = m_upper;
+    }
     void SetBase(int base) { m_base = base == 16 ? 16 : 10; }
     int GetBase() const { return m_base; }
     // Sets the position, kept within the range, and writes it into the partner edit.

@@ -25,14 +25,12 @@ namespace {
 // Thrown by a failed exchange; caught by UpdateData.
 struct CExchangeFailure {};
 
-QIcon& IconStore()
-{
+QIcon& IconStore() {
     static QIcon icon;
     return icon;
 }
 
-QIcon DrawnIcon()
-{
+QIcon DrawnIcon() {
     // A plain 32x32 picture of a small tableau, used until the program sets its own.
     QPixmap pixmap(32, 32);
     pixmap.fill(Qt::transparent);
@@ -47,8 +45,7 @@ QIcon DrawnIcon()
     return QIcon(pixmap);
 }
 
-QWidget* RequireItem(CDataExchange* dx, int id)
-{
+QWidget* RequireItem(CDataExchange* dx, int id) {
     QWidget* item = dx->m_pDlg->GetDlgItem(id);
     Q_ASSERT_X(item != nullptr, "data exchange", "no control with this identifier");
     return item;
@@ -60,14 +57,12 @@ QString IntegerMessage() { return QStringLiteral("Введите целое чи
 
 void SetApplicationIcon(const QIcon& icon) { IconStore() = icon; }
 
-QIcon ApplicationIcon()
-{
+QIcon ApplicationIcon() {
     if (IconStore().isNull()) IconStore() = DrawnIcon();
     return IconStore();
 }
 
-bool ParseWholeNumber(const QString& text, int& value)
-{
+bool ParseWholeNumber(const QString& text, int& value) {
     const QString t = text.trimmed();
     int i = 0;
     bool negative = false;
@@ -89,8 +84,7 @@ bool ParseWholeNumber(const QString& text, int& value)
     return true;
 }
 
-void ExchangeInt(CDataExchange* dx, int id, int& value)
-{
+void ExchangeInt(CDataExchange* dx, int id, int& value) {
     QWidget* item = RequireItem(dx, id);
     if (item == nullptr) return;
     if (!dx->m_bSaveAndValidate) {
@@ -107,8 +101,7 @@ void ExchangeInt(CDataExchange* dx, int id, int& value)
     value = parsed;
 }
 
-void ExchangeText(CDataExchange* dx, int id, QString& value)
-{
+void ExchangeText(CDataExchange* dx, int id, QString& value) {
     QWidget* item = RequireItem(dx, id);
     if (item == nullptr) return;
     if (dx->m_bSaveAndValidate)
@@ -117,15 +110,13 @@ void ExchangeText(CDataExchange* dx, int id, QString& value)
         SetWindowText(item, value);
 }
 
-void ExchangeText(CDataExchange* dx, int id, std::string& value)
-{
+void ExchangeText(CDataExchange* dx, int id, std::string& value) {
     QString text = ToQ(value);
     ExchangeText(dx, id, text);
     if (dx->m_bSaveAndValidate) value = FromQ(text);
 }
 
-void ExchangeCheck(CDataExchange* dx, int id, bool& value)
-{
+void ExchangeCheck(CDataExchange* dx, int id, bool& value) {
     auto* button = qobject_cast<QAbstractButton*>(RequireItem(dx, id));
     if (button == nullptr) return;
     if (dx->m_bSaveAndValidate)
@@ -134,8 +125,7 @@ void ExchangeCheck(CDataExchange* dx, int id, bool& value)
         button->setChecked(value);
 }
 
-void ExchangeRadio(CDataExchange* dx, int firstId, int& index)
-{
+void ExchangeRadio(CDataExchange* dx, int firstId, int& index) {
     // The group: the radio button firstId and the radio buttons after it in the template, up to a
     // control that is not a radio button or that starts a new group.
     const auto& controls = dx->m_pDlg->Template().controls;
@@ -143,8 +133,10 @@ void ExchangeRadio(CDataExchange* dx, int firstId, int& index)
     bool inGroup = false;
     for (const auto& c : controls) {
         if (!inGroup) {
-            if (c.id == firstId) inGroup = true;
-            else continue;
+            if (c.id == firstId)
+                inGroup = true;
+            else
+                continue;
         } else if (c.kind != ControlKind::RadioButton || (c.style & kGroup) != 0) {
             break;
         }
@@ -159,7 +151,8 @@ void ExchangeRadio(CDataExchange* dx, int firstId, int& index)
     QButtonGroup* buttons = group.empty() ? nullptr : group.front()->group();
     const bool exclusive = buttons != nullptr && buttons->exclusive();
     if (buttons != nullptr) buttons->setExclusive(false);
-    for (std::size_t i = 0; i < group.size(); ++i) group[i]->setChecked(static_cast<int>(i) == index);
+    for (std::size_t i = 0; i < group.size(); ++i)
+        group[i]->setChecked(static_cast<int>(i) == index);
     if (buttons != nullptr) buttons->setExclusive(exclusive);
 }
 
@@ -167,8 +160,7 @@ void ExchangeRadio(CDataExchange* dx, int firstId, int& index)
 
 using namespace platform;
 
-int RunModalThroughSeam(CDialog& dialog)
-{
+int RunModalThroughSeam(CDialog& dialog) {
     dialog.m_bRunning = true;
     detail::PushRunning(&dialog);
     CModalScript* script = CModalScript::Installed();
@@ -178,7 +170,8 @@ int RunModalThroughSeam(CDialog& dialog)
         CModalRecord record;
         record.kind = CModalRecord::Kind::Dialog;
         record.caption = dialog.windowTitle();
-        record.ownerCaption = dialog.GetOwner() != nullptr ? dialog.GetOwner()->window()->windowTitle() : QString();
+        record.ownerCaption =
+            dialog.GetOwner() != nullptr ? dialog.GetOwner()->window()->windowTitle() : QString();
         CModalScript::CAnswer answer;
         const bool have = script->Take(CModalRecord::Kind::Dialog, answer);
         record.scripted = have;
@@ -195,7 +188,8 @@ int RunModalThroughSeam(CDialog& dialog)
     const int result = dialog.exec();
     detail::PopRunning(&dialog);
     dialog.m_bRunning = false;
-    if (script != nullptr && CModalScript::Installed() == script && recordIndex < script->Records().size()) {
+    if (script != nullptr && CModalScript::Installed() == script &&
+        recordIndex < script->Records().size()) {
         // Records are kept in the order the runs began; fill in how this one ended.
         CModalRecord& record = script->RecordAt(recordIndex);
         record.result = result;
@@ -205,8 +199,7 @@ int RunModalThroughSeam(CDialog& dialog)
 }
 
 CDialog::CDialog(CDialogTemplate dialogTemplate, QWidget* parent)
-    : QDialog(parent), m_template(std::move(dialogTemplate)), m_owner(parent)
-{
+    : QDialog(parent), m_template(std::move(dialogTemplate)), m_owner(parent) {
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if ((m_template.style & kMaximizeBox) != 0) flags |= Qt::WindowMaximizeButtonHint;
@@ -220,15 +213,15 @@ CDialog::CDialog(CDialogTemplate dialogTemplate, QWidget* parent)
 
 CDialog::~CDialog() = default;
 
-int CDialog::DoModal()
-{
+int CDialog::DoModal() {
     if (m_owner == nullptr) m_owner = ActiveOwner();
     if (m_owner == this) m_owner = nullptr;
     if (m_owner != nullptr && parentWidget() != m_owner) setParent(m_owner, windowFlags());
     CreateFromTemplate();
     if (OnInitDialog()) {
         // Focus the first control that takes it.
-        const auto children = m_client->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        const auto children =
+            m_client->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
         for (QWidget* child : children) {
             if (child->isEnabled() && child->focusPolicy() != Qt::NoFocus && !child->isHidden()) {
                 child->setFocus(Qt::OtherFocusReason);
@@ -239,15 +232,13 @@ int CDialog::DoModal()
     return RunModalThroughSeam(*this);
 }
 
-void CDialog::EndDialog(int result)
-{
+void CDialog::EndDialog(int result) {
     if (!m_bRunning) return;
     m_bRunning = false;
     done(result);
 }
 
-bool CDialog::UpdateData(bool saveAndValidate)
-{
+bool CDialog::UpdateData(bool saveAndValidate) {
     try {
         CDataExchange dx(this, saveAndValidate);
         DoDataExchange(&dx);
@@ -259,14 +250,12 @@ bool CDialog::UpdateData(bool saveAndValidate)
 
 void CDialog::DoDataExchange(CDataExchange*) {}
 
-bool CDialog::OnInitDialog()
-{
+bool CDialog::OnInitDialog() {
     UpdateData(false);
     return true;
 }
 
-void CDialog::OnOK()
-{
+void CDialog::OnOK() {
     if (UpdateData(true)) EndDialog(kOk);
 }
 
@@ -274,115 +263,102 @@ void CDialog::OnCancel() { EndDialog(kCancel); }
 
 void CDialog::OnSize(int, int) {}
 
-QWidget* CDialog::GetDlgItem(int id) const
-{
+QWidget* CDialog::GetDlgItem(int id) const {
     const auto it = m_items.find(id);
     return it != m_items.end() ? it->second : nullptr;
 }
 
-void CDialog::SetDlgItemText(int id, const QString& text)
-{
+void CDialog::SetDlgItemText(int id, const QString& text) {
     if (QWidget* item = GetDlgItem(id)) platform::SetWindowText(item, text);
 }
 
-QString CDialog::GetDlgItemText(int id) const
-{
+QString CDialog::GetDlgItemText(int id) const {
     const QWidget* item = GetDlgItem(id);
     return item != nullptr ? WindowText(item) : QString();
 }
 
-void CDialog::EnableItem(int id, bool enabled)
-{
+void CDialog::EnableItem(int id, bool enabled) {
     if (QWidget* item = GetDlgItem(id)) item->setEnabled(enabled);
 }
 
-bool CDialog::IsItemEnabled(int id) const
-{
+bool CDialog::IsItemEnabled(int id) const {
     const QWidget* item = GetDlgItem(id);
     return item != nullptr && item->isEnabled();
 }
 
-unsigned CDialog::ItemStyle(int id) const
-{
+unsigned CDialog::ItemStyle(int id) const {
     const auto it = m_styles.find(id);
     return it != m_styles.end() ? it->second : 0u;
 }
 
-QRect CDialog::ItemRect(int id) const
-{
+QRect CDialog::ItemRect(int id) const {
     const QWidget* item = GetDlgItem(id);
     return item != nullptr ? item->geometry() : QRect();
 }
 
-void CDialog::MoveItem(int id, const QRect& rect)
-{
+void CDialog::MoveItem(int id, const QRect& rect) {
     if (QWidget* item = GetDlgItem(id)) item->setGeometry(rect);
 }
 
-std::vector<int> CDialog::ItemIds() const
-{
+std::vector<int> CDialog::ItemIds() const {
     std::vector<int> ids;
     for (const auto& c : m_template.controls)
         if (m_items.count(c.id) != 0) ids.push_back(c.id);
     return ids;
 }
 
-QRect CDialog::GetClientRect() const
-{
+QRect CDialog::GetClientRect() const {
     return m_client != nullptr ? QRect(QPoint(0, 0), m_client->size()) : QRect();
 }
 
-QAction* CDialog::MenuAction(int command) const
-{
+QAction* CDialog::MenuAction(int command) const {
     const auto it = m_menuActions.find(command);
     return it != m_menuActions.end() ? it->second : nullptr;
 }
 
-void CDialog::EnableMenuItem(int command, bool enabled)
-{
+void CDialog::EnableMenuItem(int command, bool enabled) {
     if (QAction* action = MenuAction(command)) action->setEnabled(enabled);
 }
 
-bool CDialog::IsMenuItemEnabled(int command) const
-{
+bool CDialog::IsMenuItemEnabled(int command) const {
     const QAction* action = MenuAction(command);
     return action != nullptr && action->isEnabled();
 }
 
-void CDialog::OnCommand(int id, std::function<void()> handler) { m_handlers[id] = std::move(handler); }
+void CDialog::OnCommand(int id, std::function<void()> handler) {
+    m_handlers[id] = std::move(handler);
+}
 
-void CDialog::SendCommand(int id)
-{
+void CDialog::SendCommand(int id) {
     if (const QAction* action = MenuAction(id); action != nullptr && !action->isEnabled()) return;
     if (const QWidget* item = GetDlgItem(id); item != nullptr && !item->isEnabled()) return;
     DispatchCommand(id);
 }
 
-int CDialog::MessageBox(const QString& text, const QString& caption, MsgIcon icon, MsgButtons buttons)
-{
+int CDialog::MessageBox(const QString& text, const QString& caption, MsgIcon icon,
+                        MsgButtons buttons) {
     return ShowMessage(this, text, caption, icon, buttons);
 }
 
-void CDialog::DispatchCommand(int id)
-{
+void CDialog::DispatchCommand(int id) {
     CommitGridEdits();
     const auto it = m_handlers.find(id);
     if (it != m_handlers.end() && it->second) {
         it->second();
         return;
     }
-    if (id == kOk) OnOK();
-    else if (id == kCancel) OnCancel();
+    if (id == kOk)
+        OnOK();
+    else if (id == kCancel)
+        OnCancel();
 }
 
-void CDialog::CommitGridEdits()
-{
+void CDialog::CommitGridEdits() {
     if (m_client == nullptr) return;
     for (CGridCtrl* grid : m_client->findChildren<CGridCtrl*>()) grid->EndEditing();
 }
 
-void CDialog::CreateFromTemplate()
-{
+void CDialog::CreateFromTemplate() {
     if (m_bCreated) return;
     m_bCreated = true;
     if (!m_template.menu.empty()) CreateMenu();
@@ -400,8 +376,7 @@ void CDialog::CreateFromTemplate()
     LayoutClient();
 }
 
-void CDialog::CreateMenu()
-{
+void CDialog::CreateMenu() {
     m_menuBar = new QMenuBar(this);
     m_menuBar->setNativeMenuBar(false);
     for (const auto& popup : m_template.menu) {
@@ -413,112 +388,111 @@ void CDialog::CreateMenu()
             }
             QAction* action = menu->addAction(item.text);
             const int command = item.command;
-            connect(action, &QAction::triggered, this, [this, command]() { DispatchCommand(command); });
+            connect(action, &QAction::triggered, this,
+                    [this, command]() { DispatchCommand(command); });
             m_menuActions[command] = action;
         }
     }
 }
 
-void CDialog::CreateControl(const CControlTemplate& c)
-{
+void CDialog::CreateControl(const CControlTemplate& c) {
     QWidget* widget = nullptr;
     switch (c.kind) {
-    case ControlKind::Static: {
-        auto* label = new CStatic(m_client);
-        label->setTextFormat(Qt::PlainText);
-        Qt::Alignment align = Qt::AlignLeft;
-        if ((c.style & kCenter) != 0) align = Qt::AlignHCenter;
-        if ((c.style & kRight) != 0) align = Qt::AlignRight;
-        align |= (c.style & kCenterImage) != 0 ? Qt::AlignVCenter : Qt::AlignTop;
-        label->setAlignment(align);
-        label->setWordWrap((c.style & kWordWrap) != 0);
-        label->setText(c.text);
-        widget = label;
-        break;
-    }
-    case ControlKind::Icon: {
-        auto* label = new CStatic(m_client);
-        label->setPixmap(ApplicationIcon().pixmap(32, 32));
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        widget = label;
-        break;
-    }
-    case ControlKind::Edit:
-        if ((c.style & kMultiLine) != 0) {
-            auto* edit = new CMultiLineEdit(m_client);
-            edit->setReadOnly((c.style & kReadOnly) != 0);
-            edit->SetWindowText(c.text);
-            widget = edit;
-        } else {
-            auto* edit = new CEdit(m_client);
-            edit->setReadOnly((c.style & kReadOnly) != 0);
-            edit->setText(c.text);
-            widget = edit;
+        case ControlKind::Static: {
+            auto* label = new CStatic(m_client);
+            label->setTextFormat(Qt::PlainText);
+            Qt::Alignment align = Qt::AlignLeft;
+            if ((c.style & kCenter) != 0) align = Qt::AlignHCenter;
+            if ((c.style & kRight) != 0) align = Qt::AlignRight;
+            align |= (c.style & kCenterImage) != 0 ? Qt::AlignVCenter : Qt::AlignTop;
+            label->setAlignment(align);
+            label->setWordWrap((c.style & kWordWrap) != 0);
+            label->setText(c.text);
+            widget = label;
+            break;
         }
-        break;
-    case ControlKind::PushButton: {
-        auto* button = new CButton(m_client);
-        button->setText(c.text);
-        button->setAutoDefault(false);
-        button->setDefault((c.style & kDefault) != 0);
-        const int id = c.id;
-        connect(button, &QPushButton::clicked, this, [this, id]() { DispatchCommand(id); });
-        widget = button;
-        break;
-    }
-    case ControlKind::CheckBox: {
-        auto* box = new CCheckBox(m_client);
-        box->setText(c.text);
-        const int id = c.id;
-        connect(box, &QCheckBox::clicked, this, [this, id]() {
-            if (m_handlers.count(id) != 0) DispatchCommand(id);
-        });
-        widget = box;
-        break;
-    }
-    case ControlKind::RadioButton: {
-        auto* radio = new CRadioButton(m_client);
-        radio->setText(c.text);
-        if (m_radioGroup == nullptr || (c.style & kGroup) != 0 || m_lastKind != ControlKind::RadioButton) {
-            m_radioGroup = new QButtonGroup(this);
-            m_radioGroup->setExclusive(true);
+        case ControlKind::Icon: {
+            auto* label = new CStatic(m_client);
+            label->setPixmap(ApplicationIcon().pixmap(32, 32));
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            widget = label;
+            break;
         }
-        m_radioGroup->addButton(radio);
-        const int id = c.id;
-        connect(radio, &QRadioButton::clicked, this, [this, id]() {
-            if (m_handlers.count(id) != 0) DispatchCommand(id);
-        });
-        widget = radio;
-        break;
-    }
-    case ControlKind::GroupBox: {
-        auto* box = new CGroupBox(m_client);
-        box->setTitle(c.text);
-        box->setAttribute(Qt::WA_TransparentForMouseEvents);
-        box->setFocusPolicy(Qt::NoFocus);
-        widget = box;
-        break;
-    }
-    case ControlKind::ComboBox: {
-        auto* combo = new CComboBox(m_client);
-        combo->SetSorted((c.style & kSort) != 0);
-        widget = combo;
-        break;
-    }
-    case ControlKind::Spin: {
-        auto* spin = new CSpinButtonCtrl(m_client);
-        spin->SetArrowKeys((c.style & kArrowKeys) != 0);
-        widget = spin;
-        break;
-    }
-    case ControlKind::Grid:
-        widget = new CGridCtrl(m_client);
-        break;
-    case ControlKind::Custom:
-        widget = c.factory ? c.factory(m_client) : new QWidget(m_client);
-        if (widget->parentWidget() != m_client) widget->setParent(m_client);
-        if (c.text.size() > 0) platform::SetWindowText(widget, c.text);
-        break;
+        case ControlKind::Edit:
+            if ((c.style & kMultiLine) != 0) {
+                auto* edit = new CMultiLineEdit(m_client);
+                edit->setReadOnly((c.style & kReadOnly) != 0);
+                edit->SetWindowText(c.text);
+                widget = edit;
+            } else {
+                auto* edit = new CEdit(m_client);
+                edit->setReadOnly((c.style & kReadOnly) != 0);
+                edit->setText(c.text);
+                widget = edit;
+            }
+            break;
+        case ControlKind::PushButton: {
+            auto* button = new CButton(m_client);
+            button->setText(c.text);
+            button->setAutoDefault(false);
+            button->setDefault((c.style & kDefault) != 0);
+            const int id = c.id;
+            connect(button, &QPushButton::clicked, this, [this, id]() { DispatchCommand(id); });
+            widget = button;
+            break;
+        }
+        case ControlKind::CheckBox: {
+            auto* box = new CCheckBox(m_client);
+            box->setText(c.text);
+            const int id = c.id;
+            connect(box, &QCheckBox::clicked, this, [this, id]() {
+                if (m_handlers.count(id) != 0) DispatchCommand(id);
+            });
+            widget = box;
+            break;
+        }
+        case ControlKind::RadioButton: {
+            auto* radio = new CRadioButton(m_client);
+            radio->setText(c.text);
+            if (m_radioGroup == nullptr || (c.style & kGroup) != 0 ||
+                m_lastKind != ControlKind::RadioButton) {
+                m_radioGroup = new QButtonGroup(this);
+                m_radioGroup->setExclusive(true);
+            }
+            m_radioGroup->addButton(radio);
+            const int id = c.id;
+            connect(radio, &QRadioButton::clicked, this, [this, id]() {
+                if (m_handlers.count(id) != 0) DispatchCommand(id);
+            });
+            widget = radio;
+            break;
+        }
+        case ControlKind::GroupBox: {
+            auto* box = new CGroupBox(m_client);
+            box->setTitle(c.text);
+            box->setAttribute(Qt::WA_TransparentForMouseEvents);
+            box->setFocusPolicy(Qt::NoFocus);
+            widget = box;
+            break;
+        }
+        case ControlKind::ComboBox: {
+            auto* combo = new CComboBox(m_client);
+            combo->SetSorted((c.style & kSort) != 0);
+            widget = combo;
+            break;
+        }
+        case ControlKind::Spin: {
+            auto* spin = new CSpinButtonCtrl(m_client);
+            spin->SetArrowKeys((c.style & kArrowKeys) != 0);
+            widget = spin;
+            break;
+        }
+        case ControlKind::Grid: widget = new CGridCtrl(m_client); break;
+        case ControlKind::Custom:
+            widget = c.factory ? c.factory(m_client) : new QWidget(m_client);
+            if (widget->parentWidget() != m_client) widget->setParent(m_client);
+            if (c.text.size() > 0) platform::SetWindowText(widget, c.text);
+            break;
     }
     m_lastKind = c.kind;
     QRect rect = MapDialogRect(QRect(c.x, c.y, c.cx, c.cy));
@@ -533,12 +507,16 @@ void CDialog::CreateControl(const CControlTemplate& c)
         // wider than the box the layout gives them; a one-line label grows to its text (away from
         // the side it is aligned to) rather than cut its last letter.
         const QFontMetrics metrics(font());
-        const int needed = std::max(metrics.horizontalAdvance(c.text), metrics.tightBoundingRect(c.text).right() + 1);
+        const int needed = std::max(metrics.horizontalAdvance(c.text),
+                                    metrics.tightBoundingRect(c.text).right() + 1);
         const int excess = needed - rect.width();
         if (excess > 0) {
-            if ((c.style & kCenter) != 0) rect.adjust(-excess / 2, 0, excess - excess / 2, 0);
-            else if ((c.style & kRight) != 0) rect.adjust(-excess, 0, 0, 0);
-            else rect.adjust(0, 0, excess, 0);
+            if ((c.style & kCenter) != 0)
+                rect.adjust(-excess / 2, 0, excess - excess / 2, 0);
+            else if ((c.style & kRight) != 0)
+                rect.adjust(-excess, 0, 0, 0);
+            else
+                rect.adjust(0, 0, excess, 0);
         }
     }
     widget->setGeometry(rect);
@@ -551,47 +529,43 @@ void CDialog::CreateControl(const CControlTemplate& c)
     }
 }
 
-void CDialog::LayoutClient()
-{
+void CDialog::LayoutClient() {
     if (m_client == nullptr) return;
     const int menuHeight = m_menuBar != nullptr ? m_menuBar->sizeHint().height() : 0;
     if (m_menuBar != nullptr) m_menuBar->setGeometry(0, 0, width(), menuHeight);
     m_client->setGeometry(0, menuHeight, width(), std::max(0, height() - menuHeight));
 }
 
-void CDialog::keyPressEvent(QKeyEvent* event)
-{
+void CDialog::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
-    case Qt::Key_Escape:
-        event->accept();
-        DispatchCommand(kCancel);
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: {
-        event->accept();
-        if (auto* focused = qobject_cast<QPushButton*>(focusWidget());
-            focused != nullptr && focused->isEnabled() && focused->window() == this) {
-            focused->click();
+        case Qt::Key_Escape:
+            event->accept();
+            DispatchCommand(kCancel);
             return;
-        }
-        if (m_client != nullptr) {
-            for (QPushButton* button : m_client->findChildren<QPushButton*>()) {
-                if (button->isDefault()) {
-                    if (button->isEnabled()) button->click();
-                    return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: {
+            event->accept();
+            if (auto* focused = qobject_cast<QPushButton*>(focusWidget());
+                focused != nullptr && focused->isEnabled() && focused->window() == this) {
+                focused->click();
+                return;
+            }
+            if (m_client != nullptr) {
+                for (QPushButton* button : m_client->findChildren<QPushButton*>()) {
+                    if (button->isDefault()) {
+                        if (button->isEnabled()) button->click();
+                        return;
+                    }
                 }
             }
+            DispatchCommand(kOk);
+            return;
         }
-        DispatchCommand(kOk);
-        return;
-    }
-    default:
-        QWidget::keyPressEvent(event);
+        default: QWidget::keyPressEvent(event);
     }
 }
 
-void CDialog::closeEvent(QCloseEvent* event)
-{
+void CDialog::closeEvent(QCloseEvent* event) {
     if (!m_bRunning) {
         event->accept();
         return;
@@ -600,8 +574,7 @@ void CDialog::closeEvent(QCloseEvent* event)
     DispatchCommand(kCancel);
 }
 
-void CDialog::resizeEvent(QResizeEvent* event)
-{
+void CDialog::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     LayoutClient();
     if (m_client != nullptr) OnSize(m_client->width(), m_client->height());

@@ -52,7 +52,8 @@ class CDialog;
 // Direction and target of one data exchange.
 class CDataExchange {
 public:
-    CDataExchange(CDialog* dialog, bool saveAndValidate) : m_pDlg(dialog), m_bSaveAndValidate(saveAndValidate) {}
+    CDataExchange(CDialog* dialog, bool saveAndValidate)
+        : m_pDlg(dialog), m_bSaveAndValidate(saveAndValidate) {}
     CDialog* m_pDlg;
     bool m_bSaveAndValidate;  // true: controls -> members; false: members -> controls
 };
@@ -102,7 +103,9 @@ public:
     // Controls by identifier; null when the template has no such control.
     QWidget* GetDlgItem(int id) const;
     template <class T>
-    T* GetItem(int id) const { return dynamic_cast<T*>(GetDlgItem(id)); }
+    T* GetItem(int id) const {
+        return dynamic_cast<T*>(GetDlgItem(id));
+    }
     void SetDlgItemText(int id, const QString& text);
     QString GetDlgItemText(int id) const;
     void EnableItem(int id, bool enabled);

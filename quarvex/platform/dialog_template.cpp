@@ -6,8 +6,7 @@
 
 namespace platform {
 
-QFont TemplateFont(const QString& face, int points)
-{
+QFont TemplateFont(const QString& face, int points) {
     // The faces the dialogs were laid out with are not on a Linux desktop; stand in faces with the
     // same metrics (or close) and Cyrillic letters.
     QString actual = face;
@@ -27,8 +26,7 @@ QFont TemplateFont(const QString& face, int points)
     return font;
 }
 
-CBaseUnits BaseUnits(const QFont& font)
-{
+CBaseUnits BaseUnits(const QFont& font) {
     // Average width of the 52 Latin letters, rounded to the nearest pixel; height of a line.
     const QFontMetrics metrics(font);
     const int letters = metrics.horizontalAdvance(
@@ -41,19 +39,18 @@ CBaseUnits BaseUnits(const QFont& font)
     return units;
 }
 
-static int Scale(int value, int numerator, int denominator)
-{
+static int Scale(int value, int numerator, int denominator) {
     // Multiply, then divide rounding half away from zero.
     const long long product = static_cast<long long>(value) * numerator;
     const long long half = denominator / 2;
-    return static_cast<int>(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
+    return static_cast<int>(product >= 0 ? (product + half) / denominator
+                                         : (product - half) / denominator);
 }
 
 int DluToPixelsX(int dlu, const CBaseUnits& units) { return Scale(dlu, units.cx, 4); }
 int DluToPixelsY(int dlu, const CBaseUnits& units) { return Scale(dlu, units.cy, 8); }
 
-QRect DluToPixels(const QRect& dlu, const CBaseUnits& units)
-{
+QRect DluToPixels(const QRect& dlu, const CBaseUnits& units) {
     const int left = DluToPixelsX(dlu.x(), units);
     const int top = DluToPixelsY(dlu.y(), units);
     const int right = DluToPixelsX(dlu.x() + dlu.width(), units);

@@ -22,32 +22,34 @@ class QWidget;
 
 // Kind of a control in a template; decides the widget class CDialog creates (controls.h).
 enum class ControlKind {
-    Static,       // CStatic: a text label (styles kCenter, kNoPrefix, kWordWrap)
-    Icon,         // CStatic showing the application icon
-    Edit,         // CEdit: one-line edit (kMultiLine makes a CMultiLineEdit, kReadOnly read-only)
-    PushButton,   // CButton (kDefault makes it the default button)
-    CheckBox,     // CCheckBox, automatic
+    Static,      // CStatic: a text label (styles kCenter, kNoPrefix, kWordWrap)
+    Icon,        // CStatic showing the application icon
+    Edit,        // CEdit: one-line edit (kMultiLine makes a CMultiLineEdit, kReadOnly read-only)
+    PushButton,  // CButton (kDefault makes it the default button)
+    CheckBox,    // CCheckBox, automatic
     RadioButton,  // CRadioButton, automatic; consecutive radio buttons form one group (kGroup starts a new one)
-    GroupBox,     // CGroupBox: a titled frame; it contains nothing, the controls inside are siblings
-    ComboBox,     // CComboBox: drop-down list (kSort keeps the items sorted)
-    Spin,         // CSpinButtonCtrl: up/down arrows working on a partner edit
-    Grid,         // CGridCtrl: the text grid
-    Custom,       // made by CControlTemplate::factory (a control class of the window's own)
+    GroupBox,  // CGroupBox: a titled frame; it contains nothing, the controls inside are siblings
+    ComboBox,  // CComboBox: drop-down list (kSort keeps the items sorted)
+    Spin,      // CSpinButtonCtrl: up/down arrows working on a partner edit
+    Grid,      // CGridCtrl: the text grid
+    Custom,    // made by CControlTemplate::factory (a control class of the window's own)
 };
 
 // Style bits of a control template.
 enum ControlStyle : unsigned {
     kNoStyle = 0,
-    kCenter = 1u << 0,        // static: centred text
-    kNoPrefix = 1u << 1,      // static: '&' is shown as it is (always so in this layer; kept for clarity)
-    kWordWrap = 1u << 2,      // static: the text breaks into lines
-    kMultiLine = 1u << 3,     // edit: several lines
-    kReadOnly = 1u << 4,      // edit: the user cannot change the text
-    kDefault = 1u << 5,       // push button: pressed by Enter when no other button has the focus
-    kGroup = 1u << 6,         // radio button: first of a new group
-    kSort = 1u << 7,          // combo box: items kept in sorted order
-    kArrowKeys = 1u << 8,     // spin: the Up and Down keys in the partner edit step it
-    kClipSiblings = 1u << 9,  // the control clips its siblings (a layout helper may let such controls overlap)
+    kCenter = 1u << 0,  // static: centred text
+    kNoPrefix =
+        1u << 1,  // static: '&' is shown as it is (always so in this layer; kept for clarity)
+    kWordWrap = 1u << 2,   // static: the text breaks into lines
+    kMultiLine = 1u << 3,  // edit: several lines
+    kReadOnly = 1u << 4,   // edit: the user cannot change the text
+    kDefault = 1u << 5,    // push button: pressed by Enter when no other button has the focus
+    kGroup = 1u << 6,      // radio button: first of a new group
+    kSort = 1u << 7,       // combo box: items kept in sorted order
+    kArrowKeys = 1u << 8,  // spin: the Up and Down keys in the partner edit step it
+    kClipSiblings =
+        1u << 9,  // the control clips its siblings (a layout helper may let such controls overlap)
     kDisabled = 1u << 10,     // created disabled
     kHidden = 1u << 11,       // created hidden
     kCenterImage = 1u << 12,  // static: text centred vertically
@@ -76,10 +78,10 @@ struct CMenuPopupTemplate {
 
 // Frame styles of a dialog.
 enum DialogStyle : unsigned {
-    kModalFrame = 0,           // fixed size, caption, close box
-    kResizable = 1u << 0,      // sizing border
-    kMaximizeBox = 1u << 1,    // maximise button
-    kMinimizeBox = 1u << 2,    // minimise button
+    kModalFrame = 0,         // fixed size, caption, close box
+    kResizable = 1u << 0,    // sizing border
+    kMaximizeBox = 1u << 1,  // maximise button
+    kMinimizeBox = 1u << 2,  // minimise button
 };
 
 struct CDialogTemplate {

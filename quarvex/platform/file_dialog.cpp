@@ -8,21 +8,20 @@
 
 using namespace platform;
 
-CFileDialog::CFileDialog(bool open, const QString& defaultExt, const QString& fileName, unsigned flags,
-                         const QString& filter, QWidget* owner)
+CFileDialog::CFileDialog(bool open, const QString& defaultExt, const QString& fileName,
+                         unsigned flags, const QString& filter, QWidget* owner)
     : m_bOpen(open),
       m_defaultExt(defaultExt.startsWith(QLatin1Char('.')) ? defaultExt.mid(1) : defaultExt),
       m_fileName(fileName),
       m_flags(flags),
       m_filter(filter),
-      m_owner(owner)
-{
+      m_owner(owner) {}
+
+QString CFileDialog::Title() const {
+    return m_bOpen ? QStringLiteral("Открыть") : QStringLiteral("Сохранить как");
 }
 
-QString CFileDialog::Title() const { return m_bOpen ? QStringLiteral("Открыть") : QStringLiteral("Сохранить как"); }
-
-QString CFileDialog::QtFilter() const
-{
+QString CFileDialog::QtFilter() const {
     // "description|pattern|description|pattern||" -> "description (pattern);;..."; a description
     // that already names its pattern in parentheses is taken as it is.
     const QStringList parts = m_filter.split(QLatin1Char('|'));
@@ -39,16 +38,14 @@ QString CFileDialog::QtFilter() const
     return filters.join(QStringLiteral(";;"));
 }
 
-QString CFileDialog::Complete(const QString& path) const
-{
+QString CFileDialog::Complete(const QString& path) const {
     if (path.isEmpty() || m_defaultExt.isEmpty()) return path;
     // An open dialog takes an existing file as it is named, also one without an extension.
     if (m_bOpen && QFileInfo(path).isFile()) return path;
     return QFileInfo(path).suffix().isEmpty() ? path + QLatin1Char('.') + m_defaultExt : path;
 }
 
-int CFileDialog::DoModal()
-{
+int CFileDialog::DoModal() {
     QWidget* owner = m_owner != nullptr ? m_owner : ActiveOwner();
     for (;;) {
         QString chosen;
@@ -88,7 +85,8 @@ int CFileDialog::DoModal()
         if (!m_bOpen && (m_flags & kOverwritePrompt) != 0 && QFileInfo::exists(chosen)) {
             const QString question = QStringLiteral("Файл %1 уже существует.\nЗаменить его?")
                                          .arg(QFileInfo(chosen).fileName());
-            if (ShowMessage(owner, question, Title(), MsgIcon::Warning, MsgButtons::YesNo) != kYes) continue;
+            if (ShowMessage(owner, question, Title(), MsgIcon::Warning, MsgButtons::YesNo) != kYes)
+                continue;
         }
         m_path = chosen;
         return kOk;

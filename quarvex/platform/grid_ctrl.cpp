@@ -21,54 +21,51 @@ class CGridModel : public QAbstractTableModel {
 public:
     explicit CGridModel(CGridCtrl* grid) : QAbstractTableModel(grid), m_grid(grid) {}
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override
-    {
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
         return parent.isValid() ? 0 : std::max(0, m_grid->m_nRows - m_grid->m_nFixedRows);
     }
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override
-    {
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override {
         return parent.isValid() ? 0 : std::max(0, m_grid->m_nCols - m_grid->m_nFixedCols);
     }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        const auto* cell = m_grid->CellAt(index.row() + m_grid->m_nFixedRows, index.column() + m_grid->m_nFixedCols);
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* cell = m_grid->CellAt(index.row() + m_grid->m_nFixedRows,
+                                          index.column() + m_grid->m_nFixedCols);
         if (cell == nullptr) return {};
         switch (role) {
-        case Qt::DisplayRole:
-        case Qt::EditRole: return cell->text;
-        case Qt::BackgroundRole: return QBrush(m_grid->m_background);
-        case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
-        default: return {};
+            case Qt::DisplayRole:
+            case Qt::EditRole: return cell->text;
+            case Qt::BackgroundRole: return QBrush(m_grid->m_background);
+            case Qt::TextAlignmentRole:
+                return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+            default: return {};
         }
     }
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override
-    {
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
         if (role != Qt::EditRole) return false;
-        auto* cell = m_grid->CellAt(index.row() + m_grid->m_nFixedRows, index.column() + m_grid->m_nFixedCols);
+        auto* cell = m_grid->CellAt(index.row() + m_grid->m_nFixedRows,
+                                    index.column() + m_grid->m_nFixedCols);
         if (cell == nullptr) return false;
         cell->text = value.toString();
         emit dataChanged(index, index);
         return true;
     }
-    Qt::ItemFlags flags(const QModelIndex& index) const override
-    {
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
         if (!index.isValid()) return Qt::NoItemFlags;
         Qt::ItemFlags f = Qt::ItemIsEnabled;
         if (m_grid->m_bEditable) f |= Qt::ItemIsEditable;
         if (m_grid->m_bSelection) f |= Qt::ItemIsSelectable;
         return f;
     }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
         if (role != Qt::DisplayRole) return {};
         const CGridCtrl::Cell* cell = orientation == Qt::Horizontal
                                           ? m_grid->CellAt(0, section + m_grid->m_nFixedCols)
                                           : m_grid->CellAt(section + m_grid->m_nFixedRows, 0);
         return cell != nullptr ? QVariant(cell->text) : QVariant(QString());
     }
-    void Reset()
-    {
+    void Reset() {
         beginResetModel();
         endResetModel();
     }
@@ -83,8 +80,8 @@ class CGridDelegate : public QStyledItemDelegate {
 public:
     explicit CGridDelegate(CGridCtrl* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
         const auto* cell = GridCell(index);
         if (cell != nullptr && cell->combo >= 0) {
             const auto& kind = m_grid->m_comboKinds[static_cast<std::size_t>(cell->combo)];
@@ -111,8 +108,7 @@ public:
         if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setFrame(false);
         return editor;
     }
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override
-    {
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
         if (auto* combo = qobject_cast<QComboBox*>(editor)) {
             const QString text = index.data(Qt::EditRole).toString();
             if (combo->isEditable()) {
@@ -125,16 +121,16 @@ public:
         }
         QStyledItemDelegate::setEditorData(editor, index);
     }
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
-    {
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override {
         if (auto* combo = qobject_cast<QComboBox*>(editor)) {
             model->setData(index, combo->currentText(), Qt::EditRole);
             return;
         }
         QStyledItemDelegate::setModelData(editor, model, index);
     }
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         // Cells keep their background under the mouse and in focus; the focus cell gets a frame.
         QStyleOptionViewItem opt(option);
         opt.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
@@ -149,24 +145,24 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             // The combo box of a combo-box cell, whether the key came to it or to its line edit.
             auto* combo = qobject_cast<QComboBox*>(watched);
             if (combo == nullptr && qobject_cast<QLineEdit*>(watched) != nullptr)
                 combo = qobject_cast<QComboBox*>(watched->parent());
-            if (combo != nullptr &&
-                (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown))
+            if (combo != nullptr && (key == Qt::Key_Up || key == Qt::Key_Down ||
+                                     key == Qt::Key_PageUp || key == Qt::Key_PageDown))
                 combo->setProperty("lpArrowStep", true);
             // Enter and Esc end the edit of the cell and nothing else: they must not reach the
             // dialog, where they would press its default button or cancel it.
             if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
                 if (combo != nullptr) {
                     if (key != Qt::Key_Escape) emit commitData(combo);
-                    emit closeEditor(combo, key == Qt::Key_Escape ? QAbstractItemDelegate::RevertModelCache
-                                                                  : QAbstractItemDelegate::NoHint);
+                    emit closeEditor(combo, key == Qt::Key_Escape
+                                                ? QAbstractItemDelegate::RevertModelCache
+                                                : QAbstractItemDelegate::NoHint);
                 } else {
                     QStyledItemDelegate::eventFilter(watched, event);
                 }
@@ -174,14 +170,15 @@ protected:
                 return true;
             }
         }
-        if (qobject_cast<QComboBox*>(watched->parent()) != nullptr) return false;  // a combo's line edit
+        if (qobject_cast<QComboBox*>(watched->parent()) != nullptr)
+            return false;  // a combo's line edit
         return QStyledItemDelegate::eventFilter(watched, event);
     }
 
 private:
-    const CGridCtrl::Cell* GridCell(const QModelIndex& index) const
-    {
-        return m_grid->CellAt(index.row() + m_grid->m_nFixedRows, index.column() + m_grid->m_nFixedCols);
+    const CGridCtrl::Cell* GridCell(const QModelIndex& index) const {
+        return m_grid->CellAt(index.row() + m_grid->m_nFixedRows,
+                              index.column() + m_grid->m_nFixedCols);
     }
     CGridCtrl* m_grid;
 };
@@ -190,15 +187,14 @@ namespace {
 constexpr int kDefaultColumnWidth = 64;
 constexpr int kMinimumColumnWidth = 4;
 
-QAbstractButton* CornerButton(QTableView* view)
-{
-    for (auto* button : view->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly)) return button;
+QAbstractButton* CornerButton(QTableView* view) {
+    for (auto* button : view->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
+        return button;
     return nullptr;
 }
 }  // namespace
 
-CGridCtrl::CGridCtrl(QWidget* parent) : QTableView(parent)
-{
+CGridCtrl::CGridCtrl(QWidget* parent) : QTableView(parent) {
     m_model = new CGridModel(this);
     setModel(m_model);
     setItemDelegate(new CGridDelegate(this));
@@ -224,48 +220,41 @@ CGridCtrl::CGridCtrl(QWidget* parent) : QTableView(parent)
 
 CGridCtrl::~CGridCtrl() = default;
 
-CGridCtrl::Cell* CGridCtrl::CellAt(int row, int col)
-{
+CGridCtrl::Cell* CGridCtrl::CellAt(int row, int col) {
     if (row < 0 || col < 0 || row >= m_nRows || col >= m_nCols) return nullptr;
     return &m_cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
 }
 
-const CGridCtrl::Cell* CGridCtrl::CellAt(int row, int col) const
-{
+const CGridCtrl::Cell* CGridCtrl::CellAt(int row, int col) const {
     if (row < 0 || col < 0 || row >= m_nRows || col >= m_nCols) return nullptr;
     return &m_cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
 }
 
-void CGridCtrl::SetRowCount(int rows)
-{
+void CGridCtrl::SetRowCount(int rows) {
     m_nRows = std::max(0, rows);
     m_nFixedRows = std::min(m_nFixedRows, m_nRows);
     Reshape();
 }
 
-void CGridCtrl::SetColumnCount(int cols)
-{
+void CGridCtrl::SetColumnCount(int cols) {
     m_nCols = std::max(0, cols);
     m_nFixedCols = std::min(m_nFixedCols, m_nCols);
     Reshape();
 }
 
-void CGridCtrl::SetFixedRowCount(int rows)
-{
+void CGridCtrl::SetFixedRowCount(int rows) {
     m_nFixedRows = std::clamp(rows, 0, 1);
     if (m_nRows < m_nFixedRows) m_nRows = m_nFixedRows;
     Reshape();
 }
 
-void CGridCtrl::SetFixedColumnCount(int cols)
-{
+void CGridCtrl::SetFixedColumnCount(int cols) {
     m_nFixedCols = std::clamp(cols, 0, 1);
     if (m_nCols < m_nFixedCols) m_nCols = m_nFixedCols;
     Reshape();
 }
 
-void CGridCtrl::DeleteAllItems()
-{
+void CGridCtrl::DeleteAllItems() {
     m_nRows = m_nCols = m_nFixedRows = m_nFixedCols = 0;
     m_cells.clear();
     m_comboKinds.clear();
@@ -273,8 +262,7 @@ void CGridCtrl::DeleteAllItems()
     Reshape();
 }
 
-void CGridCtrl::Reshape()
-{
+void CGridCtrl::Reshape() {
     m_cells.resize(static_cast<std::size_t>(m_nRows));
     for (auto& row : m_cells) row.resize(static_cast<std::size_t>(m_nCols));
     m_widths.resize(static_cast<std::size_t>(m_nCols), kDefaultColumnWidth);
@@ -288,45 +276,47 @@ void CGridCtrl::Reshape()
 
 int CGridCtrl::DefaultRowHeight() const { return fontMetrics().height() + 6; }
 
-void CGridCtrl::ApplyHeights()
-{
+void CGridCtrl::ApplyHeights() {
     const int height = DefaultRowHeight();
     verticalHeader()->setMinimumSectionSize(std::min(height, kMinimumColumnWidth));
     verticalHeader()->setDefaultSectionSize(height);
     horizontalHeader()->setFixedHeight(height);
 }
 
-void CGridCtrl::ApplyWidths()
-{
+void CGridCtrl::ApplyWidths() {
     for (int c = m_nFixedCols; c < m_nCols; ++c)
         horizontalHeader()->resizeSection(c - m_nFixedCols, m_widths[static_cast<std::size_t>(c)]);
     if (m_nFixedCols > 0) verticalHeader()->setFixedWidth(m_widths[0]);
 }
 
-void CGridCtrl::SetItemText(int row, int col, const QString& text)
-{
+void CGridCtrl::SetItemText(int row, int col, const QString& text) {
     Cell* cell = CellAt(row, col);
     if (cell == nullptr) return;
     cell->text = text;
-    if (row < m_nFixedRows) horizontalHeader()->viewport()->update();
-    else if (col < m_nFixedCols) verticalHeader()->viewport()->update();
-    else viewport()->update();
+    if (row < m_nFixedRows)
+        horizontalHeader()->viewport()->update();
+    else if (col < m_nFixedCols)
+        verticalHeader()->viewport()->update();
+    else
+        viewport()->update();
     if (row < m_nFixedRows && col < m_nFixedCols)
         if (QAbstractButton* corner = CornerButton(this)) corner->update();
 }
 
-void CGridCtrl::SetItemText(int row, int col, const std::string& text) { SetItemText(row, col, QString::fromStdString(text)); }
+void CGridCtrl::SetItemText(int row, int col, const std::string& text) {
+    SetItemText(row, col, QString::fromStdString(text));
+}
 
-QString CGridCtrl::GetItemText(int row, int col) const
-{
+QString CGridCtrl::GetItemText(int row, int col) const {
     const Cell* cell = CellAt(row, col);
     return cell != nullptr ? cell->text : QString();
 }
 
-std::string CGridCtrl::GetItemString(int row, int col) const { return GetItemText(row, col).toStdString(); }
+std::string CGridCtrl::GetItemString(int row, int col) const {
+    return GetItemText(row, col).toStdString();
+}
 
-void CGridCtrl::SetCellCombo(int row, int col, const QStringList& options, ComboStyle style)
-{
+void CGridCtrl::SetCellCombo(int row, int col, const QStringList& options, ComboStyle style) {
     Cell* cell = CellAt(row, col);
     if (cell == nullptr || row < m_nFixedRows || col < m_nFixedCols) return;
     // Cells with the same options share one description.
@@ -340,49 +330,48 @@ void CGridCtrl::SetCellCombo(int row, int col, const QStringList& options, Combo
     cell->combo = static_cast<int>(m_comboKinds.size() - 1);
 }
 
-void CGridCtrl::SetCellNormal(int row, int col)
-{
+void CGridCtrl::SetCellNormal(int row, int col) {
     if (Cell* cell = CellAt(row, col)) cell->combo = -1;
 }
 
-bool CGridCtrl::IsComboCell(int row, int col) const
-{
+bool CGridCtrl::IsComboCell(int row, int col) const {
     const Cell* cell = CellAt(row, col);
     return cell != nullptr && cell->combo >= 0;
 }
 
-QStringList CGridCtrl::GetCellOptions(int row, int col) const
-{
+QStringList CGridCtrl::GetCellOptions(int row, int col) const {
     const Cell* cell = CellAt(row, col);
     if (cell == nullptr || cell->combo < 0) return {};
     return m_comboKinds[static_cast<std::size_t>(cell->combo)].options;
 }
 
-void CGridCtrl::SetColumnWidth(int col, int width)
-{
+void CGridCtrl::SetColumnWidth(int col, int width) {
     if (col < 0 || col >= m_nCols) return;
     const int w = std::max(kMinimumColumnWidth, width);
     m_widths[static_cast<std::size_t>(col)] = w;
-    if (col < m_nFixedCols) verticalHeader()->setFixedWidth(w);
-    else horizontalHeader()->resizeSection(col - m_nFixedCols, w);
+    if (col < m_nFixedCols)
+        verticalHeader()->setFixedWidth(w);
+    else
+        horizontalHeader()->resizeSection(col - m_nFixedCols, w);
 }
 
-int CGridCtrl::GetColumnWidth(int col) const
-{
+int CGridCtrl::GetColumnWidth(int col) const {
     if (col < 0 || col >= m_nCols) return 0;
     return m_widths[static_cast<std::size_t>(col)];
 }
 
-int CGridCtrl::GetRowHeight(int row) const { return row >= 0 && row < m_nRows ? DefaultRowHeight() : 0; }
+int CGridCtrl::GetRowHeight(int row) const {
+    return row >= 0 && row < m_nRows ? DefaultRowHeight() : 0;
+}
 
-void CGridCtrl::ExpandColumnsToFit(bool includeFixed)
-{
+void CGridCtrl::ExpandColumnsToFit(bool includeFixed) {
     if (m_nCols == 0) return;
     // The width the columns may take: inside the frame, less a vertical scroll bar when the rows
     // do not fit, less the fixed column when it keeps its width.
     const int frame = 2 * frameWidth();
     int available = width() - frame;
-    const int rowsHeight = (m_nRows - m_nFixedRows) * DefaultRowHeight() + (m_nFixedRows > 0 ? DefaultRowHeight() : 0);
+    const int rowsHeight =
+        (m_nRows - m_nFixedRows) * DefaultRowHeight() + (m_nFixedRows > 0 ? DefaultRowHeight() : 0);
     if (rowsHeight > height() - frame && verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
         available -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     const int first = includeFixed ? 0 : m_nFixedCols;
@@ -409,8 +398,10 @@ void CGridCtrl::ExpandColumnsToFit(bool includeFixed)
         int left = available;
         for (int c = first; c < m_nCols; ++c) {
             const auto i = static_cast<std::size_t>(c);
-            const int w = c + 1 == m_nCols ? left
-                                           : static_cast<int>(static_cast<long long>(m_widths[i]) * available / total);
+            const int w =
+                c + 1 == m_nCols
+                    ? left
+                    : static_cast<int>(static_cast<long long>(m_widths[i]) * available / total);
             m_widths[i] = std::max(kMinimumColumnWidth, w);
             left -= m_widths[i];
         }
@@ -418,45 +409,41 @@ void CGridCtrl::ExpandColumnsToFit(bool includeFixed)
     ApplyWidths();
 }
 
-void CGridCtrl::SetNormalCellBackground(const QColor& color)
-{
+void CGridCtrl::SetNormalCellBackground(const QColor& color) {
     m_background = color;
     viewport()->update();
 }
 
-void CGridCtrl::EnableRowResize(bool enable)
-{
+void CGridCtrl::EnableRowResize(bool enable) {
     verticalHeader()->setSectionResizeMode(enable ? QHeaderView::Interactive : QHeaderView::Fixed);
 }
 
-void CGridCtrl::EnableColumnResize(bool enable)
-{
-    horizontalHeader()->setSectionResizeMode(enable ? QHeaderView::Interactive : QHeaderView::Fixed);
+void CGridCtrl::EnableColumnResize(bool enable) {
+    horizontalHeader()->setSectionResizeMode(enable ? QHeaderView::Interactive
+                                                    : QHeaderView::Fixed);
 }
 
-void CGridCtrl::EnableSelection(bool enable)
-{
+void CGridCtrl::EnableSelection(bool enable) {
     m_bSelection = enable;
     clearSelection();
-    setSelectionMode(enable ? QAbstractItemView::ExtendedSelection : QAbstractItemView::NoSelection);
+    setSelectionMode(enable ? QAbstractItemView::ExtendedSelection
+                            : QAbstractItemView::NoSelection);
 }
 
-void CGridCtrl::SetEditable(bool editable)
-{
+void CGridCtrl::SetEditable(bool editable) {
     m_bEditable = editable;
-    setEditTriggers(editable ? (QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                                QAbstractItemView::AnyKeyPressed)
-                             : QAbstractItemView::NoEditTriggers);
+    setEditTriggers(editable
+                        ? (QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::AnyKeyPressed)
+                        : QAbstractItemView::NoEditTriggers);
 }
 
-QModelIndex CGridCtrl::ModelIndex(int row, int col) const
-{
+QModelIndex CGridCtrl::ModelIndex(int row, int col) const {
     if (row < m_nFixedRows || col < m_nFixedCols || row >= m_nRows || col >= m_nCols) return {};
     return m_model->index(row - m_nFixedRows, col - m_nFixedCols);
 }
 
-void CGridCtrl::SetFocusCell(int row, int col)
-{
+void CGridCtrl::SetFocusCell(int row, int col) {
     const QModelIndex index = ModelIndex(row, col);
     if (!index.isValid()) return;
     const bool scroll = hasAutoScroll();
@@ -466,23 +453,20 @@ void CGridCtrl::SetFocusCell(int row, int col)
     viewport()->update();
 }
 
-CCellID CGridCtrl::GetFocusCell() const
-{
+CCellID CGridCtrl::GetFocusCell() const {
     const QModelIndex index = currentIndex();
     if (!index.isValid()) return {};
     return {index.row() + m_nFixedRows, index.column() + m_nFixedCols};
 }
 
-void CGridCtrl::Redraw()
-{
+void CGridCtrl::Redraw() {
     viewport()->update();
     horizontalHeader()->viewport()->update();
     verticalHeader()->viewport()->update();
     if (QAbstractButton* corner = CornerButton(this)) corner->update();
 }
 
-void CGridCtrl::EndEditing()
-{
+void CGridCtrl::EndEditing() {
     if (state() != QAbstractItemView::EditingState) return;
     if (QWidget* editor = indexWidget(currentIndex())) {
         commitData(editor);
@@ -492,13 +476,11 @@ void CGridCtrl::EndEditing()
 
 bool CGridCtrl::IsEditing() const { return state() == QAbstractItemView::EditingState; }
 
-QWidget* CGridCtrl::EditorWidget() const
-{
+QWidget* CGridCtrl::EditorWidget() const {
     return IsEditing() ? indexWidget(currentIndex()) : nullptr;
 }
 
-QRect CGridCtrl::CellRect(int row, int col) const
-{
+QRect CGridCtrl::CellRect(int row, int col) const {
     const QModelIndex index = ModelIndex(row, col);
     if (index.isValid()) {
         const QRect r = visualRect(index);
@@ -507,20 +489,22 @@ QRect CGridCtrl::CellRect(int row, int col) const
     if (row == 0 && m_nFixedRows > 0 && col >= m_nFixedCols && col < m_nCols) {
         const QHeaderView* h = horizontalHeader();
         const int section = col - m_nFixedCols;
-        return QRect(h->x() + h->sectionViewportPosition(section), h->y(), h->sectionSize(section), h->height());
+        return QRect(h->x() + h->sectionViewportPosition(section), h->y(), h->sectionSize(section),
+                     h->height());
     }
     if (col == 0 && m_nFixedCols > 0 && row >= m_nFixedRows && row < m_nRows) {
         const QHeaderView* v = verticalHeader();
         const int section = row - m_nFixedRows;
-        return QRect(v->x(), v->y() + v->sectionViewportPosition(section), v->width(), v->sectionSize(section));
+        return QRect(v->x(), v->y() + v->sectionViewportPosition(section), v->width(),
+                     v->sectionSize(section));
     }
     return {};
 }
 
-void CGridCtrl::mousePressEvent(QMouseEvent* event)
-{
+void CGridCtrl::mousePressEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(event->position().toPoint());
-    const bool wasFocus = index.isValid() && index == currentIndex() && state() != QAbstractItemView::EditingState;
+    const bool wasFocus =
+        index.isValid() && index == currentIndex() && state() != QAbstractItemView::EditingState;
     QTableView::mousePressEvent(event);
     if (wasFocus && m_bEditable && event->button() == Qt::LeftButton) edit(index);
 }
@@ -529,8 +513,7 @@ void CGridCtrl::resizeEvent(QResizeEvent* event) { QTableView::resizeEvent(event
 
 void CGridCtrl::paintEvent(QPaintEvent* event) { QTableView::paintEvent(event); }
 
-bool CGridCtrl::eventFilter(QObject* watched, QEvent* event)
-{
+bool CGridCtrl::eventFilter(QObject* watched, QEvent* event) {
     // The corner of a grid with a fixed row and a fixed column shows cell (0, 0) like a header.
     if (event->type() == QEvent::Paint && watched == CornerButton(this)) {
         auto* corner = static_cast<QWidget*>(watched);

@@ -19,19 +19,17 @@ namespace {
 CModalScript* g_script = nullptr;
 std::vector<QWidget*> g_running;
 
-QString OwnerCaption(QWidget* owner)
-{
+QString OwnerCaption(QWidget* owner) {
     return owner != nullptr ? owner->window()->windowTitle() : QString();
 }
 
-QMessageBox::Icon ToQtIcon(MsgIcon icon)
-{
+QMessageBox::Icon ToQtIcon(MsgIcon icon) {
     switch (icon) {
-    case MsgIcon::Information: return QMessageBox::Information;
-    case MsgIcon::Warning: return QMessageBox::Warning;
-    case MsgIcon::Error: return QMessageBox::Critical;
-    case MsgIcon::Question: return QMessageBox::Question;
-    case MsgIcon::None: break;
+        case MsgIcon::Information: return QMessageBox::Information;
+        case MsgIcon::Warning: return QMessageBox::Warning;
+        case MsgIcon::Error: return QMessageBox::Critical;
+        case MsgIcon::Question: return QMessageBox::Question;
+        case MsgIcon::None: break;
     }
     return QMessageBox::NoIcon;
 }
@@ -44,31 +42,29 @@ struct CBoxButtons {
     QPushButton* no = nullptr;
 };
 
-CBoxButtons FillMessageBox(QMessageBox& box, MsgButtons buttons)
-{
+CBoxButtons FillMessageBox(QMessageBox& box, MsgButtons buttons) {
     CBoxButtons b;
     switch (buttons) {
-    case MsgButtons::Ok:
-        b.ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-        box.setEscapeButton(b.ok);
-        break;
-    case MsgButtons::OkCancel:
-        b.ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-        b.cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
-        box.setEscapeButton(b.cancel);
-        break;
-    case MsgButtons::YesNo:
-        b.yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
-        b.no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
-        box.setEscapeButton(b.no);
-        break;
+        case MsgButtons::Ok:
+            b.ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+            box.setEscapeButton(b.ok);
+            break;
+        case MsgButtons::OkCancel:
+            b.ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+            b.cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+            box.setEscapeButton(b.cancel);
+            break;
+        case MsgButtons::YesNo:
+            b.yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+            b.no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+            box.setEscapeButton(b.no);
+            break;
     }
     return b;
 }
 
 int RealMessageBox(QWidget* owner, const QString& text, const QString& caption, MsgIcon icon,
-                   MsgButtons buttons)
-{
+                   MsgButtons buttons) {
     QMessageBox box(ToQtIcon(icon), caption, text, QMessageBox::NoButton, owner);
     const CBoxButtons b = FillMessageBox(box, buttons);
     detail::PushRunning(&box);
@@ -88,23 +84,20 @@ namespace detail {
 
 void PushRunning(QWidget* window) { g_running.push_back(window); }
 
-void PopRunning(QWidget* window)
-{
+void PopRunning(QWidget* window) {
     const auto it = std::find(g_running.rbegin(), g_running.rend(), window);
     if (it != g_running.rend()) g_running.erase(std::next(it).base());
 }
 
 }  // namespace detail
 
-QWidget* ActiveOwner()
-{
+QWidget* ActiveOwner() {
     if (!g_running.empty()) return g_running.back();
     return QApplication::activeWindow();
 }
 
 int ShowMessage(QWidget* owner, const QString& text, const QString& caption, MsgIcon icon,
-                MsgButtons buttons)
-{
+                MsgButtons buttons) {
     if (owner == nullptr) owner = ActiveOwner();
     if (CModalScript* script = g_script) {
         CModalRecord record;
@@ -134,19 +127,16 @@ int ShowMessage(QWidget* owner, const QString& text, const QString& caption, Msg
     return RealMessageBox(owner, text, caption, icon, buttons);
 }
 
-QString ApplicationTitle()
-{
+QString ApplicationTitle() {
     const QString name = QCoreApplication::applicationName();
     return name.isEmpty() ? QStringLiteral("quarvex") : name;
 }
 
-int ShowAppMessage(const QString& text, MsgIcon icon, MsgButtons buttons)
-{
+int ShowAppMessage(const QString& text, MsgIcon icon, MsgButtons buttons) {
     return ShowMessage(nullptr, text, ApplicationTitle(), icon, buttons);
 }
 
-void Beep()
-{
+void Beep() {
     if (CModalScript* script = g_script) {
         CModalRecord record;
         record.kind = CModalRecord::Kind::Beep;
@@ -156,8 +146,7 @@ void Beep()
     QApplication::beep();
 }
 
-int OpenUrl(const QString& url)
-{
+int OpenUrl(const QString& url) {
     if (CModalScript* script = g_script) {
         CModalRecord record;
         record.kind = CModalRecord::Kind::Url;
@@ -175,65 +164,55 @@ int OpenUrl(const QString& url)
     return QDesktopServices::openUrl(QUrl(url)) ? kUrlOpened : kUrlNoHandler;
 }
 
-CModalScript::CModalScript()
-{
+CModalScript::CModalScript() {
     assert(g_script == nullptr && "one modal script at a time");
     g_script = this;
 }
 
-CModalScript::~CModalScript()
-{
+CModalScript::~CModalScript() {
     if (g_script == this) g_script = nullptr;
 }
 
 CModalScript* CModalScript::Installed() { return g_script; }
 
-CModalScript& CModalScript::Dialog(DialogAction action)
-{
+CModalScript& CModalScript::Dialog(DialogAction action) {
     m_queue.push_back({CModalRecord::Kind::Dialog, kOk, {}, std::move(action)});
     return *this;
 }
 
-CModalScript& CModalScript::Message(int answer)
-{
+CModalScript& CModalScript::Message(int answer) {
     m_queue.push_back({CModalRecord::Kind::Message, answer, {}, {}});
     return *this;
 }
 
-CModalScript& CModalScript::File(const QString& path)
-{
+CModalScript& CModalScript::File(const QString& path) {
     m_queue.push_back({CModalRecord::Kind::FileDialog, kOk, path, {}});
     return *this;
 }
 
-CModalScript& CModalScript::FileCancel()
-{
+CModalScript& CModalScript::FileCancel() {
     m_queue.push_back({CModalRecord::Kind::FileDialog, kCancel, {}, {}});
     return *this;
 }
 
-CModalScript& CModalScript::Url(int resultCode)
-{
+CModalScript& CModalScript::Url(int resultCode) {
     m_queue.push_back({CModalRecord::Kind::Url, resultCode, {}, {}});
     return *this;
 }
 
-std::vector<CModalRecord> CModalScript::Records(CModalRecord::Kind kind) const
-{
+std::vector<CModalRecord> CModalScript::Records(CModalRecord::Kind kind) const {
     std::vector<CModalRecord> out;
     for (const auto& r : m_records)
         if (r.kind == kind) out.push_back(r);
     return out;
 }
 
-int CModalScript::Unscripted() const
-{
+int CModalScript::Unscripted() const {
     return static_cast<int>(std::count_if(m_records.begin(), m_records.end(),
                                           [](const CModalRecord& r) { return !r.scripted; }));
 }
 
-bool CModalScript::Take(CModalRecord::Kind kind, CAnswer& answer)
-{
+bool CModalScript::Take(CModalRecord::Kind kind, CAnswer& answer) {
     if (m_queue.empty() || m_queue.front().kind != kind) return false;
     answer = std::move(m_queue.front());
     m_queue.pop_front();

@@ -73,14 +73,14 @@ QWidget* ActiveOwner();
 struct CModalRecord {
     enum class Kind { Dialog, Message, FileDialog, Beep, Url };
     Kind kind = Kind::Message;
-    QString caption;       // dialog or message box caption; file dialog title
-    QString text;          // message text; for a link the URL
+    QString caption;  // dialog or message box caption; file dialog title
+    QString text;     // message text; for a link the URL
     MsgIcon icon = MsgIcon::None;
-    int result = 0;        // what the run returned
-    QString path;          // file dialog: the path returned (empty on Cancel)
-    QString ownerCaption;  // caption of the owning window, empty when none
-    bool scripted = true;  // false when the script had no fitting answer
-    bool leftOpen = false; // dialog: the action returned with the dialog still open
+    int result = 0;         // what the run returned
+    QString path;           // file dialog: the path returned (empty on Cancel)
+    QString ownerCaption;   // caption of the owning window, empty when none
+    bool scripted = true;   // false when the script had no fitting answer
+    bool leftOpen = false;  // dialog: the action returned with the dialog still open
 };
 
 class CModalScript {
@@ -114,7 +114,10 @@ public:
     int Pending() const { return static_cast<int>(m_queue.size()); }
     // Modal runs that found no fitting answer.
     int Unscripted() const;
-    void Clear() { m_records.clear(); m_queue.clear(); }
+    void Clear() {
+        m_records.clear();
+        m_queue.clear();
+    }
 
     // The installed script, or null (used by the layer).
     static CModalScript* Installed();

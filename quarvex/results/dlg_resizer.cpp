@@ -5,10 +5,9 @@
 
 namespace {
 
-std::int32_t Clamp32(std::int64_t value)
-{
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                                               std::numeric_limits<std::int32_t>::max()));
+std::int32_t Clamp32(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 // Control identifiers of the results dialog.
@@ -29,12 +28,11 @@ constexpr EDGE_RULE kOffsetBottom{RESIZE_OFFSET, 0, EDGE_BOTTOM};
 constexpr EDGE_RULE kKeepWidth{RESIZE_KEEP_WIDTH, 0, 0};
 constexpr EDGE_RULE kKeepHeight{RESIZE_KEEP_HEIGHT, 0, 0};
 
-constexpr RESIZE_RULE StaysBottomLeft(std::int32_t id)
-{
+constexpr RESIZE_RULE StaysBottomLeft(std::int32_t id) {
     return RESIZE_RULE{id, kOffsetLeft, kOffsetBottom, kKeepWidth, kKeepHeight};
 }
 
-} // namespace
+}  // namespace
 
 const RESIZE_RULE kResultsDlgResizeRules[] = {
     {kGrid, kOffsetLeft, kOffsetTop, kOffsetRight, kOffsetBottom},
@@ -47,66 +45,73 @@ const RESIZE_RULE kResultsDlgResizeRules[] = {
     StaysBottomLeft(kOutput),
     StaysBottomLeft(kExcel),
 };
-const int kResultsDlgResizeRuleCount = static_cast<int>(sizeof kResultsDlgResizeRules / sizeof kResultsDlgResizeRules[0]);
+const int kResultsDlgResizeRuleCount =
+    static_cast<int>(sizeof kResultsDlgResizeRules / sizeof kResultsDlgResizeRules[0]);
 
-std::int32_t RectEdge(const ResizerRect& rect, std::int32_t edge)
-{
+std::int32_t RectEdge(const ResizerRect& rect, std::int32_t edge) {
     switch (edge) {
-    case EDGE_LEFT: return rect.left;
-    case EDGE_TOP: return rect.top;
-    case EDGE_RIGHT: return rect.right;
-    case EDGE_BOTTOM: return rect.bottom;
-    // Integer division truncates toward zero, as the selectors say; the sum is taken in 64 bits so
-    // that it cannot overflow.
-    case EDGE_HCENTER: return static_cast<std::int32_t>((static_cast<std::int64_t>(rect.left) + rect.right) / 2);
-    case EDGE_VCENTER: return static_cast<std::int32_t>((static_cast<std::int64_t>(rect.top) + rect.bottom) / 2);
-    default: return 0;
+        case EDGE_LEFT: return rect.left;
+        case EDGE_TOP: return rect.top;
+        case EDGE_RIGHT: return rect.right;
+        case EDGE_BOTTOM: return rect.bottom;
+        // Integer division truncates toward zero, as the selectors say; the sum is taken in 64 bits so
+        // that it cannot overflow.
+        case EDGE_HCENTER:
+            return static_cast<std::int32_t>((static_cast<std::int64_t>(rect.left) + rect.right) /
+                                             2);
+        case EDGE_VCENTER:
+            return static_cast<std::int32_t>((static_cast<std::int64_t>(rect.top) + rect.bottom) /
+                                             2);
+        default: return 0;
     }
 }
 
-std::int32_t EdgeExtent(const ResizerRect& rect, std::int32_t edge)
-{
+std::int32_t EdgeExtent(const ResizerRect& rect, std::int32_t edge) {
     switch (edge) {
-    case EDGE_LEFT: case EDGE_RIGHT: case EDGE_HCENTER: return rect.Width();
-    case EDGE_TOP: case EDGE_BOTTOM: case EDGE_VCENTER: return rect.Height();
-    default: return 0;
+        case EDGE_LEFT:
+        case EDGE_RIGHT:
+        case EDGE_HCENTER: return rect.Width();
+        case EDGE_TOP:
+        case EDGE_BOTTOM:
+        case EDGE_VCENTER: return rect.Height();
+        default: return 0;
     }
 }
 
-std::int32_t PlaceEdge(const EDGE_RULE& rule, std::int32_t e, const ResizerRect& initial, const ResizerRect& before,
-                       const ResizerRect& after, const ResizerRect& placed)
-{
-    const std::int64_t distance = static_cast<std::int64_t>(RectEdge(initial, e)) - RectEdge(before, rule.edge);
+std::int32_t PlaceEdge(const EDGE_RULE& rule, std::int32_t e, const ResizerRect& initial,
+                       const ResizerRect& before, const ResizerRect& after,
+                       const ResizerRect& placed) {
+    const std::int64_t distance =
+        static_cast<std::int64_t>(RectEdge(initial, e)) - RectEdge(before, rule.edge);
     switch (rule.type) {
-    case RESIZE_OFFSET:
-        return Clamp32(RectEdge(after, rule.edge) + distance);
-    case RESIZE_PROPORTIONAL: {
-        std::int64_t oldExtent = EdgeExtent(before, e);
-        if (oldExtent <= 0) {
-            oldExtent = 1;
+        case RESIZE_OFFSET: return Clamp32(RectEdge(after, rule.edge) + distance);
+        case RESIZE_PROPORTIONAL: {
+            std::int64_t oldExtent = EdgeExtent(before, e);
+            if (oldExtent <= 0) {
+                oldExtent = 1;
+            }
+            // The product is formed in 64 bits, so large rectangles do not wrap.
+            return Clamp32(RectEdge(after, rule.edge) +
+                           distance * EdgeExtent(after, e) / oldExtent);
         }
-        // The product is formed in 64 bits, so large rectangles do not wrap.
-        return Clamp32(RectEdge(after, rule.edge) + distance * EdgeExtent(after, e) / oldExtent);
-    }
-    case RESIZE_KEEP_WIDTH:
-        return Clamp32(static_cast<std::int64_t>(placed.left) + initial.Width());
-    case RESIZE_KEEP_HEIGHT:
-        return Clamp32(static_cast<std::int64_t>(placed.top) + initial.Height());
-    default:
-        return 0;
+        case RESIZE_KEEP_WIDTH:
+            return Clamp32(static_cast<std::int64_t>(placed.left) + initial.Width());
+        case RESIZE_KEEP_HEIGHT:
+            return Clamp32(static_cast<std::int64_t>(placed.top) + initial.Height());
+        default: return 0;
     }
 }
 
-bool RectsOverlap(const ResizerRect& a, const ResizerRect& b)
-{
+bool RectsOverlap(const ResizerRect& a, const ResizerRect& b) {
     if (a.IsEmpty() || b.IsEmpty()) {
         return false;
     }
-    return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+    return std::max(a.left, b.left) < std::min(a.right, b.right) &&
+           std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
 }
 
-bool CDlgResizer::Init(CResizeHost* dialog, const ResizerRect* rect, const RESIZE_RULE* rules, int count)
-{
+bool CDlgResizer::Init(CResizeHost* dialog, const ResizerRect* rect, const RESIZE_RULE* rules,
+                       int count) {
     Clear();
     m_pDialog = dialog;
     if (dialog == nullptr || rules == nullptr || count <= 0) {
@@ -126,8 +131,7 @@ bool CDlgResizer::Init(CResizeHost* dialog, const ResizerRect* rect, const RESIZ
     return true;
 }
 
-bool CDlgResizer::Reference(std::int32_t id, ResizerRect& before, ResizerRect& after) const
-{
+bool CDlgResizer::Reference(std::int32_t id, ResizerRect& before, ResizerRect& after) const {
     if (id == 0) {
         before = m_initialClient;
         after = m_currentClient;
@@ -144,8 +148,7 @@ bool CDlgResizer::Reference(std::int32_t id, ResizerRect& before, ResizerRect& a
     return false;
 }
 
-int CDlgResizer::OnSize()
-{
+int CDlgResizer::OnSize() {
     if (m_nControls == 0 || m_pDialog == nullptr) {
         return 0;
     }
@@ -163,14 +166,17 @@ int CDlgResizer::OnSize()
         // Edges not yet computed read as they were at Init, for a rule that refers to its own
         // control.
         result.rect = record.initial;
-        const EDGE_RULE* edgeRules[4] = {&record.rule->left, &record.rule->top, &record.rule->right, &record.rule->bottom};
-        std::int32_t* edges[4] = {&result.rect.left, &result.rect.top, &result.rect.right, &result.rect.bottom};
+        const EDGE_RULE* edgeRules[4] = {&record.rule->left, &record.rule->top, &record.rule->right,
+                                         &record.rule->bottom};
+        std::int32_t* edges[4] = {&result.rect.left, &result.rect.top, &result.rect.right,
+                                  &result.rect.bottom};
         for (int e = 0; e < 4; ++e) {
             const EDGE_RULE& rule = *edgeRules[e];
             const std::int32_t edge = EDGE_LEFT + e;
             ResizerRect before;
             ResizerRect after;
-            const bool needsReference = rule.type == RESIZE_OFFSET || rule.type == RESIZE_PROPORTIONAL;
+            const bool needsReference =
+                rule.type == RESIZE_OFFSET || rule.type == RESIZE_PROPORTIONAL;
             if (needsReference && !Reference(rule.reference, before, after)) {
                 *edges[e] = RectEdge(record.initial, edge);
                 continue;
@@ -199,16 +205,14 @@ int CDlgResizer::OnSize()
     return m_nControls;
 }
 
-void CDlgResizer::Clear()
-{
+void CDlgResizer::Clear() {
     m_controls.clear();
     m_results.clear();
     m_nControls = 0;
     m_nComputed = 0;
 }
 
-const ResizerRect* CDlgResizer::PlacedRect(std::int32_t id) const
-{
+const ResizerRect* CDlgResizer::PlacedRect(std::int32_t id) const {
     for (const Result& result : m_results) {
         if (result.id == id) {
             return &result.rect;

@@ -29,27 +29,28 @@ enum : std::int32_t {
     EDGE_TOP = 2,
     EDGE_RIGHT = 3,
     EDGE_BOTTOM = 4,
-    EDGE_HCENTER = 5, // (left + right) / 2, truncated toward zero
-    EDGE_VCENTER = 6, // (top + bottom) / 2, truncated toward zero
+    EDGE_HCENTER = 5,  // (left + right) / 2, truncated toward zero
+    EDGE_VCENTER = 6,  // (top + bottom) / 2, truncated toward zero
 };
 
 // Anchor types: how an edge e of a control with initial rectangle O follows its reference, whose
 // initial rectangle is R0 and new rectangle R1.
 enum : std::int32_t {
-    RESIZE_OFFSET = 1,       // R1[ref] + (O[e] - R0[ref]): the distance to the reference edge stays
-    RESIZE_PROPORTIONAL = 2, // R1[ref] + (O[e] - R0[ref]) * ext(R1) / ext(R0), truncated toward zero
-    RESIZE_KEEP_WIDTH = 3,   // the control's new left + O's width (for the right edge)
+    RESIZE_OFFSET = 1,  // R1[ref] + (O[e] - R0[ref]): the distance to the reference edge stays
+    RESIZE_PROPORTIONAL =
+        2,                  // R1[ref] + (O[e] - R0[ref]) * ext(R1) / ext(R0), truncated toward zero
+    RESIZE_KEEP_WIDTH = 3,  // the control's new left + O's width (for the right edge)
     RESIZE_KEEP_HEIGHT = 4,  // the control's new top + O's height (for the bottom edge)
 };
 
 struct EDGE_RULE {
-    std::int32_t type;      // anchor type
-    std::int32_t reference; // control identifier of the reference, 0 for the dialog's client area
-    std::int32_t edge;      // edge selector on the reference
+    std::int32_t type;       // anchor type
+    std::int32_t reference;  // control identifier of the reference, 0 for the dialog's client area
+    std::int32_t edge;       // edge selector on the reference
 };
 
 struct RESIZE_RULE {
-    std::int32_t id; // the control the rule moves
+    std::int32_t id;  // the control the rule moves
     EDGE_RULE left;
     EDGE_RULE top;
     EDGE_RULE right;
@@ -67,8 +68,9 @@ std::int32_t EdgeExtent(const ResizerRect& rect, std::int32_t edge);
 // initial; before and after are the reference's initial and new rectangles, and placed holds the
 // control's edges computed so far in this pass (left, then top, then right, then bottom). An
 // unknown anchor type places the edge at 0.
-std::int32_t PlaceEdge(const EDGE_RULE& rule, std::int32_t e, const ResizerRect& initial, const ResizerRect& before,
-                       const ResizerRect& after, const ResizerRect& placed);
+std::int32_t PlaceEdge(const EDGE_RULE& rule, std::int32_t e, const ResizerRect& initial,
+                       const ResizerRect& before, const ResizerRect& after,
+                       const ResizerRect& placed);
 
 // Whether two rectangles share some area (an empty rectangle shares none).
 bool RectsOverlap(const ResizerRect& a, const ResizerRect& b);

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <filesystem>
 
-std::string ExportFileName(const std::tm& localTime, int counter)
-{
+std::string ExportFileName(const std::tm& localTime, int counter) {
     char stamp[64];
-    std::snprintf(stamp, sizeof stamp, "quarvex-%04d-%02d-%02d-%02d-%02d-%02d", localTime.tm_year + 1900,
-                  localTime.tm_mon + 1, localTime.tm_mday, localTime.tm_hour, localTime.tm_min, localTime.tm_sec);
+    std::snprintf(stamp, sizeof stamp, "quarvex-%04d-%02d-%02d-%02d-%02d-%02d",
+                  localTime.tm_year + 1900, localTime.tm_mon + 1, localTime.tm_mday,
+                  localTime.tm_hour, localTime.tm_min, localTime.tm_sec);
     std::string name = stamp;
     if (counter > 1) {
         name += "-" + std::to_string(counter);
@@ -18,8 +18,7 @@ std::string ExportFileName(const std::tm& localTime, int counter)
 }
 
 std::string ChooseExportPath(const std::string& folder, const std::tm& localTime,
-                             const std::function<bool(const std::string& path)>& exists)
-{
+                             const std::function<bool(const std::string& path)>& exists) {
     const std::filesystem::path base(folder);
     std::string path;
     // The cap only matters for a folder whose names cannot be looked at; the write then fails with
@@ -35,15 +34,15 @@ std::string ChooseExportPath(const std::string& folder, const std::tm& localTime
 
 CExcelExport ExportSnapshots(const std::string& folder, const std::tm& localTime,
                              const std::vector<CSnapshot>& snapshots, int m, int N,
-                             const std::function<bool(const std::string& path)>& open)
-{
+                             const std::function<bool(const std::string& path)>& open) {
     CExcelExport result;
     result.m_strPath = ChooseExportPath(folder, localTime, [](const std::string& path) {
         std::error_code ec;
         // A name that cannot even be looked at counts as taken, so nothing is written over it; a
         // dangling link counts as taken too.
         const bool taken = std::filesystem::exists(std::filesystem::symlink_status(path, ec));
-        return taken || (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory);
+        return taken || (ec && ec != std::errc::no_such_file_or_directory &&
+                         ec != std::errc::not_a_directory);
     });
     const CWorkbookResult written = WriteSnapshotsWorkbook(result.m_strPath, snapshots, m, N);
     if (!written) {
@@ -56,6 +55,7 @@ CExcelExport ExportSnapshots(const std::string& folder, const std::tm& localTime
         return result;
     }
     result.m_result = CExcelExport::Result::NotStarted;
-    result.m_strMessage = std::string(CANNOT_START_EXCEL) + "\nThe workbook was saved as " + result.m_strPath;
+    result.m_strMessage =
+        std::string(CANNOT_START_EXCEL) + "\nThe workbook was saved as " + result.m_strPath;
     return result;
 }

@@ -26,13 +26,13 @@ std::string ChooseExportPath(const std::string& folder, const std::tm& localTime
 
 struct CExcelExport {
     enum class Result {
-        Opened,     // written and handed to the desktop
-        NotStarted, // written, but no program could be started for it
-        NotWritten, // nothing written
+        Opened,      // written and handed to the desktop
+        NotStarted,  // written, but no program could be started for it
+        NotWritten,  // nothing written
     };
     Result m_result = Result::NotWritten;
-    std::string m_strPath;    // the file written (or that could not be written)
-    std::string m_strMessage; // what to tell the user; empty when the workbook opened
+    std::string m_strPath;     // the file written (or that could not be written)
+    std::string m_strMessage;  // what to tell the user; empty when the workbook opened
 };
 
 // Writes the snapshots of a run (m constraint rows, N variables) into a new workbook in folder

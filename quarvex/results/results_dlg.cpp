@@ -14,8 +14,8 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHelpEvent>
-#include <QToolTip>
 #include <QStandardPaths>
+#include <QToolTip>
 #include <QUrl>
 
 #include <algorithm>
@@ -26,8 +26,7 @@ namespace {
 using platform::FromQ;
 using platform::ToQ;
 
-QString& ExportFolderOverride()
-{
+QString& ExportFolderOverride() {
     static QString folder;
     return folder;
 }
@@ -36,8 +35,7 @@ QString& ExportFolderOverride()
 constexpr int kDialogWidth = 436;
 constexpr int kDialogHeight = 198;
 
-CDialogTemplate ResultsTemplate()
-{
+CDialogTemplate ResultsTemplate() {
     CDialogTemplate t;
     t.id = 133;
     t.caption = QStringLiteral("Результаты");
@@ -46,42 +44,52 @@ CDialogTemplate ResultsTemplate()
     t.style = kResizable | kMaximizeBox;
     t.controls = {
         {CResultsDlg::IDC_GRID, ControlKind::Grid, {}, 7, 7, 422, 103},
-        {CResultsDlg::IDC_STEP_LABEL, ControlKind::Static, QStringLiteral("Шаг симплекс метода"), 16, 119, 115, 15},
-        {CResultsDlg::IDC_ACTIONS_LABEL, ControlKind::Static, QStringLiteral("Действия"), 147, 119, 60, 13},
-        {CResultsDlg::IDC_ACTIONS, ControlKind::Edit, {}, 119, 137, 196, 54, kMultiLine | kReadOnly},
+        {CResultsDlg::IDC_STEP_LABEL, ControlKind::Static, QStringLiteral("Шаг симплекс метода"),
+         16, 119, 115, 15},
+        {CResultsDlg::IDC_ACTIONS_LABEL, ControlKind::Static, QStringLiteral("Действия"), 147, 119,
+         60, 13},
+        {CResultsDlg::IDC_ACTIONS,
+         ControlKind::Edit,
+         {},
+         119,
+         137,
+         196,
+         54,
+         kMultiLine | kReadOnly},
         {CResultsDlg::IDC_AUTO, ControlKind::PushButton, QStringLiteral("Авто"), 29, 154, 63, 13},
-        {CResultsDlg::IDC_MANUAL, ControlKind::PushButton, QStringLiteral("Вручную"), 29, 172, 63, 13},
-        {CResultsDlg::IDC_OUTPUT_LABEL, ControlKind::Static, QStringLiteral("Вывод результатов"), 337, 119, 88, 15},
-        {CResultsDlg::IDC_EXCEL, ControlKind::PushButton, QStringLiteral("Excel"), 346, 138, 63, 18},
-        {CResultsDlg::IDC_RESULT, ControlKind::PushButton, QStringLiteral("Результат"), 29, 136, 63, 13},
+        {CResultsDlg::IDC_MANUAL, ControlKind::PushButton, QStringLiteral("Вручную"), 29, 172, 63,
+         13},
+        {CResultsDlg::IDC_OUTPUT_LABEL, ControlKind::Static, QStringLiteral("Вывод результатов"),
+         337, 119, 88, 15},
+        {CResultsDlg::IDC_EXCEL, ControlKind::PushButton, QStringLiteral("Excel"), 346, 138, 63,
+         18},
+        {CResultsDlg::IDC_RESULT, ControlKind::PushButton, QStringLiteral("Результат"), 29, 136, 63,
+         13},
     };
     return t;
 }
 
-platform::MsgIcon BoxIcon(CMessageIcon icon)
-{
+platform::MsgIcon BoxIcon(CMessageIcon icon) {
     switch (icon) {
-    case CMessageIcon::Information: return platform::MsgIcon::Information;
-    case CMessageIcon::Warning: return platform::MsgIcon::Warning;
-    case CMessageIcon::Exclamation: return platform::kExclamation;
+        case CMessageIcon::Information: return platform::MsgIcon::Information;
+        case CMessageIcon::Warning: return platform::MsgIcon::Warning;
+        case CMessageIcon::Exclamation: return platform::kExclamation;
     }
     return platform::MsgIcon::None;
 }
 
-} // namespace
+}  // namespace
 
 // The resizer's view of the dialog: its client area and its controls by identifier.
 class CResultsDlg::CHost : public CResizeHost {
 public:
     explicit CHost(CDialog& dialog) : m_dialog(dialog) {}
 
-    ResizerRect ClientRect() const override
-    {
+    ResizerRect ClientRect() const override {
         const QRect r = m_dialog.GetClientRect();
         return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
     }
-    bool ControlRect(std::int32_t id, ResizerRect& rect) const override
-    {
+    bool ControlRect(std::int32_t id, ResizerRect& rect) const override {
         if (m_dialog.GetDlgItem(id) == nullptr) {
             return false;
         }
@@ -89,17 +97,17 @@ public:
         rect = {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
         return true;
     }
-    bool TakesPartInOverlapTest(std::int32_t id) const override
-    {
+    bool TakesPartInOverlapTest(std::int32_t id) const override {
         const QWidget* control = m_dialog.GetDlgItem(id);
         // Hidden means hidden on purpose: before the dialog is first shown no control is visible
         // yet, and they must still be tested.
-        return control != nullptr && !control->isHidden() && (m_dialog.ItemStyle(id) & kClipSiblings) == 0;
+        return control != nullptr && !control->isHidden() &&
+               (m_dialog.ItemStyle(id) & kClipSiblings) == 0;
     }
-    void MoveControl(std::int32_t id, const ResizerRect& rect) override
-    {
+    void MoveControl(std::int32_t id, const ResizerRect& rect) override {
         if (m_dialog.GetDlgItem(id) != nullptr) {
-            m_dialog.MoveItem(id, QRect(rect.left, rect.top, std::max(0, rect.Width()), std::max(0, rect.Height())));
+            m_dialog.MoveItem(id, QRect(rect.left, rect.top, std::max(0, rect.Width()),
+                                        std::max(0, rect.Height())));
         }
     }
 
@@ -108,9 +116,10 @@ private:
 };
 
 CResultsDlg::CResultsDlg(CProblemStore& store, QWidget* parent)
-    : CDialog(ResultsTemplate(), parent), m_hIcon(platform::ApplicationIcon()), m_store(store),
-      m_run(std::make_unique<CResultsRun>(store))
-{
+    : CDialog(ResultsTemplate(), parent),
+      m_hIcon(platform::ApplicationIcon()),
+      m_store(store),
+      m_run(std::make_unique<CResultsRun>(store)) {
     OnCommand(IDC_AUTO, [this] { OnAuto(); });
     OnCommand(IDC_MANUAL, [this] { OnManual(); });
     OnCommand(IDC_RESULT, [this] { OnResult(); });
@@ -119,8 +128,7 @@ CResultsDlg::CResultsDlg(CProblemStore& store, QWidget* parent)
 
 CResultsDlg::~CResultsDlg() = default;
 
-QString CResultsDlg::ExportFolder()
-{
+QString CResultsDlg::ExportFolder() {
     if (!ExportFolderOverride().isEmpty()) {
         return ExportFolderOverride();
     }
@@ -131,13 +139,9 @@ QString CResultsDlg::ExportFolder()
     return QDir::tempPath();
 }
 
-void CResultsDlg::SetExportFolder(const QString& folder)
-{
-    ExportFolderOverride() = folder;
-}
+void CResultsDlg::SetExportFolder(const QString& folder) { ExportFolderOverride() = folder; }
 
-void CResultsDlg::DoDataExchange(CDataExchange* dx)
-{
+void CResultsDlg::DoDataExchange(CDataExchange* dx) {
     CDialog::DoDataExchange(dx);
     platform::BindControl(dx, IDC_OUTPUT_LABEL, m_staticOutput);
     platform::BindControl(dx, IDC_ACTIONS, m_editActions);
@@ -148,8 +152,7 @@ void CResultsDlg::DoDataExchange(CDataExchange* dx)
     platform::ExchangeText(dx, IDC_ACTIONS, m_strActions);
 }
 
-bool CResultsDlg::OnInitDialog()
-{
+bool CResultsDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     SetIcon(m_hIcon);
 
@@ -174,8 +177,7 @@ bool CResultsDlg::OnInitDialog()
     return true;
 }
 
-bool CResultsDlg::eventFilter(QObject* watched, QEvent* event)
-{
+bool CResultsDlg::eventFilter(QObject* watched, QEvent* event) {
     if (m_grid != nullptr && watched == m_grid->viewport() && event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
         const QModelIndex index = m_grid->indexAt(help->pos());
@@ -200,14 +202,12 @@ bool CResultsDlg::eventFilter(QObject* watched, QEvent* event)
     return CDialog::eventFilter(watched, event);
 }
 
-void CResultsDlg::OnSize(int cx, int cy)
-{
+void CResultsDlg::OnSize(int cx, int cy) {
     CDialog::OnSize(cx, cy);
     m_resizer.OnSize();
 }
 
-void CResultsDlg::SetupGrid()
-{
+void CResultsDlg::SetupGrid() {
     m_font = platform::TemplateFont(QStringLiteral("Times New Roman"), 12);
     for (CStatic* label : {m_staticStep, m_staticActions, m_staticOutput}) {
         if (label != nullptr) {
@@ -217,7 +217,8 @@ void CResultsDlg::SetupGrid()
     if (m_grid == nullptr) {
         return;
     }
-    m_grid->SetNormalCellBackground(QColor(RESULTS_GRID_BACKGROUND_RGB[0], RESULTS_GRID_BACKGROUND_RGB[1],
+    m_grid->SetNormalCellBackground(QColor(RESULTS_GRID_BACKGROUND_RGB[0],
+                                           RESULTS_GRID_BACKGROUND_RGB[1],
                                            RESULTS_GRID_BACKGROUND_RGB[2]));
     m_grid->EnableColumnResize(false);
     m_grid->EnableRowResize(false);
@@ -239,8 +240,7 @@ void CResultsDlg::SetupGrid()
     m_grid->Redraw();
 }
 
-void CResultsDlg::ShowTable()
-{
+void CResultsDlg::ShowTable() {
     if (m_grid == nullptr) {
         return;
     }
@@ -255,8 +255,7 @@ void CResultsDlg::ShowTable()
 }
 
 template <class Messages>
-void CResultsDlg::ShowRun(const Messages& messages)
-{
+void CResultsDlg::ShowRun(const Messages& messages) {
     ShowTable();
     if (m_editActions != nullptr) {
         const QString actions = ToQ(m_run->Actions());
@@ -271,17 +270,14 @@ void CResultsDlg::ShowRun(const Messages& messages)
     EnableItem(IDC_RESULT, m_run->IsResultEnabled());
     EnableItem(IDC_EXCEL, m_run->IsExcelEnabled());
     for (const CRunMessage& message : messages) {
-        platform::ShowMessage(this, ToQ(message.m_strText), ToQ(message.m_strCaption), BoxIcon(message.m_icon));
+        platform::ShowMessage(this, ToQ(message.m_strText), ToQ(message.m_strCaption),
+                              BoxIcon(message.m_icon));
     }
 }
 
-void CResultsDlg::OnAuto()
-{
-    ShowRun(m_run->OnAuto());
-}
+void CResultsDlg::OnAuto() { ShowRun(m_run->OnAuto()); }
 
-void CResultsDlg::OnManual()
-{
+void CResultsDlg::OnManual() {
     CSizeDlg dialog;
     dialog.m_strTitle = QString::fromUtf8(KEY_ELEMENT_DIALOG_TITLE);
     dialog.m_strEqLabel = QString::fromUtf8(KEY_ELEMENT_EQUATION_LABEL);
@@ -293,21 +289,17 @@ void CResultsDlg::OnManual()
     ShowRun(m_run->OnManual(dialog.m_nEqNumber, dialog.m_nVarNumber));
 }
 
-void CResultsDlg::OnResult()
-{
-    ShowRun(m_run->OnResult());
-}
+void CResultsDlg::OnResult() { ShowRun(m_run->OnResult()); }
 
-void CResultsDlg::OnExcel()
-{
+void CResultsDlg::OnExcel() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    const CExcelExport result =
-        ExportSnapshots(FromQ(ExportFolder()), local, m_run->Snapshots(), m_store.m_nEquations, m_store.m_nColumns,
-                        [](const std::string& path) {
-                            return platform::OpenUrl(QUrl::fromLocalFile(ToQ(path)).toString()) > 32;
-                        });
+    const CExcelExport result = ExportSnapshots(
+        FromQ(ExportFolder()), local, m_run->Snapshots(), m_store.m_nEquations, m_store.m_nColumns,
+        [](const std::string& path) {
+            return platform::OpenUrl(QUrl::fromLocalFile(ToQ(path)).toString()) > 32;
+        });
     if (!result.m_strMessage.empty()) {
         platform::ShowAppMessage(ToQ(result.m_strMessage), platform::MsgIcon::Warning);
     }

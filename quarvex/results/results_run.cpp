@@ -8,7 +8,8 @@
 #include "quarvex/results/tableau_text.h"
 
 const char* const BLAND_RULE_LINE =
-    "Шаг вернул бы таблицу к уже пройденному базису: далее ключевой элемент выбирается по правилу Бленда\r\n";
+    "Шаг вернул бы таблицу к уже пройденному базису: далее ключевой элемент выбирается по правилу "
+    "Бленда\r\n";
 
 const char* IconName(CMessageIcon icon) {
     switch (icon) {
@@ -37,9 +38,10 @@ std::string KeyElementLine(int r, int k) {
 
 std::string NotAPlanText(const CProblemStore& store, int row) {
     return "Таблица не задаёт план: базисная переменная " +
-           RowLabel(store, store.m_basis[static_cast<std::size_t>(row)]) + " в " + std::to_string(row) +
-           " уравнении равна " + NumberText(store, store.m_table[row][1]) +
-           "\nШаги, выбранные вручную, вывели таблицу за пределы множества планов, и оптимальный план по "
+           RowLabel(store, store.m_basis[static_cast<std::size_t>(row)]) + " в " +
+           std::to_string(row) + " уравнении равна " + NumberText(store, store.m_table[row][1]) +
+           "\nШаги, выбранные вручную, вывели таблицу за пределы множества планов, и оптимальный "
+           "план по "
            "ней не определить";
 }
 
@@ -72,7 +74,8 @@ void CResultsRun::ShowTable() {
     m_grid = TakeSnapshot(m_store);
     const int indexRow = m_store.IndexRow();
     for (int c = 1; c <= m_store.m_nColumns + 1; ++c)
-        m_indexTexts[static_cast<std::size_t>(c)] = m_grid[static_cast<std::size_t>(indexRow)][static_cast<std::size_t>(c)];
+        m_indexTexts[static_cast<std::size_t>(c)] =
+            m_grid[static_cast<std::size_t>(indexRow)][static_cast<std::size_t>(c)];
     if (m_onShow) m_onShow(m_grid);
 }
 
@@ -133,7 +136,8 @@ bool CResultsRun::CheckUnbounded(CRunMessages& out) {
 }
 
 std::vector<int> CResultsRun::BasisAfter(int k, int r) const {
-    std::vector<int> basis(m_store.m_basis.begin() + 1, m_store.m_basis.begin() + 1 + m_store.m_nEquations);
+    std::vector<int> basis(m_store.m_basis.begin() + 1,
+                           m_store.m_basis.begin() + 1 + m_store.m_nEquations);
     if (k != 0) basis[static_cast<std::size_t>(r - 1)] = k;
     std::sort(basis.begin(), basis.end());
     return basis;
@@ -225,9 +229,7 @@ CRunMessages CResultsRun::OnAuto() {
         int k = 0;
         int r = 0;
         switch (ChooseAutomatic(k, r)) {
-            case CChoice::Unbounded:
-                ReportUnbounded(out, k);
-                break;
+            case CChoice::Unbounded: ReportUnbounded(out, k); break;
             case CChoice::Step:
                 LogText(KeyElementLine(r, k));
                 ScrollLog();
@@ -236,9 +238,7 @@ CRunMessages CResultsRun::OnAuto() {
                 ++m_nTableaux;
                 RecordSnapshot();
                 break;
-            case CChoice::End:
-                EndOfRun(out);
-                break;
+            case CChoice::End: EndOfRun(out); break;
         }
     });
     return out;
@@ -251,12 +251,13 @@ CRunMessages CResultsRun::OnManual(int equation, int variable) {
         return out;
     };
     if (equation < 1 || equation > m_store.m_nEquations)
-        return refuse("Номер уравнения должен быть от 1 до " + std::to_string(m_store.m_nEquations));
+        return refuse("Номер уравнения должен быть от 1 до " +
+                      std::to_string(m_store.m_nEquations));
     if (variable < 1 || variable > m_store.m_nColumns)
         return refuse("Номер переменной должен быть от 1 до " + std::to_string(m_store.m_nColumns));
     if (IsZero(m_store.m_table[equation][variable + 1]))
-        return refuse("Ключевой элемент (" + std::to_string(equation) + "," + std::to_string(variable) +
-                      ") равен нулю: выберите другой элемент");
+        return refuse("Ключевой элемент (" + std::to_string(equation) + "," +
+                      std::to_string(variable) + ") равен нулю: выберите другой элемент");
     ++m_nScrollLines;
     LogText(KeyElementLine(equation, variable));
     ScrollLog();

@@ -107,7 +107,9 @@ public:
 
     // Called with the grid texts each time the table is shown (at opening, after each shown
     // step, at the end of "Результат"), before the command returns.
-    void SetShowListener(std::function<void(const CSnapshot&)> listener) { m_onShow = std::move(listener); }
+    void SetShowListener(std::function<void(const CSnapshot&)> listener) {
+        m_onShow = std::move(listener);
+    }
 
     const CProblemStore& Store() const { return m_store; }
 
@@ -144,7 +146,8 @@ private:
     bool m_bExcelEnabled = false;
     CRunOutcome m_outcome = CRunOutcome::Open;
     bool m_bBlandRule = false;
-    std::unique_ptr<CProblemStore> m_start;  // the starting table, for the test of an empty set of plans
+    std::unique_ptr<CProblemStore>
+        m_start;  // the starting table, for the test of an empty set of plans
     std::set<std::vector<int>> m_bases;  // every basis the run has had, as sorted variable numbers
     std::function<void(const CSnapshot&)> m_onShow;
 };

@@ -7,7 +7,8 @@ std::size_t Index(int i) { return static_cast<std::size_t>(i); }
 bool IsZeroText(const CFraction& value) { return value.ToString() == "0"; }
 
 std::string Name(const CProblemStore& store, int k, const char* blank) {
-    if (store.IsArtificial(k)) return "z" + std::string(blank) + std::to_string(k - store.m_nVariables - store.m_nSlack);
+    if (store.IsArtificial(k))
+        return "z" + std::string(blank) + std::to_string(k - store.m_nVariables - store.m_nSlack);
     if (store.m_bDual) return "y" + std::string(blank) + std::to_string(k);
     if (k <= store.m_nVariables && Index(k - 1) < store.m_columnCaptions.size())
         return store.m_columnCaptions[Index(k - 1)];

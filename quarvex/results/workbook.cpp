@@ -2,13 +2,13 @@
 
 #include <xlsxwriter.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
-#include <unistd.h>
 
 namespace {
 
@@ -18,8 +18,7 @@ constexpr long long kSheetColumns = 16384;
 
 // Decodes the code point of UTF-8 that starts at text[i] and moves i past it; a malformed
 // sequence counts as one character.
-char32_t NextCodePoint(const std::string& text, std::size_t& i)
-{
+char32_t NextCodePoint(const std::string& text, std::size_t& i) {
     const auto byte = static_cast<unsigned char>(text[i++]);
     int extra = 0;
     char32_t cp = byte;
@@ -46,22 +45,44 @@ char32_t NextCodePoint(const std::string& text, std::size_t& i)
 
 // Advance of one character in widths of the digit zero of the spreadsheet's default font
 // (a proportional sans-serif face): digits are 1, punctuation narrower, capitals wider.
-double CharacterWidth(char32_t cp)
-{
+double CharacterWidth(char32_t cp) {
     switch (cp) {
-    case U'.': case U',': case U':': case U';': case U'\'': case U'!': case U'|':
-    case U'i': case U'l': case U'j': case U'I':
-        return 0.5;
-    case U' ':
-        return 0.45;
-    case U'/': case U'-': case U'(': case U')': case U'f': case U't': case U'r':
-        return 0.75;
-    case U'M': case U'W': case U'm': case U'w':
-    case U'М': case U'Ш': case U'Щ': case U'Ж': case U'Ю': case U'Ы': case U'ш': case U'щ':
-    case U'ж': case U'ю': case U'ы': case U'м':
-        return 1.6;
-    default:
-        break;
+        case U'.':
+        case U',':
+        case U':':
+        case U';':
+        case U'\'':
+        case U'!':
+        case U'|':
+        case U'i':
+        case U'l':
+        case U'j':
+        case U'I': return 0.5;
+        case U' ': return 0.45;
+        case U'/':
+        case U'-':
+        case U'(':
+        case U')':
+        case U'f':
+        case U't':
+        case U'r': return 0.75;
+        case U'M':
+        case U'W':
+        case U'm':
+        case U'w':
+        case U'М':
+        case U'Ш':
+        case U'Щ':
+        case U'Ж':
+        case U'Ю':
+        case U'Ы':
+        case U'ш':
+        case U'щ':
+        case U'ж':
+        case U'ю':
+        case U'ы':
+        case U'м': return 1.6;
+        default: break;
     }
     if ((cp >= U'A' && cp <= U'Z') || (cp >= U'А' && cp <= U'Я') || cp == U'Ё') {
         return 1.3;
@@ -69,19 +90,14 @@ double CharacterWidth(char32_t cp)
     return 1.0;
 }
 
-std::string Reason(lxw_error error)
-{
-    return lxw_strerror(error);
-}
+std::string Reason(lxw_error error) { return lxw_strerror(error); }
 
-CWorkbookResult Refused(const std::string& path, const std::string& reason)
-{
+CWorkbookResult Refused(const std::string& path, const std::string& reason) {
     return CWorkbookResult{false, "Cannot write the workbook " + path + ": " + reason};
 }
 
 // A name beside the target for the file being written, so that the target appears only complete.
-std::filesystem::path PartialName(const std::filesystem::path& target)
-{
+std::filesystem::path PartialName(const std::filesystem::path& target) {
     for (int n = 0;; ++n) {
         std::filesystem::path candidate = target;
         candidate += ".partial-" + std::to_string(::getpid()) + "-" + std::to_string(n);
@@ -95,20 +111,13 @@ std::filesystem::path PartialName(const std::filesystem::path& target)
     }
 }
 
-} // namespace
+}  // namespace
 
-std::string SnapshotBlockTitle(int k)
-{
-    return "Шаг " + std::to_string(k);
-}
+std::string SnapshotBlockTitle(int k) { return "Шаг " + std::to_string(k); }
 
-int SnapshotBlockFirstRow(int k, int m)
-{
-    return 2 + k * (m + 4);
-}
+int SnapshotBlockFirstRow(int k, int m) { return 2 + k * (m + 4); }
 
-double SpreadsheetTextWidth(const std::string& utf8)
-{
+double SpreadsheetTextWidth(const std::string& utf8) {
     double width = 0.0;
     for (std::size_t i = 0; i < utf8.size();) {
         width += CharacterWidth(NextCodePoint(utf8, i));
@@ -120,9 +129,8 @@ double SpreadsheetTextWidth(const std::string& utf8)
     return width * 1.1 + 1.5;
 }
 
-CWorkbookResult WriteSnapshotsWorkbook(const std::string& path, const std::vector<CSnapshot>& snapshots,
-                                       int m, int N)
-{
+CWorkbookResult WriteSnapshotsWorkbook(const std::string& path,
+                                       const std::vector<CSnapshot>& snapshots, int m, int N) {
     if (path.empty()) {
         return CWorkbookResult{false, "Cannot write the workbook: no file name was given."};
     }
@@ -143,8 +151,9 @@ CWorkbookResult WriteSnapshotsWorkbook(const std::string& path, const std::vecto
             fits = fits && row.size() == static_cast<std::size_t>(columns);
         }
         if (!fits) {
-            return Refused(path, "tableau " + std::to_string(k) + " does not have " + std::to_string(m + 2) +
-                                     " rows of " + std::to_string(columns) + " cells.");
+            return Refused(path, "tableau " + std::to_string(k) + " does not have " +
+                                     std::to_string(m + 2) + " rows of " + std::to_string(columns) +
+                                     " cells.");
         }
     }
 
@@ -181,16 +190,18 @@ CWorkbookResult WriteSnapshotsWorkbook(const std::string& path, const std::vecto
             for (std::size_t c = 0; c < row.size() && error == LXW_NO_ERROR; ++c) {
                 // An empty text becomes a blank cell with the text format: the library stores no
                 // empty strings, and the cell still takes what is typed into it as text.
-                error = worksheet_write_string(sheet, static_cast<lxw_row_t>(top + 1 + r),
-                                               static_cast<lxw_col_t>(c), row[c].c_str(), textFormat);
+                error =
+                    worksheet_write_string(sheet, static_cast<lxw_row_t>(top + 1 + r),
+                                           static_cast<lxw_col_t>(c), row[c].c_str(), textFormat);
                 widths[c] = std::max(widths[c], SpreadsheetTextWidth(row[c]));
             }
         }
     }
     for (std::size_t c = 0; c < widths.size() && error == LXW_NO_ERROR; ++c) {
         if (widths[c] > 0.0) {
-            error = worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
-                                         std::min(widths[c], 255.0), nullptr);
+            error =
+                worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
+                                     std::min(widths[c], 255.0), nullptr);
         }
     }
 

@@ -39,5 +39,5 @@ double SpreadsheetTextWidth(const std::string& utf8);
 // whole workbook has been written. Every snapshot must have m+2 rows of N+2 texts; a snapshot of
 // another shape, sizes that do not fit a worksheet or a file that cannot be written are refused
 // with a message, and then no file is created or changed.
-CWorkbookResult WriteSnapshotsWorkbook(const std::string& path, const std::vector<CSnapshot>& snapshots,
-                                       int m, int N);
+CWorkbookResult WriteSnapshotsWorkbook(const std::string& path,
+                                       const std::vector<CSnapshot>& snapshots, int m, int N);

@@ -40,236 +40,238 @@ constexpr const char* kUsage =
 
 // Input the program refuses: the message goes to standard error and the exit status is 2.
 struct Refused {
-  std::string message;
+    std::string message;
 };
 
 // --help and --version: the text goes to standard output and the exit status is 0.
 struct Answered {
-  std::string text;
+    std::string text;
 };
 
 std::int32_t ParseCount(const std::string& text, const char* what, std::int32_t low,
                         std::int32_t high) {
-  std::size_t used = 0;
-  long value = 0;
-  try {
-    value = std::stol(text, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used == 0 || used != text.size() || value < low || value > high) {
-    throw Refused{std::string(what) + " must be a whole number from " + std::to_string(low) +
-                  " to " + std::to_string(high) + ", not '" + text + "'"};
-  }
-  return static_cast<std::int32_t>(value);
+    std::size_t used = 0;
+    long value = 0;
+    try {
+        value = std::stol(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == 0 || used != text.size() || value < low || value > high) {
+        throw Refused{std::string(what) + " must be a whole number from " + std::to_string(low) +
+                      " to " + std::to_string(high) + ", not '" + text + "'"};
+    }
+    return static_cast<std::int32_t>(value);
 }
 
 TDataTexts ReadProblemFile(const std::string& path) {
-  std::string content;
-  if (path == "-") {
-    content.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-  } else {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw Refused{"cannot open '" + path + "'"};
-    content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) throw Refused{"cannot read '" + path + "'"};
-  }
-  std::istringstream words(content);
-  std::vector<std::string> tokens{std::istream_iterator<std::string>(words),
-                                  std::istream_iterator<std::string>()};
-  if (tokens.size() < 2) throw Refused{path + ": the first line must hold m and n"};
-  TDataTexts texts;
-  texts.RowNum = ParseCount(tokens[0], "m (equations)", 1, simplex::kMaxEquations);
-  texts.ColNum = ParseCount(tokens[1], "n (variables)", 1, simplex::kMaxVariables);
-  const auto m = static_cast<std::size_t>(texts.RowNum);
-  const auto n = static_cast<std::size_t>(texts.ColNum);
-  const std::size_t expected = 2 + m * n + m + n;
-  if (tokens.size() != expected) {
-    throw Refused{path + ": " + std::to_string(expected - 2) + " numbers expected after m and n (" +
-                  std::to_string(m * n) + " of A, " + std::to_string(m) + " of B, " +
-                  std::to_string(n) + " of C), found " + std::to_string(tokens.size() - 2)};
-  }
-  std::size_t t = 2;
-  for (std::size_t i = 0; i < m; ++i) {
-    for (std::size_t j = 0; j < n; ++j) texts.A[i][j] = tokens[t++];
-  }
-  for (std::size_t i = 0; i < m; ++i) texts.B[i] = tokens[t++];
-  for (std::size_t j = 0; j < n; ++j) texts.C[j] = tokens[t++];
-  return texts;
+    std::string content;
+    if (path == "-") {
+        content.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    } else {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) throw Refused{"cannot open '" + path + "'"};
+        content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad()) throw Refused{"cannot read '" + path + "'"};
+    }
+    std::istringstream words(content);
+    std::vector<std::string> tokens{std::istream_iterator<std::string>(words),
+                                    std::istream_iterator<std::string>()};
+    if (tokens.size() < 2) throw Refused{path + ": the first line must hold m and n"};
+    TDataTexts texts;
+    texts.RowNum = ParseCount(tokens[0], "m (equations)", 1, simplex::kMaxEquations);
+    texts.ColNum = ParseCount(tokens[1], "n (variables)", 1, simplex::kMaxVariables);
+    const auto m = static_cast<std::size_t>(texts.RowNum);
+    const auto n = static_cast<std::size_t>(texts.ColNum);
+    const std::size_t expected = 2 + m * n + m + n;
+    if (tokens.size() != expected) {
+        throw Refused{path + ": " + std::to_string(expected - 2) +
+                      " numbers expected after m and n (" + std::to_string(m * n) + " of A, " +
+                      std::to_string(m) + " of B, " + std::to_string(n) + " of C), found " +
+                      std::to_string(tokens.size() - 2)};
+    }
+    std::size_t t = 2;
+    for (std::size_t i = 0; i < m; ++i) {
+        for (std::size_t j = 0; j < n; ++j) texts.A[i][j] = tokens[t++];
+    }
+    for (std::size_t i = 0; i < m; ++i) texts.B[i] = tokens[t++];
+    for (std::size_t j = 0; j < n; ++j) texts.C[j] = tokens[t++];
+    return texts;
 }
 
 struct Options {
-  bool json = false;
-  TDataTexts texts;
+    bool json = false;
+    TDataTexts texts;
 };
 
 Options ParseArguments(int argc, char** argv) {
-  Options options;
-  std::optional<std::string> source;
-  std::int32_t rows = 0;
-  std::int32_t cols = 0;
-  std::int32_t presses = 1;
-  bool pressesGiven = false;
-  std::optional<std::string> file;
-  for (int a = 1; a < argc; ++a) {
-    const std::string arg = argv[a];
-    auto next = [&](const char* what) -> std::string {
-      if (a + 1 >= argc) throw Refused{arg + " needs " + what + "\n" + kUsage};
-      return argv[++a];
-    };
-    auto setSource = [&](const std::string& name) {
-      if (source) throw Refused{"only one problem may be given\n" + std::string(kUsage)};
-      source = name;
-    };
-    if (arg == "--json") {
-      options.json = true;
-    } else if (arg == "--example" || arg == "--task") {
-      setSource(arg);
-    } else if (arg == "--random") {
-      setSource(arg);
-      rows = ParseCount(next("M and N"), "M (equations)", 1, simplex::kMaxEquations);
-      cols = ParseCount(next("N"), "N (variables)", 1, simplex::kMaxVariables);
-    } else if (arg == "--presses") {
-      presses = ParseCount(next("K"), "K (presses)", 1, 1000000);
-      pressesGiven = true;
-    } else if (arg == "--help" || arg == "-h") {
-      throw Answered{kUsage};
-    } else if (arg == "--version") {
-      throw Answered{"simplex-solve " LP_VERSION};
-    } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
-      throw Refused{"unknown option '" + arg + "'\n" + kUsage};
-    } else {
-      setSource("file");
-      file = arg;
+    Options options;
+    std::optional<std::string> source;
+    std::int32_t rows = 0;
+    std::int32_t cols = 0;
+    std::int32_t presses = 1;
+    bool pressesGiven = false;
+    std::optional<std::string> file;
+    for (int a = 1; a < argc; ++a) {
+        const std::string arg = argv[a];
+        auto next = [&](const char* what) -> std::string {
+            if (a + 1 >= argc) throw Refused{arg + " needs " + what + "\n" + kUsage};
+            return argv[++a];
+        };
+        auto setSource = [&](const std::string& name) {
+            if (source) throw Refused{"only one problem may be given\n" + std::string(kUsage)};
+            source = name;
+        };
+        if (arg == "--json") {
+            options.json = true;
+        } else if (arg == "--example" || arg == "--task") {
+            setSource(arg);
+        } else if (arg == "--random") {
+            setSource(arg);
+            rows = ParseCount(next("M and N"), "M (equations)", 1, simplex::kMaxEquations);
+            cols = ParseCount(next("N"), "N (variables)", 1, simplex::kMaxVariables);
+        } else if (arg == "--presses") {
+            presses = ParseCount(next("K"), "K (presses)", 1, 1000000);
+            pressesGiven = true;
+        } else if (arg == "--help" || arg == "-h") {
+            throw Answered{kUsage};
+        } else if (arg == "--version") {
+            throw Answered{"simplex-solve " LP_VERSION};
+        } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
+            throw Refused{"unknown option '" + arg + "'\n" + kUsage};
+        } else {
+            setSource("file");
+            file = arg;
+        }
     }
-  }
-  if (!source) throw Refused{kUsage};
-  if (pressesGiven && *source != "--random") throw Refused{"--presses goes with --random"};
-  if (*source == "--example") {
-    simplex::LoadSample(options.texts, simplex::Example26());
-  } else if (*source == "--task") {
-    simplex::LoadSample(options.texts, simplex::Task26());
-  } else if (*source == "--random") {
-    // The generator starts from its seed as at program start; each press fills the whole
-    // problem, so the K-th press draws after 3*M*N*(K-1) numbers.
-    simplex::TRandomGenerator random;
-    options.texts.RowNum = rows;
-    options.texts.ColNum = cols;
-    random.Skip(std::uint64_t{3} * static_cast<std::uint64_t>(rows) *
-                static_cast<std::uint64_t>(cols) * static_cast<std::uint64_t>(presses - 1));
-    simplex::FillRandom(options.texts, random);
-  } else {
-    options.texts = ReadProblemFile(*file);
-  }
-  return options;
+    if (!source) throw Refused{kUsage};
+    if (pressesGiven && *source != "--random") throw Refused{"--presses goes with --random"};
+    if (*source == "--example") {
+        simplex::LoadSample(options.texts, simplex::Example26());
+    } else if (*source == "--task") {
+        simplex::LoadSample(options.texts, simplex::Task26());
+    } else if (*source == "--random") {
+        // The generator starts from its seed as at program start; each press fills the whole
+        // problem, so the K-th press draws after 3*M*N*(K-1) numbers.
+        simplex::TRandomGenerator random;
+        options.texts.RowNum = rows;
+        options.texts.ColNum = cols;
+        random.Skip(std::uint64_t{3} * static_cast<std::uint64_t>(rows) *
+                    static_cast<std::uint64_t>(cols) * static_cast<std::uint64_t>(presses - 1));
+        simplex::FillRandom(options.texts, random);
+    } else {
+        options.texts = ReadProblemFile(*file);
+    }
+    return options;
 }
 
 struct Window {
-  std::string panel;
-  TTextGrid grid;
+    std::string panel;
+    TTextGrid grid;
 };
 
 struct Run {
-  std::vector<std::string> log;
-  Window basic;
-  std::optional<Window> optimal;
+    std::vector<std::string> log;
+    Window basic;
+    std::optional<Window> optimal;
 };
 
 // The menu command "Исходные данные" without the windows: both searches, their grids and texts.
 Run Solve(const TDataTexts& texts) {
-  Run run;
-  TSimpTable opTable;
-  opTable.LoadData(texts);
-  opTable.RunSearch();
-  opTable.ShowInGrid(run.basic.grid);
-  opTable.TakeSolution(false);
-  opTable.Report(run.log, run.basic.panel, false);
-  if (opTable.Unsolvable || opTable.Infeasible) return run;
+    Run run;
+    TSimpTable opTable;
+    opTable.LoadData(texts);
+    opTable.RunSearch();
+    opTable.ShowInGrid(run.basic.grid);
+    opTable.TakeSolution(false);
+    opTable.Report(run.log, run.basic.panel, false);
+    if (opTable.Unsolvable || opTable.Infeasible) return run;
 
-  TSimpTable optTable;
-  optTable.LoadFromBasic(opTable);
-  optTable.RunSearch();
-  optTable.TakeSolution(true);
-  Window optimal;
-  optTable.Report(run.log, optimal.panel, true);
-  optTable.ShowInGrid(optimal.grid);
-  run.optimal = std::move(optimal);
-  return run;
+    TSimpTable optTable;
+    optTable.LoadFromBasic(opTable);
+    optTable.RunSearch();
+    optTable.TakeSolution(true);
+    Window optimal;
+    optTable.Report(run.log, optimal.panel, true);
+    optTable.ShowInGrid(optimal.grid);
+    run.optimal = std::move(optimal);
+    return run;
 }
 
 std::size_t DisplayWidth(const std::string& text) {
-  std::size_t width = 0;
-  for (unsigned char c : text) {
-    if ((c & 0xC0) != 0x80) ++width;  // count UTF-8 lead bytes only
-  }
-  return width;
+    std::size_t width = 0;
+    for (unsigned char c : text) {
+        if ((c & 0xC0) != 0x80) ++width;  // count UTF-8 lead bytes only
+    }
+    return width;
 }
 
 // The grid as aligned columns: the label column to the left, numbers to the right.
 void PrintGrid(std::ostream& out, const TTextGrid& grid) {
-  std::vector<std::size_t> widths(static_cast<std::size_t>(grid.ColCount), 0);
-  for (std::int32_t r = 0; r < grid.RowCount; ++r) {
-    for (std::int32_t c = 0; c < grid.ColCount; ++c) {
-      widths[c] = std::max(widths[c], DisplayWidth(grid.Cell(c, r)));
+    std::vector<std::size_t> widths(static_cast<std::size_t>(grid.ColCount), 0);
+    for (std::int32_t r = 0; r < grid.RowCount; ++r) {
+        for (std::int32_t c = 0; c < grid.ColCount; ++c) {
+            widths[c] = std::max(widths[c], DisplayWidth(grid.Cell(c, r)));
+        }
     }
-  }
-  for (std::int32_t r = 0; r < grid.RowCount; ++r) {
-    std::string line;
-    for (std::int32_t c = 0; c < grid.ColCount; ++c) {
-      const std::string& cell = grid.Cell(c, r);
-      const std::string pad(widths[c] - DisplayWidth(cell), ' ');
-      if (c > 0) line += "  ";
-      line += (c == 0) ? cell + pad : pad + cell;
+    for (std::int32_t r = 0; r < grid.RowCount; ++r) {
+        std::string line;
+        for (std::int32_t c = 0; c < grid.ColCount; ++c) {
+            const std::string& cell = grid.Cell(c, r);
+            const std::string pad(widths[c] - DisplayWidth(cell), ' ');
+            if (c > 0) line += "  ";
+            line += (c == 0) ? cell + pad : pad + cell;
+        }
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        out << line << '\n';
     }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    out << line << '\n';
-  }
 }
 
 nlohmann::ordered_json WindowJson(const Window& window) {
-  nlohmann::ordered_json grid = nlohmann::ordered_json::array();
-  for (const auto& row : window.grid.Cells) grid.push_back(row);
-  return {{"panel", window.panel}, {"grid", grid}};
+    nlohmann::ordered_json grid = nlohmann::ordered_json::array();
+    for (const auto& row : window.grid.Cells) grid.push_back(row);
+    return {{"panel", window.panel}, {"grid", grid}};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::setlocale(LC_ALL, "");  // the user's locale decides the decimal separator, as in the form
-  try {
-    const Options options = ParseArguments(argc, argv);
-    const Run run = Solve(options.texts);
-    if (options.json) {
-      nlohmann::ordered_json out;
-      out["log"] = run.log;
-      out["basic"] = WindowJson(run.basic);
-      out["optimal"] = run.optimal ? WindowJson(*run.optimal) : nlohmann::ordered_json(nullptr);
-      std::cout << out.dump() << '\n';
-    } else {
-      for (const auto& line : run.log) std::cout << line << '\n';
-      std::cout << "\nОпорное решение\n" << run.basic.panel << '\n';
-      PrintGrid(std::cout, run.basic.grid);
-      if (run.optimal) {
-        std::cout << "\nОптимальное решение\n" << run.optimal->panel << '\n';
-        PrintGrid(std::cout, run.optimal->grid);
-      }
+    std::setlocale(LC_ALL, "");  // the user's locale decides the decimal separator, as in the form
+    try {
+        const Options options = ParseArguments(argc, argv);
+        const Run run = Solve(options.texts);
+        if (options.json) {
+            nlohmann::ordered_json out;
+            out["log"] = run.log;
+            out["basic"] = WindowJson(run.basic);
+            out["optimal"] =
+                run.optimal ? WindowJson(*run.optimal) : nlohmann::ordered_json(nullptr);
+            std::cout << out.dump() << '\n';
+        } else {
+            for (const auto& line : run.log) std::cout << line << '\n';
+            std::cout << "\nОпорное решение\n" << run.basic.panel << '\n';
+            PrintGrid(std::cout, run.basic.grid);
+            if (run.optimal) {
+                std::cout << "\nОптимальное решение\n" << run.optimal->panel << '\n';
+                PrintGrid(std::cout, run.optimal->grid);
+            }
+        }
+        std::cout.flush();
+        return std::cout ? 0 : 1;
+    } catch (const Answered& answer) {
+        std::cout << answer.text << '\n';
+        return 0;
+    } catch (const Refused& refused) {
+        std::cerr << "simplex-solve: " << refused.message << '\n';
+        return 2;
+    } catch (const simplex::TConvertError& error) {
+        std::cerr << "simplex-solve: " << error.what() << '\n';
+        return 2;
+    } catch (const simplex::TMemoryError& error) {
+        std::cerr << "simplex-solve: " << error.what() << '\n';
+        return 1;
+    } catch (const std::exception& error) {
+        std::cerr << "simplex-solve: internal fault: " << error.what() << '\n';
+        return 1;
     }
-    std::cout.flush();
-    return std::cout ? 0 : 1;
-  } catch (const Answered& answer) {
-    std::cout << answer.text << '\n';
-    return 0;
-  } catch (const Refused& refused) {
-    std::cerr << "simplex-solve: " << refused.message << '\n';
-    return 2;
-  } catch (const simplex::TConvertError& error) {
-    std::cerr << "simplex-solve: " << error.what() << '\n';
-    return 2;
-  } catch (const simplex::TMemoryError& error) {
-    std::cerr << "simplex-solve: " << error.what() << '\n';
-    return 1;
-  } catch (const std::exception& error) {
-    std::cerr << "simplex-solve: internal fault: " << error.what() << '\n';
-    return 1;
-  }
 }

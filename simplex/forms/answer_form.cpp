@@ -19,8 +19,7 @@ std::unique_ptr<simplex::TSimpTable> OptTable;
 namespace {
 
 // Copies what a search wrote into the window's grid: counts, sizes, the fixed row and every cell.
-void ShowTableIn(const simplex::TSimpTable& table, TStringGrid& grid)
-{
+void ShowTableIn(const simplex::TSimpTable& table, TStringGrid& grid) {
     simplex::TTextGrid texts;
     table.ShowInGrid(texts);
     grid.SetFixedRows(0);
@@ -41,17 +40,15 @@ void ShowTableIn(const simplex::TSimpTable& table, TStringGrid& grid)
 }
 
 void ReportTo(const simplex::TSimpTable& table, TStatusBar& status, bool optimal,
-              std::vector<std::string>& log)
-{
+              std::vector<std::string>& log) {
     std::string panel = status.PanelText(1).toStdString();
     table.Report(log, panel, optimal);
     status.SetPanelText(1, QString::fromStdString(panel));
 }
 
-} // namespace
+}  // namespace
 
-TAnswerForm::TAnswerForm()
-{
+TAnswerForm::TAnswerForm() {
     SetCaption(QStringLiteral("Симплекс метод"));
     MainMenu1 = std::make_unique<TMainMenu>(this);
     FileItem = MainMenu1->Add(QStringLiteral("Файл"));
@@ -79,25 +76,17 @@ TAnswerForm::TAnswerForm()
 
 TAnswerForm::~TAnswerForm() = default;
 
-void TAnswerForm::PutCoord()
-{
-    SetBounds(0, 0, Screen->Width(), Screen->Height() / 3);
-}
+void TAnswerForm::PutCoord() { SetBounds(0, 0, Screen->Width(), Screen->Height() / 3); }
 
-void TAnswerForm::FormShow()
-{
-    Form1->ShowModal();
-}
+void TAnswerForm::FormShow() { Form1->ShowModal(); }
 
-void TAnswerForm::AddToLog(const std::vector<std::string>& lines)
-{
+void TAnswerForm::AddToLog(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) {
         Monitor->Add(QString::fromStdString(line));
     }
 }
 
-void TAnswerForm::DataItemClick()
-{
+void TAnswerForm::DataItemClick() {
     DataForm->ShowModal();
     Monitor->Clear();
     RunSearches();
@@ -105,8 +94,7 @@ void TAnswerForm::DataItemClick()
 
 // Both searches and their output. A cell that is not a number, or storage that runs out, stops the
 // run with its message: a window the stopped search had not yet filled keeps what it showed.
-void TAnswerForm::RunSearches()
-{
+void TAnswerForm::RunSearches() {
     try {
         OpTable = std::make_unique<simplex::TSimpTable>();
         OpTable->LoadData(*DataForm);
@@ -140,23 +128,13 @@ void TAnswerForm::RunSearches()
     }
 }
 
-void TAnswerForm::OpItemClick()
-{
-    OpForm->Show();
-}
+void TAnswerForm::OpItemClick() { OpForm->Show(); }
 
-void TAnswerForm::OptItemClick()
-{
-    OptForm->Show();
-}
+void TAnswerForm::OptItemClick() { OptForm->Show(); }
 
-void TAnswerForm::ExitItemClick()
-{
-    Application->Terminate();
-}
+void TAnswerForm::ExitItemClick() { Application->Terminate(); }
 
-void TAnswerForm::AboutItemClick()
-{
-    Application->MessageBox(QStringLiteral("Программа Simplex"), Application->Title,
-                            TMsgIcon::None, TMsgButtons::Ok);
+void TAnswerForm::AboutItemClick() {
+    Application->MessageBox(QStringLiteral("Программа Simplex"), Application->Title, TMsgIcon::None,
+                            TMsgButtons::Ok);
 }

@@ -14,16 +14,14 @@ namespace {
 const QStringList kGridFont{QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
                             QStringLiteral("DejaVu Sans")};
 
-TStringGrid* MakeMatrix(QWidget* parent, int left, int top, int width, int height)
-{
+TStringGrid* MakeMatrix(QWidget* parent, int left, int top, int width, int height) {
     auto* grid = new TStringGrid(parent, left, top, width, height);
     grid->SetCellFont(kGridFont, 13, true);
     grid->SetEditing(true);
     return grid;
 }
 
-TSpinEdit* MakeCount(QWidget* parent, int left, int top)
-{
+TSpinEdit* MakeCount(QWidget* parent, int left, int top) {
     auto* spin = new TSpinEdit(parent, left, top, 41, 22);
     spin->MinValue = 1;
     spin->MaxValue = simplex::kMaxEquations;
@@ -32,10 +30,9 @@ TSpinEdit* MakeCount(QWidget* parent, int left, int top)
     return spin;
 }
 
-} // namespace
+}  // namespace
 
-TDataForm::TDataForm()
-{
+TDataForm::TDataForm() {
     SetCaption(QStringLiteral("Исходные данные"));
     SetBounds(0, 0, 466, 339);
     SetColor(QColor(0, 128, 0));
@@ -76,14 +73,12 @@ TDataForm::TDataForm()
     }
 }
 
-void TDataForm::FormCreate()
-{
+void TDataForm::FormCreate() {
     SetTop(Screen->Height() / 2 - Height() / 2);
     SetLeft(Screen->Width() / 2 - Width() / 2);
 }
 
-void TDataForm::SpinEdit1Change()
-{
+void TDataForm::SpinEdit1Change() {
     RowNum = SpinEdit1->Value();
     MatrixA->SetRowCount(RowNum);
     MatrixB->SetRowCount(RowNum);
@@ -94,8 +89,7 @@ void TDataForm::SpinEdit1Change()
     MatrixC->SetRowHeights(0, 20);
 }
 
-void TDataForm::SpinEdit2Change()
-{
+void TDataForm::SpinEdit2Change() {
     ColNum = SpinEdit2->Value();
     MatrixA->SetColCount(ColNum);
     MatrixC->SetColCount(ColNum);
@@ -106,57 +100,45 @@ void TDataForm::SpinEdit2Change()
     MatrixB->SetColWidths(0, 50);
 }
 
-void TDataForm::LoadSample(const simplex::TSampleProblem& sample)
-{
+void TDataForm::LoadSample(const simplex::TSampleProblem& sample) {
     SpinEdit1->SetValue(sample.Rows);
     SpinEdit2->SetValue(sample.Cols);
-    simplex::WriteSample(sample, [this](simplex::TGridId grid, std::int32_t col, std::int32_t row,
-                                        const std::string& text) { WriteCell(grid, col, row, text); });
+    simplex::WriteSample(sample,
+                         [this](simplex::TGridId grid, std::int32_t col, std::int32_t row,
+                                const std::string& text) { WriteCell(grid, col, row, text); });
 }
 
-void TDataForm::Button1Click()
-{
-    LoadSample(simplex::Example26());
-}
+void TDataForm::Button1Click() { LoadSample(simplex::Example26()); }
 
-void TDataForm::Button2Click()
-{
-    LoadSample(simplex::Task26());
-}
+void TDataForm::Button2Click() { LoadSample(simplex::Task26()); }
 
-void TDataForm::Button3Click()
-{
+void TDataForm::Button3Click() {
     simplex::WriteRandom(RowNum, ColNum, simplex::ProgramRandom(),
                          [this](simplex::TGridId grid, std::int32_t col, std::int32_t row,
                                 const std::string& text) { WriteCell(grid, col, row, text); });
 }
 
-void TDataForm::MatrixASelectCell(int col, int row, bool& canSelect)
-{
+void TDataForm::MatrixASelectCell(int col, int row, bool& canSelect) {
     MyStatus->SetPanelText(0, QString::fromStdString(simplex::CellPositionText(col, row)));
     canSelect = true;
 }
 
 void TDataForm::WriteCell(simplex::TGridId grid, std::int32_t col, std::int32_t row,
-                          const std::string& text)
-{
-    TStringGrid* target = grid == simplex::TGridId::A ? MatrixA
+                          const std::string& text) {
+    TStringGrid* target = grid == simplex::TGridId::A   ? MatrixA
                           : grid == simplex::TGridId::B ? MatrixB
                                                         : MatrixC;
     target->SetCells(col, row, QString::fromStdString(text));
 }
 
-std::string TDataForm::TextA(std::int32_t col, std::int32_t row) const
-{
+std::string TDataForm::TextA(std::int32_t col, std::int32_t row) const {
     return MatrixA->Cells(col, row).toStdString();
 }
 
-std::string TDataForm::TextB(std::int32_t row) const
-{
+std::string TDataForm::TextB(std::int32_t row) const {
     return MatrixB->Cells(0, row).toStdString();
 }
 
-std::string TDataForm::TextC(std::int32_t col) const
-{
+std::string TDataForm::TextC(std::int32_t col) const {
     return MatrixC->Cells(col, 0).toStdString();
 }

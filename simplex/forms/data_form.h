@@ -50,7 +50,8 @@ public:
 
 private:
     void LoadSample(const simplex::TSampleProblem& sample);
-    void WriteCell(simplex::TGridId grid, std::int32_t col, std::int32_t row, const std::string& text);
+    void WriteCell(simplex::TGridId grid, std::int32_t col, std::int32_t row,
+                   const std::string& text);
 };
 
 extern TDataForm* DataForm;

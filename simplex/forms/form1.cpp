@@ -15,14 +15,13 @@ struct Letter {
 
 // The title's letters in a wavy column down the left of the picture.
 constexpr Letter kLetters[] = {
-    {"S", 224, 56, 37}, {"I", 184, 128, 37}, {"M", 112, 144, 35}, {"P", 56, 216, 35},
-    {"L", 104, 272, 35}, {"E", 80, 336, 35}, {"X", 96, 408, 35},
+    {"S", 224, 56, 37},  {"I", 184, 128, 37}, {"M", 112, 144, 35}, {"P", 56, 216, 35},
+    {"L", 104, 272, 35}, {"E", 80, 336, 35},  {"X", 96, 408, 35},
 };
 
-} // namespace
+}  // namespace
 
-TForm1::TForm1()
-{
+TForm1::TForm1() {
     SetCaption(QStringLiteral("Simplex"));
     SetColor(QColor(0, 0, 255));
     SetMaximized(true);
@@ -34,7 +33,8 @@ TForm1::TForm1()
     const QStringList face{QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue")};
     for (std::size_t i = 0; i < std::size(kLetters); ++i) {
         const Letter& letter = kLetters[i];
-        auto* label = new TLabel(Client(), QString::fromLatin1(letter.caption), letter.left, letter.top);
+        auto* label =
+            new TLabel(Client(), QString::fromLatin1(letter.caption), letter.left, letter.top);
         label->SetFont(face, letter.height, true, QColor(255, 255, 0));
         *labels[i] = label;
     }
@@ -43,12 +43,6 @@ TForm1::TForm1()
     Image1->OnClick = [this] { Image1Click(); };
 }
 
-void TForm1::FormClick()
-{
-    Close();
-}
+void TForm1::FormClick() { Close(); }
 
-void TForm1::Image1Click()
-{
-    Close();
-}
+void TForm1::Image1Click() { Close(); }

@@ -9,13 +9,12 @@ TOpForm* OpForm = nullptr;
 
 // The grid's background is the light edge colour of raised controls (white in the usual scheme).
 TOpForm::TOpForm()
-    : TResultForm(QStringLiteral("Опорное решение"), QApplication::palette().color(QPalette::Light))
-{
+    : TResultForm(QStringLiteral("Опорное решение"),
+                  QApplication::palette().color(QPalette::Light)) {
     OnCreate = [this] { FormCreate(); };
 }
 
-void TOpForm::FormCreate()
-{
+void TOpForm::FormCreate() {
     const int band = Screen->Height() / 3;
     SetBounds(0, band, Screen->Width(), band);
 }

@@ -8,13 +8,12 @@
 TOptForm* OptForm = nullptr;
 
 TOptForm::TOptForm()
-    : TResultForm(QStringLiteral("Оптимальное решение"), QApplication::palette().color(QPalette::Base))
-{
+    : TResultForm(QStringLiteral("Оптимальное решение"),
+                  QApplication::palette().color(QPalette::Base)) {
     OnCreate = [this] { FormCreate(); };
 }
 
-void TOptForm::FormCreate()
-{
+void TOptForm::FormCreate() {
     const int band = Screen->Height() / 3;
     SetBounds(0, band * 2, Screen->Width(), band);
 }

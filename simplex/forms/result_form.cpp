@@ -4,8 +4,7 @@
 #include "simplex/platform/string_grid.h"
 #include "simplex/solver/text_grid.h"
 
-TResultForm::TResultForm(const QString& caption, const QColor& gridColor)
-{
+TResultForm::TResultForm(const QString& caption, const QColor& gridColor) {
     SetCaption(caption);
     Monitor = new TStringGrid(Client(), 0, 0, 100, 100);
     Monitor->SetColor(gridColor);
@@ -17,8 +16,7 @@ TResultForm::TResultForm(const QString& caption, const QColor& gridColor)
     };
 }
 
-void TResultForm::MonitorSelectCell(int col, int row, bool& canSelect)
-{
+void TResultForm::MonitorSelectCell(int col, int row, bool& canSelect) {
     MyStatus->SetPanelText(0, QString::fromStdString(simplex::CellPositionText(col, row)));
     canSelect = true;
 }

@@ -8,8 +8,7 @@
 #include "simplex/platform/application.h"
 #include "simplex/solver/data_texts.h"
 
-void CreateSimplexForms()
-{
+void CreateSimplexForms() {
     Application->Title = QStringLiteral("Simplex");
     simplex::ProgramRandom().RandSeed = 0;
     Application->CreateForm(AnswerForm);
@@ -19,8 +18,7 @@ void CreateSimplexForms()
     Application->CreateForm(Form1);
 }
 
-void DestroySimplexForms()
-{
+void DestroySimplexForms() {
     Application->DestroyForms();
     AnswerForm = nullptr;
     DataForm = nullptr;

@@ -45,8 +45,7 @@ public:
     // Makes a form of type T, stores it in `ref` and runs its creation handler. The first form made
     // becomes the main form; closing the main form ends Run.
     template <typename T>
-    void CreateForm(T*& ref)
-    {
+    void CreateForm(T*& ref) {
         ref = new T();
         Register(ref);
     }

@@ -43,7 +43,6 @@ public:
     void SetCaption(const QString& caption);
     // Font of the caption: family list (first available is used), character height in pixels.
     void SetFont(const QStringList& families, int pixelHeight, bool bold, const QColor& color);
-
 };
 
 // A picture shown unscaled from its top-left corner, clipped to the control's bounds.
@@ -52,7 +51,6 @@ public:
     TImage(QWidget* parent, int left, int top, int width, int height);
 
     bool LoadPicture(const QString& path);
-
 };
 
 // A multi-line edit with both scroll bars and no word wrap; its lines are the log of a form.

@@ -17,18 +17,14 @@
 
 namespace {
 
-TModalAnswerer& ModalAnswerer()
-{
+TModalAnswerer& ModalAnswerer() {
     static TModalAnswerer answerer;
     return answerer;
 }
 
-} // namespace
+}  // namespace
 
-void SetModalAnswerer(TModalAnswerer answerer)
-{
-    ModalAnswerer() = std::move(answerer);
-}
+void SetModalAnswerer(TModalAnswerer answerer) { ModalAnswerer() = std::move(answerer); }
 
 // The client area: reports a click (press and release on the area itself, not on a control) to
 // its form.
@@ -37,14 +33,13 @@ public:
     explicit ClientArea(TForm* form) : QWidget(form), m_form(form) {}
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override
-    {
+    void mousePressEvent(QMouseEvent* event) override {
         m_pressed = event->button() == Qt::LeftButton;
         event->accept();
     }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        const bool click = m_pressed && event->button() == Qt::LeftButton &&
+                           rect().contains(event->position().toPoint());
         m_pressed = false;
         event->accept();
         if (click) {
@@ -57,8 +52,7 @@ private:
     bool m_pressed = false;
 };
 
-TForm::TForm() : QWidget(nullptr, Qt::Window)
-{
+TForm::TForm() : QWidget(nullptr, Qt::Window) {
     QFont font;
     font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
                       QStringLiteral("DejaVu Sans")});
@@ -82,13 +76,24 @@ int TForm::Left() const { return m_left; }
 int TForm::Top() const { return m_top; }
 int TForm::Width() const { return m_width; }
 int TForm::Height() const { return m_height; }
-void TForm::SetLeft(int left) { m_left = left; ApplyBounds(); }
-void TForm::SetTop(int top) { m_top = top; ApplyBounds(); }
-void TForm::SetWidth(int width) { m_width = width; ApplyBounds(); }
-void TForm::SetHeight(int height) { m_height = height; ApplyBounds(); }
+void TForm::SetLeft(int left) {
+    m_left = left;
+    ApplyBounds();
+}
+void TForm::SetTop(int top) {
+    m_top = top;
+    ApplyBounds();
+}
+void TForm::SetWidth(int width) {
+    m_width = width;
+    ApplyBounds();
+}
+void TForm::SetHeight(int height) {
+    m_height = height;
+    ApplyBounds();
+}
 
-void TForm::SetBounds(int left, int top, int width, int height)
-{
+void TForm::SetBounds(int left, int top, int width, int height) {
     m_left = left;
     m_top = top;
     m_width = width;
@@ -99,46 +104,37 @@ void TForm::SetBounds(int left, int top, int width, int height)
 int TForm::ClientWidth() const { return m_client->width(); }
 int TForm::ClientHeight() const { return m_client->height(); }
 
-void TForm::ApplyBounds()
-{
+void TForm::ApplyBounds() {
     move(m_left, m_top);
     resize(std::max(1, m_width - kFrameWidth), std::max(1, m_height - kFrameHeight));
 }
 
-void TForm::SetColor(const QColor& color)
-{
+void TForm::SetColor(const QColor& color) {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, color);
     setPalette(pal);
     setAutoFillBackground(true);
 }
 
-void TForm::AlignClient(QWidget* control)
-{
+void TForm::AlignClient(QWidget* control) {
     auto* layout = new QVBoxLayout(m_client);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(control);
 }
 
-void TForm::SetMenu(TMainMenu* menu)
-{
+void TForm::SetMenu(TMainMenu* menu) {
     static_cast<QVBoxLayout*>(layout())->setMenuBar(menu->Bar());
 }
 
-void TForm::SetStatusBar(TStatusBar* bar)
-{
-    layout()->addWidget(bar);
-}
+void TForm::SetStatusBar(TStatusBar* bar) { layout()->addWidget(bar); }
 
-void TForm::DoCreate()
-{
+void TForm::DoCreate() {
     if (OnCreate) {
         OnCreate();
     }
 }
 
-void TForm::Show()
-{
+void TForm::Show() {
     if (m_maximized) {
         // Covers the screen; the offscreen platform has no window manager to maximise for it.
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -156,18 +152,11 @@ void TForm::Show()
     activateWindow();
 }
 
-void TForm::Hide()
-{
-    hide();
-}
+void TForm::Hide() { hide(); }
 
-void TForm::Close()
-{
-    close();
-}
+void TForm::Close() { close(); }
 
-int TForm::ShowModal()
-{
+int TForm::ShowModal() {
     ModalResult = 0;
     if (isVisible()) {
         hide();
@@ -193,8 +182,7 @@ int TForm::ShowModal()
     return ModalResult;
 }
 
-void TForm::showEvent(QShowEvent* event)
-{
+void TForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!event->spontaneous() && OnShow) {
         // The handler runs once the window is on the screen, so that what it opens lies in front.
@@ -206,8 +194,7 @@ void TForm::showEvent(QShowEvent* event)
     }
 }
 
-void TForm::closeEvent(QCloseEvent* event)
-{
+void TForm::closeEvent(QCloseEvent* event) {
     // Closing leaves the control being typed into, as moving to another control does: a spin edit
     // brings a typed value into its range and a grid cell takes the text typed into it, before
     // anyone reads the form.
@@ -224,8 +211,7 @@ void TForm::closeEvent(QCloseEvent* event)
     }
 }
 
-void TForm::hideEvent(QHideEvent* event)
-{
+void TForm::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     // However the form goes out of sight, a modal showing of it ends.
     if (!event->spontaneous() && m_loop != nullptr) {
@@ -233,8 +219,7 @@ void TForm::hideEvent(QHideEvent* event)
     }
 }
 
-void TForm::ClickedOnClient()
-{
+void TForm::ClickedOnClient() {
     if (OnClick) {
         OnClick();
     }

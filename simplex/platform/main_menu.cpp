@@ -7,19 +7,17 @@
 namespace {
 
 // Qt marks a keyboard accelerator with '&'; captions here carry none, so a literal '&' is doubled.
-QString MenuText(const QString& caption)
-{
+QString MenuText(const QString& caption) {
     QString text = caption;
     text.replace(QLatin1Char('&'), QStringLiteral("&&"));
     return text;
 }
 
-} // namespace
+}  // namespace
 
 TMainMenu::TMainMenu(QWidget* owner) : m_bar(new QMenuBar(owner)) {}
 
-TMenuItem* TMainMenu::Add(const QString& caption)
-{
+TMenuItem* TMainMenu::Add(const QString& caption) {
     m_items.push_back(std::make_unique<TMenuItem>());
     TMenuItem* item = m_items.back().get();
     item->m_caption = caption;
@@ -28,8 +26,7 @@ TMenuItem* TMainMenu::Add(const QString& caption)
     return item;
 }
 
-TMenuItem* TMenuItem::Add(const QString& caption)
-{
+TMenuItem* TMenuItem::Add(const QString& caption) {
     m_items.push_back(std::make_unique<TMenuItem>());
     TMenuItem* item = m_items.back().get();
     item->m_caption = caption;
@@ -46,8 +43,7 @@ TMenuItem* TMenuItem::Add(const QString& caption)
     return item;
 }
 
-void TMenuItem::Click()
-{
+void TMenuItem::Click() {
     if (m_action != nullptr && !IsLine()) {
         m_action->trigger();
     }

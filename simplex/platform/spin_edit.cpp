@@ -2,18 +2,19 @@
 
 #include <QEvent>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QLineEdit>
+#include <QLocale>
 #include <QToolButton>
 
 namespace {
 constexpr int kButtonWidth = 15;
-} // namespace
+}  // namespace
 
 TSpinEdit::TSpinEdit(QWidget* parent, int left, int top, int width, int height)
-    : QWidget(parent), m_edit(new QLineEdit(this)), m_up(new QToolButton(this)),
-      m_down(new QToolButton(this))
-{
+    : QWidget(parent),
+      m_edit(new QLineEdit(this)),
+      m_up(new QToolButton(this)),
+      m_down(new QToolButton(this)) {
     setGeometry(left, top, width, height);
     m_edit->setGeometry(0, 0, width - kButtonWidth, height);
     m_edit->setTextMargins(0, 0, 0, 0);
@@ -38,63 +39,43 @@ TSpinEdit::TSpinEdit(QWidget* parent, int left, int top, int width, int height)
     });
 }
 
-int TSpinEdit::Value() const
-{
+int TSpinEdit::Value() const {
     bool ok = false;
     const int value = m_edit->text().toInt(&ok, 10);
     return ok ? value : MinValue;
 }
 
-int TSpinEdit::CheckValue(int value) const
-{
+int TSpinEdit::CheckValue(int value) const {
     if (MaxValue == 0 && MinValue == 0) {
-        return value; // no range set
+        return value;  // no range set
     }
     return std::clamp(value, MinValue, std::max(MinValue, MaxValue));
 }
 
-void TSpinEdit::SetValue(int value)
-{
-    SetText(QString::number(CheckValue(value)));
-}
+void TSpinEdit::SetValue(int value) { SetText(QString::number(CheckValue(value))); }
 
-QString TSpinEdit::Text() const
-{
-    return m_edit->text();
-}
+QString TSpinEdit::Text() const { return m_edit->text(); }
 
-void TSpinEdit::SetText(const QString& text)
-{
+void TSpinEdit::SetText(const QString& text) {
     if (text != m_edit->text()) {
         m_edit->setText(text);
     }
 }
 
-void TSpinEdit::SetMaxLength(int length)
-{
-    m_edit->setMaxLength(length);
-}
+void TSpinEdit::SetMaxLength(int length) { m_edit->setMaxLength(length); }
 
-void TSpinEdit::DoExit()
-{
+void TSpinEdit::DoExit() {
     const int value = Value();
     if (CheckValue(value) != value) {
         SetValue(value);
     }
 }
 
-void TSpinEdit::UpClick()
-{
-    SetValue(Value() + Increment);
-}
+void TSpinEdit::UpClick() { SetValue(Value() + Increment); }
 
-void TSpinEdit::DownClick()
-{
-    SetValue(Value() - Increment);
-}
+void TSpinEdit::DownClick() { SetValue(Value() - Increment); }
 
-bool TSpinEdit::eventFilter(QObject* watched, QEvent* event)
-{
+bool TSpinEdit::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_edit) {
         if (event->type() == QEvent::FocusOut) {
             DoExit();

@@ -7,11 +7,10 @@
 namespace {
 // Room beside a panel's text for its sunken frame and a little air.
 constexpr int kPanelPadding = 8;
-} // namespace
+}  // namespace
 
 TStatusBar::TStatusBar(QWidget* parent, std::vector<int> widths, int height)
-    : QWidget(parent), m_widths(std::move(widths))
-{
+    : QWidget(parent), m_widths(std::move(widths)) {
     setFixedHeight(height);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 2, 0, 0);
@@ -27,19 +26,16 @@ TStatusBar::TStatusBar(QWidget* parent, std::vector<int> widths, int height)
     Relayout();
 }
 
-QString TStatusBar::PanelText(int index) const
-{
+QString TStatusBar::PanelText(int index) const {
     return m_panels.at(static_cast<std::size_t>(index))->text();
 }
 
-void TStatusBar::SetPanelText(int index, const QString& text)
-{
+void TStatusBar::SetPanelText(int index, const QString& text) {
     m_panels.at(static_cast<std::size_t>(index))->setText(text);
     Relayout();
 }
 
-void TStatusBar::Relayout()
-{
+void TStatusBar::Relayout() {
     const QFontMetrics metrics(font());
     for (std::size_t i = 0; i + 1 < m_panels.size(); ++i) {
         const int needed = metrics.horizontalAdvance(m_panels[i]->text()) + kPanelPadding;

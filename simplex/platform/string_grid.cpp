@@ -1,8 +1,8 @@
 #include "simplex/platform/string_grid.h"
 
 #include <QAbstractTableModel>
-#include <QFontMetricsF>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPointer>
@@ -16,16 +16,13 @@ class TStringGridModel : public QAbstractTableModel {
 public:
     explicit TStringGridModel(TStringGrid* grid) : QAbstractTableModel(grid), m_grid(grid) {}
 
-    int rowCount(const QModelIndex& parent) const override
-    {
+    int rowCount(const QModelIndex& parent) const override {
         return parent.isValid() ? 0 : m_grid->m_rowCount - m_grid->m_fixedRows;
     }
-    int columnCount(const QModelIndex& parent) const override
-    {
+    int columnCount(const QModelIndex& parent) const override {
         return parent.isValid() ? 0 : m_grid->m_colCount;
     }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
+    QVariant data(const QModelIndex& index, int role) const override {
         if (role == Qt::DisplayRole || role == Qt::EditRole) {
             return m_grid->Cells(index.column(), index.row() + m_grid->m_fixedRows);
         }
@@ -34,8 +31,7 @@ public:
         }
         return {};
     }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation == Qt::Horizontal && m_grid->m_fixedRows > 0) {
             if (role == Qt::DisplayRole) {
                 return m_grid->Cells(section, 0);
@@ -46,30 +42,27 @@ public:
         }
         return {};
     }
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override
-    {
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
         if (role != Qt::EditRole || !m_grid->m_editing) {
             return false;
         }
-        m_grid->m_cells.insert({index.column(), index.row() + m_grid->m_fixedRows}, value.toString());
+        m_grid->m_cells.insert({index.column(), index.row() + m_grid->m_fixedRows},
+                               value.toString());
         emit dataChanged(index, index);
         return true;
     }
-    Qt::ItemFlags flags(const QModelIndex& index) const override
-    {
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
         Qt::ItemFlags f = QAbstractTableModel::flags(index);
         if (m_grid->m_editing) {
             f |= Qt::ItemIsEditable;
         }
         return f;
     }
-    void Reset()
-    {
+    void Reset() {
         beginResetModel();
         endResetModel();
     }
-    void CellChanged(int col, int row)
-    {
+    void CellChanged(int col, int row) {
         if (row < m_grid->m_fixedRows) {
             emit headerDataChanged(Qt::Horizontal, col, col);
         } else {
@@ -87,14 +80,12 @@ class TStringGrid::CellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override
-    {
+                          const QModelIndex& index) const override {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         m_editor = editor;
         return editor;
     }
-    void destroyEditor(QWidget* editor, const QModelIndex& index) const override
-    {
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
         if (m_editor == editor) {
             m_editor = nullptr;
         }
@@ -104,8 +95,7 @@ public:
 };
 
 TStringGrid::TStringGrid(QWidget* parent, int left, int top, int width, int height)
-    : QTableView(parent), m_model(new TStringGridModel(this)), m_delegate(new CellDelegate(this))
-{
+    : QTableView(parent), m_model(new TStringGridModel(this)), m_delegate(new CellDelegate(this)) {
     setGeometry(left, top, width, height);
     setModel(m_model);
     setItemDelegate(m_delegate);
@@ -134,33 +124,26 @@ TStringGrid::TStringGrid(QWidget* parent, int left, int top, int width, int heig
 
 TStringGrid::~TStringGrid() = default;
 
-void TStringGrid::SetColCount(int count)
-{
+void TStringGrid::SetColCount(int count) {
     m_colCount = std::max(1, count);
     Rebuild();
 }
 
-void TStringGrid::SetRowCount(int count)
-{
+void TStringGrid::SetRowCount(int count) {
     m_rowCount = std::max({1, count, m_fixedRows + 1});
     Rebuild();
 }
 
-void TStringGrid::SetFixedRows(int count)
-{
+void TStringGrid::SetFixedRows(int count) {
     m_fixedRows = std::clamp(count, 0, 1);
     m_rowCount = std::max(m_rowCount, m_fixedRows + 1);
     horizontalHeader()->setVisible(m_fixedRows > 0);
     Rebuild();
 }
 
-QString TStringGrid::Cells(int col, int row) const
-{
-    return m_cells.value({col, row});
-}
+QString TStringGrid::Cells(int col, int row) const { return m_cells.value({col, row}); }
 
-void TStringGrid::SetCells(int col, int row, const QString& text)
-{
+void TStringGrid::SetCells(int col, int row, const QString& text) {
     if (col < 0 || row < 0) {
         return;
     }
@@ -170,18 +153,17 @@ void TStringGrid::SetCells(int col, int row, const QString& text)
     }
 }
 
-int TStringGrid::ColWidths(int col) const
-{
-    return col >= 0 && col < static_cast<int>(m_colWidths.size()) ? m_colWidths[col] : m_defaultColWidth;
+int TStringGrid::ColWidths(int col) const {
+    return col >= 0 && col < static_cast<int>(m_colWidths.size()) ? m_colWidths[col]
+                                                                  : m_defaultColWidth;
 }
 
-int TStringGrid::RowHeights(int row) const
-{
-    return row >= 0 && row < static_cast<int>(m_rowHeights.size()) ? m_rowHeights[row] : m_defaultRowHeight;
+int TStringGrid::RowHeights(int row) const {
+    return row >= 0 && row < static_cast<int>(m_rowHeights.size()) ? m_rowHeights[row]
+                                                                   : m_defaultRowHeight;
 }
 
-void TStringGrid::SetColWidths(int col, int width)
-{
+void TStringGrid::SetColWidths(int col, int width) {
     if (col < 0) {
         return;
     }
@@ -195,8 +177,7 @@ void TStringGrid::SetColWidths(int col, int width)
     }
 }
 
-void TStringGrid::SetRowHeights(int row, int height)
-{
+void TStringGrid::SetRowHeights(int row, int height) {
     if (row < 0) {
         return;
     }
@@ -212,22 +193,19 @@ void TStringGrid::SetRowHeights(int row, int height)
     }
 }
 
-void TStringGrid::SetDefaultColWidth(int width)
-{
+void TStringGrid::SetDefaultColWidth(int width) {
     m_defaultColWidth = width;
     m_colWidths.assign(m_colCount, width);
     ApplySizes();
 }
 
-void TStringGrid::SetDefaultRowHeight(int height)
-{
+void TStringGrid::SetDefaultRowHeight(int height) {
     m_defaultRowHeight = height;
     m_rowHeights.assign(m_rowCount, height);
     ApplySizes();
 }
 
-void TStringGrid::FitColumnsToTexts()
-{
+void TStringGrid::FitColumnsToTexts() {
     const QFontMetrics cellMetrics(font());
     const QFontMetrics headerMetrics(horizontalHeader()->font());
     constexpr int kCellPadding = 8;
@@ -269,16 +247,15 @@ void TStringGrid::FitColumnsToTexts()
     ApplySizes();
 }
 
-void TStringGrid::SetEditing(bool editing)
-{
+void TStringGrid::SetEditing(bool editing) {
     m_editing = editing;
-    setEditTriggers(editing ? QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
-                                  QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
-                            : QAbstractItemView::NoEditTriggers);
+    setEditTriggers(editing
+                        ? QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                              QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
+                        : QAbstractItemView::NoEditTriggers);
 }
 
-void TStringGrid::SetCellFont(const QStringList& families, int pixelHeight, bool bold)
-{
+void TStringGrid::SetCellFont(const QStringList& families, int pixelHeight, bool bold) {
     QFont f = font();
     f.setFamilies(families);
     f.setPixelSize(pixelHeight);
@@ -287,61 +264,50 @@ void TStringGrid::SetCellFont(const QStringList& families, int pixelHeight, bool
     horizontalHeader()->setFont(f);
 }
 
-void TStringGrid::SetColor(const QColor& color)
-{
+void TStringGrid::SetColor(const QColor& color) {
     QPalette pal = palette();
     pal.setColor(QPalette::Base, color);
     setPalette(pal);
 }
 
-int TStringGrid::Col() const
-{
+int TStringGrid::Col() const {
     const QModelIndex current = currentIndex();
     return current.isValid() ? current.column() : 0;
 }
 
-int TStringGrid::Row() const
-{
+int TStringGrid::Row() const {
     const QModelIndex current = currentIndex();
     return current.isValid() ? current.row() + m_fixedRows : m_fixedRows;
 }
 
-void TStringGrid::SelectCell(int col, int row)
-{
+void TStringGrid::SelectCell(int col, int row) {
     const QModelIndex target = m_model->index(row - m_fixedRows, col);
     if (target.isValid()) {
         setCurrentIndex(target);
     }
 }
 
-QWidget* TStringGrid::Editor() const
-{
-    return m_delegate->m_editor;
-}
+QWidget* TStringGrid::Editor() const { return m_delegate->m_editor; }
 
-void TStringGrid::EndEdit()
-{
+void TStringGrid::EndEdit() {
     if (QWidget* editor = Editor()) {
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
 }
 
-QRect TStringGrid::CellRect(int col, int row) const
-{
+QRect TStringGrid::CellRect(int col, int row) const {
     return visualRect(m_model->index(row - m_fixedRows, col));
 }
 
-void TStringGrid::Rebuild()
-{
+void TStringGrid::Rebuild() {
     // What is being typed is kept, not dropped with the old cells of the view.
     EndEdit();
     m_model->Reset();
     ApplySizes();
 }
 
-void TStringGrid::ApplySizes()
-{
+void TStringGrid::ApplySizes() {
     for (int col = 0; col < m_colCount; ++col) {
         horizontalHeader()->resizeSection(col, ColWidths(col));
     }
@@ -353,8 +319,7 @@ void TStringGrid::ApplySizes()
     }
 }
 
-void TStringGrid::CurrentChanged(const QModelIndex& current, const QModelIndex& previous)
-{
+void TStringGrid::CurrentChanged(const QModelIndex& current, const QModelIndex& previous) {
     if (m_reverting || !current.isValid()) {
         return;
     }

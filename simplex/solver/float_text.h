@@ -12,11 +12,11 @@ namespace simplex {
 // "'abc' is not a valid floating point value".
 class TConvertError : public std::runtime_error {
 public:
-  explicit TConvertError(const std::string& text);
-  const std::string& Text() const { return m_text; }  // the offending cell text as typed
+    explicit TConvertError(const std::string& text);
+    const std::string& Text() const { return m_text; }  // the offending cell text as typed
 
 private:
-  std::string m_text;
+    std::string m_text;
 };
 
 // Reads a cell text as a 64-bit float: blanks around the number, an optional sign, digits with the
@@ -29,7 +29,7 @@ double StrToFloat(const std::string& text);
 // while the integer part has at most 15 digits and the magnitude is at least 0.0001, otherwise
 // scientific ("1E-5", "2.5E20"). Zero (also negative zero) is "0". Infinities and NaN read "INF",
 // "-INF" and "NAN".
-std::string FloatToStr(double value);                           // the locale's separator
+std::string FloatToStr(double value);                              // the locale's separator
 std::string FloatToStr(double value, std::string_view separator);  // a given separator
 
 // The decimal separator of the process's current C locale ("." in the C locale).

@@ -37,105 +37,105 @@ struct TTextGrid;
 // tableaux made so far stay as they were.
 class TMemoryError : public std::runtime_error {
 public:
-  TMemoryError();
+    TMemoryError();
 };
 
 class TSimpTable {
 public:
-  std::vector<std::vector<double>> Rows;  // every row of every tableau
-  std::vector<double> Costs;              // c_j of tableau column j at entry j-1
-  std::vector<double> Goal;               // the problem's C; first search only
-  std::vector<double> X;                  // X[0] = F(X°), X[k] = value of variable k
-  std::int32_t VarCount = 0;              // n
-  std::int32_t ColTotal = 0;              // N: n + m in the first search, n in the second
-  std::int32_t EqCount = 0;               // m
-  std::int32_t KeyCol = 0;                // 1..N, 0 = none (the search ends)
-  std::int32_t KeyRow = -1;               // 0..m-1 within the current tableau, -1 = none
-  std::int32_t LastRow = -1;              // index in Rows of the current delta row
-  std::int32_t FirstRow = 0;              // index in Rows of the current tableau's first row
-  bool Unsolvable = false;                // a negative delta and no key column: unbounded
-  bool Infeasible = false;                // an artificial variable with a non-zero value is basic
-  std::int32_t TableCount = 0;            // tableaux held in Rows
+    std::vector<std::vector<double>> Rows;  // every row of every tableau
+    std::vector<double> Costs;              // c_j of tableau column j at entry j-1
+    std::vector<double> Goal;               // the problem's C; first search only
+    std::vector<double> X;                  // X[0] = F(X°), X[k] = value of variable k
+    std::int32_t VarCount = 0;              // n
+    std::int32_t ColTotal = 0;              // N: n + m in the first search, n in the second
+    std::int32_t EqCount = 0;               // m
+    std::int32_t KeyCol = 0;                // 1..N, 0 = none (the search ends)
+    std::int32_t KeyRow = -1;               // 0..m-1 within the current tableau, -1 = none
+    std::int32_t LastRow = -1;              // index in Rows of the current delta row
+    std::int32_t FirstRow = 0;              // index in Rows of the current tableau's first row
+    bool Unsolvable = false;                // a negative delta and no key column: unbounded
+    bool Infeasible = false;                // an artificial variable with a non-zero value is basic
+    std::int32_t TableCount = 0;            // tableaux held in Rows
 
-  // Rows (0..m-1 of the last tableau) of a finished first search that hold a zero artificial
-  // variable and no non-zero entry in the problem's columns: redundant equations. The second
-  // search leaves them out and they do not make the problem infeasible.
-  std::vector<std::int32_t> RedundantRows;
-  // Set when a step would have returned to a basis the search already had: from tableau
-  // BlandFrom (counted from 0) on, ties in the ratio test go to the lowest basis variable number.
-  bool BlandRule = false;
-  std::int32_t BlandFrom = -1;
-  // Set when, with that tie-break already on, a step would again return to a basis of the search
-  // since the switch. Without rounding that cannot happen; with it, deltas left a hair below zero
-  // can keep two bases alternating. The search stops there without an answer (Unsolvable is set
-  // too, so no second search follows), and the log says so.
-  bool Stalled = false;
-  // Set by TakeSolution when the plan it took does not check out against the problem as loaded
-  // (see CheckPlan): rounding residues taken for non-zero signs led the search astray. The plan
-  // is still reported, followed by kUnreliableLine.
-  bool Unreliable = false;
+    // Rows (0..m-1 of the last tableau) of a finished first search that hold a zero artificial
+    // variable and no non-zero entry in the problem's columns: redundant equations. The second
+    // search leaves them out and they do not make the problem infeasible.
+    std::vector<std::int32_t> RedundantRows;
+    // Set when a step would have returned to a basis the search already had: from tableau
+    // BlandFrom (counted from 0) on, ties in the ratio test go to the lowest basis variable number.
+    bool BlandRule = false;
+    std::int32_t BlandFrom = -1;
+    // Set when, with that tie-break already on, a step would again return to a basis of the search
+    // since the switch. Without rounding that cannot happen; with it, deltas left a hair below zero
+    // can keep two bases alternating. The search stops there without an answer (Unsolvable is set
+    // too, so no second search follows), and the log says so.
+    bool Stalled = false;
+    // Set by TakeSolution when the plan it took does not check out against the problem as loaded
+    // (see CheckPlan): rounding residues taken for non-zero signs led the search astray. The plan
+    // is still reported, followed by kUnreliableLine.
+    bool Unreliable = false;
 
-  void AllocCosts();
-  // Appends one tableau of zeros and makes it current; throws TMemoryError (nothing changed) when
-  // the storage cannot be obtained. Returns true.
-  bool AddTable();
-  // First search from the form's counts and cell texts, read in the order C, B, A; throws
-  // TConvertError at the first cell that is not a number. An equation with a negative
-  // right-hand side is loaded multiplied by -1.
-  void LoadData(const TDataSource& form);
-  // Second search from a finished first search (its Infeasible and Unsolvable false).
-  void LoadFromBasic(const TSimpTable& basic);
-  // Z and the deltas of the current tableau; Unsolvable; KeyCol (lowest-numbered column with a
-  // negative delta and a positive entry). When a first search ends here (KeyCol 0, Unsolvable
-  // false), each artificial variable left basic with value zero is pivoted out on the first
-  // non-zero entry of its row in columns 1..n (one more tableau each, deltas filled, KeyCol stays
-  // 0), or, when the row has none, its row is recorded in RedundantRows. "Zero" in that step means
-  // a magnitude of at most 1e-9 * (1 + the largest magnitude among the loaded A and B).
-  void Evaluate();
-  // The ratio column of the current tableau and KeyRow: the smallest b / a over rows with a
-  // positive key-column entry, the upper row on a tie (the lowest basis variable number once
-  // BlandRule is on).
-  void ChooseRow();
-  // Appends the tableau obtained by pivoting on (KeyRow, KeyCol).
-  void NextTable();
-  // X and F(X°) from the current tableau; Infeasible; Unreliable (when a plan was taken).
-  void TakeSolution(bool optimal);
-  // True when X[1..n] is finite, non-negative within 1e-7 * (1 + max|X|), and solves every
-  // loaded equation i (A and B as loaded, equations with a negative right-hand side multiplied
-  // by -1, redundant ones included) within 1e-7 * (1 + |B_i| + sum over j of |A_ij * X_j|).
-  bool CheckPlan() const;
-  // Evaluate; while KeyCol != 0: ChooseRow, NextTable, Evaluate.
-  void RunSearch();
+    void AllocCosts();
+    // Appends one tableau of zeros and makes it current; throws TMemoryError (nothing changed) when
+    // the storage cannot be obtained. Returns true.
+    bool AddTable();
+    // First search from the form's counts and cell texts, read in the order C, B, A; throws
+    // TConvertError at the first cell that is not a number. An equation with a negative
+    // right-hand side is loaded multiplied by -1.
+    void LoadData(const TDataSource& form);
+    // Second search from a finished first search (its Infeasible and Unsolvable false).
+    void LoadFromBasic(const TSimpTable& basic);
+    // Z and the deltas of the current tableau; Unsolvable; KeyCol (lowest-numbered column with a
+    // negative delta and a positive entry). When a first search ends here (KeyCol 0, Unsolvable
+    // false), each artificial variable left basic with value zero is pivoted out on the first
+    // non-zero entry of its row in columns 1..n (one more tableau each, deltas filled, KeyCol stays
+    // 0), or, when the row has none, its row is recorded in RedundantRows. "Zero" in that step means
+    // a magnitude of at most 1e-9 * (1 + the largest magnitude among the loaded A and B).
+    void Evaluate();
+    // The ratio column of the current tableau and KeyRow: the smallest b / a over rows with a
+    // positive key-column entry, the upper row on a tie (the lowest basis variable number once
+    // BlandRule is on).
+    void ChooseRow();
+    // Appends the tableau obtained by pivoting on (KeyRow, KeyCol).
+    void NextTable();
+    // X and F(X°) from the current tableau; Infeasible; Unreliable (when a plan was taken).
+    void TakeSolution(bool optimal);
+    // True when X[1..n] is finite, non-negative within 1e-7 * (1 + max|X|), and solves every
+    // loaded equation i (A and B as loaded, equations with a negative right-hand side multiplied
+    // by -1, redundant ones included) within 1e-7 * (1 + |B_i| + sum over j of |A_ij * X_j|).
+    bool CheckPlan() const;
+    // Evaluate; while KeyCol != 0: ChooseRow, NextTable, Evaluate.
+    void RunSearch();
 
-  // Output (window-free): every tableau into a grid, and the log lines and the status-panel text.
-  void ShowInGrid(TTextGrid& grid) const;
-  void Report(std::vector<std::string>& log, std::string& panel, bool optimal) const;
+    // Output (window-free): every tableau into a grid, and the log lines and the status-panel text.
+    void ShowInGrid(TTextGrid& grid) const;
+    void Report(std::vector<std::string>& log, std::string& panel, bool optimal) const;
 
-  // Bytes held by the tableaux (capacity of Rows and its rows).
-  std::size_t StorageBytes() const;
+    // Bytes held by the tableaux (capacity of Rows and its rows).
+    std::size_t StorageBytes() const;
 
-  // Largest number of floats that the tableaux of one object may hold; 0 means no limit beyond
-  // the system's. The default is 2^27 floats (1 GiB). Lets tests and tools make AddTable fail on
-  // purpose.
-  static void SetStorageLimit(std::size_t floats);
-  static std::size_t StorageLimit();
+    // Largest number of floats that the tableaux of one object may hold; 0 means no limit beyond
+    // the system's. The default is 2^27 floats (1 GiB). Lets tests and tools make AddTable fail on
+    // purpose.
+    static void SetStorageLimit(std::size_t floats);
+    static std::size_t StorageLimit();
 
 private:
-  bool IsFirstSearch() const { return ColTotal > VarCount; }
-  void ClearSearch();
-  std::vector<std::int32_t> CurrentBasis() const;
-  void ComputeDeltas();
-  void ChooseColumn();
-  void Pivot(bool zeroKeyValue);
-  void DriveOutArtificials();
+    bool IsFirstSearch() const { return ColTotal > VarCount; }
+    void ClearSearch();
+    std::vector<std::int32_t> CurrentBasis() const;
+    void ComputeDeltas();
+    void ChooseColumn();
+    void Pivot(bool zeroKeyValue);
+    void DriveOutArtificials();
 
-  std::set<std::vector<std::int32_t>> m_seenBases;  // sorted bases of every tableau so far
-  std::set<std::vector<std::int32_t>> m_blandBases; // those since the tie-break switched
-  double m_zeroEps = 0.0;                             // the drive-out step's zero
-  // The problem as loaded, kept for CheckPlan: A row by row (n entries each) and B, every equation.
-  std::vector<std::vector<double>> m_loadedA;
-  std::vector<double> m_loadedB;
-  std::size_t m_storedFloats = 0;
+    std::set<std::vector<std::int32_t>> m_seenBases;   // sorted bases of every tableau so far
+    std::set<std::vector<std::int32_t>> m_blandBases;  // those since the tie-break switched
+    double m_zeroEps = 0.0;                            // the drive-out step's zero
+    // The problem as loaded, kept for CheckPlan: A row by row (n entries each) and B, every equation.
+    std::vector<std::vector<double>> m_loadedA;
+    std::vector<double> m_loadedB;
+    std::size_t m_storedFloats = 0;
 };
 
 // The log line written when a search switches its ratio-test tie-break to break a cycle.

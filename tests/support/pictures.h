@@ -6,10 +6,10 @@
 #include <QString>
 #include <QWidget>
 
-inline QString SaveWindowPicture(QWidget* window, const QString& name)
-{
+inline QString SaveWindowPicture(QWidget* window, const QString& name) {
     QDir().mkpath(QStringLiteral(LP_PICTURE_DIR));
-    const QString path = QStringLiteral(LP_PICTURE_DIR) + QLatin1Char('/') + name + QStringLiteral(".png");
+    const QString path =
+        QStringLiteral(LP_PICTURE_DIR) + QLatin1Char('/') + name + QStringLiteral(".png");
     window->grab().save(path);
     return path;
 }

@@ -7,14 +7,17 @@
 #include "quarvex/editor/typed_problem.h"
 
 // Rows are the constraint grid's cells: n coefficients, the sign, the right-hand side.
-inline CTypedProblem Typed(const std::string& goal, const std::vector<std::vector<std::string>>& rows,
+inline CTypedProblem Typed(const std::string& goal,
+                           const std::vector<std::vector<std::string>>& rows,
                            const std::vector<std::string>& objective) {
     CTypedProblem p;
     p.SetSize(static_cast<int>(rows.size()), static_cast<int>(objective.size()));
     p.m_strGoal = goal;
     for (std::size_t i = 0; i < rows.size(); ++i)
-        for (std::size_t c = 0; c < rows[i].size(); ++c) p.MatrixCell(static_cast<int>(i + 1), static_cast<int>(c)) = rows[i][c];
-    for (std::size_t c = 0; c < objective.size(); ++c) p.FunctionCell(static_cast<int>(c)) = objective[c];
+        for (std::size_t c = 0; c < rows[i].size(); ++c)
+            p.MatrixCell(static_cast<int>(i + 1), static_cast<int>(c)) = rows[i][c];
+    for (std::size_t c = 0; c < objective.size(); ++c)
+        p.FunctionCell(static_cast<int>(c)) = objective[c];
     return p;
 }
 

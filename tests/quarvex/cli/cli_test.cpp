@@ -59,13 +59,13 @@ TEST(QuarvexSolveJson, TextbookMaxStepByStep) {
     const json out = SolveJson({kExamples + "textbook_max.txt"});
     ASSERT_EQ(out["tableaux"].size(), 2u);
     EXPECT_EQ(out["tableaux"][0].get<Grid>(), (Grid{{"Базис", "БП", "x 1", "x 2", "x 3", "x 4"},
-                                                  {"x3", "4", "1", "1", "1", "0"},
-                                                  {"x4", "6", "1", "3", "0", "1"},
-                                                  {"ИС", "0", "-3", "-2", "0", "0"}}));
+                                                    {"x3", "4", "1", "1", "1", "0"},
+                                                    {"x4", "6", "1", "3", "0", "1"},
+                                                    {"ИС", "0", "-3", "-2", "0", "0"}}));
     EXPECT_EQ(out["tableaux"][1].get<Grid>(), (Grid{{"Базис", "БП", "x 1", "x 2", "x 3", "x 4"},
-                                                  {"x1", "4", "1", "1", "1", "0"},
-                                                  {"x4", "2", "0", "2", "-1", "1"},
-                                                  {"ИС", "12", "0", "1", "3", "0"}}));
+                                                    {"x1", "4", "1", "1", "1", "0"},
+                                                    {"x4", "2", "0", "2", "-1", "1"},
+                                                    {"ИС", "12", "0", "1", "3", "0"}}));
     EXPECT_EQ(out["log"],
               "Добавлено 2 дополнительные переменные\r\nВыбран ключевой элемент (1,1)\r\n"
               "Получен оптимальный план x* = (4, 0)\r\nf(x*)= 12\r\n");
@@ -108,10 +108,12 @@ TEST(QuarvexSolveJson, ManyOptimalPlansTakeTheExtraStep) {
     };
     for (const Case& c : {Case{"many_optima.txt", "4"}, Case{"many_optima_min.txt", "-4"}}) {
         const json out = SolveJson({kExamples + c.file});
-        const std::string joined = std::string("x* = k(3, 1) + (1-k) (0, 4)\r\nf(x*)= ") + c.value + "\r\n";
+        const std::string joined =
+            std::string("x* = k(3, 1) + (1-k) (0, 4)\r\nf(x*)= ") + c.value + "\r\n";
         ASSERT_EQ(out["messages"].size(), 1u) << c.file;
         EXPECT_EQ(out["messages"][0]["caption"], "Результат");
-        EXPECT_EQ(out["messages"][0]["text"], "Бесконечное множество оптимальных планов \n" + joined);
+        EXPECT_EQ(out["messages"][0]["text"],
+                  "Бесконечное множество оптимальных планов \n" + joined);
         const std::string log = out["log"];
         EXPECT_NE(log.find("Выбран ключевой элемент (2,4)\r\n" + joined), std::string::npos) << log;
         EXPECT_EQ(out["outcome"], "many");
@@ -122,18 +124,23 @@ TEST(QuarvexSolveJson, ManyOptimalPlansTakeTheExtraStep) {
 
 TEST(QuarvexSolveJson, ArtificialStartingTableauSplitsTheIndexRowIntoMParts) {
     const json common = SolveJson({"--press", "manual:1:1", kExamples + "artificial_start.txt"});
-    EXPECT_EQ(common["tableaux"][0].get<Grid>(), (Grid{{"Базис", "БП", "x 1", "x 2", "x 3", "x 4", "z 1"},
-                                                     {"z1", "4", "2", "1", "-1", "0", "1"},
-                                                     {"x4", "6", "1", "1", "0", "1", "0"},
-                                                     {"ИС", "-4M", "-2M-1", "-M-1", "M", "0", "0"}}));
+    EXPECT_EQ(common["tableaux"][0].get<Grid>(),
+              (Grid{{"Базис", "БП", "x 1", "x 2", "x 3", "x 4", "z 1"},
+                    {"z1", "4", "2", "1", "-1", "0", "1"},
+                    {"x4", "6", "1", "1", "0", "1", "0"},
+                    {"ИС", "-4M", "-2M-1", "-M-1", "M", "0", "0"}}));
     EXPECT_EQ(common["outcome"], "open");
-    const json decimal = SolveJson({"--decimal", "--press", "auto", kExamples + "artificial_start.txt"});
+    const json decimal =
+        SolveJson({"--decimal", "--press", "auto", kExamples + "artificial_start.txt"});
     EXPECT_EQ(decimal["tableaux"][0][3].get<std::vector<std::string>>(),
-              (std::vector<std::string>{"ИС", "-4.000M", "-2.000M-1.000", "-M-1.000", "M", "0.000", "0.000"}));
-    const json captions = SolveJson({"--press", "auto", kExamples + "artificial_start_captions.txt"});
+              (std::vector<std::string>{"ИС", "-4.000M", "-2.000M-1.000", "-M-1.000", "M", "0.000",
+                                        "0.000"}));
+    const json captions =
+        SolveJson({"--press", "auto", kExamples + "artificial_start_captions.txt"});
     EXPECT_EQ(captions["tableaux"][0][0].get<std::vector<std::string>>(),
               (std::vector<std::string>{"Базис", "БП", "a", "b", "x 3", "x 4", "z 1"}));
-    EXPECT_EQ(captions["tableaux"][1][1][0], "a") << "own variable 1 is basic in row 1 after the step";
+    EXPECT_EQ(captions["tableaux"][1][1][0], "a")
+        << "own variable 1 is basic in row 1 after the step";
 }
 
 TEST(QuarvexSolveJson, RunsThatEndWithoutAPlan) {
@@ -143,8 +150,10 @@ TEST(QuarvexSolveJson, RunsThatEndWithoutAPlan) {
         const char* text;
     };
     for (const Case& c :
-         {Case{"unbounded.txt", "unbounded", "Нет оптимального плана\nФункция не ограничена на множестве планов"},
-          Case{"no_plan.txt", "artificial", "Нет оптимального плана\nСреди базисов содержится искусственный базис"}}) {
+         {Case{"unbounded.txt", "unbounded",
+               "Нет оптимального плана\nФункция не ограничена на множестве планов"},
+          Case{"no_plan.txt", "artificial",
+               "Нет оптимального плана\nСреди базисов содержится искусственный базис"}}) {
         const json out = SolveJson({kExamples + c.file});
         EXPECT_EQ(out["outcome"], c.outcome) << c.file;
         ASSERT_EQ(out["messages"].size(), 1u) << c.file;
@@ -154,19 +163,24 @@ TEST(QuarvexSolveJson, RunsThatEndWithoutAPlan) {
     }
     // One slack and one artificial variable: the singular forms of the first log lines.
     const std::string log = SolveJson({kExamples + "no_plan.txt"})["log"];
-    EXPECT_EQ(log.rfind("Добавленa 1 дополнительная переменная\r\nДобавлен 1 искусственный базис\r\n", 0), 0u) << log;
+    EXPECT_EQ(
+        log.rfind("Добавленa 1 дополнительная переменная\r\nДобавлен 1 искусственный базис\r\n", 0),
+        0u)
+        << log;
 }
 
 // A dense 30 x 30 problem whose exact values outgrow 64 bits: the run ends with the fault's box,
 // the last table shown is the one before the failed step, and the exit status is still 0.
 TEST(QuarvexSolveJson, ArithmeticFaultEndsTheRunAsAnOutcome) {
-    const CProgramRun run = Solve({"--json", std::string(LP_SOURCE_DIR) + "/tests/quarvex/cli/overflow_30x30.txt"});
+    const CProgramRun run =
+        Solve({"--json", std::string(LP_SOURCE_DIR) + "/tests/quarvex/cli/overflow_30x30.txt"});
     ASSERT_EQ(run.m_nStatus, 0) << run.m_strErr;
     const json out = json::parse(run.m_strOut);
     EXPECT_EQ(out["outcome"], "fault");
     ASSERT_EQ(out["messages"].size(), 1u);
     EXPECT_EQ(out["messages"][0]["caption"], "Ошибка");
-    EXPECT_NE(out["messages"][0]["text"].get<std::string>().find("Переполнение"), std::string::npos);
+    EXPECT_NE(out["messages"][0]["text"].get<std::string>().find("Переполнение"),
+              std::string::npos);
     EXPECT_EQ(out["snapshots"], out["tableaux"].size());
 }
 
@@ -180,7 +194,8 @@ TEST(QuarvexSolveJson, PressesRunInOrder) {
     EXPECT_EQ(out["tableaux"].size(), 2u);
     EXPECT_NE(run.m_strErr.find("\"Результат\" is disabled"), std::string::npos) << run.m_strErr;
     // A key element outside the table is refused in a message box and the run goes on.
-    const json refused = SolveJson({"--press", "manual:3:1,manual:1:9,auto,auto", kExamples + "textbook_max.txt"});
+    const json refused =
+        SolveJson({"--press", "manual:3:1,manual:1:9,auto,auto", kExamples + "textbook_max.txt"});
     EXPECT_EQ(refused["outcome"], "unique");
     EXPECT_GE(refused["messages"].size(), 3u);
     EXPECT_EQ(refused["tableaux"].size(), 2u);
@@ -198,12 +213,14 @@ TEST(QuarvexSolveInput, StandardInputAndBothEncodings) {
     const json out = json::parse(fromStdin.m_strOut);
     EXPECT_EQ(out["tableaux"][0][0][2], "Столы");
     EXPECT_EQ(out["messages"][0]["text"], "План оптимален x* = (12, 6)\r\nf(x*)= 132");
-    const CProgramRun utf8 = Solve({"--json", "-"}, "2 2\n4 2 <= 60\n2 4 <= 48\nmax\n8 6\nСтолы Стулья Запас\n");
+    const CProgramRun utf8 =
+        Solve({"--json", "-"}, "2 2\n4 2 <= 60\n2 4 <= 48\nmax\n8 6\nСтолы Стулья Запас\n");
     EXPECT_EQ(json::parse(utf8.m_strOut), out);
 }
 
 TEST(QuarvexSolveInput, RefusedInputExitsWithTwoAndSaysWhy) {
-    const auto dir = std::filesystem::temp_directory_path() / ("quarvex_cli_" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("quarvex_cli_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     struct Case {
         const char* name;
@@ -219,10 +236,21 @@ TEST(QuarvexSolveInput, RefusedInputExitsWithTwoAndSaysWhy) {
         {"two files", {"a.txt", "b.txt"}, "", "only one problem file"},
         {"unknown option", {"--fast", "x.txt"}, "", "unknown option '--fast'"},
         {"missing file", {(dir / "absent.txt").string()}, "", "Не удаётся открыть файл"},
-        {"damaged file", {"-"}, "2 2\r\n1 1 <= 4 \r\n", "Файл обрывается: нет значения 1 переменной 2 уравнения"},
-        {"size out of range", {"-"}, "0 2", "Число уравнений в файле должно быть целым от 1 до 100"},
-        {"empty sign", {"-"}, "1 1\r\n1 x 4 max 1", "Ошибка ввода: Введите корректный знак для 1 уравнения"},
-        {"unreadable coefficient", {"-"}, "1 2 1 1,5 <= 4 max 1 1",
+        {"damaged file",
+         {"-"},
+         "2 2\r\n1 1 <= 4 \r\n",
+         "Файл обрывается: нет значения 1 переменной 2 уравнения"},
+        {"size out of range",
+         {"-"},
+         "0 2",
+         "Число уравнений в файле должно быть целым от 1 до 100"},
+        {"empty sign",
+         {"-"},
+         "1 1\r\n1 x 4 max 1",
+         "Ошибка ввода: Введите корректный знак для 1 уравнения"},
+        {"unreadable coefficient",
+         {"-"},
+         "1 2 1 1,5 <= 4 max 1 1",
          "Ошибка ввода: Неправильный формат данных для 2 переменной 1 уравнения"},
         {"table too small", {"-"}, big, "Задача не помещается в симплекс-таблицу"},
         {"bad button", {"--press", "auto,jump", "-"}, "", "unknown button 'jump'"},
@@ -231,16 +259,21 @@ TEST(QuarvexSolveInput, RefusedInputExitsWithTwoAndSaysWhy) {
         {"press without list", {"--press"}, "", "--press needs a list of buttons"},
         {"free without dual", {"--free", "1", "-"}, "", "--free goes with --dual"},
         {"dual with json", {"--dual", "--json", "-"}, "", "--dual prints the dual problem"},
-        {"export after Результат", {"--press", "result", "--xlsx", (dir / "out.xlsx").string(), "-"},
-         "1 1 1 <= 4 max 1", "the \"Excel\" button is disabled"},
-        {"export into a missing folder", {"--xlsx", (dir / "no" / "out.xlsx").string(), "-"}, "1 1 1 <= 4 max 1",
+        {"export after Результат",
+         {"--press", "result", "--xlsx", (dir / "out.xlsx").string(), "-"},
+         "1 1 1 <= 4 max 1",
+         "the \"Excel\" button is disabled"},
+        {"export into a missing folder",
+         {"--xlsx", (dir / "no" / "out.xlsx").string(), "-"},
+         "1 1 1 <= 4 max 1",
          "--xlsx: "},
     };
     for (const Case& c : cases) {
         const CProgramRun run = Solve(c.args, c.input);
         EXPECT_EQ(run.m_nStatus, 2) << c.name << ": " << run.m_strErr;
         EXPECT_EQ(run.m_strOut, "") << c.name;
-        EXPECT_NE(run.m_strErr.find(c.message), std::string::npos) << c.name << ": " << run.m_strErr;
+        EXPECT_NE(run.m_strErr.find(c.message), std::string::npos)
+            << c.name << ": " << run.m_strErr;
         EXPECT_NE(run.m_strErr.find("quarvex-solve: "), std::string::npos) << c.name;
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "out.xlsx"));
@@ -250,19 +283,23 @@ TEST(QuarvexSolveInput, RefusedInputExitsWithTwoAndSaysWhy) {
 TEST(QuarvexSolveOptions, HelpAndVersion) {
     const CProgramRun help = Solve({"--help"});
     EXPECT_EQ(help.m_nStatus, 0);
-    EXPECT_EQ(help.m_strOut.rfind("usage: quarvex-solve [--decimal] [--press LIST] [--json] [--xlsx OUT] FILE", 0), 0u);
+    EXPECT_EQ(help.m_strOut.rfind(
+                  "usage: quarvex-solve [--decimal] [--press LIST] [--json] [--xlsx OUT] FILE", 0),
+              0u);
     EXPECT_NE(help.m_strOut.find("manual:R:K"), std::string::npos);
     const CProgramRun version = Solve({"--version"});
     EXPECT_EQ(version.m_nStatus, 0);
     EXPECT_EQ(version.m_strOut.rfind("quarvex-solve ", 0), 0u);
     EXPECT_EQ(Solve({"-h"}).m_strOut, help.m_strOut);
     // Options may also be given as --option=value.
-    const CProgramRun attached = Solve({"--press=result", "--json", kExamples + "textbook_max.txt"});
+    const CProgramRun attached =
+        Solve({"--press=result", "--json", kExamples + "textbook_max.txt"});
     EXPECT_EQ(json::parse(attached.m_strOut)["outcome"], "unique");
 }
 
 TEST(QuarvexSolveExport, WritesTheWorkbookOfTheRecordedTableaux) {
-    const auto path = std::filesystem::temp_directory_path() / ("quarvex_cli_" + std::to_string(::getpid()) + ".xlsx");
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("quarvex_cli_" + std::to_string(::getpid()) + ".xlsx");
     const CProgramRun run = Solve({"--xlsx", path.string(), kExamples + "textbook_max.txt"});
     ASSERT_EQ(run.m_nStatus, 0) << run.m_strErr;
     std::ifstream in(path, std::ios::binary);
@@ -289,10 +326,15 @@ TEST(QuarvexSolveDual, WritesTheDualAsAProblemFile) {
         std::string input;
         const char* message;
     };
-    for (const Case& c : {Case{{"--dual", "--free", "3", "-"}, "1 2 1 1 <= 1 max 1 1", "--free: '3' is not the number"},
-                          Case{{"--dual", "--free", "1,x", "-"}, "1 2 1 1 <= 1 max 1 1", "--free: 'x'"},
-                          Case{{"--dual", "-"}, "1 2 1 1 <= 1 max 1 ", "Файл обрывается"},
-                          Case{{"--dual", "-"}, "1 2 1 1 <= 1 max 1 a", "Ошибка ввода: Неправильный формат данных для 2 коэффициента целевой функции"}}) {
+    for (const Case& c :
+         {Case{{"--dual", "--free", "3", "-"},
+               "1 2 1 1 <= 1 max 1 1",
+               "--free: '3' is not the number"},
+          Case{{"--dual", "--free", "1,x", "-"}, "1 2 1 1 <= 1 max 1 1", "--free: 'x'"},
+          Case{{"--dual", "-"}, "1 2 1 1 <= 1 max 1 ", "Файл обрывается"},
+          Case{{"--dual", "-"},
+               "1 2 1 1 <= 1 max 1 a",
+               "Ошибка ввода: Неправильный формат данных для 2 коэффициента целевой функции"}}) {
         const CProgramRun refused = Solve(c.args, c.input);
         EXPECT_EQ(refused.m_nStatus, 2) << c.message;
         EXPECT_EQ(refused.m_strOut, "");

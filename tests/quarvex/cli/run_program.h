@@ -24,7 +24,8 @@ inline CProgramRun RunProgram(const std::string& program, const std::vector<std:
                               const std::string& input = "") {
     std::signal(SIGPIPE, SIG_IGN);  // a program that exits without reading its input
     int in[2], out[2], err[2];
-    if (::pipe(in) != 0 || ::pipe(out) != 0 || ::pipe(err) != 0) throw std::runtime_error("pipe failed");
+    if (::pipe(in) != 0 || ::pipe(out) != 0 || ::pipe(err) != 0)
+        throw std::runtime_error("pipe failed");
     const pid_t pid = ::fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
@@ -76,10 +77,13 @@ inline CProgramRun RunProgram(const std::string& program, const std::vector<std:
             }
             const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
             if (n <= 0) {
-                if (fds[i].fd == out[0]) outOpen = false;
-                else errOpen = false;
+                if (fds[i].fd == out[0])
+                    outOpen = false;
+                else
+                    errOpen = false;
             } else {
-                (fds[i].fd == out[0] ? run.m_strOut : run.m_strErr).append(buffer, static_cast<std::size_t>(n));
+                (fds[i].fd == out[0] ? run.m_strOut : run.m_strErr)
+                    .append(buffer, static_cast<std::size_t>(n));
             }
         }
     }

@@ -24,7 +24,9 @@ namespace {
 // A coefficient in halves: value = halves / 2, typed as an integer or as "k/2".
 struct CHalf {
     int halves = 0;
-    std::string Typed() const { return halves % 2 == 0 ? std::to_string(halves / 2) : std::to_string(halves) + "/2"; }
+    std::string Typed() const {
+        return halves % 2 == 0 ? std::to_string(halves / 2) : std::to_string(halves) + "/2";
+    }
     std::string Decimal() const {
         std::ostringstream out;
         out << halves / 2;
@@ -62,7 +64,10 @@ struct CRandomProblem {
         auto terms = [&](const std::vector<CHalf>& row) {
             for (int j = 0; j < n; ++j) {
                 const bool negative = row[j].halves < 0;
-                out << (negative ? " - " : j ? " + " : " ") << CHalf{std::abs(row[j].halves)}.Decimal() << " x" << j + 1;
+                out << (negative ? " - "
+                        : j      ? " + "
+                                 : " ")
+                    << CHalf{std::abs(row[j].halves)}.Decimal() << " x" << j + 1;
             }
         };
         out << (max ? "Maximize\n obj:" : "Minimize\n obj:");
@@ -109,7 +114,10 @@ CRandomProblem MakeRandomProblem(std::mt19937_64& random) {
         p.signs.push_back(sign);
         const int room = 2 * draw(0, 2);
         const std::string s = sign;
-        p.b.push_back(!feasible ? half(-4, 9) : CHalf{s == "=" ? activity : s == "<=" ? activity + room : activity - room});
+        p.b.push_back(!feasible ? half(-4, 9)
+                                : CHalf{s == "="    ? activity
+                                        : s == "<=" ? activity + room
+                                                    : activity - room});
     }
     for (int j = 0; j < p.n; ++j) p.c.push_back(half(-4, 5));
     return p;
@@ -127,8 +135,8 @@ const char* StatusName(CStatus s) {
 
 struct CAnswer {
     CStatus status = CStatus::Other;
-    long double value = 0;   // the optimum, when there is one
-    std::string exact;       // the engine's fraction text
+    long double value = 0;  // the optimum, when there is one
+    std::string exact;      // the engine's fraction text
     std::string detail;
 };
 
@@ -148,12 +156,17 @@ CAnswer SolveWithEngine(const CRandomProblem& random) {
             if (!random.max) f = f * CFraction(-1);
             answer.exact = f.ToString();
             f.ToImproper();
-            answer.value = f.m_nDen == 0 ? 0 : static_cast<long double>(f.m_nNum) / static_cast<long double>(f.m_nDen);
+            answer.value = f.m_nDen == 0 ? 0
+                                         : static_cast<long double>(f.m_nNum) /
+                                               static_cast<long double>(f.m_nDen);
             break;
         }
         case CRunOutcome::Unbounded: answer.status = CStatus::Unbounded; break;
         case CRunOutcome::Artificial: answer.status = CStatus::Infeasible; break;
-        default: answer.status = CStatus::Other; answer.detail = OutcomeName(run.Outcome()); break;
+        default:
+            answer.status = CStatus::Other;
+            answer.detail = OutcomeName(run.Outcome());
+            break;
     }
     return answer;
 }
@@ -166,7 +179,8 @@ CAnswer SolveWithGlpsol(const CRandomProblem& random, const std::filesystem::pat
     const auto sol = dir / "problem.sol";
     std::filesystem::remove(sol);
     std::ofstream(lp) << random.Lp();
-    const CProgramRun run = RunProgram("glpsol", {"--lp", lp.string(), "--exact", "-w", sol.string()});
+    const CProgramRun run =
+        RunProgram("glpsol", {"--lp", lp.string(), "--exact", "-w", sol.string()});
     CAnswer answer;
     std::ifstream in(sol);
     std::string line;
@@ -178,20 +192,26 @@ CAnswer SolveWithGlpsol(const CRandomProblem& random, const std::filesystem::pat
         long double value = 0;
         words >> rows >> cols >> prim >> dual >> value;
         answer.value = value;
-        if (prim == "f" && dual == "f") answer.status = CStatus::Optimal;
-        else if (prim == "f" && dual == "n") answer.status = CStatus::Unbounded;
-        else if (prim == "n" || prim == "i") answer.status = CStatus::Infeasible;
+        if (prim == "f" && dual == "f")
+            answer.status = CStatus::Optimal;
+        else if (prim == "f" && dual == "n")
+            answer.status = CStatus::Unbounded;
+        else if (prim == "n" || prim == "i")
+            answer.status = CStatus::Infeasible;
         answer.detail = line;
     }
-    if (answer.detail.empty()) answer.detail = "no solution file; glpsol said: " + run.m_strOut + run.m_strErr;
+    if (answer.detail.empty())
+        answer.detail = "no solution file; glpsol said: " + run.m_strOut + run.m_strErr;
     return answer;
 }
 
 TEST(Differential, EngineAgreesWithGlpsolOnRandomSmallProblems) {
     ASSERT_EQ(RunProgram("glpsol", {"--version"}).m_nStatus, 0) << "glpsol (glpk-utils) is needed";
     std::uint64_t seed = 20261222;
-    if (const char* text = std::getenv("QUARVEX_DIFFERENTIAL_SEED")) seed = std::strtoull(text, nullptr, 10);
-    const auto dir = std::filesystem::temp_directory_path() / ("quarvex_differential_" + std::to_string(::getpid()));
+    if (const char* text = std::getenv("QUARVEX_DIFFERENTIAL_SEED"))
+        seed = std::strtoull(text, nullptr, 10);
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("quarvex_differential_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
 
     constexpr int kProblems = 300;
@@ -209,9 +229,10 @@ TEST(Differential, EngineAgreesWithGlpsolOnRandomSmallProblems) {
         ++counts[static_cast<int>(glpk.status)];
 
         const auto file = std::get<std::string>(ProblemToFileText(problem.Typed()));
-        const std::string replay = "seed " + std::to_string(seed) + ", case " + std::to_string(index) +
-                                   "\nproblem file:\n" + file + "\nLP file:\n" + problem.Lp() + "glpsol: " + glpk.detail +
-                                   "\nengine: " + StatusName(engine.status) + " " + engine.exact + " " + engine.detail;
+        const std::string replay =
+            "seed " + std::to_string(seed) + ", case " + std::to_string(index) +
+            "\nproblem file:\n" + file + "\nLP file:\n" + problem.Lp() + "glpsol: " + glpk.detail +
+            "\nengine: " + StatusName(engine.status) + " " + engine.exact + " " + engine.detail;
         if (engine.status == CStatus::Unbounded && glpk.status == CStatus::Infeasible) {
             ++allowed;  // big-M's own weakness: no plan, yet a column with no positive entry
             continue;
@@ -224,9 +245,11 @@ TEST(Differential, EngineAgreesWithGlpsolOnRandomSmallProblems) {
         }
     }
     std::filesystem::remove_all(dir);
-    std::printf("seed %llu: %d optimal, %d unbounded, %d infeasible; big-M called %d problems without a plan "
-                "unbounded\n",
-                static_cast<unsigned long long>(seed), counts[0], counts[1], counts[2], allowed);
+    std::printf(
+        "seed %llu: %d optimal, %d unbounded, %d infeasible; big-M called %d problems without a "
+        "plan "
+        "unbounded\n",
+        static_cast<unsigned long long>(seed), counts[0], counts[1], counts[2], allowed);
     // The series must reach every kind of problem it is meant to compare.
     EXPECT_GT(counts[0], 0);
     EXPECT_GT(counts[1], 0);

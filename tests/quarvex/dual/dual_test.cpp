@@ -5,15 +5,16 @@
 #include <random>
 
 #include "quarvex/numbers/parse_cell.h"
-#include "tests/support/typed_problem_fixture.h"
 #include "quarvex/results/results_run.h"
+#include "tests/support/typed_problem_fixture.h"
 
 namespace {
 
 using Row = std::vector<std::string>;
 
 // Every variable ">= 0" unless a test marks it free.
-CTypedProblem MakeProblem(const std::vector<Row>& rows, const std::string& goal, const Row& objective) {
+CTypedProblem MakeProblem(const std::vector<Row>& rows, const std::string& goal,
+                          const Row& objective) {
     CTypedProblem p = Typed(goal, rows, objective);
     p.m_nVarSign.fill(VAR_SIGN_NONNEGATIVE);
     return p;
@@ -31,17 +32,20 @@ CTypedProblem Dual(CTypedProblem p) {
 }
 
 TEST(Dual, WorkedExampleCellByCell) {
-    CTypedProblem primal = MakeProblem({{"1", "2", "<=", "4"}, {"3", "1", ">=", "3"}}, "Max", {"5", "4"});
+    CTypedProblem primal =
+        MakeProblem({{"1", "2", "<=", "4"}, {"3", "1", ">=", "3"}}, "Max", {"5", "4"});
     CTypedProblem aligned = primal;
     AlignInequalities(aligned);
-    EXPECT_EQ(ConstraintRows(aligned), (std::vector<Row>{{"1", "2", "<=", "4"}, {"-3", "-1", "<=", "-3"}}));
+    EXPECT_EQ(ConstraintRows(aligned),
+              (std::vector<Row>{{"1", "2", "<=", "4"}, {"-3", "-1", "<=", "-3"}}));
 
     CProblemStore store;
     CTypedProblem dual = primal;
     ASSERT_FALSE(MakeDual(dual, store).has_value());
     EXPECT_EQ(dual.m_strGoal, "Min");
     EXPECT_EQ(dual.m_function[1], (Row{"4", "-3"}));
-    EXPECT_EQ(ConstraintRows(dual), (std::vector<Row>{{"1", "-3", ">=", "5"}, {"2", "-1", ">=", "4"}}));
+    EXPECT_EQ(ConstraintRows(dual),
+              (std::vector<Row>{{"1", "-3", ">=", "5"}, {"2", "-1", ">=", "4"}}));
     EXPECT_EQ(dual.m_matrix[0], (Row{"y1", "y2", "Знак", "b"}));
     EXPECT_EQ(dual.m_function[0], (Row{"y1", "y2"}));
     EXPECT_TRUE(dual.m_bDual);
@@ -59,9 +63,11 @@ TEST(Dual, RelationsFollowTheSignConstraintsAndTheGoal) {
         Row relations;
         const char* dualGoal;
     };
-    for (const Case& c : {Case{"Max", 0, {">=", ">=", ">="}, "Min"}, Case{"Max", 2, {">=", "=", ">="}, "Min"},
-                          Case{"Min", 0, {"<=", "<=", "<="}, "Max"}, Case{"Min", 3, {"<=", "<=", "="}, "Max"}}) {
-        CTypedProblem p = MakeProblem({{"1", "2", "3", "=", "6"}, {"1", "0", "1", "=", "1"}}, c.goal, {"1", "1", "1"});
+    for (const Case& c :
+         {Case{"Max", 0, {">=", ">=", ">="}, "Min"}, Case{"Max", 2, {">=", "=", ">="}, "Min"},
+          Case{"Min", 0, {"<=", "<=", "<="}, "Max"}, Case{"Min", 3, {"<=", "<=", "="}, "Max"}}) {
+        CTypedProblem p = MakeProblem({{"1", "2", "3", "=", "6"}, {"1", "0", "1", "=", "1"}},
+                                      c.goal, {"1", "1", "1"});
         if (c.freeVariable) p.m_nVarSign[static_cast<std::size_t>(c.freeVariable)] = VAR_SIGN_FREE;
         CTypedProblem dual = Dual(p);
         // m != n: three dual constraints on two dual variables.
@@ -73,16 +79,18 @@ TEST(Dual, RelationsFollowTheSignConstraintsAndTheGoal) {
         for (int i = 1; i <= 3; ++i) relations.push_back(dual.MatrixCell(i, dual.SignColumn()));
         EXPECT_EQ(relations, c.relations) << c.goal << " " << c.freeVariable;
         EXPECT_EQ(dual.m_strGoal, c.dualGoal);
-        EXPECT_EQ(ConstraintRows(dual),
-                  (std::vector<Row>{{"1", "1", relations[0], "1"}, {"2", "0", relations[1], "1"}, {"3", "1", relations[2], "1"}}));
+        EXPECT_EQ(ConstraintRows(dual), (std::vector<Row>{{"1", "1", relations[0], "1"},
+                                                          {"2", "0", relations[1], "1"},
+                                                          {"3", "1", relations[2], "1"}}));
         EXPECT_EQ(dual.m_function[1], (Row{"6", "1"}));
     }
 }
 
 TEST(Dual, NumbersAreWrittenBackAsCommonFractions) {
     // Row 1 points against the goal Min and is negated; row 2 is only transposed.
-    CTypedProblem p = MakeProblem({{"1/2", "0.25", "-2 1/2", "<=", "0.0"}, {"0.5", "2.50", "6/8", ">=", "-1.5"}}, "Min",
-                                  {"1.25", "3/-4", "7"});
+    CTypedProblem p =
+        MakeProblem({{"1/2", "0.25", "-2 1/2", "<=", "0.0"}, {"0.5", "2.50", "6/8", ">=", "-1.5"}},
+                    "Min", {"1.25", "3/-4", "7"});
     CTypedProblem aligned = p;
     AlignInequalities(aligned);
     EXPECT_EQ(ConstraintRows(aligned)[0], (Row{"-1/2", "-1/4", "5/2", ">=", "0"}));
@@ -113,7 +121,8 @@ TEST(Dual, DualOfTheDualIsTheAlignedPrimal) {
         CTypedProblem primal = MakeProblem(rows, random() % 2 ? "Max" : "Min", objective);
         primal.m_columnCaptions = {"a", "b"};
         primal.RefreshHeaders();
-        for (int j = 1; j <= n; ++j) primal.m_nVarSign[static_cast<std::size_t>(j)] = static_cast<int>(random() % 2);
+        for (int j = 1; j <= n; ++j)
+            primal.m_nVarSign[static_cast<std::size_t>(j)] = static_cast<int>(random() % 2);
 
         CTypedProblem dual = Dual(primal);
         // Second time: a dual variable is free exactly where its primal row is an equation.
@@ -129,18 +138,22 @@ TEST(Dual, DualOfTheDualIsTheAlignedPrimal) {
         EXPECT_EQ(back.m_strGoal, primal.m_strGoal);
         EXPECT_FALSE(back.m_bDual);
         EXPECT_EQ(back.m_columnCaptions, primal.m_columnCaptions);
-        EXPECT_EQ(back.m_matrix[0], primal.m_matrix[0]) << "captions show again once dual mode is off";
+        EXPECT_EQ(back.m_matrix[0], primal.m_matrix[0])
+            << "captions show again once dual mode is off";
         for (int i = 1; i <= m; ++i)
             for (int c = 0; c <= n + 1; ++c) {
                 const std::string& want = aligned.MatrixCell(i, c);
-                EXPECT_EQ(back.MatrixCell(i, c), c == n ? want : ParseCell(want).ToString()) << round << " " << i << "," << c;
+                EXPECT_EQ(back.MatrixCell(i, c), c == n ? want : ParseCell(want).ToString())
+                    << round << " " << i << "," << c;
             }
-        for (int c = 0; c < n; ++c) EXPECT_EQ(back.FunctionCell(c), ParseCell(primal.FunctionCell(c)).ToString());
+        for (int c = 0; c < n; ++c)
+            EXPECT_EQ(back.FunctionCell(c), ParseCell(primal.FunctionCell(c)).ToString());
     }
 }
 
 TEST(Dual, RefusedProblemsChangeNothing) {
-    CTypedProblem p = MakeProblem({{"1", "2", "<=", "4"}, {"3", "x", ">=", "3"}}, "Max", {"5", "4"});
+    CTypedProblem p =
+        MakeProblem({{"1", "2", "<=", "4"}, {"3", "x", ">=", "3"}}, "Max", {"5", "4"});
     const CTypedProblem before = p;
     CProblemStore store;
     store.m_table[1][1] = CFraction(42);
@@ -220,28 +233,34 @@ TEST(Dual, StrongDualityOnRandomInequalityProblems) {
             rows.push_back(row);
         }
         Row objective;
-        for (int j = 0; j < n; ++j) objective.push_back(std::to_string(static_cast<int>(random() % 7) - 3));
+        for (int j = 0; j < n; ++j)
+            objective.push_back(std::to_string(static_cast<int>(random() % 7) - 3));
         const CTypedProblem primal = MakeProblem(rows, random() % 2 ? "Max" : "Min", objective);
         const CSolved p = Solve(primal);
         const CSolved d = Solve(Dual(primal));
         if (p.m_outcome == CRunOutcome::Unique || p.m_outcome == CRunOutcome::Many) {
             ++optimal;
-            ASSERT_TRUE(d.m_outcome == CRunOutcome::Unique || d.m_outcome == CRunOutcome::Many) << round;
-            EXPECT_TRUE(d.m_value == p.m_value) << round << ": " << p.m_value.ToString() << " vs " << d.m_value.ToString();
+            ASSERT_TRUE(d.m_outcome == CRunOutcome::Unique || d.m_outcome == CRunOutcome::Many)
+                << round;
+            EXPECT_TRUE(d.m_value == p.m_value)
+                << round << ": " << p.m_value.ToString() << " vs " << d.m_value.ToString();
         } else {
-            ASSERT_EQ(p.m_outcome, CRunOutcome::Unbounded) << round << ": a feasible problem has a plan";
+            ASSERT_EQ(p.m_outcome, CRunOutcome::Unbounded)
+                << round << ": a feasible problem has a plan";
             ++unbounded;
             // The dual has no plan: the artificial variable stays, or (the one way big-M can put
             // it) the objective is called unbounded on an empty set of plans.
-            EXPECT_TRUE(d.m_outcome == CRunOutcome::Artificial || d.m_outcome == CRunOutcome::Unbounded) << round;
+            EXPECT_TRUE(d.m_outcome == CRunOutcome::Artificial ||
+                        d.m_outcome == CRunOutcome::Unbounded)
+                << round;
             if (d.m_outcome == CRunOutcome::Artificial) ++dualArtificial;
         }
     }
     EXPECT_GT(optimal, 30);
     EXPECT_GT(unbounded, 10);
     EXPECT_GT(dualArtificial, 0);
-    std::printf("optimal %d, unbounded %d (dual with an artificial variable left: %d)\n", optimal, unbounded,
-                dualArtificial);
+    std::printf("optimal %d, unbounded %d (dual with an artificial variable left: %d)\n", optimal,
+                unbounded, dualArtificial);
 }
 
 }  // namespace

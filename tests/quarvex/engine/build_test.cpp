@@ -67,25 +67,29 @@ TEST(Build, MinNegatesEveryCostSoArtificialsEndAtMinusM) {
 TEST(Build, UnitColumnsServeAsBasisBeforeArtificials) {
     // Row 1: "=" with x1 a unit column of it: no artificial. Row 2: "<=" where x2 is a unit
     // column too, but its slack (highest-numbered) wins. Row 3: "=" with no unit column.
-    CProblemStore s = Built(Typed("Max",
-                                  {{"1", "0", "1", "=", "2"}, {"0", "1", "1", "<=", "3"}, {"0", "0", "2", "=", "4"}},
-                                  {"1", "1", "1"}));
+    CProblemStore s = Built(Typed(
+        "Max", {{"1", "0", "1", "=", "2"}, {"0", "1", "1", "<=", "3"}, {"0", "0", "2", "=", "4"}},
+        {"1", "1", "1"}));
     EXPECT_EQ(s.m_nSlack, 1);
     EXPECT_EQ(s.m_nColumns, 5);
     EXPECT_EQ(Basis(s), (std::vector<int>{1, 4, 5}));
-    EXPECT_EQ(s.ShowAddedVariables(), "Добавленa 1 дополнительная переменная\r\nДобавлен 1 искусственный базис\r\n");
+    EXPECT_EQ(s.ShowAddedVariables(),
+              "Добавленa 1 дополнительная переменная\r\nДобавлен 1 искусственный базис\r\n");
 }
 
 TEST(Build, MinusOneOfGreaterRowIsNoUnitColumnButOwnUnitColumnIs) {
     // x2 is 1 in the ">=" row and 0 elsewhere: it becomes basic, no artificial variable.
-    CProblemStore s = Built(Typed("Max", {{"1", "1", ">=", "2"}, {"1", "0", "<=", "5"}}, {"1", "1"}));
+    CProblemStore s =
+        Built(Typed("Max", {{"1", "1", ">=", "2"}, {"1", "0", "<=", "5"}}, {"1", "1"}));
     EXPECT_EQ(s.m_nColumns, 4);
     EXPECT_EQ(Basis(s), (std::vector<int>{2, 4}));
 }
 
 TEST(Build, NegativeRightHandSideRowsAreRewrittenInTheTypedProblem) {
     CTypedProblem p = Typed("Max",
-                            {{"1/2", "-2", ">=", "-5"}, {"0.25", "3", "<=", "-1 1/2"}, {"1", "1", "=", "-3/-4"},
+                            {{"1/2", "-2", ">=", "-5"},
+                             {"0.25", "3", "<=", "-1 1/2"},
+                             {"1", "1", "=", "-3/-4"},
                              {"2", "2", "<=", "0"}},
                             {"1", "1"});
     CProblemStore s;
@@ -93,7 +97,7 @@ TEST(Build, NegativeRightHandSideRowsAreRewrittenInTheTypedProblem) {
     const std::vector<std::string> row1 = {"-1/2", "2", "<=", "5"};
     const std::vector<std::string> row2 = {"-1/4", "-3", ">=", "3/2"};
     const std::vector<std::string> row3 = {"1", "1", "=", "-3/-4"};  // 3/4 is not negative
-    const std::vector<std::string> row4 = {"2", "2", "<=", "0"};      // zero is left alone
+    const std::vector<std::string> row4 = {"2", "2", "<=", "0"};     // zero is left alone
     EXPECT_EQ(p.m_matrix[1], row1);
     EXPECT_EQ(p.m_matrix[2], row2);
     EXPECT_EQ(p.m_matrix[3], row3);
@@ -104,7 +108,11 @@ TEST(Build, NegativeRightHandSideRowsAreRewrittenInTheTypedProblem) {
 }
 
 TEST(Build, AddedVariableMessagesChooseTheirForm) {
-    struct Case { int slack; int artificial; const char* text; };
+    struct Case {
+        int slack;
+        int artificial;
+        const char* text;
+    };
     const Case cases[] = {
         {0, 0, ""},
         {1, 0, "Добавленa 1 дополнительная переменная\r\n"},
@@ -126,8 +134,9 @@ TEST(Build, AddedVariableMessagesChooseTheirForm) {
 
 TEST(Build, SecondBuildLeavesNothingOfTheFirst) {
     CProblemStore s;
-    CTypedProblem big = Typed("Max", {{"1", "2", "3", ">=", "1"}, {"1", "1", "1", "=", "2"}, {"4", "5", "6", "<=", "7"}},
-                              {"9", "9", "9"});
+    CTypedProblem big = Typed(
+        "Max", {{"1", "2", "3", ">=", "1"}, {"1", "1", "1", "=", "2"}, {"4", "5", "6", "<=", "7"}},
+        {"9", "9", "9"});
     ASSERT_FALSE(s.Build(big).has_value());
     s.ComputeIndexRow();
     CTypedProblem small = TwoSlackExample();
@@ -180,18 +189,20 @@ CTypedProblem Sized(int m, int n, int equalRows, int greaterRows) {
 }
 
 TEST(BuildLimits, TableHoldsUpTo98EquationsAnd198Variables) {
-    struct Case { int m, n, equal, greater; int columns; };  // columns < 0: refused
+    struct Case {
+        int m, n, equal, greater;
+        int columns;
+    };  // columns < 0: refused
     const Case cases[] = {
-        {98, 2, 0, 0, 100},     // 98 equations fit
-        {99, 2, 0, 0, -1},      // 99 do not
-        {100, 100, 100, 0, -1},
-        {98, 100, 0, 0, 198},   // 100 own + 98 slack = 198
-        {98, 2, 0, 98, 198},    // 2 own + 98 slack + 98 artificial = 198
-        {98, 3, 0, 98, -1},     // one more: 199
-        {98, 100, 0, 1, -1},    // 100 + 98 + 1 = 199
-        {98, 100, 98, 0, 198},  // 100 own + 98 artificial
-        {97, 100, 0, 1, 198},   // 100 + 97 + 1
-        {97, 100, 0, 2, -1},    // 100 + 97 + 2 = 199
+        {98, 2, 0, 0, 100},                            // 98 equations fit
+        {99, 2, 0, 0, -1},                             // 99 do not
+        {100, 100, 100, 0, -1}, {98, 100, 0, 0, 198},  // 100 own + 98 slack = 198
+        {98, 2, 0, 98, 198},                           // 2 own + 98 slack + 98 artificial = 198
+        {98, 3, 0, 98, -1},                            // one more: 199
+        {98, 100, 0, 1, -1},                           // 100 + 98 + 1 = 199
+        {98, 100, 98, 0, 198},                         // 100 own + 98 artificial
+        {97, 100, 0, 1, 198},                          // 100 + 97 + 1
+        {97, 100, 0, 2, -1},                           // 100 + 97 + 2 = 199
     };
     for (const Case& c : cases) {
         CTypedProblem p = Sized(c.m, c.n, c.equal, c.greater);
@@ -203,8 +214,8 @@ TEST(BuildLimits, TableHoldsUpTo98EquationsAnd198Variables) {
             EXPECT_EQ(refusal->m_strCaption, "Ошибка ввода");
             EXPECT_NE(refusal->m_strText.find("98"), std::string::npos);
             EXPECT_NE(refusal->m_strText.find("198"), std::string::npos);
-            EXPECT_EQ(p.m_matrix, before.m_matrix);       // no row rewritten
-            EXPECT_EQ(Basis(s), (std::vector<int>{3, 4})); // nothing built
+            EXPECT_EQ(p.m_matrix, before.m_matrix);         // no row rewritten
+            EXPECT_EQ(Basis(s), (std::vector<int>{3, 4}));  // nothing built
         } else {
             ASSERT_FALSE(refusal.has_value()) << c.m << " " << c.n << ": " << refusal->m_strText;
             EXPECT_EQ(s.m_nColumns, c.columns);
@@ -214,15 +225,18 @@ TEST(BuildLimits, TableHoldsUpTo98EquationsAnd198Variables) {
 }
 
 TEST(BuildLimits, RefusalNamesTheLimits) {
-    EXPECT_EQ(TableLimitText(99, 3),
-              "Задача не помещается в симплекс-таблицу: допускается не более 98 уравнений и не более "
-              "198 переменных вместе с дополнительными и искусственными (в задаче 99 уравнений, 3 переменных)");
+    EXPECT_EQ(
+        TableLimitText(99, 3),
+        "Задача не помещается в симплекс-таблицу: допускается не более 98 уравнений и не более "
+        "198 переменных вместе с дополнительными и искусственными (в задаче 99 уравнений, 3 "
+        "переменных)");
 }
 
 TEST(Build, TypedZeroFormsCountForUnitColumnsAsFractionEquality) {
     // "0" (0/1) equals zero; "0.0" (0/10) is not equal to zero by the stored numbers, so x1 is
     // not taken for a unit column of row 1 and that row gets an artificial variable.
-    CProblemStore s = Built(Typed("Max", {{"1", "0", "=", "1"}, {"0.0", "1", "=", "1"}}, {"1", "1"}));
+    CProblemStore s =
+        Built(Typed("Max", {{"1", "0", "=", "1"}, {"0.0", "1", "=", "1"}}, {"1", "1"}));
     EXPECT_EQ(Basis(s), (std::vector<int>{3, 2}));
 }
 

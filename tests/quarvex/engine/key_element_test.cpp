@@ -15,14 +15,15 @@ CProblemStore Started(CTypedProblem p) {
 
 // A store with the given constraint rows ([b, a_1..a_N]) and index row ([F, d_1..d_N]) and
 // basis; row 0 is left zero. For the choice rules only.
-CProblemStore Table(const std::vector<std::vector<CFraction>>& rows, const std::vector<CFraction>& index,
-                    const std::vector<int>& basis) {
+CProblemStore Table(const std::vector<std::vector<CFraction>>& rows,
+                    const std::vector<CFraction>& index, const std::vector<int>& basis) {
     CProblemStore s;
     s.m_nEquations = static_cast<int>(rows.size());
     s.m_nColumns = static_cast<int>(index.size()) - 1;
     s.m_nVariables = s.m_nColumns;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        for (std::size_t c = 0; c < rows[i].size(); ++c) s.m_table[static_cast<int>(i + 1)][c + 1] = rows[i][c];
+        for (std::size_t c = 0; c < rows[i].size(); ++c)
+            s.m_table[static_cast<int>(i + 1)][c + 1] = rows[i][c];
         s.m_basis[i + 1] = basis[i];
     }
     for (std::size_t c = 0; c < index.size(); ++c) s.m_table[s.m_nEquations + 1][c + 1] = index[c];
@@ -44,7 +45,11 @@ TEST(KeyElement, WorkedExampleStep) {
 }
 
 TEST(KeyElement, ColumnChoice) {
-    struct Case { const char* name; std::vector<CFraction> index; int expected; };
+    struct Case {
+        const char* name;
+        std::vector<CFraction> index;
+        int expected;
+    };
     const Case cases[] = {
         {"most negative", {0, -1, -3, 2, -2}, 2},
         {"tie goes to the lower number", {0, -3, 1, -3}, 1},
@@ -53,13 +58,18 @@ TEST(KeyElement, ColumnChoice) {
         {"M counted as 10000", {0, -10100, -19995}, 2},
     };
     for (const Case& c : cases) {
-        CProblemStore s = Table({std::vector<CFraction>(c.index.size(), CFraction(1))}, c.index, {1});
+        CProblemStore s =
+            Table({std::vector<CFraction>(c.index.size(), CFraction(1))}, c.index, {1});
         EXPECT_EQ(ChooseKeyColumn(s), c.expected) << c.name;
     }
 }
 
 TEST(KeyElement, RowChoice) {
-    struct Case { const char* name; std::vector<std::vector<CFraction>> rows; int expected; };
+    struct Case {
+        const char* name;
+        std::vector<std::vector<CFraction>> rows;
+        int expected;
+    };
     // Column 1 is the key column; rows are [b, a].
     const Case cases[] = {
         {"smallest ratio", {{6, 2}, {4, 2}, {9, 3}}, 2},
@@ -104,8 +114,8 @@ TEST(KeyElement, PivotOnNegativeElementMakesUnitColumn) {
 TEST(KeyElement, PivotKeepsIndexRowEqualToRecomputedOne) {
     // Three steps on a problem with an artificial variable; after each step the index row the
     // step produced equals the one computed afresh from the new basis.
-    CProblemStore s = Started(Typed("Max", {{"2", "1", ">=", "4"}, {"1", "2", "=", "5"}, {"1", "1", "<=", "6"}},
-                                    {"3", "1"}));
+    CProblemStore s = Started(Typed(
+        "Max", {{"2", "1", ">=", "4"}, {"1", "2", "=", "5"}, {"1", "1", "<=", "6"}}, {"3", "1"}));
     for (int step = 0; step < 3; ++step) {
         const int k = ChooseKeyColumn(s);
         if (k == 0) break;
@@ -129,7 +139,8 @@ TEST(KeyElement, RowWithZeroInKeyColumnStaysFieldForField) {
 
 TEST(KeyElement, OverflowingStepLeavesTableAndBasisAsTheyWere) {
     const std::int64_t big = std::int64_t{1} << 62;
-    CProblemStore s = Table({{CFraction(big), CFraction(0, 1, big - 1), 1}, {CFraction(big), CFraction(0, 1, big - 3), 0}},
+    CProblemStore s = Table({{CFraction(big), CFraction(0, 1, big - 1), 1},
+                             {CFraction(big), CFraction(0, 1, big - 3), 0}},
                             {0, -1, 0}, {2, 3});
     const Row row1 = TableRowText(s, 1);
     const Row row2 = TableRowText(s, 2);

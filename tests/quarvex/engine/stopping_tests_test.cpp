@@ -40,7 +40,8 @@ TEST(StoppingTests, UniqueOptimumTextsInBothNumberModes) {
 }
 
 TEST(StoppingTests, MinimumIsReportedWithItsOwnSign) {
-    CProblemStore s = Started(Typed("Min", {{"1", "1", "<=", "4"}, {"1", "0", "<=", "3"}}, {"-1", "-1"}));
+    CProblemStore s =
+        Started(Typed("Min", {{"1", "1", "<=", "4"}, {"1", "0", "<=", "3"}}, {"-1", "-1"}));
     StepToOptimum(s);
     EXPECT_EQ(PlanText(s, true), "(3, 1)\r\nf(x*)= -4");
 }
@@ -95,7 +96,8 @@ TEST(StoppingTests, AlternativeColumnMustChangeThePlan) {
 
     // Max x1 with x1 <= 1 and x1 + x2 <= 1: the optimum (1, 0) is unique although x2 ends
     // non-basic with estimate 0 (its step would be degenerate).
-    CProblemStore d = Started(Typed("Max", {{"1", "0", "<=", "1"}, {"1", "1", "<=", "1"}}, {"1", "0"}));
+    CProblemStore d =
+        Started(Typed("Max", {{"1", "0", "<=", "1"}, {"1", "1", "<=", "1"}}, {"1", "0"}));
     StepToOptimum(d);
     EXPECT_EQ(PlanText(d, false), "(1, 0)");
     EXPECT_TRUE(IsZero(d.Estimate(2)));
@@ -105,7 +107,8 @@ TEST(StoppingTests, AlternativeColumnMustChangeThePlan) {
 
 TEST(StoppingTests, UnboundedColumnNeedsEveryEntryStrictlyNegative) {
     // Max x1 + x2 with -x1 + x2 <= 1, -x1 <= 2: x1 has estimate -1 and only negative entries.
-    CProblemStore s = Started(Typed("Max", {{"-1", "1", "<=", "1"}, {"-1", "0", "<=", "2"}}, {"1", "1"}));
+    CProblemStore s =
+        Started(Typed("Max", {{"-1", "1", "<=", "1"}, {"-1", "0", "<=", "2"}}, {"1", "1"}));
     EXPECT_EQ(FindUnboundedColumn(s), 1);
     // A zero entry keeps the column from counting (the key-row choice finds it later).
     s = Started(Typed("Max", {{"-1", "1", "<=", "1"}, {"0", "1", "<=", "2"}}, {"1", "0"}));
@@ -117,7 +120,8 @@ TEST(StoppingTests, UnboundedColumnNeedsEveryEntryStrictlyNegative) {
 
 TEST(StoppingTests, ArtificialBasicWithValueOnlyWhenNonZero) {
     // x1 + x2 = 2 and x1 + x2 <= 1 cannot both hold: the artificial variable stays basic with 1.
-    CProblemStore s = Started(Typed("Max", {{"1", "1", "=", "2"}, {"1", "1", "<=", "1"}}, {"1", "1"}));
+    CProblemStore s =
+        Started(Typed("Max", {{"1", "1", "=", "2"}, {"1", "1", "<=", "1"}}, {"1", "1"}));
     StepToOptimum(s);
     EXPECT_TRUE(HasArtificialBasic(s));
     EXPECT_TRUE(HasArtificialWithValue(s));
@@ -135,15 +139,23 @@ TEST(StoppingTests, ArtificialBasicWithValueOnlyWhenNonZero) {
 }
 
 TEST(StoppingTests, FeasiblePlanDecidedFromTheStartingTable) {
-    struct Case { const char* name; CTypedProblem problem; bool feasible; };
+    struct Case {
+        const char* name;
+        CTypedProblem problem;
+        bool feasible;
+    };
     const Case cases[] = {
         {"slack basis only", TwoSlackExample(), true},
         {"artificial start, plans exist", ArtificialExample(), true},
-        {"contradicting rows", Typed("Max", {{"1", "1", "=", "2"}, {"1", "1", "<=", "1"}}, {"1", "1"}), false},
+        {"contradicting rows",
+         Typed("Max", {{"1", "1", "=", "2"}, {"1", "1", "<=", "1"}}, {"1", "1"}), false},
         {"row without solution", Typed("Max", {{"0", ">=", "5"}, {"2", ">=", "2"}}, {"1"}), false},
-        {"redundant equal rows", Typed("Min", {{"1", "1", "=", "2"}, {"2", "2", "=", "4"}}, {"1", "1"}), true},
-        {"degenerate equal row", Typed("Max", {{"1", "-1", "=", "0"}, {"1", "1", ">=", "3"}}, {"1", "0"}), true},
-        {"negative only after rewrite", Typed("Max", {{"1", "1", ">=", "-2"}, {"-1", "-1", "=", "3"}}, {"1", "1"}), false},
+        {"redundant equal rows",
+         Typed("Min", {{"1", "1", "=", "2"}, {"2", "2", "=", "4"}}, {"1", "1"}), true},
+        {"degenerate equal row",
+         Typed("Max", {{"1", "-1", "=", "0"}, {"1", "1", ">=", "3"}}, {"1", "0"}), true},
+        {"negative only after rewrite",
+         Typed("Max", {{"1", "1", ">=", "-2"}, {"-1", "-1", "=", "3"}}, {"1", "1"}), false},
     };
     for (const Case& c : cases) {
         CTypedProblem p = c.problem;

@@ -20,8 +20,7 @@ struct Triple {
     bool operator==(const Triple&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& os, const Triple& t)
-{
+std::ostream& operator<<(std::ostream& os, const Triple& t) {
     return os << "(" << t.whole << ", " << t.num << ", " << t.den << ")";
 }
 
@@ -31,35 +30,32 @@ CFraction Q(std::int64_t num, std::int64_t den) { return CFraction(0, num, den);
 
 enum class Op { Mul, Div, Add, Sub };
 
-const char* Name(Op op)
-{
+const char* Name(Op op) {
     switch (op) {
-    case Op::Mul: return "*";
-    case Op::Div: return "/";
-    case Op::Add: return "+";
-    case Op::Sub: return "-";
+        case Op::Mul: return "*";
+        case Op::Div: return "/";
+        case Op::Add: return "+";
+        case Op::Sub: return "-";
     }
     return "?";
 }
 
-CFraction Apply(Op op, CFraction& a, CFraction& b)
-{
+CFraction Apply(Op op, CFraction& a, CFraction& b) {
     switch (op) {
-    case Op::Mul: return a * b;
-    case Op::Div: return a / b;
-    case Op::Add: return a + b;
-    case Op::Sub: return a - b;
+        case Op::Mul: return a * b;
+        case Op::Div: return a / b;
+        case Op::Add: return a + b;
+        case Op::Sub: return a - b;
     }
     return {};
 }
 
-CFraction ApplyConst(Op op, const CFraction& a, const CFraction& b)
-{
+CFraction ApplyConst(Op op, const CFraction& a, const CFraction& b) {
     switch (op) {
-    case Op::Mul: return a * b;
-    case Op::Div: return a / b;
-    case Op::Add: return a + b;
-    case Op::Sub: return a - b;
+        case Op::Mul: return a * b;
+        case Op::Div: return a / b;
+        case Op::Add: return a + b;
+        case Op::Sub: return a - b;
     }
     return {};
 }
@@ -71,8 +67,7 @@ struct ArithmeticCase {
     Triple expected;
 };
 
-std::string Describe(const ArithmeticCase& c)
-{
+std::string Describe(const ArithmeticCase& c) {
     return "(" + c.a.ToString() + ") " + Name(c.op) + " (" + c.b.ToString() + ")";
 }
 
@@ -121,8 +116,7 @@ const std::vector<ArithmeticCase> kArithmetic = {
     {Q(-214557108481400, 2530339), Op::Div, Q(171645686785120, 722954), {0, -5, 14}},
 };
 
-TEST(FractionArithmetic, GivesCanonicalResults)
-{
+TEST(FractionArithmetic, GivesCanonicalResults) {
     for (const ArithmeticCase& c : kArithmetic) {
         CFraction a = c.a, b = c.b;
         EXPECT_EQ(Fields(Apply(c.op, a, b)), c.expected) << Describe(c);
@@ -132,8 +126,7 @@ TEST(FractionArithmetic, GivesCanonicalResults)
 
 // Results whose exact value has no 64-bit form are refused, never wrapped, and leave the
 // operands' values as they were.
-TEST(FractionArithmetic, RaisesOverflowInsteadOfWrapping)
-{
+TEST(FractionArithmetic, RaisesOverflowInsteadOfWrapping) {
     const std::vector<ArithmeticCase> cases = {
         {CFraction(kMax), Op::Add, CFraction(1), {}},
         {CFraction(kMin), Op::Sub, CFraction(1), {}},
@@ -158,8 +151,7 @@ TEST(FractionArithmetic, RaisesOverflowInsteadOfWrapping)
     }
 }
 
-TEST(FractionArithmetic, OverflowTextIsForAMessageBox)
-{
+TEST(FractionArithmetic, OverflowTextIsForAMessageBox) {
     try {
         CFraction a(kMax), b(1);
         (void)(a + b);
@@ -169,10 +161,10 @@ TEST(FractionArithmetic, OverflowTextIsForAMessageBox)
     }
 }
 
-TEST(FractionArithmetic, DivisionByZeroInAnyFormIsRefused)
-{
+TEST(FractionArithmetic, DivisionByZeroInAnyFormIsRefused) {
     const std::vector<CFraction> dividends = {Q(1, 2), CFraction(5), CFraction(-3, 1, 2), Q(3, 0)};
-    const std::vector<CFraction> zeros = {CFraction(), CFraction(0), Q(0, 1), Q(0, -7), CFraction(0, 0, 5)};
+    const std::vector<CFraction> zeros = {CFraction(), CFraction(0), Q(0, 1), Q(0, -7),
+                                          CFraction(0, 0, 5)};
     for (const CFraction& x : dividends) {
         for (const CFraction& z : zeros) {
             CFraction a = x, b = z;
@@ -195,8 +187,7 @@ TEST(FractionArithmetic, DivisionByZeroInAnyFormIsRefused)
 
 // A fraction with a zero denominator and a non-zero numerator is no number; the arithmetic and
 // the comparisons refuse it rather than make up a result.
-TEST(FractionArithmetic, ZeroDenominatorOperandIsRefused)
-{
+TEST(FractionArithmetic, ZeroDenominatorOperandIsRefused) {
     const CFraction bad = Q(3, 0);
     for (Op op : {Op::Mul, Op::Div, Op::Add, Op::Sub}) {
         EXPECT_THROW(ApplyConst(op, bad, Q(1, 2)), CDivisionByZero) << Name(op);
@@ -208,8 +199,7 @@ TEST(FractionArithmetic, ZeroDenominatorOperandIsRefused)
     EXPECT_THROW(unreduced.Reduce(), CDivisionByZero);
 }
 
-TEST(FractionArithmetic, ZeroShortcutsKeepTheOtherOperandAsItIs)
-{
+TEST(FractionArithmetic, ZeroShortcutsKeepTheOtherOperandAsItIs) {
     CFraction zero, five(5), mixed(-3, 1, 2), unnormalised(0, 3, -6);
     EXPECT_EQ(Fields(zero + five), (Triple{5, 0, 0}));  // still integer form
     EXPECT_EQ(Fields(unnormalised + zero), (Triple{0, 3, -6}));
@@ -221,8 +211,7 @@ TEST(FractionArithmetic, ZeroShortcutsKeepTheOtherOperandAsItIs)
     EXPECT_EQ(Fields(zero - five), (Triple{0, -5, 1}));
 }
 
-TEST(FractionArithmetic, InPlaceOperatorsLeaveOperandsImproper)
-{
+TEST(FractionArithmetic, InPlaceOperatorsLeaveOperandsImproper) {
     CFraction a(-3, 1, 2), b(4);
     EXPECT_EQ(Fields(a * b), (Triple{0, -14, 1}));
     EXPECT_EQ(Fields(a), (Triple{0, -7, 2}));
@@ -238,15 +227,13 @@ TEST(FractionArithmetic, InPlaceOperatorsLeaveOperandsImproper)
 }
 
 // Chained expressions of the kind the tableau step writes, with temporaries in between.
-TEST(FractionArithmetic, PivotUpdateStaysExact)
-{
+TEST(FractionArithmetic, PivotUpdateStaysExact) {
     CFraction a(0, -10001, 2), b(10000), c(0, 3, 7), d(0, -5, 3);
     const CFraction r = a - b * c / d;  // -10001/2 + 18000/7
     EXPECT_EQ(Fields(r), (Triple{0, -34007, 14}));
 }
 
-TEST(FractionConversion, ToImproperFoldsTheWholePartBySign)
-{
+TEST(FractionConversion, ToImproperFoldsTheWholePartBySign) {
     struct Case {
         CFraction value;
         Triple expected;
@@ -274,8 +261,7 @@ TEST(FractionConversion, ToImproperFoldsTheWholePartBySign)
     }
 }
 
-TEST(FractionConversion, ReduceAndNormalizeSign)
-{
+TEST(FractionConversion, ReduceAndNormalizeSign) {
     CFraction zeroOverFive(0, 0, 5);
     zeroOverFive.Reduce();
     EXPECT_EQ(Fields(zeroOverFive), (Triple{0, 0, 5}));
@@ -306,8 +292,7 @@ struct OrderCase {
     int sign;  // of a - b
 };
 
-TEST(FractionComparison, OrdersExactly)
-{
+TEST(FractionComparison, OrdersExactly) {
     const std::vector<OrderCase> cases = {
         {Q(1, 3), Q(1, 2), -1},
         {Q(-1, 2), CFraction(0), -1},
@@ -345,12 +330,11 @@ TEST(FractionComparison, OrdersExactly)
         EXPECT_EQ(c.a > c.b, c.sign > 0) << what << " >";
         EXPECT_EQ(c.a >= c.b, c.sign >= 0) << what << " >=";
         EXPECT_EQ(c.a < c.b, c.sign < 0) << what << " <";
-        EXPECT_EQ(c.b < c.a, c.sign > 0) << what << " reversed <";
+        EXPECT_EQ(c.b<c.a, c.sign> 0) << what << " reversed <";
     }
 }
 
-TEST(FractionComparison, EqualityIsOfTheStoredNumbers)
-{
+TEST(FractionComparison, EqualityIsOfTheStoredNumbers) {
     struct Case {
         CFraction a, b;
         bool equal;
@@ -364,7 +348,7 @@ TEST(FractionComparison, EqualityIsOfTheStoredNumbers)
         {Q(2, 4), Q(1, 2), false},
         {Q(3, -4), Q(-3, 4), false},
         {CFraction(999, 999, 999), Q(999000, 999), true},
-        {CFraction(kMax, 1, 2), CFraction(kMax, 1, 2), true},  // no overflow, no throw
+        {CFraction(kMax, 1, 2), CFraction(kMax, 1, 2), true},      // no overflow, no throw
         {CFraction(kMax, 1, 2), CFraction(kMax - 1, 3, 2), true},  // both 2^64 - 1 over 2
         {CFraction(kMax, 1, 2), CFraction(kMax, 1, 3), false},
     };
@@ -372,8 +356,7 @@ TEST(FractionComparison, EqualityIsOfTheStoredNumbers)
         EXPECT_EQ(c.a == c.b, c.equal) << Fields(c.a) << " == " << Fields(c.b);
 }
 
-TEST(FractionText, CommonFractionText)
-{
+TEST(FractionText, CommonFractionText) {
     struct Case {
         CFraction value;
         const char* text;
@@ -391,8 +374,7 @@ TEST(FractionText, CommonFractionText)
         {CFraction(kMin), "-9223372036854775808"},
         {Q(kMax, kMin), "9223372036854775807/-9223372036854775808"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.value.ToString(), c.text) << Fields(c.value);
+    for (const Case& c : cases) EXPECT_EQ(c.value.ToString(), c.text) << Fields(c.value);
 
     CFraction five(5);
     five.ToImproper();
@@ -402,8 +384,7 @@ TEST(FractionText, CommonFractionText)
     EXPECT_EQ(mixed.ToString(), "-7/2");
 }
 
-TEST(FractionText, Int64ToText)
-{
+TEST(FractionText, Int64ToText) {
     EXPECT_EQ(CFraction::Int64ToText(0), "0");
     EXPECT_EQ(CFraction::Int64ToText(-5), "-5");
     EXPECT_EQ(CFraction::Int64ToText(10000), "10000");
@@ -411,8 +392,7 @@ TEST(FractionText, Int64ToText)
     EXPECT_EQ(CFraction::Int64ToText(kMin), "-9223372036854775808");
 }
 
-TEST(FractionText, DecimalTextRoundsTiesAwayFromZero)
-{
+TEST(FractionText, DecimalTextRoundsTiesAwayFromZero) {
     struct Case {
         CFraction value;
         const char* text;
@@ -448,25 +428,21 @@ TEST(FractionText, DecimalTextRoundsTiesAwayFromZero)
 
 // Wide random values: whatever an operation gives must be exact, which the other operations and
 // the comparisons can confirm; an operation may refuse only by raising CFractionOverflow.
-TEST(FractionArithmetic, RandomWideValuesAreExactOrRefused)
-{
+TEST(FractionArithmetic, RandomWideValuesAreExactOrRefused) {
     std::mt19937_64 rng(20261222);
     auto wide = [&rng]() {
         const int bits = static_cast<int>(rng() % 63) + 1;
         std::int64_t v = static_cast<std::int64_t>(rng() >> (64 - bits));
-        if (rng() & 1)
-            v = -v;
+        if (rng() & 1) v = -v;
         return v;
     };
     auto value = [&]() {
         std::int64_t den = wide();
-        if (den == 0)
-            den = 1;
+        if (den == 0) den = 1;
         return Q(wide(), den);
     };
     auto canonical = [](const CFraction& f) {
-        if (f.m_nNum == 0)
-            return Fields(f) == Triple{0, 0, 0};
+        if (f.m_nNum == 0) return Fields(f) == Triple{0, 0, 0};
         CFraction r = f;
         r.Reduce();
         return f.m_nWhole == 0 && f.m_nDen > 0 && Fields(r) == Fields(f);
@@ -481,8 +457,7 @@ TEST(FractionArithmetic, RandomWideValuesAreExactOrRefused)
             ++checkedSums;
             EXPECT_FALSE(back < a || back > a) << Fields(a) << " + " << Fields(b);
             EXPECT_EQ(a < b, a - b < CFraction(0)) << Fields(a) << " ? " << Fields(b);
-        } catch (const CFractionOverflow&) {
-        }
+        } catch (const CFractionOverflow&) {}
         try {
             const CFraction product = a * b;
             ASSERT_TRUE(canonical(product)) << Fields(product);
@@ -491,8 +466,7 @@ TEST(FractionArithmetic, RandomWideValuesAreExactOrRefused)
                 ++checkedProducts;
                 EXPECT_FALSE(back < a || back > a) << Fields(a) << " * " << Fields(b);
             }
-        } catch (const CFractionOverflow&) {
-        }
+        } catch (const CFractionOverflow&) {}
     }
     // The draw must reach both kinds of outcome, or the test proves nothing.
     EXPECT_GT(checkedSums, 1000);

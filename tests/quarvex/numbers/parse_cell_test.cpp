@@ -26,8 +26,8 @@ const std::vector<ReadCase> kReadable = {
     {"007", 7, 1},
     {"2147483647", 2147483647, 1},
     {"-2147483648", -2147483648LL, 1},
-    {"5-3", 5, 1},   // the leading integer is 5
-    {"--5", 0, 1},   // no digits after the first minus
+    {"5-3", 5, 1},  // the leading integer is 5
+    {"--5", 0, 1},  // no digits after the first minus
     {"-5-", -5, 1},
     // common fractions
     {"6/8", 3, 4},
@@ -65,8 +65,7 @@ const std::vector<ReadCase> kReadable = {
     {"2147483647 2147483647/2147483647", 2147483648LL, 1},
 };
 
-TEST(ParseCell, ReadsTheFourWrittenForms)
-{
+TEST(ParseCell, ReadsTheFourWrittenForms) {
     for (const ReadCase& c : kReadable) {
         const CFraction f = ParseCell(c.text);
         EXPECT_FALSE(IsParseFailure(f)) << '"' << c.text << '"';
@@ -76,27 +75,54 @@ TEST(ParseCell, ReadsTheFourWrittenForms)
     }
 }
 
-TEST(ParseCell, RefusesTextsThatAreNoNumber)
-{
+TEST(ParseCell, RefusesTextsThatAreNoNumber) {
     const std::vector<std::string> unreadable = {
-        "", "   ", "\t",
-        "-", "--", ".", "-.", "/", " / ",
-        "1,5", "+5", "1e3", "abc", "1\t2", "½", "５",
-        "1/2.5", "1 2.5", "1.5/2",
+        "",
+        "   ",
+        "\t",
+        "-",
+        "--",
+        ".",
+        "-.",
+        "/",
+        " / ",
+        "1,5",
+        "+5",
+        "1e3",
+        "abc",
+        "1\t2",
+        "½",
+        "５",
+        "1/2.5",
+        "1 2.5",
+        "1.5/2",
         // A zero denominator under a non-zero value: no number at all.
-        "5/0", "-5/0", "1 1/0", "1 0/0", "5/", "5/-",
+        "5/0",
+        "-5/0",
+        "1 1/0",
+        "1 0/0",
+        "5/",
+        "5/-",
         // Beyond the 32-bit range of each piece, or 10^10 and more below the point.
-        "2147483648", "-2147483649", "99999999999999999999", "1/2147483648",
-        "2147483648 1/2", "0.1234567890", "1.0000000000",
+        "2147483648",
+        "-2147483649",
+        "99999999999999999999",
+        "1/2147483648",
+        "2147483648 1/2",
+        "0.1234567890",
+        "1.0000000000",
         // Blanks that do not make a mixed number, and a missing numerator.
-        "1 2", "1/2 3", "1 /2", "/2", "-/2",
+        "1 2",
+        "1/2 3",
+        "1 /2",
+        "/2",
+        "-/2",
     };
     for (const std::string& text : unreadable)
         EXPECT_TRUE(IsParseFailure(ParseCell(text))) << '"' << text << '"';
 }
 
-TEST(ParseCell, FailureMarker)
-{
+TEST(ParseCell, FailureMarker) {
     const CFraction marker = ParseFailure();
     EXPECT_EQ(marker.m_nWhole, 999);
     EXPECT_EQ(marker.m_nNum, 999);
@@ -112,8 +138,7 @@ TEST(ParseCell, FailureMarker)
 
 // What ParseCell reads is ready for the arithmetic: a minus on the denominator compares and
 // computes by its value.
-TEST(ParseCell, ReadValuesComputeByTheirValue)
-{
+TEST(ParseCell, ReadValuesComputeByTheirValue) {
     const CFraction threeOverMinusFour = ParseCell("3/-4");
     EXPECT_TRUE(threeOverMinusFour < CFraction(0));
     EXPECT_TRUE(threeOverMinusFour < ParseCell("-1/2"));

@@ -1,7 +1,7 @@
 #include "quarvex/editor/problem_file.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,8 +16,8 @@
 namespace {
 
 // A problem from rows of words: each row holds the n coefficients, the sign and the right-hand side.
-CTypedProblem MakeProblem(const std::vector<std::vector<std::string>>& rows, const std::string& goal,
-                          const std::vector<std::string>& objective,
+CTypedProblem MakeProblem(const std::vector<std::vector<std::string>>& rows,
+                          const std::string& goal, const std::vector<std::string>& objective,
                           const std::vector<std::string>& captions = {}) {
     CTypedProblem p = Typed(goal, rows, objective);
     p.m_columnCaptions = captions;
@@ -57,19 +57,22 @@ std::string WriteFault(const CTypedProblem& p) {
     return {};
 }
 
-const CTypedProblem kMinExample = MakeProblem({{"1", "2", "3", "<=", "10"}, {"4", "0", "1/2", ">=", "-1"}}, "Min",
-                                              {"5", "6", "7"});
+const CTypedProblem kMinExample = MakeProblem(
+    {{"1", "2", "3", "<=", "10"}, {"4", "0", "1/2", ">=", "-1"}}, "Min", {"5", "6", "7"});
 
 TEST(ProblemFileWrite, LaysOutWordsLinesAndGoalAsTheFormatSays) {
     EXPECT_EQ(Bytes(kMinExample), "2 3\r\n1 2 3 <= 10 \r\n4 0 1/2 >= -1 \r\nmin\r\n5 6 7 \r\n");
     CTypedProblem withCaptions = kMinExample;
     withCaptions.m_strGoal = "Max";
-    withCaptions.m_columnCaptions = {"a", "b", "c", "d", "extra"};  // entries beyond n+1 are kept too
-    EXPECT_EQ(Bytes(withCaptions), "2 3\r\n1 2 3 <= 10 \r\n4 0 1/2 >= -1 \r\nmax\r\n5 6 7 \r\na b c d extra ");
+    withCaptions.m_columnCaptions = {"a", "b", "c", "d",
+                                     "extra"};  // entries beyond n+1 are kept too
+    EXPECT_EQ(Bytes(withCaptions),
+              "2 3\r\n1 2 3 <= 10 \r\n4 0 1/2 >= -1 \r\nmax\r\n5 6 7 \r\na b c d extra ");
 }
 
 TEST(ProblemFileWrite, CyrillicIsWrittenInWindows1251) {
-    CTypedProblem p = MakeProblem({{"4", "2", "<=", "60"}}, "Max", {"8", "6"}, {"Столы", "Стулья", "Запас"});
+    CTypedProblem p =
+        MakeProblem({{"4", "2", "<=", "60"}}, "Max", {"8", "6"}, {"Столы", "Стулья", "Запас"});
     const std::string bytes = Bytes(p);
     // "Столы" in Windows-1251
     EXPECT_NE(bytes.find("\xD1\xF2\xEE\xEB\xFB "), std::string::npos) << bytes;
@@ -97,8 +100,8 @@ TEST(ProblemFileRoundTrip, TextsWithBlanksAreWrittenAsEquivalents) {
         const char* typed;
         const char* written;
     };
-    for (const Case& c : {Case{"1 1/2", "3/2"}, Case{"-1 1/2", "-3/2"}, Case{"-0 1/2", "-1/2"}, Case{" 7 ", "7"},
-                          Case{"2 3/6", "5/2"}}) {
+    for (const Case& c : {Case{"1 1/2", "3/2"}, Case{"-1 1/2", "-3/2"}, Case{"-0 1/2", "-1/2"},
+                          Case{" 7 ", "7"}, Case{"2 3/6", "5/2"}}) {
         CTypedProblem p = MakeProblem({{c.typed, "<=", c.typed}}, "Max", {c.typed});
         const std::string bytes = Bytes(p);
         const std::string w = c.written;
@@ -110,7 +113,8 @@ TEST(ProblemFileRoundTrip, TextsWithBlanksAreWrittenAsEquivalents) {
 }
 
 TEST(ProblemFileRoundTrip, CaptionBlanksBecomeNoBreakSpacesAndNothingShifts) {
-    CTypedProblem p = MakeProblem({{"1", "1", "<=", "4"}}, "Max", {"1", "1"}, {"Сырьё А", "", "в наличии"});
+    CTypedProblem p =
+        MakeProblem({{"1", "1", "<=", "4"}}, "Max", {"1", "1"}, {"Сырьё А", "", "в наличии"});
     const std::string bytes = Bytes(p);
     EXPECT_NE(bytes.find("\xD1\xFB\xF0\xFC\xB8\xA0\xC0 \xA0 "), std::string::npos);
     CTypedProblem back = Read(bytes);
@@ -138,8 +142,9 @@ TEST(ProblemFileRoundTrip, TextsOutsideWindows1251AreKeptInUtf8) {
 
 TEST(ProblemFileRoundTrip, RandomProblemsReadBackCellForCell) {
     std::mt19937 random(20261222);
-    const std::vector<std::string> numbers = {"0",   "-3",  "1/2",   "3/-4", "0.25", "-1.5",    ".5",   "5.",
-                                              "1 1/2", "-2 3/4", " 8", "12/8", "10000", "-0 1/3", "7"};
+    const std::vector<std::string> numbers = {"0",    "-3",   "1/2",   "3/-4",   "0.25",
+                                              "-1.5", ".5",   "5.",    "1 1/2",  "-2 3/4",
+                                              " 8",   "12/8", "10000", "-0 1/3", "7"};
     const std::vector<std::string> signs = {"<=", ">=", "="};
     const std::vector<std::string> captions = {"a", "Цена", "Сырьё А", "", "α β", "Яё", "x 1", "€"};
     auto pick = [&random](const std::vector<std::string>& v) { return v[random() % v.size()]; };
@@ -151,7 +156,8 @@ TEST(ProblemFileRoundTrip, RandomProblemsReadBackCellForCell) {
         p.m_nVariables = n;
         p.SetupGrids();
         for (int i = 1; i <= m; ++i)
-            for (int c = 0; c <= n + 1; ++c) p.MatrixCell(i, c) = c == n ? pick(signs) : pick(numbers);
+            for (int c = 0; c <= n + 1; ++c)
+                p.MatrixCell(i, c) = c == n ? pick(signs) : pick(numbers);
         for (int c = 0; c < n; ++c) p.FunctionCell(c) = pick(numbers);
         p.m_strGoal = random() % 2 ? "Max" : "Min";
         const int k = static_cast<int>(random() % static_cast<unsigned>(n + 3));
@@ -165,16 +171,20 @@ TEST(ProblemFileRoundTrip, RandomProblemsReadBackCellForCell) {
                     EXPECT_EQ(back.MatrixCell(i, c), p.MatrixCell(i, c));
                 else
                     EXPECT_TRUE(ParseCell(back.MatrixCell(i, c)) == ParseCell(p.MatrixCell(i, c)))
-                        << round << " (" << i << "," << c << ") " << p.MatrixCell(i, c) << " -> " << back.MatrixCell(i, c);
+                        << round << " (" << i << "," << c << ") " << p.MatrixCell(i, c) << " -> "
+                        << back.MatrixCell(i, c);
             }
-        for (int c = 0; c < n; ++c) EXPECT_TRUE(ParseCell(back.FunctionCell(c)) == ParseCell(p.FunctionCell(c)));
+        for (int c = 0; c < n; ++c)
+            EXPECT_TRUE(ParseCell(back.FunctionCell(c)) == ParseCell(p.FunctionCell(c)));
         EXPECT_EQ(back.m_strGoal, p.m_strGoal);
         // The file carries n + 1 captions back; each reads as typed with its blanks made no-break.
-        const std::size_t carried = std::min<std::size_t>(p.m_columnCaptions.size(), static_cast<std::size_t>(n + 1));
+        const std::size_t carried =
+            std::min<std::size_t>(p.m_columnCaptions.size(), static_cast<std::size_t>(n + 1));
         ASSERT_EQ(back.m_columnCaptions.size(), carried);
         for (std::size_t j = 0; j < carried; ++j) {
             std::string expected;
-            for (char ch : p.m_columnCaptions[j]) expected += ch == ' ' ? std::string("\u00A0") : std::string(1, ch);
+            for (char ch : p.m_columnCaptions[j])
+                expected += ch == ' ' ? std::string("\u00A0") : std::string(1, ch);
             if (expected.empty()) expected = "\u00A0";
             EXPECT_EQ(back.m_columnCaptions[j], expected);
         }
@@ -187,8 +197,10 @@ TEST(ProblemFileRead, AcceptsUtf8AndBothLineEnds) {
     EXPECT_EQ(p.m_columnCaptions, (std::vector<std::string>{"Цена", "Вес", "Запас"}));
     EXPECT_EQ(p.VariableHeader(0), "Цена");
     EXPECT_EQ(p.RhsHeader(), "Запас");
-    EXPECT_EQ(Read("\xEF\xBB\xBF" + utf8).m_columnCaptions, p.m_columnCaptions) << "byte order mark";
-    CTypedProblem crlf = Read("1 2\r\n1\t2  <=\r\n 3 \r\nmax\r\n4 5 \r\n\xD6\xE5\xED\xE0 \xC2\xE5\xF1 ");
+    EXPECT_EQ(Read("\xEF\xBB\xBF" + utf8).m_columnCaptions, p.m_columnCaptions)
+        << "byte order mark";
+    CTypedProblem crlf =
+        Read("1 2\r\n1\t2  <=\r\n 3 \r\nmax\r\n4 5 \r\n\xD6\xE5\xED\xE0 \xC2\xE5\xF1 ");
     EXPECT_EQ(crlf.m_matrix[1], p.m_matrix[1]);
     EXPECT_EQ(crlf.m_matrix[1], (std::vector<std::string>{"1", "2", "<=", "3"}));
     EXPECT_EQ(crlf.m_columnCaptions, (std::vector<std::string>{"Цена", "Вес"}));
@@ -200,11 +212,13 @@ TEST(ProblemFileRead, GoalWord) {
         const char* word;
         const char* goal;
     };
-    for (const Case& c : {Case{"max", "Max"}, Case{"Max", "Max"}, Case{"MAX", "Max"}, Case{"min", "Min"},
-                          Case{"Maximum", "Min"}, Case{"mAx", "Min"}, Case{"макс", "Min"}}) {
+    for (const Case& c :
+         {Case{"max", "Max"}, Case{"Max", "Max"}, Case{"MAX", "Max"}, Case{"min", "Min"},
+          Case{"Maximum", "Min"}, Case{"mAx", "Min"}, Case{"макс", "Min"}}) {
         CTypedProblem current;
         current.m_strGoal = std::string(c.goal) == "Max" ? "Min" : "Max";
-        EXPECT_EQ(Read("1 1 1 <= 1 " + std::string(c.word) + " 1", current).m_strGoal, c.goal) << c.word;
+        EXPECT_EQ(Read("1 1 1 <= 1 " + std::string(c.word) + " 1", current).m_strGoal, c.goal)
+            << c.word;
     }
 }
 
@@ -282,11 +296,13 @@ TEST(ProblemFileRead, DamagedFilesAreRefusedWithTheirFault) {
         {"empty file", "", "нет числа уравнений"},
         {"only blanks", " \r\n\r\n", "нет числа уравнений"},
         {"one size", "2", "нет числа переменных"},
-        {"zero equations", "0 2", "Число уравнений в файле должно быть целым от 1 до 100, а записано «0»"},
+        {"zero equations", "0 2",
+         "Число уравнений в файле должно быть целым от 1 до 100, а записано «0»"},
         {"zero with leading zeros", "000 2", "а записано «000»"},
         {"long run of digits", "1 00000000000000000000101", "а записано «00000000000000000000101»"},
         {"too many equations", "101 1", "а записано «101»"},
-        {"too many variables", "1 1000", "Число переменных в файле должно быть целым от 1 до 100, а записано «1000»"},
+        {"too many variables", "1 1000",
+         "Число переменных в файле должно быть целым от 1 до 100, а записано «1000»"},
         {"negative size", "-1 2", "а записано «-1»"},
         {"signed size", "+2 2", "а записано «+2»"},
         {"fractional size", "2 2.5", "а записано «2.5»"},
@@ -296,12 +312,19 @@ TEST(ProblemFileRead, DamagedFilesAreRefusedWithTheirFault) {
         {"cut at a coefficient", "2 2\r\n1 1 <= 4 \r\n", "нет значения 1 переменной 2 уравнения"},
         {"cut at a right-hand side", "1 2\r\n1 1 <=", "нет значения правой части 1 уравнения"},
         {"cut before the goal", "1 1\r\n1 <= 4 \r\n", "нет цели (max или min)"},
-        {"cut in the objective", "1 2\r\n1 1 <= 4 \r\nmax\r\n3 ", "нет 2 коэффициента целевой функции"},
-        {"long cell", "1 1\r\n" + word256 + " <= 4 max 1", "значение 1 переменной 1 уравнения длиннее 255 знаков"},
+        {"cut in the objective", "1 2\r\n1 1 <= 4 \r\nmax\r\n3 ",
+         "нет 2 коэффициента целевой функции"},
+        {"long cell", "1 1\r\n" + word256 + " <= 4 max 1",
+         "значение 1 переменной 1 уравнения длиннее 255 знаков"},
         {"long goal", "1 1 1 <= 4 " + goal128 + " 1", "цель длиннее 127 знаков"},
         {"long caption", "1 1 1 <= 4 max 1 a " + word256, "подпись 2 столбца длиннее 255 знаков"},
         {"binary file", std::string("1 1 1 <= 4 max 1\0\0", 18), "нулевые байты"},
-        {"UTF-16 file", std::string("\xFF\xFE" "1\0 \0" "1\0", 8), "нулевые байты"},
+        {"UTF-16 file",
+         std::string("\xFF\xFE"
+                     "1\0 \0"
+                     "1\0",
+                     8),
+         "нулевые байты"},
         {"byte without a character", "1 1 1 <= 4 max 1 \x98\xC0", "байт 0x98 (смещение 17)"},
     };
     for (const Case& c : cases) {
@@ -309,7 +332,8 @@ TEST(ProblemFileRead, DamagedFilesAreRefusedWithTheirFault) {
         EXPECT_NE(message.find(c.fault), std::string::npos) << c.name << ": " << message;
     }
     // A 256-character caption in Windows-1251 is still 256 characters, not 512 bytes' worth.
-    EXPECT_EQ(Read("1 1 1 <= 4 max 1 " + std::string(255, '\xC0')).m_columnCaptions[0].size(), 510u);
+    EXPECT_EQ(Read("1 1 1 <= 4 max 1 " + std::string(255, '\xC0')).m_columnCaptions[0].size(),
+              510u);
 }
 
 TEST(ProblemFileWrite, RefusesTextsThatHaveNoEquivalent) {
@@ -318,11 +342,13 @@ TEST(ProblemFileWrite, RefusesTextsThatHaveNoEquivalent) {
         CTypedProblem problem;
         const char* fault;
     };
-    CTypedProblem longCaption = MakeProblem({{"1", "<=", "1"}}, "Max", {"1"}, {std::string(256, 'q')});
+    CTypedProblem longCaption =
+        MakeProblem({{"1", "<=", "1"}}, "Max", {"1"}, {std::string(256, 'q')});
     const Case cases[] = {
         {"empty coefficient", MakeProblem({{"1", "", "<=", "4"}}, "Max", {"1", "1"}),
          "значение 2 переменной 1 уравнения: текст пуст"},
-        {"empty sign", MakeProblem({{"1", "1", "", "4"}}, "Max", {"1", "1"}), "знак 1 уравнения: текст пуст"},
+        {"empty sign", MakeProblem({{"1", "1", "", "4"}}, "Max", {"1", "1"}),
+         "знак 1 уравнения: текст пуст"},
         {"sign with a blank", MakeProblem({{"1", "1", " <=", "4"}}, "Max", {"1", "1"}),
          "знак 1 уравнения: в тексте есть пробел"},
         {"empty right-hand side", MakeProblem({{"1", "1", "<=", ""}}, "Max", {"1", "1"}),
@@ -336,9 +362,11 @@ TEST(ProblemFileWrite, RefusesTextsThatHaveNoEquivalent) {
         EXPECT_NE(message.find(c.fault), std::string::npos) << c.name << ": " << message;
     }
     // A long text that is a number is written as its fraction.
-    CTypedProblem longNumber = MakeProblem({{std::string(300, '0') + "5", "<=", "1"}}, "Max", {"1"});
+    CTypedProblem longNumber =
+        MakeProblem({{std::string(300, '0') + "5", "<=", "1"}}, "Max", {"1"});
     if (!IsParseFailure(ParseCell(longNumber.MatrixCell(1, 0)))) {
-        EXPECT_EQ(Read(Bytes(longNumber)).MatrixCell(1, 0), ParseCell(longNumber.MatrixCell(1, 0)).ToString());
+        EXPECT_EQ(Read(Bytes(longNumber)).MatrixCell(1, 0),
+                  ParseCell(longNumber.MatrixCell(1, 0)).ToString());
     }
 }
 
@@ -373,7 +401,8 @@ TEST_F(ProblemFileOnDisk, WritesReadsAndReplaces) {
     auto read = ReadProblemFile(path, CTypedProblem());
     ASSERT_TRUE(std::holds_alternative<CTypedProblem>(read));
     EXPECT_EQ(std::get<CTypedProblem>(read).m_matrix, other.m_matrix);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir), {}), 1) << "no temporary file left";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir), {}), 1)
+        << "no temporary file left";
 }
 
 TEST_F(ProblemFileOnDisk, RefusedWriteLeavesTheOldFile) {
@@ -407,7 +436,8 @@ TEST_F(ProblemFileOnDisk, LinksAndPipesAreWrittenThroughNotReplaced) {
     ASSERT_GE(reader, 0);
     ASSERT_FALSE(WriteProblemFile(fifo.string(), other).has_value());
     std::string got(256, '\0');
-    got.resize(static_cast<std::size_t>(std::max<ssize_t>(0, ::read(reader, got.data(), got.size()))));
+    got.resize(
+        static_cast<std::size_t>(std::max<ssize_t>(0, ::read(reader, got.data(), got.size()))));
     ::close(reader);
     EXPECT_EQ(got, Bytes(other));
     EXPECT_TRUE(std::filesystem::is_fifo(fifo)) << "the pipe is still a pipe";
@@ -416,7 +446,8 @@ TEST_F(ProblemFileOnDisk, LinksAndPipesAreWrittenThroughNotReplaced) {
 TEST_F(ProblemFileOnDisk, UnreadableFilesAreRefused) {
     auto missing = ReadProblemFile((m_dir / "absent.txt").string(), CTypedProblem());
     ASSERT_TRUE(std::holds_alternative<CProblemFileFault>(missing));
-    EXPECT_NE(std::get<CProblemFileFault>(missing).m_strMessage.find("Не удаётся открыть файл"), std::string::npos);
+    EXPECT_NE(std::get<CProblemFileFault>(missing).m_strMessage.find("Не удаётся открыть файл"),
+              std::string::npos);
     auto folder = ReadProblemFile(m_dir.string(), CTypedProblem());
     ASSERT_TRUE(std::holds_alternative<CProblemFileFault>(folder));
     const auto big = m_dir / "big.txt";
@@ -428,12 +459,14 @@ TEST_F(ProblemFileOnDisk, UnreadableFilesAreRefused) {
     }
     auto tooBig = ReadProblemFile(big.string(), CTypedProblem());
     ASSERT_TRUE(std::holds_alternative<CProblemFileFault>(tooBig));
-    EXPECT_NE(std::get<CProblemFileFault>(tooBig).m_strMessage.find("слишком велик"), std::string::npos);
+    EXPECT_NE(std::get<CProblemFileFault>(tooBig).m_strMessage.find("слишком велик"),
+              std::string::npos);
 }
 
 TEST(ProblemFileExamples, EveryShippedExampleReadsAndWritesBackByteForByte) {
     int count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(LP_SOURCE_DIR) / "examples")) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(LP_SOURCE_DIR) / "examples")) {
         if (entry.path().extension() != ".txt") continue;
         ++count;
         std::ifstream in(entry.path(), std::ios::binary);

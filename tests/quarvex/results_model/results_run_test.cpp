@@ -11,10 +11,13 @@ using Row = CSnapshotRow;
 
 const CRunMessage kUnbounded{"Ошибка", CMessageIcon::Warning,
                              "Нет оптимального плана\nФункция не ограничена на множестве планов"};
-const CRunMessage kArtificial{"Ошибка", CMessageIcon::Warning,
-                              "Нет оптимального плана\nСреди базисов содержится искусственный базис"};
+const CRunMessage kArtificial{
+    "Ошибка", CMessageIcon::Warning,
+    "Нет оптимального плана\nСреди базисов содержится искусственный базис"};
 
-CRunMessage Result(const std::string& text) { return {"Результат", CMessageIcon::Information, text}; }
+CRunMessage Result(const std::string& text) {
+    return {"Результат", CMessageIcon::Information, text};
+}
 
 // A built store and a run opened on it.
 struct OpenRun {
@@ -33,7 +36,8 @@ struct OpenRun {
 
 TEST(ResultsRun, OpeningShowsStartingTableauLogsAddedVariablesAndRecordsSnapshot) {
     OpenRun r(ArtificialExample());
-    EXPECT_EQ(r.run->Actions(), "Добавлено 2 дополнительные переменные\r\nДобавлен 1 искусственный базис\r\n");
+    EXPECT_EQ(r.run->Actions(),
+              "Добавлено 2 дополнительные переменные\r\nДобавлен 1 искусственный базис\r\n");
     EXPECT_EQ(r.run->Grid()[3], (Row{"ИС", "-4M", "-2M-1", "-M-1", "M", "0", "0"}));
     EXPECT_EQ(r.run->IndexTexts()[2], "-2M-1");
     EXPECT_EQ(r.run->ScrollLines(), 0);
@@ -73,9 +77,10 @@ TEST(ResultsRun, TwoAutoClicksStepThenReportUniqueOptimum) {
     EXPECT_EQ(r.run->ScrollLines(), 2);
     EXPECT_EQ(r.run->LogScroll(), 0);  // the optimum line is not followed by a scroll
     EXPECT_EQ(r.run->Tableaux(), 2);
-    EXPECT_EQ(r.run->Actions(), "Добавлено 2 дополнительные переменные\r\n"
-                                "Выбран ключевой элемент (1,1)\r\n"
-                                "Получен оптимальный план x* = (4, 0)\r\nf(x*)= 12\r\n");
+    EXPECT_EQ(r.run->Actions(),
+              "Добавлено 2 дополнительные переменные\r\n"
+              "Выбран ключевой элемент (1,1)\r\n"
+              "Получен оптимальный план x* = (4, 0)\r\nf(x*)= 12\r\n");
     // A disabled button does nothing.
     EXPECT_TRUE(r.run->OnAuto().empty());
     EXPECT_EQ(r.run->ScrollLines(), 2);
@@ -84,7 +89,8 @@ TEST(ResultsRun, TwoAutoClicksStepThenReportUniqueOptimum) {
 TEST(ResultsRun, DecimalModeAnswer) {
     OpenRun r(TwoSlackExample(), true, 1);
     r.run->OnAuto();
-    EXPECT_EQ(r.run->OnAuto(), (CRunMessages{Result("План оптимален x* = (4.000, 0.000)\r\nf(x*)= 12.000")}));
+    EXPECT_EQ(r.run->OnAuto(),
+              (CRunMessages{Result("План оптимален x* = (4.000, 0.000)\r\nf(x*)= 12.000")}));
 }
 
 TEST(ResultsRun, StartingTableauAlreadyOptimal) {
@@ -92,7 +98,9 @@ TEST(ResultsRun, StartingTableauAlreadyOptimal) {
     EXPECT_EQ(r.run->OnAuto(), (CRunMessages{Result("План оптимален x* = (0, 0)\r\nf(x*)= 0")}));
     EXPECT_FALSE(r.run->IsAutoEnabled());
     EXPECT_FALSE(r.run->IsResultEnabled());
-    EXPECT_EQ(r.run->Actions(), "Добавленa 1 дополнительная переменная\r\nПолучен оптимальный план x* = (0, 0)\r\nf(x*)= 0\r\n");
+    EXPECT_EQ(r.run->Actions(),
+              "Добавленa 1 дополнительная переменная\r\nПолучен оптимальный план x* = (0, "
+              "0)\r\nf(x*)= 0\r\n");
 }
 
 TEST(ResultsRun, ResultStepsToTheEndShowingOnlyTheFinalTableau) {
@@ -106,9 +114,10 @@ TEST(ResultsRun, ResultStepsToTheEndShowingOnlyTheFinalTableau) {
     EXPECT_EQ(r.shown.size(), 2u);  // the opening and the end
     EXPECT_EQ(r.shown.back()[3], (Row{"ИС", "12", "0", "1", "3", "0"}));
     EXPECT_EQ(r.run->ScrollLines(), 2);
-    EXPECT_EQ(r.run->Actions(), "Добавлено 2 дополнительные переменные\r\n"
-                                "Выбран ключевой элемент (1,1)\r\n"
-                                "Получен оптимальный план x* = (4, 0)\r\nf(x*)= 12\r\n");
+    EXPECT_EQ(r.run->Actions(),
+              "Добавлено 2 дополнительные переменные\r\n"
+              "Выбран ключевой элемент (1,1)\r\n"
+              "Получен оптимальный план x* = (4, 0)\r\nf(x*)= 12\r\n");
 }
 
 TEST(ResultsRun, ManyOptimaTakesTheExtraStepAndJoinsBothPlans) {
@@ -118,12 +127,13 @@ TEST(ResultsRun, ManyOptimaTakesTheExtraStepAndJoinsBothPlans) {
     ASSERT_EQ(r.store.m_table[3][1].ToString(), "4");
     const CRunMessages messages = r.run->OnAuto();
     const std::string joined = "x* = k(3, 1) + (1-k) (0, 4)\r\nf(x*)= 4\r\n";
-    EXPECT_EQ(messages, (CRunMessages{Result("Бесконечное множество оптимальных планов \n" + joined)}));
+    EXPECT_EQ(messages,
+              (CRunMessages{Result("Бесконечное множество оптимальных планов \n" + joined)}));
     EXPECT_EQ(r.run->Outcome(), CRunOutcome::Many);
     EXPECT_FALSE(r.run->IsAutoEnabled());
-    EXPECT_EQ(r.run->Tableaux(), 3);            // the extra step is not counted ...
-    EXPECT_EQ(r.run->Snapshots().size(), 3u);   // ... and not recorded
-    EXPECT_EQ(r.shown.size(), 4u);              // but shown
+    EXPECT_EQ(r.run->Tableaux(), 3);           // the extra step is not counted ...
+    EXPECT_EQ(r.run->Snapshots().size(), 3u);  // ... and not recorded
+    EXPECT_EQ(r.shown.size(), 4u);             // but shown
     EXPECT_EQ(r.run->ScrollLines(), 4);
     EXPECT_EQ(r.run->LogScroll(), 4);
     EXPECT_TRUE(r.run->Actions().ends_with("Выбран ключевой элемент (2,4)\r\n" + joined));
@@ -141,8 +151,9 @@ TEST(ResultsRun, DualProblemNamesPlanY) {
     CTypedProblem p = ManyOptimaExample();
     p.m_bDual = true;
     OpenRun r(p);
-    EXPECT_EQ(r.run->OnResult(), (CRunMessages{Result("Бесконечное множество оптимальных планов \n"
-                                                      "y* = k(3, 1) + (1-k) (0, 4)\r\nf(x*)= 4\r\n")}));
+    EXPECT_EQ(r.run->OnResult(),
+              (CRunMessages{Result("Бесконечное множество оптимальных планов \n"
+                                   "y* = k(3, 1) + (1-k) (0, 4)\r\nf(x*)= 4\r\n")}));
 }
 
 TEST(ResultsRun, InfeasibleProblemLeavesArtificialVariableWithValue) {
@@ -159,7 +170,8 @@ TEST(ResultsRun, ArtificialLeftWithAValueWhilePlansExistIsNotCalledNoPlan) {
     // плана" would be false; the run says M is too small instead. Likewise with a Min goal.
     const CRunMessage smallM{"Ошибка", CMessageIcon::Warning, SMALL_M_TEXT};
     for (const char* goal : {"Max", "Min"}) {
-        OpenRun r(Typed(goal, {{"2", "=", "2"}}, {std::string(goal) == "Max" ? "-20000" : "20000"}));
+        OpenRun r(
+            Typed(goal, {{"2", "=", "2"}}, {std::string(goal) == "Max" ? "-20000" : "20000"}));
         EXPECT_EQ(r.run->OnResult(), (CRunMessages{smallM})) << goal;
         EXPECT_TRUE(HasArtificialWithValue(r.store));
         EXPECT_EQ(r.run->Outcome(), CRunOutcome::Fault);
@@ -168,7 +180,8 @@ TEST(ResultsRun, ArtificialLeftWithAValueWhilePlansExistIsNotCalledNoPlan) {
     }
     // With a smaller coefficient the same problem is solved.
     OpenRun fits(Typed("Max", {{"2", "=", "2"}}, {"-9999"}));
-    EXPECT_EQ(fits.run->OnResult(), (CRunMessages{Result("План оптимален x* = (1)\r\nf(x*)= -9999")}));
+    EXPECT_EQ(fits.run->OnResult(),
+              (CRunMessages{Result("План оптимален x* = (1)\r\nf(x*)= -9999")}));
 }
 
 TEST(ResultsRun, UnboundedRayThatMovesAnArtificialVariableIsNotCalledUnbounded) {
@@ -179,17 +192,20 @@ TEST(ResultsRun, UnboundedRayThatMovesAnArtificialVariableIsNotCalledUnbounded) 
     for (const char* rhs : {"1", "0"}) {
         for (const bool result : {false, true}) {
             OpenRun r(Typed("Max", {{"-1", "1", "=", rhs}, {"0", "1", "<=", "5"}}, {"20000", "0"}));
-            EXPECT_EQ(result ? r.run->OnResult() : r.run->OnAuto(), (CRunMessages{smallM})) << rhs << result;
+            EXPECT_EQ(result ? r.run->OnResult() : r.run->OnAuto(), (CRunMessages{smallM}))
+                << rhs << result;
             EXPECT_EQ(r.run->Outcome(), CRunOutcome::Fault);
             EXPECT_FALSE(r.run->IsAutoEnabled());
         }
     }
     // With c = 2 the run reaches the optimum (4, 5).
     OpenRun fits(Typed("Max", {{"-1", "1", "=", "1"}, {"0", "1", "<=", "5"}}, {"2", "0"}));
-    EXPECT_EQ(fits.run->OnResult(), (CRunMessages{Result("План оптимален x* = (4, 5)\r\nf(x*)= 8")}));
+    EXPECT_EQ(fits.run->OnResult(),
+              (CRunMessages{Result("План оптимален x* = (4, 5)\r\nf(x*)= 8")}));
     // A ray that leaves the artificial variables alone is unbounded: max x1 with x1 - x2 <= 1
     // and x2 - x3 = 0 grows along x2 = x3 once x1 is basic.
-    OpenRun ray(Typed("Max", {{"1", "-1", "0", "<=", "1"}, {"0", "2", "-2", "=", "0"}}, {"1", "0", "0"}));
+    OpenRun ray(
+        Typed("Max", {{"1", "-1", "0", "<=", "1"}, {"0", "2", "-2", "=", "0"}}, {"1", "0", "0"}));
     ray.run->OnResult();
     EXPECT_EQ(ray.run->Outcome(), CRunOutcome::Unbounded);
 }
@@ -279,8 +295,9 @@ TEST(ResultsRun, ManualStepAfterTheEndPivotsAgain) {
     EXPECT_FALSE(r.run->IsAutoEnabled());
     EXPECT_TRUE(r.run->IsManualEnabled());
     EXPECT_EQ(r.run->ScrollLines(), 3);
-    EXPECT_TRUE(r.run->Actions().ends_with("Получен оптимальный план x* = (4, 0)\r\nf(x*)= 12\r\n"
-                                           "Выбран ключевой элемент (2,2)\r\n"));
+    EXPECT_TRUE(
+        r.run->Actions().ends_with("Получен оптимальный план x* = (4, 0)\r\nf(x*)= 12\r\n"
+                                   "Выбран ключевой элемент (2,2)\r\n"));
 }
 
 TEST(ResultsRun, ManualStepOnNegativeElementAndThenResult) {
@@ -298,10 +315,11 @@ TEST(ResultsRun, TableLeftWithoutAPlanByHandIsNoAnswer) {
     // On Max 3x1 + 2x2, x1 + x2 <= 4, x1 + 3x2 <= 6 the key element (2,1) is in the wrong row:
     // x3 becomes -2, and the plan (6, 0) breaks x1 + x2 <= 4 although no estimate is negative.
     // The run must not call it optimal (with f = 18 above the true optimum 12).
-    const CRunMessage notAPlan{"Ошибка", CMessageIcon::Warning,
-                               "Таблица не задаёт план: базисная переменная x3 в 1 уравнении равна -2\n"
-                               "Шаги, выбранные вручную, вывели таблицу за пределы множества планов, и "
-                               "оптимальный план по ней не определить"};
+    const CRunMessage notAPlan{
+        "Ошибка", CMessageIcon::Warning,
+        "Таблица не задаёт план: базисная переменная x3 в 1 уравнении равна -2\n"
+        "Шаги, выбранные вручную, вывели таблицу за пределы множества планов, и "
+        "оптимальный план по ней не определить"};
     for (const bool result : {false, true}) {
         OpenRun r(TwoSlackExample());
         EXPECT_TRUE(r.run->OnManual(2, 1).empty());
@@ -310,19 +328,26 @@ TEST(ResultsRun, TableLeftWithoutAPlanByHandIsNoAnswer) {
         EXPECT_EQ(r.run->Outcome(), CRunOutcome::Fault);
         EXPECT_FALSE(r.run->IsAutoEnabled());
         EXPECT_FALSE(r.run->IsResultEnabled());
-        EXPECT_EQ(r.run->Actions(), "Добавлено 2 дополнительные переменные\r\nВыбран ключевой элемент (2,1)\r\n");
+        EXPECT_EQ(r.run->Actions(),
+                  "Добавлено 2 дополнительные переменные\r\nВыбран ключевой элемент (2,1)\r\n");
         // A step by hand still works, as after any end of a run.
         EXPECT_TRUE(r.run->OnManual(1, 3).empty());
     }
     // In decimals the value is shown as the grid shows it.
     OpenRun d(TwoSlackExample(), true, 1);
     d.run->OnManual(2, 1);
-    EXPECT_TRUE(NotAPlanText(d.store, 1).starts_with(
-        "Таблица не задаёт план: базисная переменная x3 в 1 уравнении равна -2.000\n"));
+    EXPECT_TRUE(
+        NotAPlanText(d.store, 1)
+            .starts_with(
+                "Таблица не задаёт план: базисная переменная x3 в 1 уравнении равна -2.000\n"));
 }
 
 TEST(ResultsRun, ManualKeyElementOutsideTheTableOrZeroIsRefused) {
-    struct Case { int equation; int variable; const char* text; };
+    struct Case {
+        int equation;
+        int variable;
+        const char* text;
+    };
     const Case cases[] = {
         {0, 1, "Номер уравнения должен быть от 1 до 2"},
         {3, 1, "Номер уравнения должен быть от 1 до 2"},
@@ -363,7 +388,9 @@ TEST(ResultsRun, ManualRefusesZeroInAnyStoredForm) {
 // row ties returns to the slack basis after six steps.
 CTypedProblem CyclingExample() {
     return Typed("Max",
-                 {{"1/4", "-8", "-1", "9", "<=", "0"}, {"1/2", "-12", "-1/2", "3", "<=", "0"}, {"0", "0", "1", "0", "<=", "1"}},
+                 {{"1/4", "-8", "-1", "9", "<=", "0"},
+                  {"1/2", "-12", "-1/2", "3", "<=", "0"},
+                  {"0", "0", "1", "0", "<=", "1"}},
                  {"3/4", "-20", "1/2", "-6"});
 }
 
@@ -375,7 +402,8 @@ TEST(ResultsRun, CyclingSwitchesToBlandsRuleAndReachesTheOptimum) {
     EXPECT_EQ(messages, (CRunMessages{Result("План оптимален x* = (1, 0, 1, 0)\r\nf(x*)= 5/4")}));
     EXPECT_TRUE(r.run->IsBlandRule());
     std::string expected = "Добавлено 3 дополнительные переменные\r\n";
-    for (const char* step : kCyclingSteps) expected += std::string("Выбран ключевой элемент ") + step + "\r\n";
+    for (const char* step : kCyclingSteps)
+        expected += std::string("Выбран ключевой элемент ") + step + "\r\n";
     expected += BLAND_RULE_LINE;
     expected += "Выбран ключевой элемент (2,1)\r\nВыбран ключевой элемент (3,3)\r\n";
     expected += "Получен оптимальный план x* = (1, 0, 1, 0)\r\nf(x*)= 5/4\r\n";
@@ -418,9 +446,12 @@ TEST(ResultsRun, OverflowEndsTheRunWithTheTableBeforeTheStep) {
         CResultsRun run(store);
         ASSERT_TRUE(run.Open().empty());
         const CSnapshot before = run.Grid();
-        const CRunMessages messages =
-            command == Auto ? run.OnAuto() : command == Result ? run.OnResult() : run.OnManual(1, 1);
-        EXPECT_EQ(messages, (CRunMessages{{"Ошибка", CMessageIcon::Warning, CFractionOverflow().what()}})) << command;
+        const CRunMessages messages = command == Auto     ? run.OnAuto()
+                                      : command == Result ? run.OnResult()
+                                                          : run.OnManual(1, 1);
+        EXPECT_EQ(messages,
+                  (CRunMessages{{"Ошибка", CMessageIcon::Warning, CFractionOverflow().what()}}))
+            << command;
         EXPECT_EQ(run.Outcome(), CRunOutcome::Fault);
         EXPECT_EQ(TakeSnapshot(store), before);
         EXPECT_EQ(run.Grid(), before);

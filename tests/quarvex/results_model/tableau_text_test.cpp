@@ -30,7 +30,8 @@ TEST(TableauText, ArtificialExampleInBothNumberModes) {
     const CSnapshot decimals = TakeSnapshot(s);
     EXPECT_EQ(decimals[0], fractions[0]);
     EXPECT_EQ(decimals[1], (Row{"z1", "4.000", "2.000", "1.000", "-1.000", "0.000", "1.000"}));
-    EXPECT_EQ(decimals[3], (Row{"ИС", "-4.000M", "-2.000M-1.000", "-M-1.000", "M", "0.000", "0.000"}));
+    EXPECT_EQ(decimals[3],
+              (Row{"ИС", "-4.000M", "-2.000M-1.000", "-M-1.000", "M", "0.000", "0.000"}));
 }
 
 TEST(TableauText, IndexPartsAddUpToTheStoredNumber) {
@@ -63,7 +64,8 @@ TEST(TableauText, CaptionsNameOwnVariablesOnlyAndDualUsesY) {
 }
 
 TEST(TableauText, ArtificialVariablesCountFromOne) {
-    CProblemStore s = Started(Typed("Min", {{"1", "1", "=", "1"}, {"1", "2", ">=", "2"}, {"3", "1", "=", "3"}}, {"1", "1"}));
+    CProblemStore s = Started(Typed(
+        "Min", {{"1", "1", "=", "1"}, {"1", "2", ">=", "2"}, {"3", "1", "=", "3"}}, {"1", "1"}));
     // x1, x2 own; x3 slack of row 2; z1..z3 artificial of rows 1..3.
     EXPECT_EQ(TakeSnapshot(s)[0], (Row{"Базис", "БП", "x 1", "x 2", "x 3", "z 1", "z 2", "z 3"}));
     EXPECT_EQ(HeaderName(s, 6), "z 3");
@@ -71,7 +73,12 @@ TEST(TableauText, ArtificialVariablesCountFromOne) {
 }
 
 TEST(TableauText, IndexTextForms) {
-    struct Case { CFraction p; CFraction q; const char* fractions; const char* decimals; };
+    struct Case {
+        CFraction p;
+        CFraction q;
+        const char* fractions;
+        const char* decimals;
+    };
     const Case cases[] = {
         {0, 7, "7", "7.000"},
         {0, 0, "0", "0.000"},

@@ -7,8 +7,7 @@
 #include <map>
 #include <ostream>
 
-void PrintTo(const ResizerRect& r, std::ostream* os)
-{
+void PrintTo(const ResizerRect& r, std::ostream* os) {
     *os << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
 }
 
@@ -22,34 +21,29 @@ public:
     int moves = 0;
 
     ResizerRect ClientRect() const override { return client; }
-    bool ControlRect(std::int32_t id, ResizerRect& rect) const override
-    {
+    bool ControlRect(std::int32_t id, ResizerRect& rect) const override {
         auto it = controls.find(id);
         if (it == controls.end()) return false;
         rect = it->second;
         return true;
     }
-    bool TakesPartInOverlapTest(std::int32_t id) const override
-    {
+    bool TakesPartInOverlapTest(std::int32_t id) const override {
         auto it = outOfOverlapTest.find(id);
         return it == outOfOverlapTest.end() || !it->second;
     }
-    void MoveControl(std::int32_t id, const ResizerRect& rect) override
-    {
+    void MoveControl(std::int32_t id, const ResizerRect& rect) override {
         controls[id] = rect;
         ++moves;
     }
     void Resize(std::int32_t width, std::int32_t height) { client = {0, 0, width, height}; }
 };
 
-ResizerRect R(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height)
-{
+ResizerRect R(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
     return {left, top, left + width, top + height};
 }
 
 // The results dialog at 1.5 pixels per dialog unit, from its resource layout.
-FakeDialog ResultsDialog()
-{
+FakeDialog ResultsDialog() {
     FakeDialog d;
     d.Resize(654, 297);
     auto du = [](int x, int y, int w, int h) {
@@ -67,15 +61,13 @@ FakeDialog ResultsDialog()
     return d;
 }
 
-constexpr EDGE_RULE Offset(std::int32_t edge, std::int32_t reference = 0)
-{
+constexpr EDGE_RULE Offset(std::int32_t edge, std::int32_t reference = 0) {
     return {RESIZE_OFFSET, reference, edge};
 }
 
-} // namespace
+}  // namespace
 
-TEST(DlgResizer, ResultsDialogGridTakesTheGrowthOthersFollowTheBottomLeft)
-{
+TEST(DlgResizer, ResultsDialogGridTakesTheGrowthOthersFollowTheBottomLeft) {
     FakeDialog d = ResultsDialog();
     const auto before = d.controls;
     CDlgResizer resizer;
@@ -85,16 +77,19 @@ TEST(DlgResizer, ResultsDialogGridTakesTheGrowthOthersFollowTheBottomLeft)
     d.Resize(654 + 100, 297 + 50);
     EXPECT_EQ(resizer.OnSize(), 9);
     const ResizerRect grid = before.at(1012);
-    EXPECT_EQ(d.controls.at(1012), (ResizerRect{grid.left, grid.top, grid.right + 100, grid.bottom + 50}));
+    EXPECT_EQ(d.controls.at(1012),
+              (ResizerRect{grid.left, grid.top, grid.right + 100, grid.bottom + 50}));
     for (std::int32_t id : {1022, 1023, 1024, 1025, 1026, 1027, 1029, 1031}) {
         const ResizerRect o = before.at(id);
-        EXPECT_EQ(d.controls.at(id), (ResizerRect{o.left, o.top + 50, o.right, o.bottom + 50})) << id;
+        EXPECT_EQ(d.controls.at(id), (ResizerRect{o.left, o.top + 50, o.right, o.bottom + 50}))
+            << id;
     }
 
     // Shrinking below the start: the grid loses the difference, the others move up.
     d.Resize(654 - 40, 297 - 30);
     resizer.OnSize();
-    EXPECT_EQ(d.controls.at(1012), (ResizerRect{grid.left, grid.top, grid.right - 40, grid.bottom - 30}));
+    EXPECT_EQ(d.controls.at(1012),
+              (ResizerRect{grid.left, grid.top, grid.right - 40, grid.bottom - 30}));
     EXPECT_EQ(d.controls.at(1027).top, before.at(1027).top - 30);
 
     // Back to the starting size: exactly the starting layout, whatever passes came between.
@@ -107,8 +102,7 @@ TEST(DlgResizer, ResultsDialogGridTakesTheGrowthOthersFollowTheBottomLeft)
     EXPECT_EQ(d.controls, before);
 }
 
-TEST(DlgResizer, SizeMessageBeforeInitOrAfterClearDoesNothing)
-{
+TEST(DlgResizer, SizeMessageBeforeInitOrAfterClearDoesNothing) {
     FakeDialog d = ResultsDialog();
     CDlgResizer resizer;
     EXPECT_EQ(resizer.OnSize(), 0);
@@ -121,13 +115,15 @@ TEST(DlgResizer, SizeMessageBeforeInitOrAfterClearDoesNothing)
     EXPECT_EQ(d.moves, 0);
 }
 
-TEST(DlgResizer, ProportionalEdgeKeepsItsShareOfTheWidth)
-{
+TEST(DlgResizer, ProportionalEdgeKeepsItsShareOfTheWidth) {
     FakeDialog d;
     d.Resize(400, 100);
     d.controls[1] = R(100, 10, 50, 20);  // left at a quarter of the width
-    const RESIZE_RULE rules[] = {{1, {RESIZE_PROPORTIONAL, 0, EDGE_LEFT}, Offset(EDGE_TOP),
-                                  {RESIZE_KEEP_WIDTH, 0, 0}, {RESIZE_KEEP_HEIGHT, 0, 0}}};
+    const RESIZE_RULE rules[] = {{1,
+                                  {RESIZE_PROPORTIONAL, 0, EDGE_LEFT},
+                                  Offset(EDGE_TOP),
+                                  {RESIZE_KEEP_WIDTH, 0, 0},
+                                  {RESIZE_KEEP_HEIGHT, 0, 0}}};
     CDlgResizer resizer;
     resizer.Init(&d, nullptr, rules, 1);
 
@@ -142,13 +138,15 @@ TEST(DlgResizer, ProportionalEdgeKeepsItsShareOfTheWidth)
     }
 }
 
-TEST(DlgResizer, ProportionalFromAnEmptyStartCountsTheExtentAsOne)
-{
+TEST(DlgResizer, ProportionalFromAnEmptyStartCountsTheExtentAsOne) {
     FakeDialog d;
     d.Resize(0, 0);
     d.controls[1] = R(3, 0, 5, 5);
-    const RESIZE_RULE rules[] = {{1, {RESIZE_PROPORTIONAL, 0, EDGE_LEFT}, Offset(EDGE_TOP),
-                                  {RESIZE_KEEP_WIDTH, 0, 0}, {RESIZE_KEEP_HEIGHT, 0, 0}}};
+    const RESIZE_RULE rules[] = {{1,
+                                  {RESIZE_PROPORTIONAL, 0, EDGE_LEFT},
+                                  Offset(EDGE_TOP),
+                                  {RESIZE_KEEP_WIDTH, 0, 0},
+                                  {RESIZE_KEEP_HEIGHT, 0, 0}}};
     CDlgResizer resizer;
     resizer.Init(&d, nullptr, rules, 1);
     d.Resize(10, 10);
@@ -156,13 +154,15 @@ TEST(DlgResizer, ProportionalFromAnEmptyStartCountsTheExtentAsOne)
     EXPECT_EQ(d.controls.at(1).left, 30);
 }
 
-TEST(DlgResizer, ProportionalOnLargeRectanglesDoesNotWrap)
-{
+TEST(DlgResizer, ProportionalOnLargeRectanglesDoesNotWrap) {
     FakeDialog d;
     d.Resize(100000, 100);
     d.controls[1] = R(50000, 0, 10, 10);
-    const RESIZE_RULE rules[] = {{1, {RESIZE_PROPORTIONAL, 0, EDGE_LEFT}, Offset(EDGE_TOP),
-                                  {RESIZE_KEEP_WIDTH, 0, 0}, {RESIZE_KEEP_HEIGHT, 0, 0}}};
+    const RESIZE_RULE rules[] = {{1,
+                                  {RESIZE_PROPORTIONAL, 0, EDGE_LEFT},
+                                  Offset(EDGE_TOP),
+                                  {RESIZE_KEEP_WIDTH, 0, 0},
+                                  {RESIZE_KEEP_HEIGHT, 0, 0}}};
     CDlgResizer resizer;
     resizer.Init(&d, nullptr, rules, 1);
     d.Resize(200000, 100);  // 50000 * 200000 does not fit 32 bits
@@ -170,8 +170,7 @@ TEST(DlgResizer, ProportionalOnLargeRectanglesDoesNotWrap)
     EXPECT_EQ(d.controls.at(1).left, 100000);
 }
 
-TEST(DlgResizer, EdgesFollowEarlierControlsAndTheControlItself)
-{
+TEST(DlgResizer, EdgesFollowEarlierControlsAndTheControlItself) {
     FakeDialog d;
     d.Resize(300, 200);
     d.controls[1] = R(10, 10, 100, 50);
@@ -179,7 +178,8 @@ TEST(DlgResizer, EdgesFollowEarlierControlsAndTheControlItself)
     const RESIZE_RULE rules[] = {
         {1, Offset(EDGE_LEFT), Offset(EDGE_TOP), Offset(EDGE_RIGHT), Offset(EDGE_BOTTOM)},
         // Left follows control 1's right; right follows its own new left; bottom its own new top.
-        {2, Offset(EDGE_RIGHT, 1), Offset(EDGE_VCENTER, 1), Offset(EDGE_LEFT, 2), Offset(EDGE_TOP, 2)},
+        {2, Offset(EDGE_RIGHT, 1), Offset(EDGE_VCENTER, 1), Offset(EDGE_LEFT, 2),
+         Offset(EDGE_TOP, 2)},
     };
     CDlgResizer resizer;
     resizer.Init(&d, nullptr, rules, 2);
@@ -190,8 +190,7 @@ TEST(DlgResizer, EdgesFollowEarlierControlsAndTheControlItself)
     EXPECT_EQ(d.controls.at(2), (ResizerRect{170, 40, 210, 60}));
 }
 
-TEST(DlgResizer, UnresolvedReferenceLeavesTheEdgeWhereItWas)
-{
+TEST(DlgResizer, UnresolvedReferenceLeavesTheEdgeWhereItWas) {
     FakeDialog d;
     d.Resize(300, 200);
     d.controls[1] = R(10, 10, 40, 20);
@@ -199,7 +198,11 @@ TEST(DlgResizer, UnresolvedReferenceLeavesTheEdgeWhereItWas)
     const RESIZE_RULE rules[] = {
         // Control 2 is placed only after control 1; 99 is in no rule at all.
         {1, Offset(EDGE_LEFT, 2), Offset(EDGE_TOP, 99), Offset(EDGE_RIGHT), Offset(EDGE_BOTTOM)},
-        {2, Offset(EDGE_LEFT), Offset(EDGE_BOTTOM), {RESIZE_KEEP_WIDTH, 0, 0}, {RESIZE_KEEP_HEIGHT, 0, 0}},
+        {2,
+         Offset(EDGE_LEFT),
+         Offset(EDGE_BOTTOM),
+         {RESIZE_KEEP_WIDTH, 0, 0},
+         {RESIZE_KEEP_HEIGHT, 0, 0}},
     };
     CDlgResizer resizer;
     resizer.Init(&d, nullptr, rules, 2);
@@ -209,14 +212,19 @@ TEST(DlgResizer, UnresolvedReferenceLeavesTheEdgeWhereItWas)
     EXPECT_EQ(d.controls.at(2), R(100, 150, 40, 20));
 }
 
-TEST(DlgResizer, UnknownSelectorsAndTypesGiveZero)
-{
+TEST(DlgResizer, UnknownSelectorsAndTypesGiveZero) {
     const ResizerRect r{-3, -7, 0, 2};
     struct Case {
         std::int32_t edge;
         std::int32_t value;
-    } cases[] = {{EDGE_LEFT, -3}, {EDGE_TOP, -7}, {EDGE_RIGHT, 0}, {EDGE_BOTTOM, 2},
-                 {EDGE_HCENTER, -1} /* -1.5 toward zero */, {EDGE_VCENTER, -2} /* -2.5 */, {0, 0}, {7, 0}};
+    } cases[] = {{EDGE_LEFT, -3},
+                 {EDGE_TOP, -7},
+                 {EDGE_RIGHT, 0},
+                 {EDGE_BOTTOM, 2},
+                 {EDGE_HCENTER, -1} /* -1.5 toward zero */,
+                 {EDGE_VCENTER, -2} /* -2.5 */,
+                 {0, 0},
+                 {7, 0}};
     for (const Case& c : cases) EXPECT_EQ(RectEdge(r, c.edge), c.value) << "edge " << c.edge;
 
     const ResizerRect o = R(10, 10, 5, 5);
@@ -225,13 +233,12 @@ TEST(DlgResizer, UnknownSelectorsAndTypesGiveZero)
     EXPECT_EQ(PlaceEdge({RESIZE_OFFSET, 0, 42}, EDGE_LEFT, o, R(0, 0, 1, 1), R(0, 0, 9, 9), o), 10);
 }
 
-TEST(DlgResizer, OverlappingControlDisappearsUntilSeparatedAgain)
-{
+TEST(DlgResizer, OverlappingControlDisappearsUntilSeparatedAgain) {
     FakeDialog d;
     d.Resize(200, 200);
-    d.controls[1] = R(0, 0, 100, 100);     // stays at the top left
-    d.controls[2] = R(150, 150, 40, 40);   // keeps its distance to the bottom right
-    d.controls[3] = R(150, 10, 40, 40);    // keeps its distance to the right, top fixed
+    d.controls[1] = R(0, 0, 100, 100);    // stays at the top left
+    d.controls[2] = R(150, 150, 40, 40);  // keeps its distance to the bottom right
+    d.controls[3] = R(150, 10, 40, 40);   // keeps its distance to the right, top fixed
     const EDGE_RULE keepW{RESIZE_KEEP_WIDTH, 0, 0};
     const EDGE_RULE keepH{RESIZE_KEEP_HEIGHT, 0, 0};
     const RESIZE_RULE rules[] = {
@@ -265,12 +272,14 @@ TEST(DlgResizer, OverlappingControlDisappearsUntilSeparatedAgain)
     }
 }
 
-TEST(DlgResizer, GivenInitialClientRectReplacesTheDialogs)
-{
+TEST(DlgResizer, GivenInitialClientRectReplacesTheDialogs) {
     FakeDialog d;
     d.Resize(500, 500);
     d.controls[1] = R(10, 80, 20, 10);
-    const RESIZE_RULE rules[] = {{1, Offset(EDGE_LEFT), Offset(EDGE_BOTTOM), {RESIZE_KEEP_WIDTH, 0, 0},
+    const RESIZE_RULE rules[] = {{1,
+                                  Offset(EDGE_LEFT),
+                                  Offset(EDGE_BOTTOM),
+                                  {RESIZE_KEEP_WIDTH, 0, 0},
                                   {RESIZE_KEEP_HEIGHT, 0, 0}}};
     const ResizerRect start{0, 0, 100, 100};
     CDlgResizer resizer;

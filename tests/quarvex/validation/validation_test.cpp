@@ -8,7 +8,8 @@ namespace {
 
 // A valid 2 x 3 problem; each case spoils some cells.
 CTypedProblem Valid() {
-    return Typed("Max", {{"1", "2", "3", "<=", "10"}, {"4", "0", "1/2", ">=", "-1"}}, {"5", "6", "7"});
+    return Typed("Max", {{"1", "2", "3", "<=", "10"}, {"4", "0", "1/2", ">=", "-1"}},
+                 {"5", "6", "7"});
 }
 
 struct FaultCase {
@@ -38,32 +39,47 @@ using G = CInputGrid;
 INSTANTIATE_TEST_SUITE_P(
     Faults, ValidationTest,
     ::testing::Values(
-        FaultCase{"EmptySign", {{G::Matrix, 2, 3, ""}}, {"Введите знак для 2 уравнения", G::Matrix, 2, 3}},
-        FaultCase{"SignAfterBlank", {{G::Matrix, 1, 3, " >="}},
+        FaultCase{"EmptySign",
+                  {{G::Matrix, 2, 3, ""}},
+                  {"Введите знак для 2 уравнения", G::Matrix, 2, 3}},
+        FaultCase{"SignAfterBlank",
+                  {{G::Matrix, 1, 3, " >="}},
                   {"Введите корректный знак для 1 уравнения", G::Matrix, 1, 3}},
-        FaultCase{"SignWord", {{G::Matrix, 1, 3, "=>"}}, {"Введите корректный знак для 1 уравнения", G::Matrix, 1, 3}},
-        FaultCase{"EmptyRhs", {{G::Matrix, 2, 4, ""}},
+        FaultCase{"SignWord",
+                  {{G::Matrix, 1, 3, "=>"}},
+                  {"Введите корректный знак для 1 уравнения", G::Matrix, 1, 3}},
+        FaultCase{"EmptyRhs",
+                  {{G::Matrix, 2, 4, ""}},
                   {"Введите значение правой части для 2 уравнения", G::Matrix, 2, 4}},
-        FaultCase{"BlankRhsIsFormatFault", {{G::Matrix, 1, 4, "   "}},
+        FaultCase{"BlankRhsIsFormatFault",
+                  {{G::Matrix, 1, 4, "   "}},
                   {"Неправильный формат данных для правой части 1 уравнения", G::Matrix, 1, 4}},
-        FaultCase{"EmptyCoefficient", {{G::Matrix, 2, 1, ""}},
+        FaultCase{"EmptyCoefficient",
+                  {{G::Matrix, 2, 1, ""}},
                   {"Введите значение для 2 переменной 2 уравнения", G::Matrix, 2, 1}},
         // Variable 3 of equation 2 is unreadable and the objective is faulty too: only the first.
-        FaultCase{"FirstOfTwoFaults", {{G::Matrix, 2, 2, "1,5"}, {G::Function, 1, 0, ""}},
+        FaultCase{"FirstOfTwoFaults",
+                  {{G::Matrix, 2, 2, "1,5"}, {G::Function, 1, 0, ""}},
                   {"Неправильный формат данных для 3 переменной 2 уравнения", G::Matrix, 2, 2}},
         // Row order first, then column order within the row.
-        FaultCase{"RowBeforeLaterRow", {{G::Matrix, 2, 0, ""}, {G::Matrix, 1, 4, "x"}},
+        FaultCase{"RowBeforeLaterRow",
+                  {{G::Matrix, 2, 0, ""}, {G::Matrix, 1, 4, "x"}},
                   {"Неправильный формат данных для правой части 1 уравнения", G::Matrix, 1, 4}},
-        FaultCase{"CoefficientBeforeSign", {{G::Matrix, 1, 3, ""}, {G::Matrix, 1, 2, "+5"}},
+        FaultCase{"CoefficientBeforeSign",
+                  {{G::Matrix, 1, 3, ""}, {G::Matrix, 1, 2, "+5"}},
                   {"Неправильный формат данных для 3 переменной 1 уравнения", G::Matrix, 1, 2}},
-        FaultCase{"EmptyObjective", {{G::Function, 1, 2, ""}},
+        FaultCase{"EmptyObjective",
+                  {{G::Function, 1, 2, ""}},
                   {"Введите значение для 3 коэффициента целевой функции", G::Function, 1, 2}},
-        FaultCase{"BadObjective", {{G::Function, 1, 1, "1e3"}},
-                  {"Неправильный формат данных для 2 коэффициента целевой функции", G::Function, 1, 1}}),
+        FaultCase{
+            "BadObjective",
+            {{G::Function, 1, 1, "1e3"}},
+            {"Неправильный формат данных для 2 коэффициента целевой функции", G::Function, 1, 1}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Validation, AcceptsEveryWrittenFormAndSign) {
-    CTypedProblem p = Typed("Min", {{"-1 1/2", ".5", "=", "3/-4"}, {"0", "-2.25", ">=", "0"}}, {"7", "-0 1/2"});
+    CTypedProblem p =
+        Typed("Min", {{"-1 1/2", ".5", "=", "3/-4"}, {"0", "-2.25", ">=", "0"}}, {"7", "-0 1/2"});
     EXPECT_FALSE(FindInputFault(p).has_value());
 }
 

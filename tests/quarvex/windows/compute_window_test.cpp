@@ -11,21 +11,20 @@ using wt::CTypedRow;
 
 namespace {
 
-QStringList Row(CGridCtrl& grid, int r)
-{
+QStringList Row(CGridCtrl& grid, int r) {
     QStringList out;
     for (int c = 0; c < grid.GetColumnCount(); ++c) out << grid.GetItemText(r, c);
     return out;
 }
 
-TEST(ComputeWindow, TheTypedProblemIsSolvedInTheResultsWindow)
-{
+TEST(ComputeWindow, TheTypedProblemIsSolvedInTheResultsWindow) {
     CModalScript script;
     wt::RunEditor(script, [&script](CQuarvexDlg& e) {
         // Max x1 + x2 with 2 x1 + x2 >= 4 and x1 + x2 <= 6, the second row typed with its sign
         // turned and a negative right-hand side.
         wt::ChangeSize(script, e, "2", "2");
-        wt::TypeProblem(e, {CTypedRow{{"2", "1"}, ">=", "4"}, CTypedRow{{"-1", "-1"}, ">=", "-6"}}, {"1", "1"}, "Max");
+        wt::TypeProblem(e, {CTypedRow{{"2", "1"}, ">=", "4"}, CTypedRow{{"-1", "-1"}, ">=", "-6"}},
+                        {"1", "1"}, "Max");
         SaveWindowPicture(&e, QStringLiteral("editor_before_compute"));
 
         QStringList header;

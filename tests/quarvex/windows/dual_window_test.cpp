@@ -16,23 +16,21 @@ using wt::CTypedRow;
 
 namespace {
 
-QStringList Row(CGridCtrl& grid, int r)
-{
+QStringList Row(CGridCtrl& grid, int r) {
     QStringList out;
     for (int c = 0; c < grid.GetColumnCount(); ++c) out << grid.GetItemText(r, c);
     return out;
 }
 
 // Goal "Max", 5 x1 + 4 x2, rows x1 + 2 x2 <= 4 and 3 x1 + x2 >= 3.
-void TypePrimal(CQuarvexDlg& e, CModalScript& script)
-{
+void TypePrimal(CQuarvexDlg& e, CModalScript& script) {
     wt::ChangeSize(script, e, "2", "2");
-    wt::TypeProblem(e, {CTypedRow{{"1", "2"}, "<=", "4"}, CTypedRow{{"3", "1"}, ">=", "3"}}, {"5", "4"}, "Max");
+    wt::TypeProblem(e, {CTypedRow{{"1", "2"}, "<=", "4"}, CTypedRow{{"3", "1"}, ">=", "3"}},
+                    {"5", "4"}, "Max");
 }
 
 // Answers the bounds dialog with the given entries, one per variable (empty: keep ">= 0").
-CModalScript::DialogAction AnswerBounds(std::vector<QString> entries, bool ok = true)
-{
+CModalScript::DialogAction AnswerBounds(std::vector<QString> entries, bool ok = true) {
     return [entries = std::move(entries), ok](CDialog& d) {
         auto& g = *d.GetItem<CGridCtrl>(CBoundsDlg::IDC_GRID);
         for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -46,8 +44,7 @@ CModalScript::DialogAction AnswerBounds(std::vector<QString> entries, bool ok = 
     };
 }
 
-TEST(DualWindow, BuildsTheDualAndGreysTheCaptionsCommand)
-{
+TEST(DualWindow, BuildsTheDualAndGreysTheCaptionsCommand) {
     CModalScript script;
     wt::RunEditor(script, [&script](CQuarvexDlg& e) {
         TypePrimal(e, script);
@@ -79,11 +76,15 @@ TEST(DualWindow, BuildsTheDualAndGreysTheCaptionsCommand)
 
         // A picture of the open menu, with the greyed item.
         {
-            QMenu* settings = e.MenuAction(CQuarvexDlg::ID_COLUMN_CAPTIONS)->associatedObjects().isEmpty()
-                                  ? nullptr
-                                  : qobject_cast<QMenu*>(e.MenuAction(CQuarvexDlg::ID_COLUMN_CAPTIONS)->associatedObjects().front());
+            QMenu* settings =
+                e.MenuAction(CQuarvexDlg::ID_COLUMN_CAPTIONS)->associatedObjects().isEmpty()
+                    ? nullptr
+                    : qobject_cast<QMenu*>(e.MenuAction(CQuarvexDlg::ID_COLUMN_CAPTIONS)
+                                               ->associatedObjects()
+                                               .front());
             ASSERT_NE(settings, nullptr);
-            QTest::mouseClick(e.GetMenuBar(), Qt::LeftButton, {}, e.GetMenuBar()->actionGeometry(settings->menuAction()).center());
+            QTest::mouseClick(e.GetMenuBar(), Qt::LeftButton, {},
+                              e.GetMenuBar()->actionGeometry(settings->menuAction()).center());
             ASSERT_TRUE(QTest::qWaitFor([settings]() { return settings->isVisible(); }, 1000));
             SaveWindowPicture(settings, QStringLiteral("editor_dual_settings_menu"));
             settings->hide();
@@ -110,8 +111,7 @@ TEST(DualWindow, BuildsTheDualAndGreysTheCaptionsCommand)
     EXPECT_EQ(script.Unscripted(), 0);
 }
 
-TEST(DualWindow, AFreeVariableGivesAnEqualityAndCaptionsNameTheRows)
-{
+TEST(DualWindow, AFreeVariableGivesAnEqualityAndCaptionsNameTheRows) {
     CModalScript script;
     wt::RunEditor(script, [&script](CQuarvexDlg& e) {
         TypePrimal(e, script);
@@ -131,8 +131,7 @@ TEST(DualWindow, AFreeVariableGivesAnEqualityAndCaptionsNameTheRows)
     });
 }
 
-TEST(DualWindow, CancelAndRefusedEntriesChangeNothing)
-{
+TEST(DualWindow, CancelAndRefusedEntriesChangeNothing) {
     CModalScript script;
     wt::SaveMessagePictures(script, QStringLiteral("message_bounds"));
     wt::RunEditor(script, [&script](CQuarvexDlg& e) {
@@ -157,7 +156,8 @@ TEST(DualWindow, CancelAndRefusedEntriesChangeNothing)
             EXPECT_EQ(g.GetFocusCell(), (CCellID{1, 1}));
             const auto messages = script.Records(CModalRecord::Kind::Message);
             ASSERT_EQ(messages.size(), 1u);
-            EXPECT_EQ(messages[0].text, QStringLiteral("Введите корректное ограничение 2 переменной"));
+            EXPECT_EQ(messages[0].text,
+                      QStringLiteral("Введите корректное ограничение 2 переменной"));
             EXPECT_EQ(messages[0].caption, QStringLiteral("Ошибка ввода"));
             EXPECT_EQ(messages[0].icon, kExclamation);
             SaveWindowPicture(&d, QStringLiteral("bounds_dialog_refused"));
@@ -177,8 +177,7 @@ TEST(DualWindow, CancelAndRefusedEntriesChangeNothing)
     EXPECT_EQ(script.Unscripted(), 0);
 }
 
-TEST(DualWindow, AFaultyCellIsReportedBeforeTheBoundsDialog)
-{
+TEST(DualWindow, AFaultyCellIsReportedBeforeTheBoundsDialog) {
     CModalScript script;
     wt::RunEditor(script, [&script](CQuarvexDlg& e) {
         TypePrimal(e, script);
@@ -187,7 +186,8 @@ TEST(DualWindow, AFaultyCellIsReportedBeforeTheBoundsDialog)
         wt::ClickMenu(e, CQuarvexDlg::ID_MAKE_DUAL);
         const auto messages = script.Records(CModalRecord::Kind::Message);
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].text, QStringLiteral("Введите значение для 2 коэффициента целевой функции"));
+        EXPECT_EQ(messages[0].text,
+                  QStringLiteral("Введите значение для 2 коэффициента целевой функции"));
         EXPECT_EQ(e.FunctionGrid()->GetFocusCell(), (CCellID{1, 1}));
         EXPECT_EQ(script.Records(CModalRecord::Kind::Dialog).size(), 2u);  // editor, size dialog
         wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
@@ -195,8 +195,7 @@ TEST(DualWindow, AFaultyCellIsReportedBeforeTheBoundsDialog)
     EXPECT_EQ(script.Unscripted(), 0);
 }
 
-TEST(DualWindow, ADualTooLargeForTheTableIsRefusedAndNothingChanges)
-{
+TEST(DualWindow, ADualTooLargeForTheTableIsRefusedAndNothingChanges) {
     CModalScript script;
     wt::RunEditor(script, [&script](CQuarvexDlg& e) {
         wt::ChangeSize(script, e, "1", "100");
@@ -211,7 +210,8 @@ TEST(DualWindow, ADualTooLargeForTheTableIsRefusedAndNothingChanges)
         wt::ClickMenu(e, CQuarvexDlg::ID_MAKE_DUAL);
         const auto messages = script.Records(CModalRecord::Kind::Message);
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_TRUE(messages[0].text.contains(QStringLiteral("100"))) << messages[0].text.toStdString();
+        EXPECT_TRUE(messages[0].text.contains(QStringLiteral("100")))
+            << messages[0].text.toStdString();
         EXPECT_EQ(e.MatrixGrid()->GetRowCount(), 2);
         EXPECT_EQ(e.MatrixGrid()->GetColumnCount(), 102);
         EXPECT_EQ(wt::MatrixText(e, 1, 100), QStringLiteral("<="));
@@ -222,8 +222,7 @@ TEST(DualWindow, ADualTooLargeForTheTableIsRefusedAndNothingChanges)
     EXPECT_EQ(script.Unscripted(), 0);
 }
 
-TEST(DualWindow, TheDualIsAnOrdinaryProblemToComputeSaveAndOpen)
-{
+TEST(DualWindow, TheDualIsAnOrdinaryProblemToComputeSaveAndOpen) {
     int computed = 0;
     int builtRows = 0;
     CQuarvexDlg::SetResultsRunner([&](CQuarvexDlg&, CProblemStore& store) {

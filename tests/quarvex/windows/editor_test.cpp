@@ -2,8 +2,8 @@
 // its validation and the build it hands to the results window, and the three small dialogs
 // changing the editor.
 #include <QFile>
-#include <QTemporaryDir>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -20,8 +20,7 @@ using wt::CTypedRow;
 
 namespace {
 
-QStringList Headers(CGridCtrl& grid)
-{
+QStringList Headers(CGridCtrl& grid) {
     QStringList out;
     for (int c = 0; c < grid.GetColumnCount(); ++c) out << grid.GetItemText(0, c);
     return out;
@@ -30,8 +29,7 @@ QStringList Headers(CGridCtrl& grid)
 // Keeps the results window out of the way and remembers what the build left in the store.
 class EditorTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         CQuarvexDlg::SetResultsRunner([this](CQuarvexDlg&, CProblemStore& store) {
             ++m_nResults;
             m_nColumns = store.m_nColumns;
@@ -47,8 +45,7 @@ protected:
     int m_basis1 = 0;
 };
 
-TEST_F(EditorTest, StartsWithAnEmptyThreeByThreeProblem)
-{
+TEST_F(EditorTest, StartsWithAnEmptyThreeByThreeProblem) {
     CModalScript script;
     wt::RunEditor(script, [](CQuarvexDlg& e) {
         EXPECT_EQ(e.GetWindowText(), QStringLiteral("Rovanta 3.1"));
@@ -73,8 +70,7 @@ TEST_F(EditorTest, StartsWithAnEmptyThreeByThreeProblem)
     });
 }
 
-TEST_F(EditorTest, EnterDoesNothingEscAndExitEndTheRun)
-{
+TEST_F(EditorTest, EnterDoesNothingEscAndExitEndTheRun) {
     {
         CModalScript script;
         bool openAfterEnter = false;
@@ -94,13 +90,14 @@ TEST_F(EditorTest, EnterDoesNothingEscAndExitEndTheRun)
     }
     {
         CModalScript script;
-        EXPECT_EQ(wt::RunEditor(script, [](CQuarvexDlg& e) { wt::ClickMenu(e, CQuarvexDlg::ID_EXIT); }), 0);
+        EXPECT_EQ(
+            wt::RunEditor(script, [](CQuarvexDlg& e) { wt::ClickMenu(e, CQuarvexDlg::ID_EXIT); }),
+            0);
         EXPECT_FALSE(script.Records()[0].leftOpen);
     }
 }
 
-TEST_F(EditorTest, StartUpRunsTheEditorOnceAndEndsHoweverItCloses)
-{
+TEST_F(EditorTest, StartUpRunsTheEditorOnceAndEndsHoweverItCloses) {
     CModalScript script;
     script.Dialog([](CDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
     EXPECT_FALSE(theApp.InitInstance());
@@ -109,14 +106,14 @@ TEST_F(EditorTest, StartUpRunsTheEditorOnceAndEndsHoweverItCloses)
     EXPECT_EQ(theApp.m_pMainWnd, nullptr);
 }
 
-TEST_F(EditorTest, ComputeBuildsTheTableAndRewritesNegativeRows)
-{
+TEST_F(EditorTest, ComputeBuildsTheTableAndRewritesNegativeRows) {
     CModalScript script;
     wt::RunEditor(script, [this, &script](CQuarvexDlg& e) {
-        wt::TypeProblem(e,
-                        {CTypedRow{{"2", "1", "0"}, ">=", "4"}, CTypedRow{{"1/2", "-1", "0.25"}, "<=", "-4"},
-                         CTypedRow{{"1", "1", "1"}, "<=", "6"}},
-                        {"1", "1", "0"}, "Max");
+        wt::TypeProblem(
+            e,
+            {CTypedRow{{"2", "1", "0"}, ">=", "4"}, CTypedRow{{"1/2", "-1", "0.25"}, "<=", "-4"},
+             CTypedRow{{"1", "1", "1"}, "<=", "6"}},
+            {"1", "1", "0"}, "Max");
         SaveWindowPicture(&e, QStringLiteral("editor_typed_problem"));
         wt::ClickButton(e, CQuarvexDlg::IDC_COMPUTE);
         EXPECT_EQ(m_nResults, 1);
@@ -135,8 +132,7 @@ TEST_F(EditorTest, ComputeBuildsTheTableAndRewritesNegativeRows)
     });
 }
 
-TEST_F(EditorTest, ValidationStopsAtTheFirstFaultAndMarksItsCell)
-{
+TEST_F(EditorTest, ValidationStopsAtTheFirstFaultAndMarksItsCell) {
     struct Case {
         const char* name;
         std::function<void(CQuarvexDlg&)> spoil;  // changes one cell of a complete problem
@@ -145,34 +141,56 @@ TEST_F(EditorTest, ValidationStopsAtTheFirstFaultAndMarksItsCell)
         CCellID focus;
     };
     const std::vector<Case> cases = {
-        {"empty sign", [](CQuarvexDlg& e) { wt::TypeIntoCell(*e.MatrixGrid(), 2, 3, {}); },
-         "Введите знак для 2 уравнения", true, {2, 3}},
-        {"sign after a blank", [](CQuarvexDlg& e) { wt::TypeIntoCell(*e.MatrixGrid(), 2, 3, " >="); },
-         "Введите корректный знак для 2 уравнения", true, {2, 3}},
+        {"empty sign",
+         [](CQuarvexDlg& e) { wt::TypeIntoCell(*e.MatrixGrid(), 2, 3, {}); },
+         "Введите знак для 2 уравнения",
+         true,
+         {2, 3}},
+        {"sign after a blank",
+         [](CQuarvexDlg& e) { wt::TypeIntoCell(*e.MatrixGrid(), 2, 3, " >="); },
+         "Введите корректный знак для 2 уравнения",
+         true,
+         {2, 3}},
         {"unreadable coefficient before an objective fault",
          [](CQuarvexDlg& e) {
              wt::TypeIntoCell(*e.MatrixGrid(), 2, 2, "1/");
              wt::TypeIntoCell(*e.FunctionGrid(), 1, 0, {});
          },
-         "Неправильный формат данных для 3 переменной 2 уравнения", true, {2, 2}},
-        {"right-hand side of blanks", [](CQuarvexDlg& e) { wt::TypeIntoCell(*e.MatrixGrid(), 1, 4, "   "); },
-         "Неправильный формат данных для правой части 1 уравнения", true, {1, 4}},
-        {"empty right-hand side", [](CQuarvexDlg& e) { wt::TypeIntoCell(*e.MatrixGrid(), 3, 4, {}); },
-         "Введите значение правой части для 3 уравнения", true, {3, 4}},
-        {"empty coefficient", [](CQuarvexDlg& e) { wt::TypeIntoCell(*e.MatrixGrid(), 1, 1, {}); },
-         "Введите значение для 2 переменной 1 уравнения", true, {1, 1}},
-        {"objective coefficient 2", [](CQuarvexDlg& e) { wt::TypeIntoCell(*e.FunctionGrid(), 1, 1, "x"); },
-         "Неправильный формат данных для 2 коэффициента целевой функции", false, {1, 1}},
+         "Неправильный формат данных для 3 переменной 2 уравнения",
+         true,
+         {2, 2}},
+        {"right-hand side of blanks",
+         [](CQuarvexDlg& e) { wt::TypeIntoCell(*e.MatrixGrid(), 1, 4, "   "); },
+         "Неправильный формат данных для правой части 1 уравнения",
+         true,
+         {1, 4}},
+        {"empty right-hand side",
+         [](CQuarvexDlg& e) { wt::TypeIntoCell(*e.MatrixGrid(), 3, 4, {}); },
+         "Введите значение правой части для 3 уравнения",
+         true,
+         {3, 4}},
+        {"empty coefficient",
+         [](CQuarvexDlg& e) { wt::TypeIntoCell(*e.MatrixGrid(), 1, 1, {}); },
+         "Введите значение для 2 переменной 1 уравнения",
+         true,
+         {1, 1}},
+        {"objective coefficient 2",
+         [](CQuarvexDlg& e) { wt::TypeIntoCell(*e.FunctionGrid(), 1, 1, "x"); },
+         "Неправильный формат данных для 2 коэффициента целевой функции",
+         false,
+         {1, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CModalScript script;
-        if (std::string(c.name) == "sign after a blank") wt::SaveMessagePictures(script, QStringLiteral("message_validation"));
+        if (std::string(c.name) == "sign after a blank")
+            wt::SaveMessagePictures(script, QStringLiteral("message_validation"));
         wt::RunEditor(script, [&](CQuarvexDlg& e) {
-            wt::TypeProblem(e,
-                            {CTypedRow{{"1", "2", "3"}, "<=", "10"}, CTypedRow{{"4", "0", "1/2"}, ">=", "1"},
-                             CTypedRow{{"1", "1", "1"}, "=", "3"}},
-                            {"5", "6", "7"}, "Min");
+            wt::TypeProblem(
+                e,
+                {CTypedRow{{"1", "2", "3"}, "<=", "10"}, CTypedRow{{"4", "0", "1/2"}, ">=", "1"},
+                 CTypedRow{{"1", "1", "1"}, "=", "3"}},
+                {"5", "6", "7"}, "Min");
             c.spoil(e);
             e.MatrixGrid()->SetFocusCell(1, 0);
             e.FunctionGrid()->SetFocusCell(1, 2);
@@ -196,8 +214,7 @@ TEST_F(EditorTest, ValidationStopsAtTheFirstFaultAndMarksItsCell)
     }
 }
 
-TEST_F(EditorTest, AProblemTooLargeForTheTableIsRefusedAtCompute)
-{
+TEST_F(EditorTest, AProblemTooLargeForTheTableIsRefusedAtCompute) {
     CModalScript script;
     wt::RunEditor(script, [this, &script](CQuarvexDlg& e) {
         // 99 equations: one more than the working table holds.
@@ -225,8 +242,7 @@ TEST_F(EditorTest, AProblemTooLargeForTheTableIsRefusedAtCompute)
     });
 }
 
-TEST_F(EditorTest, SizeDialogShowsTheSizesAndRebuildsTheGrids)
-{
+TEST_F(EditorTest, SizeDialogShowsTheSizesAndRebuildsTheGrids) {
     CModalScript script;
     wt::SaveMessagePictures(script, QStringLiteral("message_size_range"));
     wt::RunEditor(script, [&script](CQuarvexDlg& e) {
@@ -239,8 +255,10 @@ TEST_F(EditorTest, SizeDialogShowsTheSizesAndRebuildsTheGrids)
             EXPECT_EQ(d.GetWindowText(), QStringLiteral("Размер матрицы"));
             EXPECT_EQ(d.GetDlgItemText(CSizeDlg::IDC_EQ_EDIT), QStringLiteral("3"));
             EXPECT_EQ(d.GetDlgItemText(CSizeDlg::IDC_VAR_EDIT), QStringLiteral("3"));
-            EXPECT_EQ(d.GetDlgItemText(CSizeDlg::IDC_EQ_LABEL), QStringLiteral("Количество уравнений"));
-            EXPECT_EQ(d.GetDlgItemText(CSizeDlg::IDC_VAR_LABEL), QStringLiteral("Количество переменных"));
+            EXPECT_EQ(d.GetDlgItemText(CSizeDlg::IDC_EQ_LABEL),
+                      QStringLiteral("Количество уравнений"));
+            EXPECT_EQ(d.GetDlgItemText(CSizeDlg::IDC_VAR_LABEL),
+                      QStringLiteral("Количество переменных"));
             SaveWindowPicture(&d, QStringLiteral("size_dialog"));
             wt::ClickButton(d, kOk);
         });
@@ -291,8 +309,7 @@ TEST_F(EditorTest, SizeDialogShowsTheSizesAndRebuildsTheGrids)
     EXPECT_EQ(script.Unscripted(), 0);
 }
 
-TEST(SizeDialog, KeyElementModeStartsAtOneAndTakesAnyNumbers)
-{
+TEST(SizeDialog, KeyElementModeStartsAtOneAndTakesAnyNumbers) {
     CModalScript script;
     CSizeDlg dialog;
     dialog.m_strTitle = QStringLiteral("Ввод ключевого элемента");
@@ -313,8 +330,7 @@ TEST(SizeDialog, KeyElementModeStartsAtOneAndTakesAnyNumbers)
     EXPECT_TRUE(script.Records(CModalRecord::Kind::Message).empty());
 }
 
-TEST_F(EditorTest, CaptionsDialogRenamesTheColumns)
-{
+TEST_F(EditorTest, CaptionsDialogRenamesTheColumns) {
     CModalScript script;
     wt::RunEditor(script, [&script](CQuarvexDlg& e) {
         e.Problem().m_columnCaptions = {"стулья", "столы"};
@@ -326,7 +342,8 @@ TEST_F(EditorTest, CaptionsDialogRenamesTheColumns)
             EXPECT_EQ(g.GetFixedColumnCount(), 1);
             EXPECT_EQ(g.GetItemText(0, 0), QStringLiteral("Переменная"));
             EXPECT_EQ(g.GetItemText(0, 1), QStringLiteral("Обозначение"));
-            const QStringList expected[] = {{"1", "стулья"}, {"2", "столы"}, {"3", "x3"}, {"b", "b"}};
+            const QStringList expected[] = {
+                {"1", "стулья"}, {"2", "столы"}, {"3", "x3"}, {"b", "b"}};
             for (int r = 1; r <= 4; ++r) {
                 EXPECT_EQ(g.GetItemText(r, 0), expected[r - 1][0]);
                 EXPECT_EQ(g.GetItemText(r, 1), expected[r - 1][1]);
@@ -340,8 +357,10 @@ TEST_F(EditorTest, CaptionsDialogRenamesTheColumns)
             wt::ClickButton(d, kOk);
         });
         wt::ClickMenu(e, CQuarvexDlg::ID_COLUMN_CAPTIONS);
-        EXPECT_EQ(e.Problem().m_columnCaptions, (std::vector<std::string>{"шкафы", "x2", "x3", "запас сырья"}));
-        EXPECT_EQ(Headers(*e.MatrixGrid()), (QStringList{"шкафы", "x2", "x3", "Знак", "запас сырья"}));
+        EXPECT_EQ(e.Problem().m_columnCaptions,
+                  (std::vector<std::string>{"шкафы", "x2", "x3", "запас сырья"}));
+        EXPECT_EQ(Headers(*e.MatrixGrid()),
+                  (QStringList{"шкафы", "x2", "x3", "Знак", "запас сырья"}));
         EXPECT_EQ(Headers(*e.FunctionGrid()), (QStringList{"шкафы", "x2", "x3"}));
         EXPECT_EQ(wt::MatrixText(e, 1, 0), QStringLiteral("5"));  // cells stay
 
@@ -355,8 +374,7 @@ TEST_F(EditorTest, CaptionsDialogRenamesTheColumns)
     });
 }
 
-TEST_F(EditorTest, CaptionsOfManyVariablesScrollAndStillFillTheGridWidth)
-{
+TEST_F(EditorTest, CaptionsOfManyVariablesScrollAndStillFillTheGridWidth) {
     CModalScript script;
     wt::RunEditor(script, [&script](CQuarvexDlg& e) {
         script.Dialog([](CDialog& d) {
@@ -369,9 +387,11 @@ TEST_F(EditorTest, CaptionsOfManyVariablesScrollAndStillFillTheGridWidth)
             auto& g = *d.GetItem<CGridCtrl>(CCaptionsDlg::IDC_GRID);
             EXPECT_EQ(g.GetRowCount(), 14);
             const int scrollBar = g.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &g);
-            EXPECT_EQ(g.GetColumnWidth(0) + g.GetColumnWidth(1), g.width() - 2 * g.frameWidth() - scrollBar);
+            EXPECT_EQ(g.GetColumnWidth(0) + g.GetColumnWidth(1),
+                      g.width() - 2 * g.frameWidth() - scrollBar);
             // The corner header stays readable.
-            EXPECT_LT(QFontMetrics(g.font()).horizontalAdvance(QStringLiteral("Переменная")), g.GetColumnWidth(0));
+            EXPECT_LT(QFontMetrics(g.font()).horizontalAdvance(QStringLiteral("Переменная")),
+                      g.GetColumnWidth(0));
             SaveWindowPicture(&d, QStringLiteral("captions_dialog_twelve"));
             wt::ClickButton(d, kCancel);
         });
@@ -380,8 +400,7 @@ TEST_F(EditorTest, CaptionsOfManyVariablesScrollAndStillFillTheGridWidth)
     });
 }
 
-TEST_F(EditorTest, SettingsDialogChangesWidthsModeAndSpreadsheetSwitch)
-{
+TEST_F(EditorTest, SettingsDialogChangesWidthsModeAndSpreadsheetSwitch) {
     CModalScript script;
     wt::SaveMessagePictures(script, QStringLiteral("message_integer"));
     wt::RunEditor(script, [&script](CQuarvexDlg& e) {

@@ -16,14 +16,12 @@ using wt::CTypedRow;
 
 namespace {
 
-QByteArray ReadAll(const QString& path)
-{
+QByteArray ReadAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
+void WriteAll(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
@@ -37,8 +35,7 @@ struct CEditorState {
     bool operator==(const CEditorState&) const = default;
 };
 
-CEditorState StateOf(CQuarvexDlg& e)
-{
+CEditorState StateOf(CQuarvexDlg& e) {
     CEditorState s;
     for (CGridCtrl* g : {e.MatrixGrid(), e.FunctionGrid()}) {
         s.cells << QStringLiteral("%1x%2").arg(g->GetRowCount()).arg(g->GetColumnCount());
@@ -50,19 +47,18 @@ CEditorState StateOf(CQuarvexDlg& e)
     return s;
 }
 
-void TypeSample(CQuarvexDlg& e, CModalScript& script)
-{
+void TypeSample(CQuarvexDlg& e, CModalScript& script) {
     script.Dialog([](CDialog& d) {
         wt::TypeIntoEdit(d, 1005, "2");
         wt::ClickButton(d, kOk);
     });
     wt::ClickMenu(e, CQuarvexDlg::ID_MATRIX_SIZE);
-    wt::TypeProblem(e, {CTypedRow{{"1", "2", "3"}, "<=", "10"}, CTypedRow{{"4", "0", "1/2"}, ">=", "-1.5"}},
-                    {"5", "-6/7", "0.25"}, "Min");
+    wt::TypeProblem(
+        e, {CTypedRow{{"1", "2", "3"}, "<=", "10"}, CTypedRow{{"4", "0", "1/2"}, ">=", "-1.5"}},
+        {"5", "-6/7", "0.25"}, "Min");
 }
 
-TEST(FileCommands, SavedProblemOpensBackTheSame)
-{
+TEST(FileCommands, SavedProblemOpensBackTheSame) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("задача"));  // no extension: ".txt" is added
     CModalScript script;
@@ -95,8 +91,7 @@ TEST(FileCommands, SavedProblemOpensBackTheSame)
     EXPECT_EQ(files[0].ownerCaption, QStringLiteral("Rovanta 3.1"));
 }
 
-TEST(FileCommands, ARefusedFileIsReportedAndTheEditorKeepsItsProblem)
-{
+TEST(FileCommands, ARefusedFileIsReportedAndTheEditorKeepsItsProblem) {
     QTemporaryDir dir;
     struct Case {
         const char* name;
@@ -113,10 +108,12 @@ TEST(FileCommands, ARefusedFileIsReportedAndTheEditorKeepsItsProblem)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = dir.filePath(QString::fromUtf8(c.name).replace(' ', '_') + QStringLiteral(".txt"));
+        const QString path =
+            dir.filePath(QString::fromUtf8(c.name).replace(' ', '_') + QStringLiteral(".txt"));
         if (std::string(c.name) != "missing") WriteAll(path, c.bytes);
         CModalScript script;
-        if (std::string(c.name) == "ends early") wt::SaveMessagePictures(script, QStringLiteral("message_open_refused"));
+        if (std::string(c.name) == "ends early")
+            wt::SaveMessagePictures(script, QStringLiteral("message_open_refused"));
         wt::RunEditor(script, [&](CQuarvexDlg& e) {
             TypeSample(e, script);
             const CEditorState before = StateOf(e);
@@ -134,8 +131,7 @@ TEST(FileCommands, ARefusedFileIsReportedAndTheEditorKeepsItsProblem)
     }
 }
 
-TEST(FileCommands, SaveChecksTheCellsAndAsksBeforeReplacing)
-{
+TEST(FileCommands, SaveChecksTheCellsAndAsksBeforeReplacing) {
     QTemporaryDir dir;
     const QString existing = dir.filePath(QStringLiteral("old.txt"));
     WriteAll(existing, "old contents");
@@ -173,8 +169,7 @@ TEST(FileCommands, SaveChecksTheCellsAndAsksBeforeReplacing)
     EXPECT_EQ(script.Pending(), 0);
 }
 
-TEST(AboutBox, ShowsTheProgramAndItsTwoLinks)
-{
+TEST(AboutBox, ShowsTheProgramAndItsTwoLinks) {
     CModalScript script;
     wt::SaveMessagePictures(script, QStringLiteral("message_hyperlink"));
     wt::RunEditor(script, [&script](CQuarvexDlg& e) {
@@ -232,17 +227,18 @@ TEST(AboutBox, ShowsTheProgramAndItsTwoLinks)
     EXPECT_EQ(script.Records(CModalRecord::Kind::Beep).size(), 1u);
     const auto messages = script.Records(CModalRecord::Kind::Message);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, QStringLiteral("Unable to open hyperlink:\n\nThere is no application associated\n"
-                                               "with the given filename extension."));
+    EXPECT_EQ(messages[0].text,
+              QStringLiteral("Unable to open hyperlink:\n\nThere is no application associated\n"
+                             "with the given filename extension."));
     EXPECT_EQ(messages[0].icon, MsgIcon::Warning);
     EXPECT_EQ(messages[0].caption, ApplicationTitle());
     // The About box is owned by the editor.
-    EXPECT_EQ(script.Records(CModalRecord::Kind::Dialog)[1].ownerCaption, QStringLiteral("Rovanta 3.1"));
+    EXPECT_EQ(script.Records(CModalRecord::Kind::Dialog)[1].ownerCaption,
+              QStringLiteral("Rovanta 3.1"));
     EXPECT_EQ(script.Unscripted(), 0);
 }
 
-TEST(AboutBox, LinkTextsAndErrorReasons)
-{
+TEST(AboutBox, LinkTextsAndErrorReasons) {
     struct Case {
         QString text;
         QString url;

@@ -3,9 +3,9 @@
 // owners, menus with greying and file dialogs.
 #include <QAbstractItemView>
 #include <QCloseEvent>
-#include <QStyleOptionComboBox>
 #include <QDir>
 #include <QFile>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -32,14 +32,14 @@ constexpr int kRadioB = 1019;
 constexpr int kGrid = 1012;
 constexpr int kExtra = 1040;
 
-CDialogTemplate SampleTemplate(bool withDefault = true)
-{
+CDialogTemplate SampleTemplate(bool withDefault = true) {
     CDialogTemplate t;
     t.caption = QStringLiteral("Проба");
     t.cx = 200;
     t.cy = 150;
     t.controls = {
-        {kOk, ControlKind::PushButton, QStringLiteral("OK"), 20, 128, 50, 14, withDefault ? kDefault : kNoStyle},
+        {kOk, ControlKind::PushButton, QStringLiteral("OK"), 20, 128, 50, 14,
+         withDefault ? kDefault : kNoStyle},
         {kCancel, ControlKind::PushButton, QStringLiteral("Отмена"), 90, 128, 50, 14},
         {-1, ControlKind::Static, QStringLiteral("Количество уравнений"), 10, 12, 90, 8},
         {kEditNumber, ControlKind::Edit, {}, 110, 10, 31, 12},
@@ -58,8 +58,7 @@ CDialogTemplate SampleTemplate(bool withDefault = true)
 class CSampleDlg : public CDialog {
 public:
     explicit CSampleDlg(QWidget* parent = nullptr, bool withDefault = true)
-        : CDialog(SampleTemplate(withDefault), parent)
-    {
+        : CDialog(SampleTemplate(withDefault), parent) {
         OnCommand(kExtra, [this]() { ++m_nExtra; });
     }
     int m_nNumber = 7;
@@ -72,8 +71,7 @@ public:
     CGridCtrl* m_pGrid = nullptr;
 
 protected:
-    void DoDataExchange(CDataExchange* dx) override
-    {
+    void DoDataExchange(CDataExchange* dx) override {
         BindControl(dx, kSpin, m_pSpin);
         BindControl(dx, kGrid, m_pGrid);
         ExchangeInt(dx, kEditNumber, m_nNumber);
@@ -81,22 +79,19 @@ protected:
         ExchangeCheck(dx, kCheck, m_bCheck);
         ExchangeRadio(dx, kRadioA, m_nRadio);
     }
-    bool OnInitDialog() override
-    {
+    bool OnInitDialog() override {
         CDialog::OnInitDialog();
         m_pSpin->SetBuddy(GetDlgItem(kEditNumber));
         m_pSpin->SetRange(1, 100);
         return true;
     }
-    void OnOK() override
-    {
+    void OnOK() override {
         ++m_nOkCalls;
         CDialog::OnOK();
     }
 };
 
-TEST(ModalDialog, InitialisationShowsMembersAndOkCopiesThemBack)
-{
+TEST(ModalDialog, InitialisationShowsMembersAndOkCopiesThemBack) {
     CSampleDlg dlg;
     CModalScript script;
     script.Dialog([](CDialog& d) {
@@ -122,17 +117,24 @@ TEST(ModalDialog, InitialisationShowsMembersAndOkCopiesThemBack)
     EXPECT_EQ(script.Unscripted(), 0);
 }
 
-TEST(ModalDialog, TextThatIsNoWholeNumberKeepsTheDialogOpen)
-{
+TEST(ModalDialog, TextThatIsNoWholeNumberKeepsTheDialogOpen) {
     struct Case {
         const char* typed;
         bool accepted;
         int value;
     };
     const Case cases[] = {
-        {"abc", false, 0},   {"12abc", false, 0},          {"", false, 0},         {"1.5", false, 0},
-        {"-", false, 0},     {"99999999999", false, 0},    {"2147483647", true, 2147483647},
-        {"-2147483648", true, -2147483648LL}, {"+5", true, 5}, {" 150 ", true, 150}, {"0", true, 0},
+        {"abc", false, 0},
+        {"12abc", false, 0},
+        {"", false, 0},
+        {"1.5", false, 0},
+        {"-", false, 0},
+        {"99999999999", false, 0},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, -2147483648LL},
+        {"+5", true, 5},
+        {" 150 ", true, 150},
+        {"0", true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -167,8 +169,7 @@ TEST(ModalDialog, TextThatIsNoWholeNumberKeepsTheDialogOpen)
     }
 }
 
-TEST(ModalDialog, CancelEscAndCloseBoxEndWithoutExchange)
-{
+TEST(ModalDialog, CancelEscAndCloseBoxEndWithoutExchange) {
     const std::vector<std::pair<const char*, std::function<void(CDialog&)>>> ways = {
         {"Cancel button", [](CDialog& d) { wt::ClickButton(d, kCancel); }},
         {"Esc", [](CDialog& d) { QTest::keyClick(d.GetDlgItem(kEditText), Qt::Key_Escape); }},
@@ -189,8 +190,7 @@ TEST(ModalDialog, CancelEscAndCloseBoxEndWithoutExchange)
     }
 }
 
-TEST(ModalDialog, EnterPressesTheFocusedOrTheDefaultButton)
-{
+TEST(ModalDialog, EnterPressesTheFocusedOrTheDefaultButton) {
     {
         SCOPED_TRACE("default button");
         CSampleDlg dlg;
@@ -223,8 +223,7 @@ TEST(ModalDialog, EnterPressesTheFocusedOrTheDefaultButton)
     }
 }
 
-TEST(ModalDialog, AnActionThatLeavesTheDialogOpenIsClosedWithCancel)
-{
+TEST(ModalDialog, AnActionThatLeavesTheDialogOpenIsClosedWithCancel) {
     CSampleDlg dlg;
     CModalScript script;
     script.Dialog([](CDialog&) {});
@@ -232,8 +231,7 @@ TEST(ModalDialog, AnActionThatLeavesTheDialogOpenIsClosedWithCancel)
     EXPECT_TRUE(script.Records()[0].leftOpen);
 }
 
-TEST(ModalDialog, UnscriptedRunsGetDefaultAnswersAndAreCounted)
-{
+TEST(ModalDialog, UnscriptedRunsGetDefaultAnswersAndAreCounted) {
     CModalScript script;
     CSampleDlg dlg;
     EXPECT_EQ(dlg.DoModal(), kCancel);
@@ -241,8 +239,7 @@ TEST(ModalDialog, UnscriptedRunsGetDefaultAnswersAndAreCounted)
     EXPECT_EQ(script.Unscripted(), 2);
 }
 
-TEST(ModalDialog, ControlsArePlacedInDialogUnitsOfTheFont)
-{
+TEST(ModalDialog, ControlsArePlacedInDialogUnitsOfTheFont) {
     CSampleDlg dlg;
     CModalScript script;
     script.Dialog([](CDialog& d) {
@@ -261,8 +258,7 @@ TEST(ModalDialog, ControlsArePlacedInDialogUnitsOfTheFont)
     dlg.DoModal();
 }
 
-TEST(DialogUnits, ConversionRoundsToTheNearestPixel)
-{
+TEST(DialogUnits, ConversionRoundsToTheNearestPixel) {
     const CBaseUnits u{6, 13};
     EXPECT_EQ(DluToPixelsX(4, u), 6);
     EXPECT_EQ(DluToPixelsX(50, u), 75);
@@ -272,8 +268,7 @@ TEST(DialogUnits, ConversionRoundsToTheNearestPixel)
     EXPECT_EQ(DluToPixelsX(-1, u), -2);
 }
 
-TEST(SpinButton, ArrowsStayInTheRangeAndTypedTextIsNotCompared)
-{
+TEST(SpinButton, ArrowsStayInTheRangeAndTypedTextIsNotCompared) {
     CSampleDlg dlg;
     dlg.m_nNumber = 99;
     CModalScript script;
@@ -301,8 +296,7 @@ TEST(SpinButton, ArrowsStayInTheRangeAndTypedTextIsNotCompared)
     EXPECT_EQ(dlg.m_nNumber, 150);
 }
 
-TEST(Owner, ADialogWithoutParentIsOwnedByTheRunningDialog)
-{
+TEST(Owner, ADialogWithoutParentIsOwnedByTheRunningDialog) {
     CSampleDlg outer;
     QWidget* innerOwner = nullptr;
     CSampleDlg* found = nullptr;
@@ -313,7 +307,8 @@ TEST(Owner, ADialogWithoutParentIsOwnedByTheRunningDialog)
         script.Dialog([&](CDialog& i) {
             innerOwner = i.GetOwner();
             found = i.FindOwner<CSampleDlg>();
-            i.MessageBox(QStringLiteral("сообщение"), QStringLiteral("Заголовок"), MsgIcon::Information);
+            i.MessageBox(QStringLiteral("сообщение"), QStringLiteral("Заголовок"),
+                         MsgIcon::Information);
             wt::ClickButton(i, kCancel);
         });
         d.SetWindowText(QStringLiteral("Внешний"));
@@ -327,14 +322,14 @@ TEST(Owner, ADialogWithoutParentIsOwnedByTheRunningDialog)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].caption, QStringLiteral("Заголовок"));
     EXPECT_EQ(messages[0].icon, MsgIcon::Information);
-    EXPECT_EQ(script.Records(CModalRecord::Kind::Dialog)[1].ownerCaption, QStringLiteral("Внешний"));
+    EXPECT_EQ(script.Records(CModalRecord::Kind::Dialog)[1].ownerCaption,
+              QStringLiteral("Внешний"));
 }
 
 // A grid set up the way the program's dialogs set theirs up.
 class GridTest : public ::testing::Test {
 protected:
-    void Run(const std::function<void(CDialog&, CGridCtrl&)>& body)
-    {
+    void Run(const std::function<void(CDialog&, CGridCtrl&)>& body) {
         CSampleDlg dlg;
         CModalScript script;
         script.Dialog([&](CDialog& d) {
@@ -345,8 +340,7 @@ protected:
     }
 };
 
-TEST_F(GridTest, FixedRowAndColumnHoldHeadersAndCellsKeepTexts)
-{
+TEST_F(GridTest, FixedRowAndColumnHoldHeadersAndCellsKeepTexts) {
     Run([](CDialog& d, CGridCtrl& g) {
         g.SetNormalCellBackground(QColor(255, 255, 224));
         g.EnableRowResize(false);
@@ -383,8 +377,7 @@ TEST_F(GridTest, FixedRowAndColumnHoldHeadersAndCellsKeepTexts)
     });
 }
 
-TEST_F(GridTest, TypingIntoCellsAndPickingComboOptions)
-{
+TEST_F(GridTest, TypingIntoCellsAndPickingComboOptions) {
     Run([](CDialog&, CGridCtrl& g) {
         g.SetFixedRowCount(1);
         g.SetRowCount(3);
@@ -412,8 +405,7 @@ TEST_F(GridTest, TypingIntoCellsAndPickingComboOptions)
     });
 }
 
-TEST_F(GridTest, AnEditInProgressIsKeptWhenAButtonIsPressed)
-{
+TEST_F(GridTest, AnEditInProgressIsKeptWhenAButtonIsPressed) {
     CSampleDlg dlg;
     CModalScript script;
     QString seen;
@@ -434,8 +426,7 @@ TEST_F(GridTest, AnEditInProgressIsKeptWhenAButtonIsPressed)
     EXPECT_EQ(seen, QStringLiteral("17"));
 }
 
-TEST_F(GridTest, FocusCellIsSetWithoutKeyboardFocusOnlyOnOrdinaryCells)
-{
+TEST_F(GridTest, FocusCellIsSetWithoutKeyboardFocusOnlyOnOrdinaryCells) {
     Run([](CDialog& d, CGridCtrl& g) {
         g.SetFixedRowCount(1);
         g.SetRowCount(4);
@@ -451,10 +442,10 @@ TEST_F(GridTest, FocusCellIsSetWithoutKeyboardFocusOnlyOnOrdinaryCells)
     });
 }
 
-TEST(Menu, GreyedCommandsDoNothingAndEnabledOnesRun)
-{
+TEST(Menu, GreyedCommandsDoNothingAndEnabledOnesRun) {
     CDialogTemplate t = SampleTemplate();
-    t.menu = {{QStringLiteral("Файл"), {{QStringLiteral("Открыть"), 32776}, {{}, 0}, {QStringLiteral("Выход"), 32771}}},
+    t.menu = {{QStringLiteral("Файл"),
+               {{QStringLiteral("Открыть"), 32776}, {{}, 0}, {QStringLiteral("Выход"), 32771}}},
               {QStringLiteral("Настройки"), {{QStringLiteral("Подписи столбцов"), 32778}}}};
     CDialog dlg(t);
     int captions = 0;
@@ -483,15 +474,13 @@ TEST(Menu, GreyedCommandsDoNothingAndEnabledOnesRun)
     dlg.DoModal();
 }
 
-void WriteBytes(const QString& path)
-{
+void WriteBytes(const QString& path) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("x");
 }
 
-TEST(FileDialog, DefaultExtensionFilterAndOverwriteQuestion)
-{
+TEST(FileDialog, DefaultExtensionFilterAndOverwriteQuestion) {
     QTemporaryDir dir;
     const QString existing = dir.filePath(QStringLiteral("old.txt"));
     {
@@ -500,8 +489,8 @@ TEST(FileDialog, DefaultExtensionFilterAndOverwriteQuestion)
         f.write("x");
     }
     const QString filter = QStringLiteral("Text files (*.txt)|*.txt||");
-    CFileDialog save(false, QStringLiteral(".txt"), QString(), CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt,
-                     filter);
+    CFileDialog save(false, QStringLiteral(".txt"), QString(),
+                     CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt, filter);
     EXPECT_EQ(save.QtFilter(), QStringLiteral("Text files (*.txt)"));
     EXPECT_EQ(save.Complete(QStringLiteral("/a/b")), QStringLiteral("/a/b.txt"));
     EXPECT_EQ(save.Complete(QStringLiteral("/a/b.dat")), QStringLiteral("/a/b.dat"));
@@ -546,7 +535,8 @@ TEST(FileDialog, DefaultExtensionFilterAndOverwriteQuestion)
     }
     {
         SCOPED_TRACE("open dialog never asks");
-        CFileDialog open(true, QStringLiteral(".txt"), QString(), CFileDialog::kOverwritePrompt, filter);
+        CFileDialog open(true, QStringLiteral(".txt"), QString(), CFileDialog::kOverwritePrompt,
+                         filter);
         CModalScript script;
         script.File(existing);
         EXPECT_EQ(open.DoModal(), kOk);
@@ -556,8 +546,7 @@ TEST(FileDialog, DefaultExtensionFilterAndOverwriteQuestion)
     }
 }
 
-TEST(Seam, BeepAndLinksAreRecorded)
-{
+TEST(Seam, BeepAndLinksAreRecorded) {
     CModalScript script;
     script.Url(kUrlNoHandler);
     Beep();
@@ -570,8 +559,7 @@ TEST(Seam, BeepAndLinksAreRecorded)
 }  // namespace
 
 namespace {
-TEST_F(GridTest, FocusCellKeepsTheCellBackground)
-{
+TEST_F(GridTest, FocusCellKeepsTheCellBackground) {
     Run([](CDialog& d, CGridCtrl& g) {
         g.SetNormalCellBackground(QColor(255, 255, 224));
         g.EnableSelection(false);
@@ -600,8 +588,7 @@ TEST_F(GridTest, FocusCellKeepsTheCellBackground)
 }  // namespace
 
 namespace {
-TEST_F(GridTest, TheFirstKeyTypedIntoACellStartsItsEdit)
-{
+TEST_F(GridTest, TheFirstKeyTypedIntoACellStartsItsEdit) {
     Run([](CDialog& d, CGridCtrl& g) {
         g.EnableSelection(false);
         g.SetFixedRowCount(1);
@@ -609,7 +596,8 @@ TEST_F(GridTest, TheFirstKeyTypedIntoACellStartsItsEdit)
         g.SetColumnCount(2);
         g.SetItemText(1, 0, QStringLiteral("old"));
         g.SetCellCombo(1, 1, {QStringLiteral(">="), QStringLiteral("="), QStringLiteral("<=")});
-        for (const auto& [col, typed] : {std::pair{0, QStringLiteral("12")}, std::pair{1, QStringLiteral("<=")}}) {
+        for (const auto& [col, typed] :
+             {std::pair{0, QStringLiteral("12")}, std::pair{1, QStringLiteral("<=")}}) {
             wt::ClickCell(g, 1, col);
             g.setFocus();
             QTest::keyClick(&g, typed[0].toLatin1());
@@ -632,8 +620,7 @@ TEST_F(GridTest, TheFirstKeyTypedIntoACellStartsItsEdit)
 }  // namespace
 
 namespace {
-TEST_F(GridTest, AComboCellOptionPickedWithTheMouseIsKept)
-{
+TEST_F(GridTest, AComboCellOptionPickedWithTheMouseIsKept) {
     Run([](CDialog& d, CGridCtrl& g) {
         g.EnableSelection(false);
         g.SetFixedRowCount(1);
@@ -648,7 +635,8 @@ TEST_F(GridTest, AComboCellOptionPickedWithTheMouseIsKept)
         QStyleOptionComboBox option;
         option.initFrom(combo);
         option.editable = combo->isEditable();
-        const QRect arrow = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo);
+        const QRect arrow = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                           QStyle::SC_ComboBoxArrow, combo);
         QTest::mouseClick(combo, Qt::LeftButton, {}, arrow.center());
         QAbstractItemView* list = combo->view();
         ASSERT_TRUE(QTest::qWaitFor([list]() { return list->isVisible(); }, 1000));

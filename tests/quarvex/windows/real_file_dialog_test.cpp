@@ -28,16 +28,15 @@ namespace {
 // Runs each step on the next modal window that opens, in order, while the caller's modal run goes on.
 class CModalSteps {
 public:
-    explicit CModalSteps(std::vector<std::function<void(QWidget&)>> steps) : m_steps(std::move(steps))
-    {
+    explicit CModalSteps(std::vector<std::function<void(QWidget&)>> steps)
+        : m_steps(std::move(steps)) {
         QObject::connect(&m_timer, &QTimer::timeout, [this]() { Poll(); });
         m_timer.start(10);
     }
     bool AllDone() const { return m_next == m_steps.size(); }
 
 private:
-    void Poll()
-    {
+    void Poll() {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal == nullptr || modal == m_last || !modal->isVisible() || AllDone()) return;
         m_last = modal;
@@ -51,13 +50,13 @@ private:
 };
 
 // Types a name into the file dialog's name box and presses Enter, as a person would.
-void ChooseName(QWidget& window, const QString& name, const QString& caption)
-{
+void ChooseName(QWidget& window, const QString& name, const QString& caption) {
     auto* dialog = qobject_cast<QFileDialog*>(&window);
     ASSERT_NE(dialog, nullptr) << "not a file dialog: " << window.metaObject()->className();
     EXPECT_EQ(dialog->windowTitle(), caption);
     EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("Text files (*.txt)")});
-    for (const QCheckBox* box : dialog->findChildren<QCheckBox*>()) EXPECT_FALSE(box->isVisible()) << "a check box is shown";
+    for (const QCheckBox* box : dialog->findChildren<QCheckBox*>())
+        EXPECT_FALSE(box->isVisible()) << "a check box is shown";
     auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(edit, nullptr);
     edit->setFocus();
@@ -65,8 +64,7 @@ void ChooseName(QWidget& window, const QString& name, const QString& caption)
     QTest::keyClick(edit, Qt::Key_Return);
 }
 
-void Answer(QWidget& window, QMessageBox::ButtonRole role, const QString& expectedText)
-{
+void Answer(QWidget& window, QMessageBox::ButtonRole role, const QString& expectedText) {
     auto* box = qobject_cast<QMessageBox*>(&window);
     ASSERT_NE(box, nullptr) << "not a message box: " << window.metaObject()->className();
     EXPECT_EQ(box->text(), expectedText);
@@ -85,11 +83,12 @@ const QString kExtension = QString::fromUtf8(CQuarvexDlg::FILE_EXTENSION);
 
 }  // namespace
 
-TEST(RealFileDialog, SpeaksRussianLikeTheRestOfTheProgram)
-{
-    ASSERT_TRUE(CQuarvexApp::LoadToolkitTranslation()) << "the toolkit's Russian translation is not installed";
+TEST(RealFileDialog, SpeaksRussianLikeTheRestOfTheProgram) {
+    ASSERT_TRUE(CQuarvexApp::LoadToolkitTranslation())
+        << "the toolkit's Russian translation is not installed";
     EXPECT_TRUE(CQuarvexApp::LoadToolkitTranslation()) << "a second call loads nothing more";
-    CFileDialog dialog(false, kExtension, QString(), CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt, kFilter);
+    CFileDialog dialog(false, kExtension, QString(),
+                       CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt, kFilter);
     QStringList buttons;
     CModalSteps steps({[&](QWidget& w) {
         for (const QPushButton* b : w.findChildren<QPushButton*>())
@@ -98,12 +97,13 @@ TEST(RealFileDialog, SpeaksRussianLikeTheRestOfTheProgram)
     }});
     EXPECT_EQ(dialog.DoModal(), platform::kCancel);
     EXPECT_TRUE(steps.AllDone());
-    EXPECT_TRUE(buttons.contains(QStringLiteral("Отмена"))) << buttons.join(QLatin1Char(',')).toStdString();
-    EXPECT_TRUE(buttons.contains(QStringLiteral("Сохранить"))) << buttons.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(buttons.contains(QStringLiteral("Отмена")))
+        << buttons.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(buttons.contains(QStringLiteral("Сохранить")))
+        << buttons.join(QLatin1Char(',')).toStdString();
 }
 
-TEST(RealFileDialog, SaveAddsTheExtensionAndAsksBeforeReplacing)
-{
+TEST(RealFileDialog, SaveAddsTheExtensionAndAsksBeforeReplacing) {
     CQuarvexApp::LoadToolkitTranslation();
     QTemporaryDir dir;
     const QString existing = dir.filePath(QStringLiteral("old.txt"));
@@ -116,7 +116,8 @@ TEST(RealFileDialog, SaveAddsTheExtensionAndAsksBeforeReplacing)
     const QString question = QStringLiteral("Файл old.txt уже существует.\nЗаменить его?");
     {
         SCOPED_TRACE("a new name without extension");
-        CFileDialog dialog(false, kExtension, QString(), CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt, kFilter);
+        CFileDialog dialog(false, kExtension, QString(),
+                           CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt, kFilter);
         CModalSteps steps({[&](QWidget& w) {
             SaveWindowPicture(&w, QStringLiteral("file_dialog_save"));
             ChooseName(w, dir.filePath(QStringLiteral("new")), save);
@@ -127,7 +128,8 @@ TEST(RealFileDialog, SaveAddsTheExtensionAndAsksBeforeReplacing)
     }
     {
         SCOPED_TRACE("an existing file typed without extension: No, then Yes");
-        CFileDialog dialog(false, kExtension, QString(), CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt, kFilter);
+        CFileDialog dialog(false, kExtension, QString(),
+                           CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt, kFilter);
         CModalSteps steps({
             [&](QWidget& w) { ChooseName(w, dir.filePath(QStringLiteral("old")), save); },
             [&](QWidget& w) {
@@ -143,8 +145,11 @@ TEST(RealFileDialog, SaveAddsTheExtensionAndAsksBeforeReplacing)
     }
     {
         SCOPED_TRACE("open: an existing file typed without extension, never a question");
-        CFileDialog dialog(true, kExtension, QString(), CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt, kFilter);
-        CModalSteps steps({[&](QWidget& w) { ChooseName(w, dir.filePath(QStringLiteral("old")), QStringLiteral("Открыть")); }});
+        CFileDialog dialog(true, kExtension, QString(),
+                           CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt, kFilter);
+        CModalSteps steps({[&](QWidget& w) {
+            ChooseName(w, dir.filePath(QStringLiteral("old")), QStringLiteral("Открыть"));
+        }});
         EXPECT_EQ(dialog.DoModal(), platform::kOk);
         EXPECT_TRUE(steps.AllDone());
         EXPECT_EQ(dialog.GetPathName(), existing);

@@ -27,8 +27,7 @@ using platform::CModalScript;
 namespace {
 
 // The texts of a window that do not fit their controls, one line each ("" when all fit).
-std::string ClippedTexts(const QWidget& window)
-{
+std::string ClippedTexts(const QWidget& window) {
     std::string faults;
     auto report = [&faults](const QWidget* w, const QString& text, QSize need, QSize room) {
         faults += "\"" + text.toStdString() + "\" (" + w->objectName().toStdString() + ") needs " +
@@ -41,13 +40,17 @@ std::string ClippedTexts(const QWidget& window)
         const QRect room = label->contentsRect();
         QSize need;
         if (label->wordWrap()) {
-            need = metrics.boundingRect(QRect(0, 0, room.width(), 10000), Qt::TextWordWrap, label->text()).size();
+            need =
+                metrics
+                    .boundingRect(QRect(0, 0, room.width(), 10000), Qt::TextWordWrap, label->text())
+                    .size();
         } else {
             // One line: as wide as its ink reaches (the advance of the last letter may end in
             // empty space), as high as ascent plus descent.
             need = QSize(metrics.tightBoundingRect(label->text()).right() + 1, metrics.height());
         }
-        if (need.width() > room.width() || need.height() > room.height()) report(label, label->text(), need, room.size());
+        if (need.width() > room.width() || need.height() > room.height())
+            report(label, label->text(), need, room.size());
     }
     for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
         if (!button->isVisibleTo(&window) || button->text().isEmpty()) continue;
@@ -58,7 +61,8 @@ std::string ClippedTexts(const QWidget& window)
         // that has nothing to do with the text, so only the text and its margins count there.
         if (qobject_cast<const QPushButton*>(button) != nullptr) {
             const int text = QFontMetrics(button->font()).horizontalAdvance(button->text());
-            if (text + 8 > room.width()) report(button, button->text(), QSize(text + 8, need.height()), room);
+            if (text + 8 > room.width())
+                report(button, button->text(), QSize(text + 8, need.height()), room);
             continue;
         }
         if (need.width() > room.width()) report(button, button->text(), need, room);
@@ -72,8 +76,7 @@ std::string ClippedTexts(const QWidget& window)
 
 // Opens a dialog inside the running editor and checks its texts.
 template <class Dialog, class Prepare>
-void CheckDialogInEditor(const char* name, Prepare prepare)
-{
+void CheckDialogInEditor(const char* name, Prepare prepare) {
     CModalScript script;
     wt::RunEditor(script, [&](CQuarvexDlg& editor) {
         EXPECT_EQ(ClippedTexts(editor), "") << "editor";
@@ -89,8 +92,7 @@ void CheckDialogInEditor(const char* name, Prepare prepare)
 
 }  // namespace
 
-TEST(TextFit, EditorAndItsDialogs)
-{
+TEST(TextFit, EditorAndItsDialogs) {
     auto nothing = [](CQuarvexDlg&) {};
     CheckDialogInEditor<CSizeDlg>("size dialog", nothing);
     CheckDialogInEditor<CCaptionsDlg>("captions dialog", nothing);
@@ -99,8 +101,7 @@ TEST(TextFit, EditorAndItsDialogs)
     CheckDialogInEditor<CAboutDlg>("about box", nothing);
 }
 
-TEST(TextFit, KeyElementDialog)
-{
+TEST(TextFit, KeyElementDialog) {
     CModalScript script;
     std::string faults = "not opened";
     script.Dialog([&faults](CDialog& d) { faults = ClippedTexts(d); });
@@ -112,8 +113,7 @@ TEST(TextFit, KeyElementDialog)
     EXPECT_EQ(faults, "");
 }
 
-TEST(TextFit, ResultsWindow)
-{
+TEST(TextFit, ResultsWindow) {
     CTypedProblem problem;
     problem.SetSize(1, 1);
     problem.MatrixCell(1, 0) = "1";

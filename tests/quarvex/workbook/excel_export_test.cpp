@@ -11,8 +11,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::tm Time(int year, int month, int day, int hour, int minute, int second)
-{
+std::tm Time(int year, int month, int day, int hour, int minute, int second) {
     std::tm t{};
     t.tm_year = year - 1900;
     t.tm_mon = month - 1;
@@ -23,8 +22,7 @@ std::tm Time(int year, int month, int day, int hour, int minute, int second)
     return t;
 }
 
-fs::path FreshFolder(const std::string& name)
-{
+fs::path FreshFolder(const std::string& name) {
     const fs::path folder = fs::path(LP_BINARY_DIR) / "test-output" / "excel_export" / name;
     fs::remove_all(folder);
     fs::create_directories(folder);
@@ -36,17 +34,15 @@ const std::vector<CSnapshot> kRun = {
     {{"Базис", "БП", "x 1"}, {"x1", "3.500", "1.000"}, {"ИС", "3.500", "0.000"}},
 };
 
-std::size_t FileCount(const fs::path& folder)
-{
+std::size_t FileCount(const fs::path& folder) {
     std::size_t n = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++n;
     return n;
 }
 
-} // namespace
+}  // namespace
 
-TEST(ExcelExport, FileNamesCarryProgramDateAndTime)
-{
+TEST(ExcelExport, FileNamesCarryProgramDateAndTime) {
     struct Case {
         std::tm time;
         int counter;
@@ -60,8 +56,7 @@ TEST(ExcelExport, FileNamesCarryProgramDateAndTime)
     for (const Case& c : cases) EXPECT_EQ(ExportFileName(c.time, c.counter), c.name);
 }
 
-TEST(ExcelExport, TakenNamesAreSkipped)
-{
+TEST(ExcelExport, TakenNamesAreSkipped) {
     const std::tm t = Time(2026, 12, 22, 14, 5, 33);
     std::vector<std::string> asked;
     const std::string path = ChooseExportPath("/docs", t, [&asked](const std::string& p) {
@@ -73,8 +68,7 @@ TEST(ExcelExport, TakenNamesAreSkipped)
     EXPECT_EQ(asked[0], "/docs/quarvex-2026-12-22-14-05-33.xlsx");
 }
 
-TEST(ExcelExport, EachPressWritesANewWorkbookAndOpensIt)
-{
+TEST(ExcelExport, EachPressWritesANewWorkbookAndOpensIt) {
     const fs::path folder = FreshFolder("opened");
     const std::tm t = Time(2026, 12, 22, 14, 5, 33);
     std::vector<std::string> opened;
@@ -103,26 +97,28 @@ TEST(ExcelExport, EachPressWritesANewWorkbookAndOpensIt)
     EXPECT_EQ(two->Cell("B9")->text, "3.500");
 }
 
-TEST(ExcelExport, NoProgramForTheWorkbookSaysWhereItWasSaved)
-{
+TEST(ExcelExport, NoProgramForTheWorkbookSaysWhereItWasSaved) {
     const fs::path folder = FreshFolder("not_started");
-    const CExcelExport result = ExportSnapshots(folder.string(), Time(2026, 12, 22, 14, 5, 33), kRun, 1, 1,
-                                                [](const std::string&) { return false; });
+    const CExcelExport result =
+        ExportSnapshots(folder.string(), Time(2026, 12, 22, 14, 5, 33), kRun, 1, 1,
+                        [](const std::string&) { return false; });
     EXPECT_EQ(result.m_result, CExcelExport::Result::NotStarted);
-    EXPECT_EQ(result.m_strMessage, "Cannot start Excel.\nThe workbook was saved as " + result.m_strPath);
+    EXPECT_EQ(result.m_strMessage,
+              "Cannot start Excel.\nThe workbook was saved as " + result.m_strPath);
     EXPECT_TRUE(fs::exists(result.m_strPath));
 }
 
-TEST(ExcelExport, WorkbookThatCannotBeWrittenIsNotOpened)
-{
+TEST(ExcelExport, WorkbookThatCannotBeWrittenIsNotOpened) {
     const fs::path folder = FreshFolder("not_written");
     const fs::path missing = folder / "gone";
     bool openCalled = false;
-    const CExcelExport result = ExportSnapshots(missing.string(), Time(2026, 12, 22, 14, 5, 33), kRun, 1, 1,
-                                                [&openCalled](const std::string&) { return openCalled = true; });
+    const CExcelExport result =
+        ExportSnapshots(missing.string(), Time(2026, 12, 22, 14, 5, 33), kRun, 1, 1,
+                        [&openCalled](const std::string&) { return openCalled = true; });
     EXPECT_EQ(result.m_result, CExcelExport::Result::NotWritten);
     EXPECT_FALSE(openCalled);
-    EXPECT_NE(result.m_strMessage.find("Cannot write the workbook"), std::string::npos) << result.m_strMessage;
+    EXPECT_NE(result.m_strMessage.find("Cannot write the workbook"), std::string::npos)
+        << result.m_strMessage;
     EXPECT_NE(result.m_strMessage.find(result.m_strPath), std::string::npos) << result.m_strMessage;
     EXPECT_FALSE(fs::exists(missing));
     EXPECT_EQ(FileCount(folder), 0u);

@@ -1,9 +1,9 @@
 // The workbook of a results run, read back from the written .xlsx: where the blocks are, what the
 // cells hold and as what type, borders, column widths, and what happens when writing fails.
+#include "quarvex/results/workbook.h"
 #include "quarvex/editor/typed_problem.h"
 #include "quarvex/engine/problem_store.h"
 #include "quarvex/results/results_run.h"
-#include "quarvex/results/workbook.h"
 #include "xlsx_reader.h"
 
 #include <gtest/gtest.h>
@@ -16,15 +16,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path OutputFolder()
-{
+fs::path OutputFolder() {
     const fs::path folder = fs::path(LP_BINARY_DIR) / "test-output" / "workbook";
     fs::create_directories(folder);
     return folder;
 }
 
-fs::path FreshFile(const std::string& name)
-{
+fs::path FreshFile(const std::string& name) {
     const fs::path file = OutputFolder() / name;
     fs::remove_all(file);
     return file;
@@ -32,8 +30,7 @@ fs::path FreshFile(const std::string& name)
 
 // A tableau of m = 2 rows and N = 4 variables as the results grid shows it; `step` makes the
 // numbers of each snapshot different so that a block in the wrong place is seen.
-CSnapshot Tableau24(int step)
-{
+CSnapshot Tableau24(int step) {
     const std::string s = std::to_string(step);
     return {
         {"Базис", "БП", "x 1", "x 2", "x 3", "x 4"},
@@ -43,25 +40,23 @@ CSnapshot Tableau24(int step)
     };
 }
 
-std::string ReadWhole(const fs::path& file)
-{
+std::string ReadWhole(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
 }
 
-std::vector<fs::path> FilesIn(const fs::path& folder)
-{
+std::vector<fs::path> FilesIn(const fs::path& folder) {
     std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(folder))
+        files.push_back(entry.path().filename());
     return files;
 }
 
-} // namespace
+}  // namespace
 
-TEST(SnapshotsWorkbook, OneBlockRightAfterOpening)
-{
+TEST(SnapshotsWorkbook, OneBlockRightAfterOpening) {
     const fs::path file = FreshFile("one_block.xlsx");
     ASSERT_TRUE(WriteSnapshotsWorkbook(file.string(), {Tableau24(0)}, 2, 4));
     const auto sheet = ReadXlsx(file.string());
@@ -86,10 +81,10 @@ TEST(SnapshotsWorkbook, OneBlockRightAfterOpening)
     }
 }
 
-TEST(SnapshotsWorkbook, BlocksFollowEachOtherWithOneEmptyRow)
-{
+TEST(SnapshotsWorkbook, BlocksFollowEachOtherWithOneEmptyRow) {
     const fs::path file = FreshFile("three_blocks.xlsx");
-    ASSERT_TRUE(WriteSnapshotsWorkbook(file.string(), {Tableau24(0), Tableau24(1), Tableau24(2)}, 2, 4));
+    ASSERT_TRUE(
+        WriteSnapshotsWorkbook(file.string(), {Tableau24(0), Tableau24(1), Tableau24(2)}, 2, 4));
     const auto sheet = ReadXlsx(file.string());
     ASSERT_TRUE(sheet.has_value());
 
@@ -109,14 +104,15 @@ TEST(SnapshotsWorkbook, BlocksFollowEachOtherWithOneEmptyRow)
             }
         }
         // The row after each block stays empty and unformatted.
-        for (int c = 0; c < 7; ++c) EXPECT_EQ(sheet->Cell(CellRef(top + 5, c)), nullptr) << CellRef(top + 5, c);
+        for (int c = 0; c < 7; ++c)
+            EXPECT_EQ(sheet->Cell(CellRef(top + 5, c)), nullptr) << CellRef(top + 5, c);
         // Nothing right of the block.
-        for (int r = top; r < top + 5; ++r) EXPECT_EQ(sheet->Cell(CellRef(r, 6)), nullptr) << CellRef(r, 6);
+        for (int r = top; r < top + 5; ++r)
+            EXPECT_EQ(sheet->Cell(CellRef(r, 6)), nullptr) << CellRef(r, 6);
     }
 }
 
-TEST(SnapshotsWorkbook, TitlesCountStepsBeyondNine)
-{
+TEST(SnapshotsWorkbook, TitlesCountStepsBeyondNine) {
     std::vector<CSnapshot> run;
     for (int k = 0; k < 12; ++k) run.push_back(Tableau24(k));
     const fs::path file = FreshFile("twelve_blocks.xlsx");
@@ -130,10 +126,10 @@ TEST(SnapshotsWorkbook, TitlesCountStepsBeyondNine)
 
 // Texts a spreadsheet would otherwise read as dates, numbers, booleans or formulas come back
 // exactly as the grid showed them, stored as text cells in text-formatted cells.
-TEST(SnapshotsWorkbook, EveryTextStaysText)
-{
-    const std::vector<std::string> texts = {"7/2", "3.500", "-1/3", "3 1/2", "0.500M-3.000", "-2.000M-1.000",
-                                            "0", "007", "1e5", "TRUE", "=1+1", "-M+1/2", "1/12", "x 1"};
+TEST(SnapshotsWorkbook, EveryTextStaysText) {
+    const std::vector<std::string> texts = {
+        "7/2", "3.500", "-1/3", "3 1/2", "0.500M-3.000", "-2.000M-1.000", "0",
+        "007", "1e5",   "TRUE", "=1+1",  "-M+1/2",       "1/12",          "x 1"};
     // m = 0, N = number of texts - 2: one header row of texts and an index row.
     const int N = static_cast<int>(texts.size()) - 2;
     CSnapshot snapshot = {texts, CSnapshotRow(texts.size(), "5")};
@@ -147,7 +143,8 @@ TEST(SnapshotsWorkbook, EveryTextStaysText)
             ASSERT_NE(cell, nullptr) << CellRef(row, c);
             EXPECT_EQ(cell->type, "s") << CellRef(row, c);
             EXPECT_EQ(sheet->FormatOf(*cell), "@") << CellRef(row, c);
-            EXPECT_EQ(cell->text, row == 3 ? texts[static_cast<std::size_t>(c)] : "5") << CellRef(row, c);
+            EXPECT_EQ(cell->text, row == 3 ? texts[static_cast<std::size_t>(c)] : "5")
+                << CellRef(row, c);
         }
     }
     // What a spreadsheet reader makes of the sheet: the same texts, in the same order.
@@ -157,8 +154,7 @@ TEST(SnapshotsWorkbook, EveryTextStaysText)
     EXPECT_NE(csv.find(headerLine), std::string::npos) << csv;
 }
 
-TEST(SnapshotsWorkbook, EmptyGridCellIsAnEmptyTextCellInsideTheBorders)
-{
+TEST(SnapshotsWorkbook, EmptyGridCellIsAnEmptyTextCellInsideTheBorders) {
     CSnapshot snapshot = Tableau24(0);
     snapshot[1][3] = "";
     const fs::path file = FreshFile("empty_cell.xlsx");
@@ -173,8 +169,7 @@ TEST(SnapshotsWorkbook, EmptyGridCellIsAnEmptyTextCellInsideTheBorders)
     EXPECT_EQ(sheet->BorderOf(*cell)->left, "thin");
 }
 
-TEST(SnapshotsWorkbook, ThinBordersOnEveryEdgeOfTheBlockAndNowhereElse)
-{
+TEST(SnapshotsWorkbook, ThinBordersOnEveryEdgeOfTheBlockAndNowhereElse) {
     const fs::path file = FreshFile("borders.xlsx");
     ASSERT_TRUE(WriteSnapshotsWorkbook(file.string(), {Tableau24(0), Tableau24(1)}, 2, 4));
     const auto sheet = ReadXlsx(file.string());
@@ -201,17 +196,18 @@ TEST(SnapshotsWorkbook, ThinBordersOnEveryEdgeOfTheBlockAndNowhereElse)
     EXPECT_EQ(sheet->Cell("G3"), nullptr);
 }
 
-TEST(SnapshotsWorkbook, ColumnsAreWideEnoughForTheirLongestText)
-{
+TEST(SnapshotsWorkbook, ColumnsAreWideEnoughForTheirLongestText) {
     CSnapshot snapshot = Tableau24(0);
     snapshot[2][2] = "-123456789012/5";  // column C
     std::vector<CSnapshot> run = {snapshot};
-    for (int k = 1; k < 11; ++k) run.push_back(Tableau24(k));  // column A's longest is the title "Шаг 10"
+    for (int k = 1; k < 11; ++k)
+        run.push_back(Tableau24(k));  // column A's longest is the title "Шаг 10"
     const fs::path file = FreshFile("widths.xlsx");
     ASSERT_TRUE(WriteSnapshotsWorkbook(file.string(), run, 2, 4));
     const auto sheet = ReadXlsx(file.string());
     ASSERT_TRUE(sheet.has_value());
-    for (int c = 0; c < 6; ++c) ASSERT_TRUE(sheet->widths.count(c)) << "column " << ColumnName(c) << " not fitted";
+    for (int c = 0; c < 6; ++c)
+        ASSERT_TRUE(sheet->widths.count(c)) << "column " << ColumnName(c) << " not fitted";
     EXPECT_EQ(sheet->widths.count(6), 0u) << "a column outside the blocks was changed";
 
     // 15 characters, 13 of them digits one width each: the column must hold them all.
@@ -225,8 +221,7 @@ TEST(SnapshotsWorkbook, ColumnsAreWideEnoughForTheirLongestText)
     EXPECT_LT(sheet->widths.at(0), 12.0);
 }
 
-TEST(SnapshotsWorkbook, TextWidthCountsCharacters)
-{
+TEST(SnapshotsWorkbook, TextWidthCountsCharacters) {
     EXPECT_EQ(SpreadsheetTextWidth(""), 0.0);
     EXPECT_GT(SpreadsheetTextWidth("Шаг 10"), SpreadsheetTextWidth("Шаг 1"));
     // Two bytes per Cyrillic letter must not count double.
@@ -236,8 +231,7 @@ TEST(SnapshotsWorkbook, TextWidthCountsCharacters)
     EXPECT_GT(SpreadsheetTextWidth("a\xE2\x82"), 0.0);
 }
 
-TEST(SnapshotsWorkbook, ReplacesAnExistingFileWhenDone)
-{
+TEST(SnapshotsWorkbook, ReplacesAnExistingFileWhenDone) {
     const fs::path file = FreshFile("replace.xlsx");
     ASSERT_TRUE(WriteSnapshotsWorkbook(file.string(), {Tableau24(0), Tableau24(1)}, 2, 4));
     ASSERT_TRUE(WriteSnapshotsWorkbook(file.string(), {Tableau24(5)}, 2, 4));
@@ -249,8 +243,7 @@ TEST(SnapshotsWorkbook, ReplacesAnExistingFileWhenDone)
 
 // Refusals: a clear message naming the file, no file created, an existing file untouched, no
 // leftover partial file.
-TEST(SnapshotsWorkbook, RefusedWritesChangeNothing)
-{
+TEST(SnapshotsWorkbook, RefusedWritesChangeNothing) {
     const fs::path folder = OutputFolder() / "refusals";
     fs::remove_all(folder);
     fs::create_directories(folder);
@@ -281,10 +274,13 @@ TEST(SnapshotsWorkbook, RefusedWritesChangeNothing)
         {"negative size", existing, {}, -1, 4, "negative"},
     };
     for (const Case& c : cases) {
-        const CWorkbookResult result = WriteSnapshotsWorkbook(c.path.string(), c.snapshots, c.m, c.N);
+        const CWorkbookResult result =
+            WriteSnapshotsWorkbook(c.path.string(), c.snapshots, c.m, c.N);
         EXPECT_FALSE(result) << c.name;
-        EXPECT_NE(result.m_strError.find(c.path.string()), std::string::npos) << c.name << ": " << result.m_strError;
-        EXPECT_NE(result.m_strError.find(c.reasonPart), std::string::npos) << c.name << ": " << result.m_strError;
+        EXPECT_NE(result.m_strError.find(c.path.string()), std::string::npos)
+            << c.name << ": " << result.m_strError;
+        EXPECT_NE(result.m_strError.find(c.reasonPart), std::string::npos)
+            << c.name << ": " << result.m_strError;
         EXPECT_EQ(ReadWhole(existing), "keep me") << c.name;
         const std::vector<fs::path> left = FilesIn(folder);
         EXPECT_EQ(left, std::vector<fs::path>{"existing.xlsx"}) << c.name;
@@ -294,8 +290,7 @@ TEST(SnapshotsWorkbook, RefusedWritesChangeNothing)
 
 // A whole run of the engine, in both number modes: every snapshot the run recorded is in the
 // workbook exactly as the grid showed it.
-TEST(SnapshotsWorkbook, RunOfTheEngineInBothNumberModes)
-{
+TEST(SnapshotsWorkbook, RunOfTheEngineInBothNumberModes) {
     struct Case {
         int mode;
         const char* file;
@@ -325,7 +320,8 @@ TEST(SnapshotsWorkbook, RunOfTheEngineInBothNumberModes)
         ASSERT_GE(run.Snapshots().size(), 3u);
 
         const fs::path file = FreshFile(c.file);
-        ASSERT_TRUE(WriteSnapshotsWorkbook(file.string(), run.Snapshots(), store.m_nEquations, store.m_nColumns));
+        ASSERT_TRUE(WriteSnapshotsWorkbook(file.string(), run.Snapshots(), store.m_nEquations,
+                                           store.m_nColumns));
         const auto sheet = ReadXlsx(file.string());
         ASSERT_TRUE(sheet.has_value());
         const int m = store.m_nEquations;
@@ -334,7 +330,8 @@ TEST(SnapshotsWorkbook, RunOfTheEngineInBothNumberModes)
             const CSnapshot& snapshot = run.Snapshots()[k];
             for (std::size_t r = 0; r < snapshot.size(); ++r) {
                 for (std::size_t col = 0; col < snapshot[r].size(); ++col) {
-                    const std::string ref = CellRef(top + 1 + static_cast<int>(r), static_cast<int>(col));
+                    const std::string ref =
+                        CellRef(top + 1 + static_cast<int>(r), static_cast<int>(col));
                     const XlsxCell* cell = sheet->Cell(ref);
                     ASSERT_NE(cell, nullptr) << ref;
                     EXPECT_EQ(cell->text, snapshot[r][col]) << ref;

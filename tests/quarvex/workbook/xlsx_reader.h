@@ -29,27 +29,24 @@ struct XlsxBorder {
 };
 
 struct XlsxSheet {
-    std::map<std::string, XlsxCell> cells;    // by reference such as "A2"
-    std::map<int, double> widths;             // 0-based column -> width in character units
-    std::vector<XlsxStyle> styles;            // cellXfs
+    std::map<std::string, XlsxCell> cells;  // by reference such as "A2"
+    std::map<int, double> widths;           // 0-based column -> width in character units
+    std::vector<XlsxStyle> styles;          // cellXfs
     std::vector<XlsxBorder> borders;
-    std::map<int, std::string> numFmts;       // custom number formats by id
+    std::map<int, std::string> numFmts;  // custom number formats by id
 
-    const XlsxCell* Cell(const std::string& ref) const
-    {
+    const XlsxCell* Cell(const std::string& ref) const {
         auto it = cells.find(ref);
         return it == cells.end() ? nullptr : &it->second;
     }
-    const XlsxBorder* BorderOf(const XlsxCell& cell) const
-    {
+    const XlsxBorder* BorderOf(const XlsxCell& cell) const {
         if (cell.style < 0 || cell.style >= static_cast<int>(styles.size())) return nullptr;
         const int id = styles[static_cast<std::size_t>(cell.style)].borderId;
         if (id < 0 || id >= static_cast<int>(borders.size())) return nullptr;
         return &borders[static_cast<std::size_t>(id)];
     }
     // The number format of the cell's style: "@" for text, "General" for the default.
-    std::string FormatOf(const XlsxCell& cell) const
-    {
+    std::string FormatOf(const XlsxCell& cell) const {
         if (cell.style < 0 || cell.style >= static_cast<int>(styles.size())) return "?";
         const int id = styles[static_cast<std::size_t>(cell.style)].numFmtId;
         if (id == 0) return "General";
@@ -59,8 +56,7 @@ struct XlsxSheet {
     }
 };
 
-inline std::string RunCommand(const std::string& command)
-{
+inline std::string RunCommand(const std::string& command) {
     std::string out;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return out;
@@ -71,13 +67,11 @@ inline std::string RunCommand(const std::string& command)
     return out;
 }
 
-inline std::string ZipPart(const std::string& file, const std::string& part)
-{
+inline std::string ZipPart(const std::string& file, const std::string& part) {
     return RunCommand("unzip -p '" + file + "' '" + part + "' 2>/dev/null");
 }
 
-inline std::string XmlUnescape(std::string s)
-{
+inline std::string XmlUnescape(std::string s) {
     const std::pair<const char*, const char*> entities[] = {
         {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}};
     for (const auto& [from, to] : entities) {
@@ -91,28 +85,25 @@ inline std::string XmlUnescape(std::string s)
     return s;
 }
 
-inline std::string Attribute(const std::string& element, const std::string& name)
-{
+inline std::string Attribute(const std::string& element, const std::string& name) {
     const std::regex re("\\b" + name + "=\"([^\"]*)\"");
     std::smatch match;
     return std::regex_search(element, match, re) ? match[1].str() : std::string();
 }
 
 // Column letters of a 0-based column number: 0 -> A, 25 -> Z, 26 -> AA.
-inline std::string ColumnName(int column)
-{
+inline std::string ColumnName(int column) {
     std::string name;
-    for (int c = column + 1; c > 0; c = (c - 1) / 26) name.insert(name.begin(), static_cast<char>('A' + (c - 1) % 26));
+    for (int c = column + 1; c > 0; c = (c - 1) / 26)
+        name.insert(name.begin(), static_cast<char>('A' + (c - 1) % 26));
     return name;
 }
 
-inline std::string CellRef(int row1, int column0)
-{
+inline std::string CellRef(int row1, int column0) {
     return ColumnName(column0) + std::to_string(row1);
 }
 
-inline std::optional<XlsxSheet> ReadXlsx(const std::string& file)
-{
+inline std::optional<XlsxSheet> ReadXlsx(const std::string& file) {
     const std::string sheetXml = ZipPart(file, "xl/worksheets/sheet1.xml");
     if (sheetXml.empty()) return std::nullopt;
     XlsxSheet sheet;
@@ -121,16 +112,20 @@ inline std::optional<XlsxSheet> ReadXlsx(const std::string& file)
     const std::string sharedXml = ZipPart(file, "xl/sharedStrings.xml");
     const std::regex siRe("<si>([\\s\\S]*?)</si>");
     const std::regex tRe("<t(?: [^>]*)?>([\\s\\S]*?)</t>|<t/>");
-    for (auto it = std::sregex_iterator(sharedXml.begin(), sharedXml.end(), siRe); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(sharedXml.begin(), sharedXml.end(), siRe);
+         it != std::sregex_iterator(); ++it) {
         const std::string si = (*it)[1].str();
         std::string text;
-        for (auto t = std::sregex_iterator(si.begin(), si.end(), tRe); t != std::sregex_iterator(); ++t) text += (*t)[1].str();
+        for (auto t = std::sregex_iterator(si.begin(), si.end(), tRe); t != std::sregex_iterator();
+             ++t)
+            text += (*t)[1].str();
         shared.push_back(XmlUnescape(text));
     }
 
     const std::regex cellRe("<c ([^>]*?)(/>|>([\\s\\S]*?)</c>)");
     const std::regex vRe("<v>([\\s\\S]*?)</v>");
-    for (auto it = std::sregex_iterator(sheetXml.begin(), sheetXml.end(), cellRe); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(sheetXml.begin(), sheetXml.end(), cellRe);
+         it != std::sregex_iterator(); ++it) {
         const std::string attributes = (*it)[1].str();
         const std::string body = (*it)[3].str();
         XlsxCell cell;
@@ -150,7 +145,8 @@ inline std::optional<XlsxSheet> ReadXlsx(const std::string& file)
     }
 
     const std::regex colRe("<col ([^>]*)/>");
-    for (auto it = std::sregex_iterator(sheetXml.begin(), sheetXml.end(), colRe); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(sheetXml.begin(), sheetXml.end(), colRe);
+         it != std::sregex_iterator(); ++it) {
         const std::string a = (*it)[1].str();
         const int min = std::stoi(Attribute(a, "min"));
         const int max = std::stoi(Attribute(a, "max"));
@@ -159,16 +155,19 @@ inline std::optional<XlsxSheet> ReadXlsx(const std::string& file)
 
     const std::string stylesXml = ZipPart(file, "xl/styles.xml");
     const std::regex fmtRe("<numFmt ([^>]*)/>");
-    for (auto it = std::sregex_iterator(stylesXml.begin(), stylesXml.end(), fmtRe); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(stylesXml.begin(), stylesXml.end(), fmtRe);
+         it != std::sregex_iterator(); ++it) {
         const std::string a = (*it)[1].str();
-        sheet.numFmts[std::stoi(Attribute(a, "numFmtId"))] = XmlUnescape(Attribute(a, "formatCode"));
+        sheet.numFmts[std::stoi(Attribute(a, "numFmtId"))] =
+            XmlUnescape(Attribute(a, "formatCode"));
     }
     std::smatch section;
     const std::regex bordersRe("<borders[^>]*>([\\s\\S]*?)</borders>");
     if (std::regex_search(stylesXml, section, bordersRe)) {
         const std::string all = section[1].str();
         const std::regex borderRe("<border>([\\s\\S]*?)</border>|<border/>");
-        for (auto it = std::sregex_iterator(all.begin(), all.end(), borderRe); it != std::sregex_iterator(); ++it) {
+        for (auto it = std::sregex_iterator(all.begin(), all.end(), borderRe);
+             it != std::sregex_iterator(); ++it) {
             const std::string b = (*it)[1].str();
             XlsxBorder border;
             auto side = [&b](const std::string& name) {
@@ -187,7 +186,8 @@ inline std::optional<XlsxSheet> ReadXlsx(const std::string& file)
     if (std::regex_search(stylesXml, section, xfsRe)) {
         const std::string all = section[1].str();
         const std::regex xfRe("<xf ([^>]*?)/?>");
-        for (auto it = std::sregex_iterator(all.begin(), all.end(), xfRe); it != std::sregex_iterator(); ++it) {
+        for (auto it = std::sregex_iterator(all.begin(), all.end(), xfRe);
+             it != std::sregex_iterator(); ++it) {
             const std::string a = (*it)[1].str();
             XlsxStyle style;
             const std::string border = Attribute(a, "borderId");

@@ -21,187 +21,188 @@ namespace {
 using nlohmann::json;
 
 struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
+    int status = -1;
+    std::string out;
+    std::string err;
 };
 
 std::filesystem::path TempDir() {
-  static const auto dir = [] {
-    auto d = std::filesystem::temp_directory_path() /
-             ("simplex_solve_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(d);
-    return d;
-  }();
-  return dir;
+    static const auto dir = [] {
+        auto d = std::filesystem::temp_directory_path() /
+                 ("simplex_solve_test_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(d);
+        return d;
+    }();
+    return dir;
 }
 
 std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 // Runs the program with the given arguments (and environment prefix), capturing both streams.
 Result RunProgram(const std::string& args, const std::string& env = "LC_ALL=C") {
-  const auto out = TempDir() / "out.txt";
-  const auto err = TempDir() / "err.txt";
-  const std::string command = env + " '" + std::string(SIMPLEX_SOLVE) + "' " + args + " >'" +
-                              out.string() + "' 2>'" + err.string() + "'";
-  const int raw = std::system(command.c_str());
-  Result result;
-  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  result.out = ReadAll(out);
-  result.err = ReadAll(err);
-  return result;
+    const auto out = TempDir() / "out.txt";
+    const auto err = TempDir() / "err.txt";
+    const std::string command = env + " '" + std::string(SIMPLEX_SOLVE) + "' " + args + " >'" +
+                                out.string() + "' 2>'" + err.string() + "'";
+    const int raw = std::system(command.c_str());
+    Result result;
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    result.out = ReadAll(out);
+    result.err = ReadAll(err);
+    return result;
 }
 
 std::string WriteFile(const std::string& name, const std::string& content) {
-  const auto path = TempDir() / name;
-  std::ofstream(path, std::ios::binary) << content;
-  return "'" + path.string() + "'";
+    const auto path = TempDir() / name;
+    std::ofstream(path, std::ios::binary) << content;
+    return "'" + path.string() + "'";
 }
 
 std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
 }
 
 TEST(SimplexSolve, ExampleAsText) {
-  const Result r = RunProgram("--example");
-  ASSERT_EQ(r.status, 0) << r.err;
-  const auto lines = Lines(r.out);
-  ASSERT_GE(lines.size(), 22u);
-  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 6),
-            (std::vector<std::string>{" Поиск опорного решения :", " X°=( 5 ;  2 ;  0 ) ",
-                                      " F(X°)= 13", " Поиск оптимального решения :",
-                                      " X°=( 5 ;  2 ;  0 ) ", " F(X°)= 13"}));
-  EXPECT_EQ(lines[7], "Опорное решение");
-  EXPECT_EQ(lines[8], " X°=( 5 ;  2 ;  0 )   ,   F(X°)= 13");
-  EXPECT_EQ(lines[9], "B    C  A0  A1    A2    A3                 A4                  A5  O");
-  EXPECT_EQ(lines[10], "A4  -1   3   1    -1     1                  1                   0  3");
-  EXPECT_EQ(lines[13], "");  // the blank row between two tableaux
-  EXPECT_EQ(lines[22], "Оптимальное решение");
-  EXPECT_EQ(lines.back(), "D   Z=  13   0   0   5");
+    const Result r = RunProgram("--example");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto lines = Lines(r.out);
+    ASSERT_GE(lines.size(), 22u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 6),
+              (std::vector<std::string>{
+                  " Поиск опорного решения :", " X°=( 5 ;  2 ;  0 ) ", " F(X°)= 13",
+                  " Поиск оптимального решения :", " X°=( 5 ;  2 ;  0 ) ", " F(X°)= 13"}));
+    EXPECT_EQ(lines[7], "Опорное решение");
+    EXPECT_EQ(lines[8], " X°=( 5 ;  2 ;  0 )   ,   F(X°)= 13");
+    EXPECT_EQ(lines[9], "B    C  A0  A1    A2    A3                 A4                  A5  O");
+    EXPECT_EQ(lines[10], "A4  -1   3   1    -1     1                  1                   0  3");
+    EXPECT_EQ(lines[13], "");  // the blank row between two tableaux
+    EXPECT_EQ(lines[22], "Оптимальное решение");
+    EXPECT_EQ(lines.back(), "D   Z=  13   0   0   5");
 }
 
 TEST(SimplexSolve, ExampleAsJson) {
-  const Result r = RunProgram("--json --example");
-  ASSERT_EQ(r.status, 0) << r.err;
-  const json out = json::parse(r.out);
-  EXPECT_EQ(out["log"].size(), 6u);
-  EXPECT_EQ(out["basic"]["panel"], " X°=( 5 ;  2 ;  0 )   ,   F(X°)= 13");
-  const json& grid = out["basic"]["grid"];
-  ASSERT_EQ(grid.size(), 12u);
-  for (const auto& row : grid) EXPECT_EQ(row.size(), 9u);
-  EXPECT_EQ(grid[0], json({"B", "C", "A0", "A1", "A2", "A3", "A4", "A5", "O"}));
-  EXPECT_EQ(grid[2], json({"A5", "-1", "0", "2", "-5", "-1", "0", "1", "0"}));
-  EXPECT_EQ(grid[4], json(std::vector<std::string>(9, "")));
-  EXPECT_EQ(out["optimal"]["grid"][3], json({"D", "Z=", "13", "0", "0", "5", ""}));
+    const Result r = RunProgram("--json --example");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json out = json::parse(r.out);
+    EXPECT_EQ(out["log"].size(), 6u);
+    EXPECT_EQ(out["basic"]["panel"], " X°=( 5 ;  2 ;  0 )   ,   F(X°)= 13");
+    const json& grid = out["basic"]["grid"];
+    ASSERT_EQ(grid.size(), 12u);
+    for (const auto& row : grid) EXPECT_EQ(row.size(), 9u);
+    EXPECT_EQ(grid[0], json({"B", "C", "A0", "A1", "A2", "A3", "A4", "A5", "O"}));
+    EXPECT_EQ(grid[2], json({"A5", "-1", "0", "2", "-5", "-1", "0", "1", "0"}));
+    EXPECT_EQ(grid[4], json(std::vector<std::string>(9, "")));
+    EXPECT_EQ(out["optimal"]["grid"][3], json({"D", "Z=", "13", "0", "0", "5", ""}));
 }
 
 TEST(SimplexSolve, TaskEndsAtTheExactOptimum) {
-  const Result r = RunProgram("--json --task");
-  ASSERT_EQ(r.status, 0) << r.err;
-  const json out = json::parse(r.out);
-  EXPECT_EQ(out["log"][4], " X°=( 0 ;  3 ;  0 ;  0 ;  4 ;  0 ;  0 ) ");
-  EXPECT_EQ(out["optimal"]["panel"], " X°=( 0 ;  3 ;  0 ;  0 ;  4 ;  0 ;  0 )   ,   F(X°)= 12");
-  EXPECT_EQ(out["basic"]["grid"].size(), 30u);
-  EXPECT_EQ(out["optimal"]["grid"].size(), 15u);
+    const Result r = RunProgram("--json --task");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json out = json::parse(r.out);
+    EXPECT_EQ(out["log"][4], " X°=( 0 ;  3 ;  0 ;  0 ;  4 ;  0 ;  0 ) ");
+    EXPECT_EQ(out["optimal"]["panel"], " X°=( 0 ;  3 ;  0 ;  0 ;  4 ;  0 ;  0 )   ,   F(X°)= 12");
+    EXPECT_EQ(out["basic"]["grid"].size(), 30u);
+    EXPECT_EQ(out["optimal"]["grid"].size(), 15u);
 }
 
 TEST(SimplexSolve, FirstRandomPressIsInfeasibleWithoutSecondSearch) {
-  const Result r = RunProgram("--json --random 1 1");
-  ASSERT_EQ(r.status, 0) << r.err;
-  const json out = json::parse(r.out);
-  // A = 0, B = 3, C = 86
-  EXPECT_EQ(out["basic"]["grid"][1], json({"A2", "-1", "3", "0", "1", "0"}));
-  EXPECT_EQ(out["log"], json({" Поиск опорного решения :", "  Задача не допустима "}));
-  EXPECT_EQ(out["basic"]["panel"], "  Задача не допустима ");
-  EXPECT_TRUE(out["optimal"].is_null());
+    const Result r = RunProgram("--json --random 1 1");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json out = json::parse(r.out);
+    // A = 0, B = 3, C = 86
+    EXPECT_EQ(out["basic"]["grid"][1], json({"A2", "-1", "3", "0", "1", "0"}));
+    EXPECT_EQ(out["log"], json({" Поиск опорного решения :", "  Задача не допустима "}));
+    EXPECT_EQ(out["basic"]["panel"], "  Задача не допустима ");
+    EXPECT_TRUE(out["optimal"].is_null());
 }
 
 TEST(SimplexSolve, LaterPressEqualsTheSameNumbersFromAFile) {
-  simplex::TDataTexts texts;
-  texts.RowNum = 2;
-  texts.ColNum = 3;
-  simplex::TRandomGenerator random;
-  simplex::FillRandom(texts, random);
-  simplex::FillRandom(texts, random);
-  simplex::FillRandom(texts, random);
-  std::string file = "2 3\n";
-  for (int i = 0; i < 2; ++i) {
-    for (int j = 0; j < 3; ++j) file += texts.A[i][j] + " ";
-    file += "\n";
-  }
-  file += texts.B[0] + " " + texts.B[1] + "\n" + texts.C[0] + " " + texts.C[1] + " " + texts.C[2];
-  const Result fromFile = RunProgram("--json " + WriteFile("press3.txt", file));
-  const Result pressed = RunProgram("--random 2 3 --presses 3 --json");
-  ASSERT_EQ(pressed.status, 0) << pressed.err;
-  EXPECT_EQ(pressed.out, fromFile.out);
-  EXPECT_NE(pressed.out, RunProgram("--random 2 3 --json").out);
+    simplex::TDataTexts texts;
+    texts.RowNum = 2;
+    texts.ColNum = 3;
+    simplex::TRandomGenerator random;
+    simplex::FillRandom(texts, random);
+    simplex::FillRandom(texts, random);
+    simplex::FillRandom(texts, random);
+    std::string file = "2 3\n";
+    for (int i = 0; i < 2; ++i) {
+        for (int j = 0; j < 3; ++j) file += texts.A[i][j] + " ";
+        file += "\n";
+    }
+    file += texts.B[0] + " " + texts.B[1] + "\n" + texts.C[0] + " " + texts.C[1] + " " + texts.C[2];
+    const Result fromFile = RunProgram("--json " + WriteFile("press3.txt", file));
+    const Result pressed = RunProgram("--random 2 3 --presses 3 --json");
+    ASSERT_EQ(pressed.status, 0) << pressed.err;
+    EXPECT_EQ(pressed.out, fromFile.out);
+    EXPECT_NE(pressed.out, RunProgram("--random 2 3 --json").out);
 }
 
 TEST(SimplexSolve, FileAndStandardInput) {
-  const std::string problem = "1 2\n  1 -2\n0\n3 2\n";  // unbounded in the second search
-  const Result r = RunProgram("--json " + WriteFile("unbounded.txt", problem));
-  ASSERT_EQ(r.status, 0) << r.err;
-  const json out = json::parse(r.out);
-  EXPECT_EQ(out["optimal"]["panel"], "  Задача не разрешима ");
-  const Result piped = RunProgram("--json - < " + WriteFile("piped.txt", problem));
-  EXPECT_EQ(piped.status, 0);
-  EXPECT_EQ(piped.out, r.out);
+    const std::string problem = "1 2\n  1 -2\n0\n3 2\n";  // unbounded in the second search
+    const Result r = RunProgram("--json " + WriteFile("unbounded.txt", problem));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json out = json::parse(r.out);
+    EXPECT_EQ(out["optimal"]["panel"], "  Задача не разрешима ");
+    const Result piped = RunProgram("--json - < " + WriteFile("piped.txt", problem));
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.out, r.out);
 }
 
 TEST(SimplexSolve, LocaleDecidesTheSeparator) {
-  if (std::setlocale(LC_NUMERIC, "ru_RU.UTF-8") == nullptr) GTEST_SKIP() << "no ru_RU.UTF-8";
-  std::setlocale(LC_NUMERIC, "C");
-  const Result task = RunProgram("--json --task", "LC_ALL=ru_RU.UTF-8");
-  ASSERT_EQ(task.status, 0) << task.err;
-  EXPECT_EQ(json::parse(task.out)["log"][1], " X°=( 1,5 ;  0 ;  0,5 ;  1 ;  0 ;  0 ;  0 ) ");
-  const std::string file = WriteFile("comma.txt", "1 1\n2\n0,5\n1\n");
-  const Result comma = RunProgram("--json " + file, "LC_ALL=ru_RU.UTF-8");
-  ASSERT_EQ(comma.status, 0) << comma.err;
-  EXPECT_EQ(json::parse(comma.out)["log"][2], " F(X°)= 0,25");
-  const Result point = RunProgram(file);
-  EXPECT_EQ(point.status, 2);
-  EXPECT_EQ(point.err, "simplex-solve: '0,5' is not a valid floating point value\n");
+    if (std::setlocale(LC_NUMERIC, "ru_RU.UTF-8") == nullptr) GTEST_SKIP() << "no ru_RU.UTF-8";
+    std::setlocale(LC_NUMERIC, "C");
+    const Result task = RunProgram("--json --task", "LC_ALL=ru_RU.UTF-8");
+    ASSERT_EQ(task.status, 0) << task.err;
+    EXPECT_EQ(json::parse(task.out)["log"][1], " X°=( 1,5 ;  0 ;  0,5 ;  1 ;  0 ;  0 ;  0 ) ");
+    const std::string file = WriteFile("comma.txt", "1 1\n2\n0,5\n1\n");
+    const Result comma = RunProgram("--json " + file, "LC_ALL=ru_RU.UTF-8");
+    ASSERT_EQ(comma.status, 0) << comma.err;
+    EXPECT_EQ(json::parse(comma.out)["log"][2], " F(X°)= 0,25");
+    const Result point = RunProgram(file);
+    EXPECT_EQ(point.status, 2);
+    EXPECT_EQ(point.err, "simplex-solve: '0,5' is not a valid floating point value\n");
 }
 
 struct RefusedCase {
-  const char* name;
-  std::string args;
-  const char* message;  // part of what standard error says
+    const char* name;
+    std::string args;
+    const char* message;  // part of what standard error says
 };
 
 TEST(SimplexSolve, RefusedInputExitsWithTwoAndSaysWhy) {
-  const std::vector<RefusedCase> cases{
-      {"no problem", "", "usage: simplex-solve"},
-      {"two problems", "--example --task", "only one problem"},
-      {"unknown option", "--fast --example", "unknown option '--fast'"},
-      {"random without sizes", "--random 2", "--random needs"},
-      {"random size too big", "--random 51 2", "M (equations) must be a whole number from 1 to 50"},
-      {"random size not a number", "--random 2 x", "not 'x'"},
-      {"presses without random", "--example --presses 2", "--presses goes with --random"},
-      {"zero presses", "--random 1 1 --presses 0", "K (presses)"},
-      {"missing file", "/nonexistent/problem.txt", "cannot open '/nonexistent/problem.txt'"},
-      {"bad size", WriteFile("bad_size.txt", "0 2\n"), "m (equations)"},
-      {"too few numbers", WriteFile("short.txt", "2 2\n1 2 3 4\n5 6\n7\n"),
-       "8 numbers expected after m and n (4 of A, 2 of B, 2 of C), found 7"},
-      {"too many numbers", WriteFile("long.txt", "1 1\n1 2 3 4\n"), "found 4"},
-      {"not a number", WriteFile("letter.txt", "1 2\n1 x\n2\n1 y\n"),
-       "'y' is not a valid floating point value"},  // C is read first
-      {"empty file", WriteFile("empty.txt", ""), "the first line must hold m and n"},
-  };
-  for (const RefusedCase& k : cases) {
-    const Result r = RunProgram(k.args);
-    EXPECT_EQ(r.status, 2) << k.name;
-    EXPECT_NE(r.err.find(k.message), std::string::npos) << k.name << ": " << r.err;
-    EXPECT_EQ(r.out, "") << k.name;
-  }
+    const std::vector<RefusedCase> cases{
+        {"no problem", "", "usage: simplex-solve"},
+        {"two problems", "--example --task", "only one problem"},
+        {"unknown option", "--fast --example", "unknown option '--fast'"},
+        {"random without sizes", "--random 2", "--random needs"},
+        {"random size too big", "--random 51 2",
+         "M (equations) must be a whole number from 1 to 50"},
+        {"random size not a number", "--random 2 x", "not 'x'"},
+        {"presses without random", "--example --presses 2", "--presses goes with --random"},
+        {"zero presses", "--random 1 1 --presses 0", "K (presses)"},
+        {"missing file", "/nonexistent/problem.txt", "cannot open '/nonexistent/problem.txt'"},
+        {"bad size", WriteFile("bad_size.txt", "0 2\n"), "m (equations)"},
+        {"too few numbers", WriteFile("short.txt", "2 2\n1 2 3 4\n5 6\n7\n"),
+         "8 numbers expected after m and n (4 of A, 2 of B, 2 of C), found 7"},
+        {"too many numbers", WriteFile("long.txt", "1 1\n1 2 3 4\n"), "found 4"},
+        {"not a number", WriteFile("letter.txt", "1 2\n1 x\n2\n1 y\n"),
+         "'y' is not a valid floating point value"},  // C is read first
+        {"empty file", WriteFile("empty.txt", ""), "the first line must hold m and n"},
+    };
+    for (const RefusedCase& k : cases) {
+        const Result r = RunProgram(k.args);
+        EXPECT_EQ(r.status, 2) << k.name;
+        EXPECT_NE(r.err.find(k.message), std::string::npos) << k.name << ": " << r.err;
+        EXPECT_EQ(r.out, "") << k.name;
+    }
 }
 
 }  // namespace

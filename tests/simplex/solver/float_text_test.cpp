@@ -11,23 +11,22 @@ namespace simplex {
 namespace {
 
 struct FormatCase {
-  double value;
-  const char* text;
+    double value;
+    const char* text;
 };
 
 class FloatToStrTest : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(FloatToStrTest, GeneralFormatWithPoint) {
-  EXPECT_EQ(FloatToStr(GetParam().value, "."), GetParam().text);
+    EXPECT_EQ(FloatToStr(GetParam().value, "."), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Values, FloatToStrTest,
     ::testing::Values(
         // the documented examples
-        FormatCase{13, "13"}, FormatCase{-2.5, "-2.5"},
-        FormatCase{1.0 / 3, "0.333333333333333"}, FormatCase{0.0001, "0.0001"},
-        FormatCase{1e-5, "1E-5"}, FormatCase{2.5e20, "2.5E20"},
+        FormatCase{13, "13"}, FormatCase{-2.5, "-2.5"}, FormatCase{1.0 / 3, "0.333333333333333"},
+        FormatCase{0.0001, "0.0001"}, FormatCase{1e-5, "1E-5"}, FormatCase{2.5e20, "2.5E20"},
         // zero, negative zero, integers, 15 significant digits and rounding
         FormatCase{0.0, "0"}, FormatCase{-0.0, "0"}, FormatCase{100, "100"},
         FormatCase{1234.5, "1234.5"}, FormatCase{2.0 / 3, "0.666666666666667"},
@@ -35,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{123456789012345.6, "123456789012346"},
         // the switch to scientific notation at 15 integer digits, decided after rounding
         FormatCase{999999999999999, "999999999999999"}, FormatCase{1e15, "1E15"},
-        FormatCase{999999999999999.9, "1E15"}, FormatCase{-1234567890123456, "-1.23456789012346E15"},
+        FormatCase{999999999999999.9, "1E15"},
+        FormatCase{-1234567890123456, "-1.23456789012346E15"},
         // ... and at magnitude 0.0001, decided after rounding
         FormatCase{0.00012345, "0.00012345"}, FormatCase{0.000099999, "9.9999E-5"},
         FormatCase{0.00009999999999999995, "0.0001"}, FormatCase{-1e-17, "-1E-17"},
@@ -47,73 +47,74 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{std::numeric_limits<double>::quiet_NaN(), "NAN"}));
 
 TEST(FloatToStrSeparator, CommaReplacesThePointOnly) {
-  EXPECT_EQ(FloatToStr(-2.5, ","), "-2,5");
-  EXPECT_EQ(FloatToStr(2.5e20, ","), "2,5E20");
-  EXPECT_EQ(FloatToStr(1e-5, ","), "1E-5");
-  EXPECT_EQ(FloatToStr(0.0001, ","), "0,0001");
-  EXPECT_EQ(FloatToStr(13, ","), "13");
+    EXPECT_EQ(FloatToStr(-2.5, ","), "-2,5");
+    EXPECT_EQ(FloatToStr(2.5e20, ","), "2,5E20");
+    EXPECT_EQ(FloatToStr(1e-5, ","), "1E-5");
+    EXPECT_EQ(FloatToStr(0.0001, ","), "0,0001");
+    EXPECT_EQ(FloatToStr(13, ","), "13");
 }
 
 struct ReadCase {
-  const char* text;
-  double value;
+    const char* text;
+    double value;
 };
 
 class StrToFloatAccepts : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(StrToFloatAccepts, Number) {
-  EXPECT_EQ(StrToFloat(GetParam().text), GetParam().value) << GetParam().text;
+    EXPECT_EQ(StrToFloat(GetParam().text), GetParam().value) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, StrToFloatAccepts,
-    ::testing::Values(ReadCase{"3", 3}, ReadCase{" 3 ", 3}, ReadCase{"\t7\t", 7},
-                      ReadCase{"-1.5", -1.5}, ReadCase{"+2", 2}, ReadCase{"1e3", 1000},
-                      ReadCase{"1E-2", 0.01}, ReadCase{"2.5e+1", 25}, ReadCase{".5", 0.5},
-                      ReadCase{"5.", 5}, ReadCase{"-0", 0}, ReadCase{"007", 7},
-                      ReadCase{"1e-400", 0}));
+INSTANTIATE_TEST_SUITE_P(Texts, StrToFloatAccepts,
+                         ::testing::Values(ReadCase{"3", 3}, ReadCase{" 3 ", 3},
+                                           ReadCase{"\t7\t", 7}, ReadCase{"-1.5", -1.5},
+                                           ReadCase{"+2", 2}, ReadCase{"1e3", 1000},
+                                           ReadCase{"1E-2", 0.01}, ReadCase{"2.5e+1", 25},
+                                           ReadCase{".5", 0.5}, ReadCase{"5.", 5},
+                                           ReadCase{"-0", 0}, ReadCase{"007", 7},
+                                           ReadCase{"1e-400", 0}));
 
 class StrToFloatRefuses : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(StrToFloatRefuses, WithTheConversionMessage) {
-  const std::string text = GetParam();
-  try {
-    StrToFloat(text);
-    FAIL() << "accepted '" << text << "'";
-  } catch (const TConvertError& error) {
-    EXPECT_EQ(std::string(error.what()), "'" + text + "' is not a valid floating point value");
-    EXPECT_EQ(error.Text(), text);
-  }
+    const std::string text = GetParam();
+    try {
+        StrToFloat(text);
+        FAIL() << "accepted '" << text << "'";
+    } catch (const TConvertError& error) {
+        EXPECT_EQ(std::string(error.what()), "'" + text + "' is not a valid floating point value");
+        EXPECT_EQ(error.Text(), text);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, StrToFloatRefuses,
                          ::testing::Values("", "   ", "abc", "1,5", "1 2", "inf", "-INF", "nan",
-                                           "0x10", "1e", "--1", "+-1", "1e400", "-1e400", "+",
-                                           "-", "e5", "1.5.2", "3a", "1e2.5", " x "));
+                                           "0x10", "1e", "--1", "+-1", "1e400", "-1e400", "+", "-",
+                                           "e5", "1.5.2", "3a", "1e2.5", " x "));
 
 // A locale with a decimal comma, made by the bootstrap script; the tests skip without it.
 class CommaLocale : public ::testing::Test {
 protected:
-  void SetUp() override {
-    if (std::setlocale(LC_NUMERIC, "ru_RU.UTF-8") == nullptr) {
-      GTEST_SKIP() << "locale ru_RU.UTF-8 is not installed";
+    void SetUp() override {
+        if (std::setlocale(LC_NUMERIC, "ru_RU.UTF-8") == nullptr) {
+            GTEST_SKIP() << "locale ru_RU.UTF-8 is not installed";
+        }
     }
-  }
-  void TearDown() override { std::setlocale(LC_NUMERIC, "C"); }
+    void TearDown() override { std::setlocale(LC_NUMERIC, "C"); }
 };
 
 TEST_F(CommaLocale, ReadsAndWritesWithComma) {
-  EXPECT_EQ(DecimalSeparator(), ",");
-  EXPECT_EQ(StrToFloat("-2,5"), -2.5);
-  EXPECT_EQ(StrToFloat(" 1,25E2 "), 125);
-  EXPECT_EQ(FloatToStr(-2.5), "-2,5");
-  EXPECT_EQ(FloatToStr(1.0 / 3), "0,333333333333333");
-  EXPECT_THROW(StrToFloat("2.5"), TConvertError);  // the point is not this locale's separator
+    EXPECT_EQ(DecimalSeparator(), ",");
+    EXPECT_EQ(StrToFloat("-2,5"), -2.5);
+    EXPECT_EQ(StrToFloat(" 1,25E2 "), 125);
+    EXPECT_EQ(FloatToStr(-2.5), "-2,5");
+    EXPECT_EQ(FloatToStr(1.0 / 3), "0,333333333333333");
+    EXPECT_THROW(StrToFloat("2.5"), TConvertError);  // the point is not this locale's separator
 }
 
 TEST(CLocale, PointIsTheSeparator) {
-  EXPECT_EQ(DecimalSeparator(), ".");
-  EXPECT_EQ(FloatToStr(-2.5), "-2.5");
+    EXPECT_EQ(DecimalSeparator(), ".");
+    EXPECT_EQ(FloatToStr(-2.5), "-2.5");
 }
 
 }  // namespace

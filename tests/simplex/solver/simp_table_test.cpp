@@ -20,366 +20,410 @@ using Texts = std::vector<std::string>;
 using Grid = std::vector<Texts>;
 
 TDataTexts Problem(const std::vector<Texts>& a, const Texts& b, const Texts& c) {
-  TDataTexts texts;
-  texts.RowNum = static_cast<std::int32_t>(a.size());
-  texts.ColNum = static_cast<std::int32_t>(c.size());
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    for (std::size_t j = 0; j < a[i].size(); ++j) texts.A[i][j] = a[i][j];
-    texts.B[i] = b[i];
-  }
-  for (std::size_t j = 0; j < c.size(); ++j) texts.C[j] = c[j];
-  return texts;
+    TDataTexts texts;
+    texts.RowNum = static_cast<std::int32_t>(a.size());
+    texts.ColNum = static_cast<std::int32_t>(c.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        for (std::size_t j = 0; j < a[i].size(); ++j) texts.A[i][j] = a[i][j];
+        texts.B[i] = b[i];
+    }
+    for (std::size_t j = 0; j < c.size(); ++j) texts.C[j] = c[j];
+    return texts;
 }
 
 TDataTexts Sample(const TSampleProblem& sample) {
-  TDataTexts texts;
-  LoadSample(texts, sample);
-  return texts;
+    TDataTexts texts;
+    LoadSample(texts, sample);
+    return texts;
 }
 
 // Both searches as the menu command runs them, with their output texts.
 struct TwoSearches {
-  TSimpTable basic;
-  std::optional<TSimpTable> optimal;
-  std::vector<std::string> log;
-  std::string basicPanel;
-  std::string optimalPanel;
-  TTextGrid basicGrid;
-  TTextGrid optimalGrid;
+    TSimpTable basic;
+    std::optional<TSimpTable> optimal;
+    std::vector<std::string> log;
+    std::string basicPanel;
+    std::string optimalPanel;
+    TTextGrid basicGrid;
+    TTextGrid optimalGrid;
 };
 
 TwoSearches Solve(const TDataTexts& texts) {
-  TwoSearches run;
-  run.basic.LoadData(texts);
-  run.basic.RunSearch();
-  run.basic.ShowInGrid(run.basicGrid);
-  run.basic.TakeSolution(false);
-  run.basic.Report(run.log, run.basicPanel, false);
-  if (!run.basic.Unsolvable && !run.basic.Infeasible) {
-    run.optimal.emplace();
-    run.optimal->LoadFromBasic(run.basic);
-    run.optimal->RunSearch();
-    run.optimal->TakeSolution(true);
-    run.optimal->Report(run.log, run.optimalPanel, true);
-    run.optimal->ShowInGrid(run.optimalGrid);
-  }
-  return run;
+    TwoSearches run;
+    run.basic.LoadData(texts);
+    run.basic.RunSearch();
+    run.basic.ShowInGrid(run.basicGrid);
+    run.basic.TakeSolution(false);
+    run.basic.Report(run.log, run.basicPanel, false);
+    if (!run.basic.Unsolvable && !run.basic.Infeasible) {
+        run.optimal.emplace();
+        run.optimal->LoadFromBasic(run.basic);
+        run.optimal->RunSearch();
+        run.optimal->TakeSolution(true);
+        run.optimal->Report(run.log, run.optimalPanel, true);
+        run.optimal->ShowInGrid(run.optimalGrid);
+    }
+    return run;
 }
 
 Grid Cells(const TTextGrid& grid, std::int32_t firstRow = 0, std::int32_t rows = -1) {
-  Grid out;
-  const std::int32_t last = rows < 0 ? grid.RowCount : firstRow + rows;
-  for (std::int32_t r = firstRow; r < last; ++r) out.push_back(grid.Cells[r]);
-  return out;
+    Grid out;
+    const std::int32_t last = rows < 0 ? grid.RowCount : firstRow + rows;
+    for (std::int32_t r = firstRow; r < last; ++r) out.push_back(grid.Cells[r]);
+    return out;
 }
 
 // Basis variable numbers of tableau t.
 std::vector<int> Basis(const TSimpTable& table, int t) {
-  std::vector<int> basis;
-  for (int i = 0; i < table.EqCount; ++i) {
-    basis.push_back(static_cast<int>(table.Rows[t * (table.EqCount + 1) + i][0]));
-  }
-  return basis;
+    std::vector<int> basis;
+    for (int i = 0; i < table.EqCount; ++i) {
+        basis.push_back(static_cast<int>(table.Rows[t * (table.EqCount + 1) + i][0]));
+    }
+    return basis;
 }
 
 TEST(Example26, LogAndPanelsOfBothSearches) {
-  const TwoSearches run = Solve(Sample(Example26()));
-  EXPECT_EQ(run.log, (Texts{" Поиск опорного решения :", " X°=( 5 ;  2 ;  0 ) ", " F(X°)= 13",
-                            " Поиск оптимального решения :", " X°=( 5 ;  2 ;  0 ) ",
-                            " F(X°)= 13"}));
-  EXPECT_EQ(run.basicPanel, " X°=( 5 ;  2 ;  0 )   ,   F(X°)= 13");
-  EXPECT_EQ(run.optimalPanel, " X°=( 5 ;  2 ;  0 )   ,   F(X°)= 13");
+    const TwoSearches run = Solve(Sample(Example26()));
+    EXPECT_EQ(run.log,
+              (Texts{" Поиск опорного решения :", " X°=( 5 ;  2 ;  0 ) ", " F(X°)= 13",
+                     " Поиск оптимального решения :", " X°=( 5 ;  2 ;  0 ) ", " F(X°)= 13"}));
+    EXPECT_EQ(run.basicPanel, " X°=( 5 ;  2 ;  0 )   ,   F(X°)= 13");
+    EXPECT_EQ(run.optimalPanel, " X°=( 5 ;  2 ;  0 )   ,   F(X°)= 13");
 }
 
 TEST(Example26, GridOfTheFirstSearch) {
-  const TwoSearches run = Solve(Sample(Example26()));
-  const TTextGrid& grid = run.basicGrid;
-  EXPECT_EQ(grid.ColCount, 9);
-  EXPECT_EQ(grid.RowCount, 12);
-  EXPECT_EQ(grid.FixedRows, 1);
-  EXPECT_EQ(grid.FixedCols, 0);
-  EXPECT_EQ(grid.ColWidths, std::vector<std::int32_t>(9, 50));
-  EXPECT_EQ(grid.RowHeights, std::vector<std::int32_t>(12, 20));
-  const Texts blank(9, "");
-  const Grid expected{
-      {"B", "C", "A0", "A1", "A2", "A3", "A4", "A5", "O"},
-      // variable 1 enters on row 2: its ratio 0 beats the 3 of row 1
-      {"A4", "-1", "3", "1", "-1", "1", "1", "0", "3"},
-      {"A5", "-1", "0", "2", "-5", "-1", "0", "1", "0"},
-      {"D", "Z=", "-3", "-3", "6", "0", "0", "0", ""},
-      blank,
-      // variable 2 enters on row 1; row 2 has no ratio (its entry is negative)
-      {"A4", "-1", "3", "0", "1.5", "1.5", "1", "-0.5", "2"},
-      {"A1", "0", "0", "1", "-2.5", "-0.5", "0", "0.5", ""},
-      {"D", "Z=", "-3", "0", "-1.5", "-1.5", "0", "1.5", ""},
-      blank,
-      // the last tableau: no row choice ran, so every ratio reads 0
-      {"A2", "0", "2", "0", "1", "1", "0.666666666666667", "-0.333333333333333", "0"},
-      {"A1", "0", "5", "1", "0", "2", "1.66666666666667", "-0.333333333333333", "0"},
-      {"D", "Z=", "0", "0", "0", "0", "1", "1", ""}};
-  EXPECT_EQ(Cells(grid), expected);
+    const TwoSearches run = Solve(Sample(Example26()));
+    const TTextGrid& grid = run.basicGrid;
+    EXPECT_EQ(grid.ColCount, 9);
+    EXPECT_EQ(grid.RowCount, 12);
+    EXPECT_EQ(grid.FixedRows, 1);
+    EXPECT_EQ(grid.FixedCols, 0);
+    EXPECT_EQ(grid.ColWidths, std::vector<std::int32_t>(9, 50));
+    EXPECT_EQ(grid.RowHeights, std::vector<std::int32_t>(12, 20));
+    const Texts blank(9, "");
+    const Grid expected{
+        {"B", "C", "A0", "A1", "A2", "A3", "A4", "A5", "O"},
+        // variable 1 enters on row 2: its ratio 0 beats the 3 of row 1
+        {"A4", "-1", "3", "1", "-1", "1", "1", "0", "3"},
+        {"A5", "-1", "0", "2", "-5", "-1", "0", "1", "0"},
+        {"D", "Z=", "-3", "-3", "6", "0", "0", "0", ""},
+        blank,
+        // variable 2 enters on row 1; row 2 has no ratio (its entry is negative)
+        {"A4", "-1", "3", "0", "1.5", "1.5", "1", "-0.5", "2"},
+        {"A1", "0", "0", "1", "-2.5", "-0.5", "0", "0.5", ""},
+        {"D", "Z=", "-3", "0", "-1.5", "-1.5", "0", "1.5", ""},
+        blank,
+        // the last tableau: no row choice ran, so every ratio reads 0
+        {"A2", "0", "2", "0", "1", "1", "0.666666666666667", "-0.333333333333333", "0"},
+        {"A1", "0", "5", "1", "0", "2", "1.66666666666667", "-0.333333333333333", "0"},
+        {"D", "Z=", "0", "0", "0", "0", "1", "1", ""}};
+    EXPECT_EQ(Cells(grid), expected);
 }
 
 TEST(Example26, SecondSearchIsOptimalAtOnce) {
-  const TwoSearches run = Solve(Sample(Example26()));
-  ASSERT_TRUE(run.optimal);
-  EXPECT_EQ(run.optimal->TableCount, 1);
-  EXPECT_EQ(run.optimal->Goal.size(), 0u);
-  EXPECT_EQ(Cells(run.optimalGrid),
-            (Grid{{"B", "C", "A0", "A1", "A2", "A3", "O"},
-                  {"A2", "4", "2", "0", "1", "1", "0"},
-                  {"A1", "1", "5", "1", "0", "2", "0"},
-                  {"D", "Z=", "13", "0", "0", "5", ""}}));
-  EXPECT_EQ(run.optimal->X, (std::vector<double>{13, 5, 2, 0}));
+    const TwoSearches run = Solve(Sample(Example26()));
+    ASSERT_TRUE(run.optimal);
+    EXPECT_EQ(run.optimal->TableCount, 1);
+    EXPECT_EQ(run.optimal->Goal.size(), 0u);
+    EXPECT_EQ(Cells(run.optimalGrid), (Grid{{"B", "C", "A0", "A1", "A2", "A3", "O"},
+                                            {"A2", "4", "2", "0", "1", "1", "0"},
+                                            {"A1", "1", "5", "1", "0", "2", "0"},
+                                            {"D", "Z=", "13", "0", "0", "5", ""}}));
+    EXPECT_EQ(run.optimal->X, (std::vector<double>{13, 5, 2, 0}));
 }
 
 TEST(Task26, FinalTableauxOfBothSearches) {
-  const TwoSearches run = Solve(Sample(Task26()));
-  EXPECT_EQ(run.basic.TableCount, 6);
-  EXPECT_EQ(run.basic.X, (std::vector<double>{4.5, 1.5, 0, 0.5, 1, 0, 0, 0}));
-  ASSERT_TRUE(run.optimal);
-  EXPECT_EQ(run.optimal->TableCount, 3);
-  // exactly zero, not a rounding residue: each entry is rounded once from extended precision
-  EXPECT_EQ(run.optimal->X, (std::vector<double>{12, 0, 3, 0, 0, 4, 0, 0}));
-  EXPECT_EQ(run.log, (Texts{" Поиск опорного решения :",
-                            " X°=( 1.5 ;  0 ;  0.5 ;  1 ;  0 ;  0 ;  0 ) ", " F(X°)= 4.5",
-                            " Поиск оптимального решения :",
-                            " X°=( 0 ;  3 ;  0 ;  0 ;  4 ;  0 ;  0 ) ", " F(X°)= 12"}));
+    const TwoSearches run = Solve(Sample(Task26()));
+    EXPECT_EQ(run.basic.TableCount, 6);
+    EXPECT_EQ(run.basic.X, (std::vector<double>{4.5, 1.5, 0, 0.5, 1, 0, 0, 0}));
+    ASSERT_TRUE(run.optimal);
+    EXPECT_EQ(run.optimal->TableCount, 3);
+    // exactly zero, not a rounding residue: each entry is rounded once from extended precision
+    EXPECT_EQ(run.optimal->X, (std::vector<double>{12, 0, 3, 0, 0, 4, 0, 0}));
+    EXPECT_EQ(run.log,
+              (Texts{" Поиск опорного решения :", " X°=( 1.5 ;  0 ;  0.5 ;  1 ;  0 ;  0 ;  0 ) ",
+                     " F(X°)= 4.5", " Поиск оптимального решения :",
+                     " X°=( 0 ;  3 ;  0 ;  0 ;  4 ;  0 ;  0 ) ", " F(X°)= 12"}));
 
-  EXPECT_EQ(run.basicGrid.RowCount, 30);
-  EXPECT_EQ(Cells(run.basicGrid, 26, 4),
-            (Grid{{"A4", "0", "1", "0", "-5", "0", "1", "4", "-2", "-3", "4", "-2", "-3", "0"},
-                  {"A1", "0", "1.5", "1", "0.5", "0", "0", "0", "0.5", "0", "0", "0.5", "0", "0"},
-                  {"A3", "0", "0.5", "0", "1.5", "1", "0", "-1", "0.5", "1", "-1", "0.5", "1", "0"},
-                  {"D", "Z=", "0", "0", "0", "0", "0", "0", "0", "0", "1", "1", "1", ""}}));
-  EXPECT_EQ(run.optimalGrid.RowCount, 15);
-  EXPECT_EQ(Cells(run.optimalGrid, 11, 4),
-            (Grid{{"A5", "0", "4", "0", "0", "5", "1.5", "1", "-0.5", "0.5", "0"},
-                  {"A1", "2", "0", "1", "0", "-2", "-0.5", "0", "0.5", "-0.5", "0"},
-                  {"A2", "4", "3", "0", "1", "4", "1", "0", "0", "1", "0"},
-                  {"D", "Z=", "12", "0", "0", "11", "2", "0", "1", "3", ""}}));
+    EXPECT_EQ(run.basicGrid.RowCount, 30);
+    EXPECT_EQ(
+        Cells(run.basicGrid, 26, 4),
+        (Grid{{"A4", "0", "1", "0", "-5", "0", "1", "4", "-2", "-3", "4", "-2", "-3", "0"},
+              {"A1", "0", "1.5", "1", "0.5", "0", "0", "0", "0.5", "0", "0", "0.5", "0", "0"},
+              {"A3", "0", "0.5", "0", "1.5", "1", "0", "-1", "0.5", "1", "-1", "0.5", "1", "0"},
+              {"D", "Z=", "0", "0", "0", "0", "0", "0", "0", "0", "1", "1", "1", ""}}));
+    EXPECT_EQ(run.optimalGrid.RowCount, 15);
+    EXPECT_EQ(Cells(run.optimalGrid, 11, 4),
+              (Grid{{"A5", "0", "4", "0", "0", "5", "1.5", "1", "-0.5", "0.5", "0"},
+                    {"A1", "2", "0", "1", "0", "-2", "-0.5", "0", "0.5", "-0.5", "0"},
+                    {"A2", "4", "3", "0", "1", "4", "1", "0", "0", "1", "0"},
+                    {"D", "Z=", "12", "0", "0", "11", "2", "0", "1", "3", ""}}));
 }
 
 // Small problems of the method's edge cases: outcome of each search and its log.
 struct OutcomeCase {
-  const char* name;
-  std::vector<Texts> a;
-  Texts b;
-  Texts c;
-  Texts log;
-  int basicTables;
-  int optimalTables;  // 0: the second search does not run
+    const char* name;
+    std::vector<Texts> a;
+    Texts b;
+    Texts c;
+    Texts log;
+    int basicTables;
+    int optimalTables;  // 0: the second search does not run
 };
 
 class Outcome : public ::testing::TestWithParam<OutcomeCase> {};
 
 TEST_P(Outcome, LogAndTableaux) {
-  const OutcomeCase& k = GetParam();
-  const TwoSearches run = Solve(Problem(k.a, k.b, k.c));
-  EXPECT_EQ(run.log, k.log);
-  EXPECT_EQ(run.basic.TableCount, k.basicTables);
-  EXPECT_EQ(run.optimal.has_value(), k.optimalTables != 0);
-  if (run.optimal) {
-    EXPECT_EQ(run.optimal->TableCount, k.optimalTables);
-  }
+    const OutcomeCase& k = GetParam();
+    const TwoSearches run = Solve(Problem(k.a, k.b, k.c));
+    EXPECT_EQ(run.log, k.log);
+    EXPECT_EQ(run.basic.TableCount, k.basicTables);
+    EXPECT_EQ(run.optimal.has_value(), k.optimalTables != 0);
+    if (run.optimal) {
+        EXPECT_EQ(run.optimal->TableCount, k.optimalTables);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Outcome,
     ::testing::Values(
         // no delta is negative; the artificial variable keeps the value 3
-        OutcomeCase{"ZeroRowInfeasible", {{"0"}}, {"3"}, {"1"},
-                    {" Поиск опорного решения :", "  Задача не допустима "}, 1, 0},
+        OutcomeCase{"ZeroRowInfeasible",
+                    {{"0"}},
+                    {"3"},
+                    {"1"},
+                    {" Поиск опорного решения :", "  Задача не допустима "},
+                    1,
+                    0},
         // second search: delta 2 is -8 and column 2 has no positive entry
-        OutcomeCase{"Unbounded", {{"1", "-2"}}, {"0"}, {"3", "2"},
+        OutcomeCase{"Unbounded",
+                    {{"1", "-2"}},
+                    {"0"},
+                    {"3", "2"},
                     {" Поиск опорного решения :", " X°=( 0 ;  0 ) ", " F(X°)= 0",
                      " Поиск оптимального решения :", "  Задача не разрешима "},
-                    2, 1},
+                    2,
+                    1},
         // column 2 has a negative delta and no positive entry: passed over for column 3
-        OutcomeCase{"ColumnPassedOver", {{"1", "-1", "1"}}, {"1"}, {"0", "1", "1"},
+        OutcomeCase{"ColumnPassedOver",
+                    {{"1", "-1", "1"}},
+                    {"1"},
+                    {"0", "1", "1"},
                     {" Поиск опорного решения :", " X°=( 1 ;  0 ;  0 ) ", " F(X°)= 0",
                      " Поиск оптимального решения :", "  Задача не разрешима "},
-                    2, 2},
+                    2,
+                    2},
         // one variable: the solution line has no separator
-        OutcomeCase{"OneVariable", {{"2"}}, {"6"}, {"1"},
+        OutcomeCase{"OneVariable",
+                    {{"2"}},
+                    {"6"},
+                    {"1"},
                     {" Поиск опорного решения :", " X°=( 3 ) ", " F(X°)= 3",
                      " Поиск оптимального решения :", " X°=( 3 ) ", " F(X°)= 3"},
-                    2, 1},
+                    2,
+                    1},
         // a negative right-hand side: the equation is taken multiplied by -1
-        OutcomeCase{"NegativeRightHandSide", {{"-1", "-1"}}, {"-2"}, {"1", "2"},
+        OutcomeCase{"NegativeRightHandSide",
+                    {{"-1", "-1"}},
+                    {"-2"},
+                    {"1", "2"},
                     {" Поиск опорного решения :", " X°=( 2 ;  0 ) ", " F(X°)= 2",
                      " Поиск оптимального решения :", " X°=( 0 ;  2 ) ", " F(X°)= 4"},
-                    2, 2},
-        OutcomeCase{"NegativeRightHandSideInfeasible", {{"1"}}, {"-1"}, {"1"},
-                    {" Поиск опорного решения :", "  Задача не допустима "}, 1, 0},
+                    2,
+                    2},
+        OutcomeCase{"NegativeRightHandSideInfeasible",
+                    {{"1"}},
+                    {"-1"},
+                    {"1"},
+                    {" Поиск опорного решения :", "  Задача не допустима "},
+                    1,
+                    0},
         // a redundant equation (twice the first) leaves a zero artificial variable basic
-        OutcomeCase{"RedundantEquation", {{"1", "1"}, {"2", "2"}}, {"2", "4"}, {"1", "3"},
+        OutcomeCase{"RedundantEquation",
+                    {{"1", "1"}, {"2", "2"}},
+                    {"2", "4"},
+                    {"1", "3"},
                     {" Поиск опорного решения :", " X°=( 2 ;  0 ) ", " F(X°)= 2",
                      " Поиск оптимального решения :", " X°=( 0 ;  2 ) ", " F(X°)= 6"},
-                    2, 2},
+                    2,
+                    2},
         // an equation with nothing in it and zero right-hand side
-        OutcomeCase{"EmptyEquation", {{"0"}}, {"0"}, {"1"},
+        OutcomeCase{"EmptyEquation",
+                    {{"0"}},
+                    {"0"},
+                    {"1"},
                     {" Поиск опорного решения :", " X°=( 0 ) ", " F(X°)= 0",
                      " Поиск оптимального решения :", "  Задача не разрешима "},
-                    1, 1},
+                    1,
+                    1},
         // a zero artificial variable with a non-zero entry is pivoted out: one more tableau
-        OutcomeCase{"ZeroArtificialPivotedOut", {{"1", "1"}, {"2", "1"}}, {"1", "2"}, {"1", "1"},
+        OutcomeCase{"ZeroArtificialPivotedOut",
+                    {{"1", "1"}, {"2", "1"}},
+                    {"1", "2"},
+                    {"1", "1"},
                     {" Поиск опорного решения :", " X°=( 1 ;  0 ) ", " F(X°)= 1",
                      " Поиск оптимального решения :", " X°=( 1 ;  0 ) ", " F(X°)= 1"},
-                    3, 1},
+                    3,
+                    1},
         // 0.1 + 0.2 is not 0.3 in floats: the third equation's artificial variable is left
         // with a rounding residue, which the end of the first search counts as zero
-        OutcomeCase{"ResidueArtificialIsZero", {{"1", "0"}, {"0", "1"}, {"1", "1"}},
-                    {"0.1", "0.2", "0.3"}, {"1", "1"},
+        OutcomeCase{"ResidueArtificialIsZero",
+                    {{"1", "0"}, {"0", "1"}, {"1", "1"}},
+                    {"0.1", "0.2", "0.3"},
+                    {"1", "1"},
                     {" Поиск опорного решения :", " X°=( 0.1 ;  0.2 ) ", " F(X°)= 0.3",
                      " Поиск оптимального решения :", " X°=( 0.1 ;  0.2 ) ", " F(X°)= 0.3"},
-                    3, 1}),
-    [](const ::testing::TestParamInfo<OutcomeCase>& param) { return std::string(param.param.name); });
+                    3,
+                    1}),
+    [](const ::testing::TestParamInfo<OutcomeCase>& param) {
+        return std::string(param.param.name);
+    });
 
 TEST(NegativeRightHandSide, FirstTableauShowsTheEquationWithPositiveB) {
-  const TDataTexts texts = Problem({{"-1", "3"}, {"1", "1"}}, {"-2", "4"}, {"1", "1"});
-  const TwoSearches run = Solve(texts);
-  EXPECT_EQ(Cells(run.basicGrid, 1, 2), (Grid{{"A3", "-1", "2", "1", "-3", "1", "0", "2"},
-                                             {"A4", "-1", "4", "1", "1", "0", "1", "4"}}));
-  EXPECT_EQ(texts.B[0], "-2");  // the form's cells stay as typed
-  EXPECT_EQ(texts.A[0][0], "-1");
+    const TDataTexts texts = Problem({{"-1", "3"}, {"1", "1"}}, {"-2", "4"}, {"1", "1"});
+    const TwoSearches run = Solve(texts);
+    EXPECT_EQ(Cells(run.basicGrid, 1, 2), (Grid{{"A3", "-1", "2", "1", "-3", "1", "0", "2"},
+                                                {"A4", "-1", "4", "1", "1", "0", "1", "4"}}));
+    EXPECT_EQ(texts.B[0], "-2");  // the form's cells stay as typed
+    EXPECT_EQ(texts.A[0][0], "-1");
 }
 
 TEST(ZeroArtificial, PivotKeepsTheValueZeroAndDropsNoRow) {
-  const TwoSearches run = Solve(Problem({{"1", "1"}, {"2", "1"}}, {"1", "2"}, {"1", "1"}));
-  ASSERT_TRUE(run.optimal);
-  EXPECT_TRUE(run.basic.RedundantRows.empty());
-  EXPECT_EQ(Basis(run.basic, 1), (std::vector<int>{1, 4}));  // artificial 4 basic at the end
-  EXPECT_EQ(Basis(run.basic, 2), (std::vector<int>{1, 2}));  // ... pivoted out on column 2
-  // The value stays 0 (no negative zero from dividing by the entry -1), deltas are filled.
-  EXPECT_EQ(Cells(run.basicGrid, 9, 3), (Grid{{"A1", "0", "1", "1", "0", "-1", "1", "0"},
-                                             {"A2", "0", "0", "0", "1", "2", "-1", "0"},
-                                             {"D", "Z=", "0", "0", "0", "1", "1", ""}}));
-  EXPECT_EQ(run.optimal->EqCount, 2);
+    const TwoSearches run = Solve(Problem({{"1", "1"}, {"2", "1"}}, {"1", "2"}, {"1", "1"}));
+    ASSERT_TRUE(run.optimal);
+    EXPECT_TRUE(run.basic.RedundantRows.empty());
+    EXPECT_EQ(Basis(run.basic, 1), (std::vector<int>{1, 4}));  // artificial 4 basic at the end
+    EXPECT_EQ(Basis(run.basic, 2), (std::vector<int>{1, 2}));  // ... pivoted out on column 2
+    // The value stays 0 (no negative zero from dividing by the entry -1), deltas are filled.
+    EXPECT_EQ(Cells(run.basicGrid, 9, 3), (Grid{{"A1", "0", "1", "1", "0", "-1", "1", "0"},
+                                                {"A2", "0", "0", "0", "1", "2", "-1", "0"},
+                                                {"D", "Z=", "0", "0", "0", "1", "1", ""}}));
+    EXPECT_EQ(run.optimal->EqCount, 2);
 }
 
 TEST(ZeroArtificial, RedundantRowIsLeftOutOfTheSecondSearch) {
-  const TwoSearches run = Solve(Problem({{"1", "1"}, {"0", "1"}, {"1", "2"}}, {"2", "1", "3"}, {"1", "3"}));
-  EXPECT_FALSE(run.basic.Infeasible);
-  ASSERT_EQ(run.basic.RedundantRows.size(), 1u);
-  ASSERT_TRUE(run.optimal);
-  EXPECT_EQ(run.optimal->EqCount, 2);
-  EXPECT_EQ(run.optimal->X, (std::vector<double>{4, 1, 1}));
-  EXPECT_EQ(run.optimalGrid.RowCount, 1 + 3 * run.optimal->TableCount + run.optimal->TableCount - 1);
+    const TwoSearches run =
+        Solve(Problem({{"1", "1"}, {"0", "1"}, {"1", "2"}}, {"2", "1", "3"}, {"1", "3"}));
+    EXPECT_FALSE(run.basic.Infeasible);
+    ASSERT_EQ(run.basic.RedundantRows.size(), 1u);
+    ASSERT_TRUE(run.optimal);
+    EXPECT_EQ(run.optimal->EqCount, 2);
+    EXPECT_EQ(run.optimal->X, (std::vector<double>{4, 1, 1}));
+    EXPECT_EQ(run.optimalGrid.RowCount,
+              1 + 3 * run.optimal->TableCount + run.optimal->TableCount - 1);
 }
 
 TEST(ZeroArtificial, NonZeroArtificialStillMakesItInfeasible) {
-  // x1 + x2 = 1 and x1 + x2 = 2: the search ends with an artificial variable at 1, and no
-  // pivoting of another zero artificial variable is attempted.
-  const TwoSearches run = Solve(Problem({{"1", "1"}, {"1", "1"}}, {"1", "2"}, {"1", "1"}));
-  EXPECT_TRUE(run.basic.Infeasible);
-  EXPECT_FALSE(run.optimal);
-  EXPECT_EQ(run.basicPanel, "  Задача не допустима ");
+    // x1 + x2 = 1 and x1 + x2 = 2: the search ends with an artificial variable at 1, and no
+    // pivoting of another zero artificial variable is attempted.
+    const TwoSearches run = Solve(Problem({{"1", "1"}, {"1", "1"}}, {"1", "2"}, {"1", "1"}));
+    EXPECT_TRUE(run.basic.Infeasible);
+    EXPECT_FALSE(run.optimal);
+    EXPECT_EQ(run.basicPanel, "  Задача не допустима ");
 }
 
 TEST(Search, EqualRatiosTakeTheUpperRow) {
-  TSimpTable table;
-  table.LoadData(Problem({{"1", "1", "0"}, {"1", "0", "1"}}, {"2", "2"}, {"1", "0", "0"}));
-  table.Evaluate();
-  ASSERT_EQ(table.KeyCol, 1);
-  table.ChooseRow();
-  EXPECT_EQ(table.KeyRow, 0);
-  EXPECT_EQ(table.Rows[0][3 + 5], 2.0);  // theta of both rows
-  EXPECT_EQ(table.Rows[1][3 + 5], 2.0);
+    TSimpTable table;
+    table.LoadData(Problem({{"1", "1", "0"}, {"1", "0", "1"}}, {"2", "2"}, {"1", "0", "0"}));
+    table.Evaluate();
+    ASSERT_EQ(table.KeyCol, 1);
+    table.ChooseRow();
+    EXPECT_EQ(table.KeyRow, 0);
+    EXPECT_EQ(table.Rows[0][3 + 5], 2.0);  // theta of both rows
+    EXPECT_EQ(table.Rows[1][3 + 5], 2.0);
 }
 
 TEST(Search, TinyNegativeDeltaCountsAsNegative) {
-  // The cost 1e-17 of variable 2 leaves delta 2 at -1e-17 in the second search's first tableau:
-  // without a tolerance it is negative, so variable 2 enters and the search goes on.
-  const TwoSearches run = Solve(Problem({{"1", "1"}}, {"1"}, {"0", "1e-17"}));
-  ASSERT_TRUE(run.optimal);
-  EXPECT_EQ(run.optimal->Rows[1][2], -1e-17);
-  EXPECT_EQ(run.optimal->TableCount, 2);
-  EXPECT_EQ(run.optimal->X, (std::vector<double>{1e-17, 0, 1}));
-  EXPECT_EQ(run.optimalGrid.Cell(4, 2), "-1E-17");
+    // The cost 1e-17 of variable 2 leaves delta 2 at -1e-17 in the second search's first tableau:
+    // without a tolerance it is negative, so variable 2 enters and the search goes on.
+    const TwoSearches run = Solve(Problem({{"1", "1"}}, {"1"}, {"0", "1e-17"}));
+    ASSERT_TRUE(run.optimal);
+    EXPECT_EQ(run.optimal->Rows[1][2], -1e-17);
+    EXPECT_EQ(run.optimal->TableCount, 2);
+    EXPECT_EQ(run.optimal->X, (std::vector<double>{1e-17, 0, 1}));
+    EXPECT_EQ(run.optimalGrid.Cell(4, 2), "-1E-17");
 }
 
 TEST(Search, KeyColumnIsTheLowestEligibleNotTheMostNegative) {
-  TSimpTable table;
-  table.LoadData(Problem({{"1", "5"}}, {"1"}, {"0", "0"}));
-  table.Evaluate();
-  EXPECT_EQ(table.Rows[1][1], -1.0);
-  EXPECT_EQ(table.Rows[1][2], -5.0);
-  EXPECT_EQ(table.KeyCol, 1);
+    TSimpTable table;
+    table.LoadData(Problem({{"1", "5"}}, {"1"}, {"0", "0"}));
+    table.Evaluate();
+    EXPECT_EQ(table.Rows[1][1], -1.0);
+    EXPECT_EQ(table.Rows[1][2], -5.0);
+    EXPECT_EQ(table.KeyCol, 1);
 }
 
 // A degenerate problem (B = 0) on which the lowest-numbered entering column with the upper row on
 // ties cycles through six bases in the second search: 1 2 5, 1 2 6, 2 3 6, 2 3 4, 3 4 5, 1 4 5,
 // 1 5 6 and back to 1 2 6.
 TEST(Search, CyclingSwitchesTheTieBreakAndEnds) {
-  const TwoSearches run =
-      Solve(Problem({{"-2", "0", "-3", "-3", "1", "-2"},
-                     {"2", "1", "-1", "2", "-1", "-1"},
-                     {"-1", "-1", "-1", "-3", "1", "3"}},
-                    {"0", "0", "0"}, {"-4", "-2", "-4", "4", "0", "4"}));
-  EXPECT_FALSE(run.basic.BlandRule);
-  ASSERT_TRUE(run.optimal);
-  const TSimpTable& table = *run.optimal;
-  EXPECT_TRUE(table.BlandRule);
-  EXPECT_EQ(table.BlandFrom, 6);
-  EXPECT_TRUE(table.Unsolvable);  // the objective is unbounded along x4
-  std::set<std::vector<int>> bases;
-  for (int t = 0; t < table.TableCount; ++t) {
-    std::vector<int> basis = Basis(table, t);
-    std::sort(basis.begin(), basis.end());
-    EXPECT_TRUE(bases.insert(basis).second) << "tableau " << t << " repeats a basis";
-  }
-  EXPECT_EQ(run.log, (Texts{" Поиск опорного решения :", " X°=( 0 ;  0 ;  0 ;  0 ;  0 ;  0 ) ",
-                            " F(X°)= 0", " Поиск оптимального решения :", kCyclingLine,
-                            "  Задача не разрешима "}));
+    const TwoSearches run = Solve(Problem({{"-2", "0", "-3", "-3", "1", "-2"},
+                                           {"2", "1", "-1", "2", "-1", "-1"},
+                                           {"-1", "-1", "-1", "-3", "1", "3"}},
+                                          {"0", "0", "0"}, {"-4", "-2", "-4", "4", "0", "4"}));
+    EXPECT_FALSE(run.basic.BlandRule);
+    ASSERT_TRUE(run.optimal);
+    const TSimpTable& table = *run.optimal;
+    EXPECT_TRUE(table.BlandRule);
+    EXPECT_EQ(table.BlandFrom, 6);
+    EXPECT_TRUE(table.Unsolvable);  // the objective is unbounded along x4
+    std::set<std::vector<int>> bases;
+    for (int t = 0; t < table.TableCount; ++t) {
+        std::vector<int> basis = Basis(table, t);
+        std::sort(basis.begin(), basis.end());
+        EXPECT_TRUE(bases.insert(basis).second) << "tableau " << t << " repeats a basis";
+    }
+    EXPECT_EQ(run.log, (Texts{" Поиск опорного решения :", " X°=( 0 ;  0 ;  0 ;  0 ;  0 ;  0 ) ",
+                              " F(X°)= 0", " Поиск оптимального решения :", kCyclingLine,
+                              "  Задача не разрешима "}));
 }
 
 TEST(Search, RoundingLoopUnderTheTieBreakStopsTheSearch) {
-  // Deltas left a hair below zero by rounding keep two bases alternating even under the
-  // lowest-number rule; the search must stop and say so instead of looping until memory runs out.
-  const TwoSearches run = Solve(Problem({{"-6", "4", "4", "0", "-3", "0"},
-                                         {"9", "9", "9", "9", "9", "9"},
-                                         {"9", "9", "-9", "-9", "-9", "-1"},
-                                         {"-1", "9", "9", "9", "9", "9"}},
-                                        {"0", "9", "-1", "9"}, {"-7", "9", "9", "9", "9", "9"}));
-  ASSERT_TRUE(run.optimal);
-  const TSimpTable& table = *run.optimal;
-  EXPECT_TRUE(table.BlandRule);
-  EXPECT_TRUE(table.Stalled);
-  EXPECT_TRUE(table.Unsolvable);
-  EXPECT_LT(table.TableCount, 20);
-  EXPECT_EQ(run.optimalPanel, kStalledLine);
-  ASSERT_GE(run.log.size(), 2u);
-  EXPECT_EQ(run.log[run.log.size() - 2], kCyclingLine);
-  EXPECT_EQ(run.log.back(), kStalledLine);
+    // Deltas left a hair below zero by rounding keep two bases alternating even under the
+    // lowest-number rule; the search must stop and say so instead of looping until memory runs out.
+    const TwoSearches run = Solve(Problem({{"-6", "4", "4", "0", "-3", "0"},
+                                           {"9", "9", "9", "9", "9", "9"},
+                                           {"9", "9", "-9", "-9", "-9", "-1"},
+                                           {"-1", "9", "9", "9", "9", "9"}},
+                                          {"0", "9", "-1", "9"}, {"-7", "9", "9", "9", "9", "9"}));
+    ASSERT_TRUE(run.optimal);
+    const TSimpTable& table = *run.optimal;
+    EXPECT_TRUE(table.BlandRule);
+    EXPECT_TRUE(table.Stalled);
+    EXPECT_TRUE(table.Unsolvable);
+    EXPECT_LT(table.TableCount, 20);
+    EXPECT_EQ(run.optimalPanel, kStalledLine);
+    ASSERT_GE(run.log.size(), 2u);
+    EXPECT_EQ(run.log[run.log.size() - 2], kCyclingLine);
+    EXPECT_EQ(run.log.back(), kStalledLine);
 }
 
 // Each plan is checked against the problem as typed. Rounding residues read as signs lead some
 // searches astray; their plans get one more log line, the status panel keeps its text.
 struct PlanCheckCase {
-  const char* name;
-  TDataTexts problem;
-  bool basicUnreliable;
-  bool optimalUnreliable;
+    const char* name;
+    TDataTexts problem;
+    bool basicUnreliable;
+    bool optimalUnreliable;
 };
 
 class PlanCheck : public ::testing::TestWithParam<PlanCheckCase> {};
 
 TEST_P(PlanCheck, WarningLineFollowsOnlyABrokenPlan) {
-  const PlanCheckCase& k = GetParam();
-  const TwoSearches run = Solve(k.problem);
-  ASSERT_TRUE(run.optimal);
-  EXPECT_EQ(run.basic.Unreliable, k.basicUnreliable);
-  EXPECT_EQ(run.optimal->Unreliable, k.optimalUnreliable);
-  const auto warnings = std::count(run.log.begin(), run.log.end(), std::string(kUnreliableLine));
-  EXPECT_EQ(warnings, int{k.basicUnreliable} + int{k.optimalUnreliable});
-  if (k.optimalUnreliable) {
-    ASSERT_GE(run.log.size(), 3u);
-    EXPECT_EQ(run.log.back(), kUnreliableLine);
-    EXPECT_EQ(run.log[run.log.size() - 2].rfind(" F(X°)= ", 0), 0u);  // right after the plan
-  }
-  EXPECT_EQ(run.optimalPanel.find("Внимание"), std::string::npos);
-  EXPECT_EQ(run.optimalPanel.rfind(" X°=(", 0), 0u);
+    const PlanCheckCase& k = GetParam();
+    const TwoSearches run = Solve(k.problem);
+    ASSERT_TRUE(run.optimal);
+    EXPECT_EQ(run.basic.Unreliable, k.basicUnreliable);
+    EXPECT_EQ(run.optimal->Unreliable, k.optimalUnreliable);
+    const auto warnings = std::count(run.log.begin(), run.log.end(), std::string(kUnreliableLine));
+    EXPECT_EQ(warnings, int{k.basicUnreliable} + int{k.optimalUnreliable});
+    if (k.optimalUnreliable) {
+        ASSERT_GE(run.log.size(), 3u);
+        EXPECT_EQ(run.log.back(), kUnreliableLine);
+        EXPECT_EQ(run.log[run.log.size() - 2].rfind(" F(X°)= ", 0), 0u);  // right after the plan
+    }
+    EXPECT_EQ(run.optimalPanel.find("Внимание"), std::string::npos);
+    EXPECT_EQ(run.optimalPanel.rfind(" X°=(", 0), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -391,178 +435,197 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCheckCase{"NegativeRightHandSide", Problem({{"-1", "-1"}}, {"-2"}, {"1", "2"}), false,
                       false},
         // the second equation is left out of the second search; the plan still solves it
-        PlanCheckCase{"RedundantEquation", Problem({{"1", "1"}, {"2", "2"}}, {"2", "4"}, {"1", "3"}),
-                      false, false},
+        PlanCheckCase{"RedundantEquation",
+                      Problem({{"1", "1"}, {"2", "2"}}, {"2", "4"}, {"1", "3"}), false, false},
         // 0.1 + 0.2 - 0.3 is a residue of 5.6e-17, well within the check
-        PlanCheckCase{"ResidueWithinTolerance",
-                      Problem({{"1", "0"}, {"0", "1"}, {"1", "1"}}, {"0.1", "0.2", "0.3"}, {"1", "1"}),
-                      false, false},
+        PlanCheckCase{
+            "ResidueWithinTolerance",
+            Problem({{"1", "0"}, {"0", "1"}, {"1", "1"}}, {"0.1", "0.2", "0.3"}, {"1", "1"}), false,
+            false},
         // the residue 2.7e-20 (exactly 0) is taken as a key element: the unbounded problem ends
         // "optimal" at X = (0; 1.75E19; 1.66E19; 6.83E18), which breaks 6 x1 = 2.85
-        PlanCheckCase{"RoundoffPivotWrongOptimum",
-                      Problem({{"-2", "-3", "4", "-2"}, {"-7", "-3.36", "0", "8.62"}, {"6", "0", "0", "0"}},
-                              {"0", "-2", "2.85"}, {"0", "0", "0", "8"}),
-                      false, true},
+        PlanCheckCase{
+            "RoundoffPivotWrongOptimum",
+            Problem({{"-2", "-3", "4", "-2"}, {"-7", "-3.36", "0", "8.62"}, {"6", "0", "0", "0"}},
+                    {"0", "-2", "2.85"}, {"0", "0", "0", "8"}),
+            false, true},
         // the first search leaves x4 at -4.2E-18 (within the check); from there the second
         // reaches x1 = -0.257
         PlanCheckCase{"RoundoffNegativePlan",
-                      Problem({{"6", "6", "4", "-1", "6"}, {"6", "4.27", "6.66", "-2", "-8"},
+                      Problem({{"6", "6", "4", "-1", "6"},
+                               {"6", "4.27", "6.66", "-2", "-8"},
                                {"6", "6", "6", "6", "6"}},
                               {"6", "0", "6"}, {"6.34", "6", "6", "6", "6"}),
                       false, true}),
-    [](const ::testing::TestParamInfo<PlanCheckCase>& param) { return std::string(param.param.name); });
+    [](const ::testing::TestParamInfo<PlanCheckCase>& param) {
+        return std::string(param.param.name);
+    });
 
 TEST(PlanCheck, PlansSetByHand) {
-  TSimpTable table;
-  // x1 + x2 = 2 and -x1 + 2 x2 = -1, loaded as x1 - 2 x2 = 1
-  table.LoadData(Problem({{"1", "1"}, {"-1", "2"}}, {"2", "-1"}, {"1", "0"}));
-  table.X = {0, 5.0 / 3.0, 1.0 / 3.0};
-  EXPECT_TRUE(table.CheckPlan());
-  table.X = {0, 2, 0};  // non-negative, solves x1 + x2 = 2 but not the second equation
-  EXPECT_FALSE(table.CheckPlan());
-  table.X = {0, -5.0 / 3.0, -1.0 / 3.0};  // solves the equation as typed, not as loaded (flipped)
-  EXPECT_FALSE(table.CheckPlan());
+    TSimpTable table;
+    // x1 + x2 = 2 and -x1 + 2 x2 = -1, loaded as x1 - 2 x2 = 1
+    table.LoadData(Problem({{"1", "1"}, {"-1", "2"}}, {"2", "-1"}, {"1", "0"}));
+    table.X = {0, 5.0 / 3.0, 1.0 / 3.0};
+    EXPECT_TRUE(table.CheckPlan());
+    table.X = {0, 2, 0};  // non-negative, solves x1 + x2 = 2 but not the second equation
+    EXPECT_FALSE(table.CheckPlan());
+    table.X = {0, -5.0 / 3.0, -1.0 / 3.0};  // solves the equation as typed, not as loaded (flipped)
+    EXPECT_FALSE(table.CheckPlan());
 
-  table.LoadData(Problem({{"1", "-1"}}, {"1"}, {"1", "0"}));  // x1 - x2 = 1
-  table.X = {0, 0, -1};  // solves the equation, x2 negative
-  EXPECT_FALSE(table.CheckPlan());
-  table.X = {0, 1, -1e-12};  // a rounding residue below zero
-  EXPECT_TRUE(table.CheckPlan());
-  table.X = {0, std::nan(""), 0};
-  EXPECT_FALSE(table.CheckPlan());
-  table.X = {0, 1};  // not one entry per variable
-  EXPECT_FALSE(table.CheckPlan());
+    table.LoadData(Problem({{"1", "-1"}}, {"1"}, {"1", "0"}));  // x1 - x2 = 1
+    table.X = {0, 0, -1};                                       // solves the equation, x2 negative
+    EXPECT_FALSE(table.CheckPlan());
+    table.X = {0, 1, -1e-12};  // a rounding residue below zero
+    EXPECT_TRUE(table.CheckPlan());
+    table.X = {0, std::nan(""), 0};
+    EXPECT_FALSE(table.CheckPlan());
+    table.X = {0, 1};  // not one entry per variable
+    EXPECT_FALSE(table.CheckPlan());
 }
 
 TEST(LoadData, FirstBadCellInTheOrderCThenBThenA) {
-  struct Case {
-    const char* name;
-    std::vector<Texts> a;
-    Texts b;
-    Texts c;
-    const char* message;
-  };
-  const std::vector<Case> cases{
-      {"C before B and A", {{"x", "1"}}, {"y"}, {"1", "z"}, "'z' is not a valid floating point value"},
-      {"C left to right", {{"1", "1"}}, {"1"}, {"p", "q"}, "'p' is not a valid floating point value"},
-      {"B before A", {{"x"}, {"1"}}, {"1", ""}, {"1"}, "'' is not a valid floating point value"},
-      {"A column by column", {{"1", "b"}, {"a", "1"}}, {"1", "1"}, {"1", "1"},
-       "'a' is not a valid floating point value"},
-      {"blanks are kept in the message", {{" 1,5 "}}, {"1"}, {"1"},
-       "' 1,5 ' is not a valid floating point value"},
-  };
-  for (const Case& k : cases) {
-    TSimpTable table;
-    try {
-      table.LoadData(Problem(k.a, k.b, k.c));
-      ADD_FAILURE() << k.name << ": loaded";
-    } catch (const TConvertError& error) {
-      EXPECT_STREQ(error.what(), k.message) << k.name;
+    struct Case {
+        const char* name;
+        std::vector<Texts> a;
+        Texts b;
+        Texts c;
+        const char* message;
+    };
+    const std::vector<Case> cases{
+        {"C before B and A",
+         {{"x", "1"}},
+         {"y"},
+         {"1", "z"},
+         "'z' is not a valid floating point value"},
+        {"C left to right",
+         {{"1", "1"}},
+         {"1"},
+         {"p", "q"},
+         "'p' is not a valid floating point value"},
+        {"B before A", {{"x"}, {"1"}}, {"1", ""}, {"1"}, "'' is not a valid floating point value"},
+        {"A column by column",
+         {{"1", "b"}, {"a", "1"}},
+         {"1", "1"},
+         {"1", "1"},
+         "'a' is not a valid floating point value"},
+        {"blanks are kept in the message",
+         {{" 1,5 "}},
+         {"1"},
+         {"1"},
+         "' 1,5 ' is not a valid floating point value"},
+    };
+    for (const Case& k : cases) {
+        TSimpTable table;
+        try {
+            table.LoadData(Problem(k.a, k.b, k.c));
+            ADD_FAILURE() << k.name << ": loaded";
+        } catch (const TConvertError& error) {
+            EXPECT_STREQ(error.what(), k.message) << k.name;
+        }
     }
-  }
 }
 
 TEST(LoadData, HiddenCellsAreNotRead) {
-  TDataTexts texts = Problem({{"2"}}, {"6"}, {"1"});
-  texts.A[1][0] = "junk";  // outside the counts
-  texts.A[0][1] = "junk";
-  texts.B[1] = "junk";
-  texts.C[1] = "junk";
-  const TwoSearches run = Solve(texts);
-  ASSERT_TRUE(run.optimal);
-  EXPECT_EQ(run.optimal->X, (std::vector<double>{3, 3}));
+    TDataTexts texts = Problem({{"2"}}, {"6"}, {"1"});
+    texts.A[1][0] = "junk";  // outside the counts
+    texts.A[0][1] = "junk";
+    texts.B[1] = "junk";
+    texts.C[1] = "junk";
+    const TwoSearches run = Solve(texts);
+    ASSERT_TRUE(run.optimal);
+    EXPECT_EQ(run.optimal->X, (std::vector<double>{3, 3}));
 }
 
 // Restores the storage limit when a test ends.
 class StorageLimit : public ::testing::Test {
 protected:
-  void SetUp() override { saved_ = TSimpTable::StorageLimit(); }
-  void TearDown() override { TSimpTable::SetStorageLimit(saved_); }
+    void SetUp() override { saved_ = TSimpTable::StorageLimit(); }
+    void TearDown() override { TSimpTable::SetStorageLimit(saved_); }
 
 private:
-  std::size_t saved_ = 0;
+    std::size_t saved_ = 0;
 };
 
 TEST(StorageLimitDefault, CapsASearchAtOneGibibyteOfFloats) {
-  // A search that rounding kept from ending must stop with the memory message, not exhaust RAM.
-  EXPECT_EQ(TSimpTable::StorageLimit(), std::size_t{1} << 27);
+    // A search that rounding kept from ending must stop with the memory message, not exhaust RAM.
+    EXPECT_EQ(TSimpTable::StorageLimit(), std::size_t{1} << 27);
 }
 
 TEST_F(StorageLimit, AddTableWithoutStorageStopsTheSearchAndKeepsTheTableaux) {
-  // Example 2.6: one tableau of the first search is 2 * (5 + 5) + 6 = 26 floats; allow two.
-  TSimpTable::SetStorageLimit(52);
-  TSimpTable table;
-  table.LoadData(Sample(Example26()));
-  try {
-    table.RunSearch();
-    FAIL() << "the third tableau got storage";
-  } catch (const TMemoryError& error) {
-    EXPECT_STREQ(error.what(), "Ошибка памяти");
-  }
-  EXPECT_EQ(table.TableCount, 2);
-  EXPECT_EQ(table.Rows.size(), 6u);
-  EXPECT_EQ(table.LastRow, 5);
-  EXPECT_EQ(table.FirstRow, 3);
-  TTextGrid grid;
-  table.ShowInGrid(grid);  // what was made can still be shown
-  EXPECT_EQ(grid.RowCount, 8);
-  EXPECT_EQ(grid.Cell(0, 5), "A4");
+    // Example 2.6: one tableau of the first search is 2 * (5 + 5) + 6 = 26 floats; allow two.
+    TSimpTable::SetStorageLimit(52);
+    TSimpTable table;
+    table.LoadData(Sample(Example26()));
+    try {
+        table.RunSearch();
+        FAIL() << "the third tableau got storage";
+    } catch (const TMemoryError& error) {
+        EXPECT_STREQ(error.what(), "Ошибка памяти");
+    }
+    EXPECT_EQ(table.TableCount, 2);
+    EXPECT_EQ(table.Rows.size(), 6u);
+    EXPECT_EQ(table.LastRow, 5);
+    EXPECT_EQ(table.FirstRow, 3);
+    TTextGrid grid;
+    table.ShowInGrid(grid);  // what was made can still be shown
+    EXPECT_EQ(grid.RowCount, 8);
+    EXPECT_EQ(grid.Cell(0, 5), "A4");
 }
 
 TEST_F(StorageLimit, FirstTableauWithoutStorage) {
-  TSimpTable::SetStorageLimit(10);
-  TSimpTable table;
-  EXPECT_THROW(table.LoadData(Sample(Example26())), TMemoryError);
-  EXPECT_TRUE(table.Rows.empty());
-  EXPECT_EQ(table.LastRow, -1);
+    TSimpTable::SetStorageLimit(10);
+    TSimpTable table;
+    EXPECT_THROW(table.LoadData(Sample(Example26())), TMemoryError);
+    EXPECT_TRUE(table.Rows.empty());
+    EXPECT_EQ(table.LastRow, -1);
 }
 
 TEST_F(StorageLimit, SecondSearchWithoutStorage) {
-  TSimpTable basic;
-  basic.LoadData(Sample(Task26()));
-  basic.RunSearch();
-  basic.TakeSolution(false);
-  TSimpTable::SetStorageLimit(1);
-  TSimpTable optimal;
-  EXPECT_THROW(optimal.LoadFromBasic(basic), TMemoryError);
+    TSimpTable basic;
+    basic.LoadData(Sample(Task26()));
+    basic.RunSearch();
+    basic.TakeSolution(false);
+    TSimpTable::SetStorageLimit(1);
+    TSimpTable optimal;
+    EXPECT_THROW(optimal.LoadFromBasic(basic), TMemoryError);
 }
 
 TEST(Storage, OneTableauOfTheLargestProblem) {
-  TDataTexts texts;
-  texts.RowNum = kMaxEquations;
-  texts.ColNum = kMaxVariables;
-  TRandomGenerator random;
-  FillRandom(texts, random);
-  TSimpTable table;
-  table.LoadData(texts);
-  std::size_t floats = 0;
-  for (const auto& row : table.Rows) floats += row.size();
-  EXPECT_EQ(floats, 5351u);
-  EXPECT_GE(table.StorageBytes(), floats * sizeof(double));
+    TDataTexts texts;
+    texts.RowNum = kMaxEquations;
+    texts.ColNum = kMaxVariables;
+    TRandomGenerator random;
+    FillRandom(texts, random);
+    TSimpTable table;
+    table.LoadData(texts);
+    std::size_t floats = 0;
+    for (const auto& row : table.Rows) floats += row.size();
+    EXPECT_EQ(floats, 5351u);
+    EXPECT_GE(table.StorageBytes(), floats * sizeof(double));
 }
 
 TEST(Output, ReportOfAnInfeasibleSearchAndAnEmptyObject) {
-  const TwoSearches run = Solve(Problem({{"0"}}, {"3"}, {"1"}));
-  EXPECT_EQ(run.basicPanel, "  Задача не допустима ");
-  EXPECT_EQ(Cells(run.basicGrid), (Grid{{"B", "C", "A0", "A1", "A2", "O"},
-                                        {"A2", "-1", "3", "0", "1", "0"},
-                                        {"D", "Z=", "-3", "0", "0", ""}}));
-  TSimpTable empty;
-  TTextGrid grid;
-  empty.ShowInGrid(grid);
-  EXPECT_EQ(grid.RowCount, 1);
-  EXPECT_EQ(grid.ColCount, 4);
+    const TwoSearches run = Solve(Problem({{"0"}}, {"3"}, {"1"}));
+    EXPECT_EQ(run.basicPanel, "  Задача не допустима ");
+    EXPECT_EQ(Cells(run.basicGrid), (Grid{{"B", "C", "A0", "A1", "A2", "O"},
+                                          {"A2", "-1", "3", "0", "1", "0"},
+                                          {"D", "Z=", "-3", "0", "0", ""}}));
+    TSimpTable empty;
+    TTextGrid grid;
+    empty.ShowInGrid(grid);
+    EXPECT_EQ(grid.RowCount, 1);
+    EXPECT_EQ(grid.ColCount, 4);
 }
 
 TEST(Output, ShowInGridReplacesAnEarlierRun) {
-  TTextGrid grid;
-  Solve(Sample(Task26())).basic.ShowInGrid(grid);
-  const TwoSearches small = Solve(Problem({{"2"}}, {"6"}, {"1"}));
-  small.basic.ShowInGrid(grid);
-  EXPECT_EQ(grid.ColCount, 6);
-  EXPECT_EQ(grid.RowCount, 6);
-  for (const auto& row : grid.Cells) EXPECT_EQ(row.size(), 6u);
-  EXPECT_EQ(Cells(grid, 4, 1), (Grid{{"A1", "0", "3", "1", "0.5", "0"}}));
+    TTextGrid grid;
+    Solve(Sample(Task26())).basic.ShowInGrid(grid);
+    const TwoSearches small = Solve(Problem({{"2"}}, {"6"}, {"1"}));
+    small.basic.ShowInGrid(grid);
+    EXPECT_EQ(grid.ColCount, 6);
+    EXPECT_EQ(grid.RowCount, 6);
+    for (const auto& row : grid.Cells) EXPECT_EQ(row.size(), 6u);
+    EXPECT_EQ(Cells(grid, 4, 1), (Grid{{"A1", "0", "3", "1", "0.5", "0"}}));
 }
 
 }  // namespace

@@ -17,13 +17,13 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -42,8 +42,7 @@ using ::testing::IsEmpty;
 
 const QString kExampleSolution = QStringLiteral(" X°=( 5 ;  2 ;  0 )   ,   F(X°)= 13");
 
-QStringList GridRow(const TStringGrid& grid, int row)
-{
+QStringList GridRow(const TStringGrid& grid, int row) {
     QStringList cells;
     for (int col = 0; col < grid.ColCount(); ++col) {
         cells << grid.Cells(col, row);
@@ -51,8 +50,7 @@ QStringList GridRow(const TStringGrid& grid, int row)
     return cells;
 }
 
-std::vector<std::string> LogLines()
-{
+std::vector<std::string> LogLines() {
     std::vector<std::string> lines;
     for (const QString& line : AnswerForm->Monitor->Lines()) {
         lines.push_back(line.toStdString());
@@ -60,22 +58,19 @@ std::vector<std::string> LogLines()
     return lines;
 }
 
-void ClickButton(QAbstractButton* button)
-{
+void ClickButton(QAbstractButton* button) {
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
 }
 
 // Selects a cell with the mouse.
-void ClickCell(TStringGrid* grid, int col, int row)
-{
+void ClickCell(TStringGrid* grid, int col, int row) {
     const QRect cell = grid->CellRect(col, row);
     ASSERT_TRUE(cell.isValid());
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
 }
 
 // Key presses for every character of `text`, Cyrillic ones included.
-void TypeText(QWidget* widget, const QString& text)
-{
+void TypeText(QWidget* widget, const QString& text) {
     for (const QChar ch : text) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
@@ -85,8 +80,7 @@ void TypeText(QWidget* widget, const QString& text)
 }
 
 // Types `text` into a cell of an editable grid, replacing what it held, and ends the edit.
-void TypeIntoCell(TStringGrid* grid, int col, int row, const QString& text)
-{
+void TypeIntoCell(TStringGrid* grid, int col, int row, const QString& text) {
     ClickCell(grid, col, row);
     QTest::keyClick(grid, Qt::Key_F2);
     auto* editor = qobject_cast<QLineEdit*>(grid->Editor());
@@ -101,8 +95,7 @@ void TypeIntoCell(TStringGrid* grid, int col, int row, const QString& text)
 }
 
 // Chooses an item of the main window's menu with the mouse: the menu title, then the item.
-void ChooseMenu(TMenuItem* menu, TMenuItem* item, const QString& picture = {})
-{
+void ChooseMenu(TMenuItem* menu, TMenuItem* item, const QString& picture = {}) {
     QMenuBar* bar = AnswerForm->MainMenu1->Bar();
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
                       bar->actionGeometry(menu->Action()).center());
@@ -117,8 +110,7 @@ void ChooseMenu(TMenuItem* menu, TMenuItem* item, const QString& picture = {})
 
 // The whole screen as the user sees it: each visible form drawn with a plain frame and caption at
 // its place, back to front.
-QString SaveScreenPicture(const QString& name, const std::vector<TForm*>& forms)
-{
+QString SaveScreenPicture(const QString& name, const std::vector<TForm*>& forms) {
     QImage screen(Screen->Width(), Screen->Height(), QImage::Format_RGB32);
     screen.fill(QColor(0, 96, 128));
     QPainter painter(&screen);
@@ -130,8 +122,8 @@ QString SaveScreenPicture(const QString& name, const std::vector<TForm*>& forms)
         painter.fillRect(frame, QColor(10, 36, 106));
         painter.setPen(Qt::white);
         painter.drawText(frame.adjusted(6, 4, 0, 0), Qt::AlignLeft | Qt::AlignTop, form->Caption());
-        painter.drawPixmap(form->Left() + kFrameWidth / 2, form->Top() + kFrameHeight - kFrameWidth / 2,
-                           form->grab());
+        painter.drawPixmap(form->Left() + kFrameWidth / 2,
+                           form->Top() + kFrameHeight - kFrameWidth / 2, form->grab());
     }
     painter.end();
     QDir().mkpath(QStringLiteral(LP_PICTURE_DIR));
@@ -142,8 +134,7 @@ QString SaveScreenPicture(const QString& name, const std::vector<TForm*>& forms)
 
 class SimplexWindows : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         SetMessageAnswerer([this](const TMessageRecord& record) {
             messages.push_back(record);
             return static_cast<int>(mrOk);
@@ -165,24 +156,21 @@ protected:
         CreateSimplexForms();
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         DestroySimplexForms();
         SetModalAnswerer({});
         SetMessageAnswerer({});
     }
 
     // Shows the main window as the program's start does; the splash opens in front and is closed.
-    void StartUp()
-    {
+    void StartUp() {
         AnswerForm->Show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(AnswerForm));
         QTRY_VERIFY(splashShown);
     }
 
     // "Файл" -> "Исходные данные", with `fill` acting on the data form before it is closed.
-    void RunFromMenu(std::function<void()> fill)
-    {
+    void RunFromMenu(std::function<void()> fill) {
         onDataForm = std::move(fill);
         ChooseMenu(AnswerForm->FileItem, AnswerForm->DataItem);
         onDataForm = nullptr;
@@ -193,8 +181,7 @@ protected:
     bool splashShown = false;
 };
 
-TEST_F(SimplexWindows, StartUpLaysTheWindowsOutAsThreeBandsAndCentresTheDataForm)
-{
+TEST_F(SimplexWindows, StartUpLaysTheWindowsOutAsThreeBandsAndCentresTheDataForm) {
     StartUp();
     const int w = Screen->Width();
     const int band = Screen->Height() / 3;
@@ -218,15 +205,14 @@ TEST_F(SimplexWindows, StartUpLaysTheWindowsOutAsThreeBandsAndCentresTheDataForm
     EXPECT_FALSE(OptForm->Visible());
 }
 
-TEST_F(SimplexWindows, ExampleRunFromTheMenuFillsBothWindowsTheLogAndBothPanels)
-{
+TEST_F(SimplexWindows, ExampleRunFromTheMenuFillsBothWindowsTheLogAndBothPanels) {
     StartUp();
     RunFromMenu([] { ClickButton(DataForm->Button1); });
 
     EXPECT_THAT(messages, IsEmpty());
-    EXPECT_THAT(LogLines(), ElementsAre(" Поиск опорного решения :", " X°=( 5 ;  2 ;  0 ) ", " F(X°)= 13",
-                                        " Поиск оптимального решения :", " X°=( 5 ;  2 ;  0 ) ",
-                                        " F(X°)= 13"));
+    EXPECT_THAT(LogLines(),
+                ElementsAre(" Поиск опорного решения :", " X°=( 5 ;  2 ;  0 ) ", " F(X°)= 13",
+                            " Поиск оптимального решения :", " X°=( 5 ;  2 ;  0 ) ", " F(X°)= 13"));
     EXPECT_TRUE(OpForm->Visible());
     EXPECT_TRUE(OptForm->Visible());
     EXPECT_EQ(OpForm->MyStatus->PanelText(1), kExampleSolution);
@@ -251,11 +237,11 @@ TEST_F(SimplexWindows, ExampleRunFromTheMenuFillsBothWindowsTheLogAndBothPanels)
     SaveWindowPicture(AnswerForm, QStringLiteral("simplex_main_after_example"));
     SaveWindowPicture(OpForm, QStringLiteral("simplex_basic_after_example"));
     SaveWindowPicture(OptForm, QStringLiteral("simplex_optimal_after_example"));
-    SaveScreenPicture(QStringLiteral("simplex_screen_after_example"), {AnswerForm, OpForm, OptForm});
+    SaveScreenPicture(QStringLiteral("simplex_screen_after_example"),
+                      {AnswerForm, OpForm, OptForm});
 }
 
-TEST_F(SimplexWindows, TaskRunShowsEveryTableauWithItsOwnRows)
-{
+TEST_F(SimplexWindows, TaskRunShowsEveryTableauWithItsOwnRows) {
     StartUp();
     RunFromMenu([] {
         ClickButton(DataForm->Button2);
@@ -292,8 +278,7 @@ TEST_F(SimplexWindows, TaskRunShowsEveryTableauWithItsOwnRows)
     SaveScreenPicture(QStringLiteral("simplex_screen_after_task"), {AnswerForm, OpForm, OptForm});
 }
 
-TEST_F(SimplexWindows, InfeasibleProblemShowsOnlyTheBasicWindowAndLeavesTheOptimalOneAsItWas)
-{
+TEST_F(SimplexWindows, InfeasibleProblemShowsOnlyTheBasicWindowAndLeavesTheOptimalOneAsItWas) {
     StartUp();
     RunFromMenu([] { ClickButton(DataForm->Button1); });
     const simplex::TSimpTable* earlierOptimal = OptTable.get();
@@ -321,11 +306,11 @@ TEST_F(SimplexWindows, InfeasibleProblemShowsOnlyTheBasicWindowAndLeavesTheOptim
     // The window menu brings the earlier optimal run back.
     ChooseMenu(AnswerForm->WindowItem, AnswerForm->OptItem);
     EXPECT_TRUE(OptForm->Visible());
-    SaveScreenPicture(QStringLiteral("simplex_screen_after_infeasible"), {AnswerForm, OpForm, OptForm});
+    SaveScreenPicture(QStringLiteral("simplex_screen_after_infeasible"),
+                      {AnswerForm, OpForm, OptForm});
 }
 
-TEST_F(SimplexWindows, UnboundedProblemReportsItAndRunsNoOptimalWindow)
-{
+TEST_F(SimplexWindows, UnboundedProblemReportsItAndRunsNoOptimalWindow) {
     StartUp();
     // x1 - 2 x2 = 0, maximise 3 x1 + 2 x2: the second search finds the objective unbounded.
     RunFromMenu([] {
@@ -343,8 +328,7 @@ TEST_F(SimplexWindows, UnboundedProblemReportsItAndRunsNoOptimalWindow)
     EXPECT_TRUE(OptForm->Visible());
 }
 
-TEST_F(SimplexWindows, CellThatIsNotANumberStopsTheRunWithItsMessage)
-{
+TEST_F(SimplexWindows, CellThatIsNotANumberStopsTheRunWithItsMessage) {
     struct Case {
         const char* name;
         int col;
@@ -390,8 +374,7 @@ TEST_F(SimplexWindows, CellThatIsNotANumberStopsTheRunWithItsMessage)
     }
 }
 
-TEST_F(SimplexWindows, RandomProblemOfTheLargestSizeFillsTheGridWithEveryTableau)
-{
+TEST_F(SimplexWindows, RandomProblemOfTheLargestSizeFillsTheGridWithEveryTableau) {
     StartUp();
     RunFromMenu([] {
         DataForm->SpinEdit1->SetValue(50);
@@ -404,11 +387,11 @@ TEST_F(SimplexWindows, RandomProblemOfTheLargestSizeFillsTheGridWithEveryTableau
     EXPECT_EQ(grid.ColCount(), 50 + 50 + 4);
     EXPECT_EQ(grid.RowCount(), OpTable->LastRow + OpTable->TableCount + 1);
     EXPECT_EQ(grid.Cells(0, grid.RowCount() - 1), QStringLiteral("D"));
-    SaveScreenPicture(QStringLiteral("simplex_screen_after_random_50"), {AnswerForm, OpForm, OptForm});
+    SaveScreenPicture(QStringLiteral("simplex_screen_after_random_50"),
+                      {AnswerForm, OpForm, OptForm});
 }
 
-TEST_F(SimplexWindows, StorageRunningOutStopsTheRunWithItsMessage)
-{
+TEST_F(SimplexWindows, StorageRunningOutStopsTheRunWithItsMessage) {
     // A tableau of "Пример 2.6" in the first search holds 26 floats: the first limit stops the
     // loading, the second the first step.
     StartUp();
@@ -432,8 +415,7 @@ TEST_F(SimplexWindows, StorageRunningOutStopsTheRunWithItsMessage)
     EXPECT_EQ(OptForm->MyStatus->PanelText(1), kExampleSolution);
 }
 
-TEST_F(SimplexWindows, ClosingTheDataFormUnchangedSolvesTheSameProblemAgain)
-{
+TEST_F(SimplexWindows, ClosingTheDataFormUnchangedSolvesTheSameProblemAgain) {
     StartUp();
     RunFromMenu([] { ClickButton(DataForm->Button2); });
     const QString first = OptForm->MyStatus->PanelText(1);
@@ -442,8 +424,7 @@ TEST_F(SimplexWindows, ClosingTheDataFormUnchangedSolvesTheSameProblemAgain)
     EXPECT_EQ(LogLines().size(), 6u);
 }
 
-TEST_F(SimplexWindows, FewerRowsThanTypedAreReadAsFewerEquations)
-{
+TEST_F(SimplexWindows, FewerRowsThanTypedAreReadAsFewerEquations) {
     StartUp();
     // Row 1 of "Задание 2.6" alone, with a letter in the hidden row 3 that must not be read.
     RunFromMenu([] {
@@ -460,8 +441,7 @@ TEST_F(SimplexWindows, FewerRowsThanTypedAreReadAsFewerEquations)
     EXPECT_EQ(DataForm->MatrixA->Cells(0, 2), QStringLiteral("z"));
 }
 
-TEST_F(SimplexWindows, SelectingACellShowsRowAndColumnInPanelZero)
-{
+TEST_F(SimplexWindows, SelectingACellShowsRowAndColumnInPanelZero) {
     StartUp();
     RunFromMenu([] {
         ClickButton(DataForm->Button2);
@@ -479,8 +459,7 @@ TEST_F(SimplexWindows, SelectingACellShowsRowAndColumnInPanelZero)
     EXPECT_EQ(OptForm->MyStatus->PanelText(0), QStringLiteral(" ( 2 , 1 ) "));
 }
 
-TEST_F(SimplexWindows, WindowMenuBeforeAnyRunShowsAnEmptyGrid)
-{
+TEST_F(SimplexWindows, WindowMenuBeforeAnyRunShowsAnEmptyGrid) {
     StartUp();
     ChooseMenu(AnswerForm->WindowItem, AnswerForm->OpItem, QStringLiteral("simplex_menu_windows"));
     EXPECT_TRUE(OpForm->Visible());
@@ -490,8 +469,7 @@ TEST_F(SimplexWindows, WindowMenuBeforeAnyRunShowsAnEmptyGrid)
     SaveWindowPicture(OpForm, QStringLiteral("simplex_basic_before_run"));
 }
 
-TEST_F(SimplexWindows, AboutAndExit)
-{
+TEST_F(SimplexWindows, AboutAndExit) {
     StartUp();
     ChooseMenu(AnswerForm->HelpItem, AnswerForm->AboutItem, QStringLiteral("simplex_menu_help"));
     ASSERT_EQ(messages.size(), 1u);
@@ -508,8 +486,7 @@ TEST_F(SimplexWindows, AboutAndExit)
 
 class DataFormTest : public SimplexWindows {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         SimplexWindows::SetUp();
         DataForm->Show();
         QApplication::setActiveWindow(DataForm);
@@ -517,8 +494,7 @@ protected:
     }
 
     // Replaces the text of a spin edit by typing, as the user does.
-    static void TypeInto(TSpinEdit* spin, const QString& text)
-    {
+    static void TypeInto(TSpinEdit* spin, const QString& text) {
         spin->Edit()->setFocus();
         spin->Edit()->selectAll();
         QTest::keyClick(spin->Edit(), Qt::Key_Delete);
@@ -526,8 +502,7 @@ protected:
     }
 };
 
-TEST_F(DataFormTest, SamplesFillTheGridsAndSizeThem)
-{
+TEST_F(DataFormTest, SamplesFillTheGridsAndSizeThem) {
     ClickButton(DataForm->Button1);
     EXPECT_EQ(DataForm->RowNum, 2);
     EXPECT_EQ(DataForm->ColNum, 3);
@@ -557,20 +532,24 @@ TEST_F(DataFormTest, SamplesFillTheGridsAndSizeThem)
     SaveWindowPicture(DataForm, QStringLiteral("simplex_data_task_alone"));
 }
 
-TEST_F(DataFormTest, SampleOfTheSameSizeRaisesNoChangeEvent)
-{
+TEST_F(DataFormTest, SampleOfTheSameSizeRaisesNoChangeEvent) {
     ClickButton(DataForm->Button1);
     int changes = 0;
-    DataForm->SpinEdit1->OnChange = [&changes] { ++changes; DataForm->SpinEdit1Change(); };
-    DataForm->SpinEdit2->OnChange = [&changes] { ++changes; DataForm->SpinEdit2Change(); };
+    DataForm->SpinEdit1->OnChange = [&changes] {
+        ++changes;
+        DataForm->SpinEdit1Change();
+    };
+    DataForm->SpinEdit2->OnChange = [&changes] {
+        ++changes;
+        DataForm->SpinEdit2Change();
+    };
     ClickButton(DataForm->Button1);
     EXPECT_EQ(changes, 0);
     ClickButton(DataForm->Button2);
     EXPECT_EQ(changes, 2);
 }
 
-TEST_F(DataFormTest, RandomDataFollowsTheProgramsGenerator)
-{
+TEST_F(DataFormTest, RandomDataFollowsTheProgramsGenerator) {
     ClickButton(DataForm->Button3);
     EXPECT_EQ(DataForm->MatrixA->Cells(0, 0), QStringLiteral("0"));
     EXPECT_EQ(DataForm->MatrixB->Cells(0, 0), QStringLiteral("3"));
@@ -582,8 +561,7 @@ TEST_F(DataFormTest, RandomDataFollowsTheProgramsGenerator)
     EXPECT_NE(DataForm->MatrixC->Cells(0, 0), QStringLiteral("86"));
 }
 
-TEST_F(DataFormTest, CellsKeepTheirTextsWhenTheGridsShrinkAndGrow)
-{
+TEST_F(DataFormTest, CellsKeepTheirTextsWhenTheGridsShrinkAndGrow) {
     ClickButton(DataForm->Button2);
     ClickButton(DataForm->Button1);
     EXPECT_EQ(DataForm->MatrixA->RowCount(), 2);
@@ -597,8 +575,7 @@ TEST_F(DataFormTest, CellsKeepTheirTextsWhenTheGridsShrinkAndGrow)
     EXPECT_EQ(DataForm->MatrixA->RowHeights(2), 20);
 }
 
-TEST_F(DataFormTest, SpinEditReadsTypedTextAndBringsItIntoRangeOnLeaving)
-{
+TEST_F(DataFormTest, SpinEditReadsTypedTextAndBringsItIntoRangeOnLeaving) {
     struct Case {
         const char* typed;
         int whileTyping;   // RowNum right after typing
@@ -606,9 +583,9 @@ TEST_F(DataFormTest, SpinEditReadsTypedTextAndBringsItIntoRangeOnLeaving)
         const char* textAfterLeaving;
     };
     const std::vector<Case> cases = {
-        {"7", 7, 7, "7"},     {"50", 50, 50, "50"}, {"77", 77, 50, "50"},
-        {"0", 0, 1, "1"},     {"-3", -3, 1, "1"},   {"-", 1, 1, "-"},
-        {"", 1, 1, ""},       {"4x", 4, 4, "4"},    {"x 9", 9, 9, "9"},
+        {"7", 7, 7, "7"}, {"50", 50, 50, "50"}, {"77", 77, 50, "50"},
+        {"0", 0, 1, "1"}, {"-3", -3, 1, "1"},   {"-", 1, 1, "-"},
+        {"", 1, 1, ""},   {"4x", 4, 4, "4"},    {"x 9", 9, 9, "9"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -622,8 +599,7 @@ TEST_F(DataFormTest, SpinEditReadsTypedTextAndBringsItIntoRangeOnLeaving)
     }
 }
 
-TEST_F(DataFormTest, SpinEditTypedOutOfRangeIsBroughtInWhenTheFormCloses)
-{
+TEST_F(DataFormTest, SpinEditTypedOutOfRangeIsBroughtInWhenTheFormCloses) {
     TypeInto(DataForm->SpinEdit2, QStringLiteral("99"));
     EXPECT_EQ(DataForm->ColNum, 99);
     DataForm->Close();
@@ -631,8 +607,7 @@ TEST_F(DataFormTest, SpinEditTypedOutOfRangeIsBroughtInWhenTheFormCloses)
     EXPECT_EQ(DataForm->MatrixC->ColCount(), 50);
 }
 
-TEST_F(DataFormTest, SpinArrowsStepWithinTheRange)
-{
+TEST_F(DataFormTest, SpinArrowsStepWithinTheRange) {
     TSpinEdit* spin = DataForm->SpinEdit1;
     ClickButton(spin->DownButton());
     EXPECT_EQ(spin->Value(), 1);
@@ -654,8 +629,7 @@ TEST_F(DataFormTest, SpinArrowsStepWithinTheRange)
     EXPECT_EQ(spin->Text(), QStringLiteral("2"));
 }
 
-TEST_F(DataFormTest, TextBeingTypedIntoACellIsKeptWhenTheSizeChangesOrTheFormCloses)
-{
+TEST_F(DataFormTest, TextBeingTypedIntoACellIsKeptWhenTheSizeChangesOrTheFormCloses) {
     // Typing without ending the edit, then pressing an arrow: the grid grows and keeps the text.
     ClickCell(DataForm->MatrixA, 0, 0);
     QTest::keyClick(DataForm->MatrixA, Qt::Key_F2);
@@ -673,8 +647,7 @@ TEST_F(DataFormTest, TextBeingTypedIntoACellIsKeptWhenTheSizeChangesOrTheFormClo
     EXPECT_EQ(DataForm->TextC(1), "-7");
 }
 
-TEST_F(DataFormTest, OneByOneProblemTypedWithTheSpinEditsUntouchedIsRead)
-{
+TEST_F(DataFormTest, OneByOneProblemTypedWithTheSpinEditsUntouchedIsRead) {
     TypeIntoCell(DataForm->MatrixA, 0, 0, QStringLiteral("2"));
     TypeIntoCell(DataForm->MatrixB, 0, 0, QStringLiteral("4"));
     TypeIntoCell(DataForm->MatrixC, 0, 0, QStringLiteral("1.5"));
@@ -690,18 +663,24 @@ TEST_F(DataFormTest, OneByOneProblemTypedWithTheSpinEditsUntouchedIsRead)
 class SplashTest : public ::testing::Test {
 protected:
     void SetUp() override { CreateSimplexForms(); }
-    void TearDown() override { DestroySimplexForms(); SetModalAnswerer({}); }
+    void TearDown() override {
+        DestroySimplexForms();
+        SetModalAnswerer({});
+    }
 };
 
-TEST_F(SplashTest, ClickOnALetterDoesNothingAndOnThePictureOrFormCloses)
-{
+TEST_F(SplashTest, ClickOnALetterDoesNothingAndOnThePictureOrFormCloses) {
     struct Case {
         const char* name;
         std::function<void()> click;
     };
     const std::vector<Case> cases = {
-        {"picture", [] { QTest::mouseClick(Form1->Image1, Qt::LeftButton, Qt::NoModifier, QPoint(400, 300)); }},
-        {"blue form", [] {
+        {"picture",
+         [] {
+             QTest::mouseClick(Form1->Image1, Qt::LeftButton, Qt::NoModifier, QPoint(400, 300));
+         }},
+        {"blue form",
+         [] {
              QWidget* client = Form1->Client();
              QTest::mouseClick(client, Qt::LeftButton, Qt::NoModifier,
                                QPoint(client->width() - 4, client->height() - 4));
@@ -715,7 +694,8 @@ TEST_F(SplashTest, ClickOnALetterDoesNothingAndOnThePictureOrFormCloses)
             ASSERT_EQ(&form, Form1);
             ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
             SaveWindowPicture(Form1, QStringLiteral("simplex_splash"));
-            QTest::mouseClick(Form1->Label3, Qt::LeftButton, Qt::NoModifier, Form1->Label3->rect().center());
+            QTest::mouseClick(Form1->Label3, Qt::LeftButton, Qt::NoModifier,
+                              Form1->Label3->rect().center());
             stillOpenAfterLetter = Form1->Visible();
             c.click();
             closedByClick = !Form1->Visible();
@@ -726,8 +706,7 @@ TEST_F(SplashTest, ClickOnALetterDoesNothingAndOnThePictureOrFormCloses)
     }
 }
 
-TEST_F(SplashTest, OpensMaximisedInFrontOfTheMainWindowAndAClickEndsItsModalRun)
-{
+TEST_F(SplashTest, OpensMaximisedInFrontOfTheMainWindowAndAClickEndsItsModalRun) {
     // No answerer: the splash runs its own modal loop, ended by a real click once it is open.
     bool mainShownBehind = false;
     bool clicked = false;
@@ -751,4 +730,4 @@ TEST_F(SplashTest, OpensMaximisedInFrontOfTheMainWindowAndAClickEndsItsModalRun)
     EXPECT_TRUE(mainShownBehind);
 }
 
-} // namespace
+}  // namespace
