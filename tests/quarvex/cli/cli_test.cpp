@@ -277,7 +277,7 @@ TEST(QuarvexSolveInput, RefusedInputExitsWithTwoAndSaysWhy) {
         {"export into a missing folder",
          {"--xlsx", (dir / "no" / "out.xlsx").string(), "-"},
          "1 1 1 <= 4 max 1",
-         "--xlsx: "},
+         "--xlsx: Cannot write the workbook"},
     };
     for (const Case& c : cases) {
         const CProgramRun run = Solve(c.args, c.input);
@@ -286,6 +286,8 @@ TEST(QuarvexSolveInput, RefusedInputExitsWithTwoAndSaysWhy) {
         EXPECT_NE(run.m_strErr.find(c.message), std::string::npos)
             << c.name << ": " << run.m_strErr;
         EXPECT_NE(run.m_strErr.find("quarvex-solve: "), std::string::npos) << c.name;
+        EXPECT_EQ(run.m_strErr.find("[ERROR]"), std::string::npos)
+            << c.name << ": the workbook library's own line: " << run.m_strErr;
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "out.xlsx"));
     std::filesystem::remove_all(dir);
