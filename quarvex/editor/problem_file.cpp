@@ -224,10 +224,11 @@ std::variant<std::string, CProblemFileFault> Decode(std::string_view bytes) {
         return CProblemFileFault{"Файл слишком велик для файла задачи"};
     if (bytes.find('\0') != std::string_view::npos)
         return CProblemFileFault{"Это не текстовый файл задачи: в нём есть нулевые байты"};
+    // Editors may start a file with a UTF-8 byte-order mark: it is no part of the first word,
+    // whatever encoding the rest is in.
     static constexpr std::string_view kBom = "\xEF\xBB\xBF";
     std::string_view body = bytes;
-    if (body.substr(0, kBom.size()) == kBom && IsValidUtf8(body.substr(kBom.size())))
-        body.remove_prefix(kBom.size());
+    if (body.substr(0, kBom.size()) == kBom) body.remove_prefix(kBom.size());
     if (IsValidUtf8(body)) return std::string(body);
     std::size_t failedAt = 0;
     std::optional<std::string> text = Convert("CP1251", "UTF-8", body, &failedAt);
