@@ -9,8 +9,8 @@
 #include <string_view>
 #include <variant>
 
-#include "quarvex/editor/problem_file.h"
-#include "quarvex/editor/typed_problem.h"
+#include "quarvex/problem/problem_file.h"
+#include "quarvex/problem/typed_problem.h"
 
 namespace {
 

@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "quarvex/editor/typed_problem.h"
-#include "quarvex/editor/validation.h"
 #include "quarvex/engine/problem_store.h"
 #include "quarvex/engine/stopping_tests.h"
 #include "quarvex/numbers/fraction.h"
 #include "quarvex/numbers/parse_cell.h"
+#include "quarvex/problem/typed_problem.h"
+#include "quarvex/problem/validation.h"
 #include "quarvex/results/results_run.h"
 
 namespace {

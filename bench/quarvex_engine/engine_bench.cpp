@@ -6,9 +6,9 @@
 //                          relations, which the engine solves in 56 steps.
 #include <benchmark/benchmark.h>
 
-#include "quarvex/editor/problem_file.h"
 #include "quarvex/engine/key_element.h"
 #include "quarvex/engine/problem_store.h"
+#include "quarvex/problem/problem_file.h"
 #include "quarvex/results/results_run.h"
 
 namespace {

@@ -34,11 +34,11 @@
 #include <nlohmann/json.hpp>
 
 #include "quarvex/cli/text_table.h"
-#include "quarvex/editor/dual.h"
-#include "quarvex/editor/problem_file.h"
-#include "quarvex/editor/typed_problem.h"
-#include "quarvex/editor/validation.h"
+#include "quarvex/engine/dual.h"
 #include "quarvex/engine/problem_store.h"
+#include "quarvex/problem/problem_file.h"
+#include "quarvex/problem/typed_problem.h"
+#include "quarvex/problem/validation.h"
 #include "quarvex/results/results_run.h"
 #include "quarvex/results/workbook.h"
 

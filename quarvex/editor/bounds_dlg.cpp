@@ -3,8 +3,8 @@
 #include <array>
 
 #include "quarvex/editor/quarvex_dlg.h"
-#include "quarvex/editor/validation.h"
 #include "quarvex/platform/grid_ctrl.h"
+#include "quarvex/problem/validation.h"
 
 using namespace platform;
 

@@ -3,13 +3,13 @@
 #include "quarvex/editor/about_dlg.h"
 #include "quarvex/editor/bounds_dlg.h"
 #include "quarvex/editor/captions_dlg.h"
-#include "quarvex/editor/dual.h"
-#include "quarvex/editor/problem_file.h"
 #include "quarvex/editor/settings_dlg.h"
 #include "quarvex/editor/size_dlg.h"
-#include "quarvex/editor/validation.h"
+#include "quarvex/engine/dual.h"
 #include "quarvex/platform/file_dialog.h"
 #include "quarvex/platform/grid_ctrl.h"
+#include "quarvex/problem/problem_file.h"
+#include "quarvex/problem/validation.h"
 #include "quarvex/results/results_dlg.h"
 
 using namespace platform;

@@ -19,10 +19,10 @@
 #include <functional>
 #include <memory>
 
-#include "quarvex/editor/typed_problem.h"
 #include "quarvex/engine/problem_store.h"
 #include "quarvex/platform/controls.h"
 #include "quarvex/platform/dialog.h"
+#include "quarvex/problem/typed_problem.h"
 
 class CGridCtrl;
 

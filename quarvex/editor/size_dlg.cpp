@@ -3,8 +3,8 @@
 #include <QLineEdit>
 
 #include "quarvex/editor/quarvex_dlg.h"
-#include "quarvex/editor/typed_problem.h"
-#include "quarvex/editor/validation.h"
+#include "quarvex/problem/typed_problem.h"
+#include "quarvex/problem/validation.h"
 
 using namespace platform;
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "quarvex/editor/validation.h"
 #include "quarvex/numbers/parse_cell.h"
+#include "quarvex/problem/validation.h"
 
 bool IsZero(const CFraction& value) {
     CFraction copy = value;

@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "quarvex/editor/typed_problem.h"
 #include "quarvex/numbers/fraction.h"
+#include "quarvex/problem/typed_problem.h"
 
 inline constexpr int TABLE_ROWS = 100;
 inline constexpr int TABLE_COLS = 200;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "quarvex/editor/validation.h"
 #include "quarvex/engine/key_element.h"
 #include "quarvex/engine/stopping_tests.h"
+#include "quarvex/problem/validation.h"
 #include "quarvex/results/tableau_text.h"
 
 const char* const BLAND_RULE_LINE =

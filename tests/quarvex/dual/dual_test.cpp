@@ -1,4 +1,4 @@
-#include "quarvex/editor/dual.h"
+#include "quarvex/engine/dual.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "quarvex/editor/problem_file.h"
+#include "quarvex/problem/problem_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

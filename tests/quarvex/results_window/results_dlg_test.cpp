@@ -2,11 +2,11 @@
 // size dialog answered for "Вручную", message boxes and the opening of the workbook answered by the
 // platform's seam, and a picture of what the window showed.
 #include "quarvex/results/results_dlg.h"
-#include "quarvex/editor/typed_problem.h"
 #include "quarvex/engine/problem_store.h"
 #include "quarvex/platform/controls.h"
 #include "quarvex/platform/grid_ctrl.h"
 #include "quarvex/platform/modal.h"
+#include "quarvex/problem/typed_problem.h"
 #include "quarvex/results/results_run.h"
 #include "support/pictures.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "quarvex/editor/typed_problem.h"
-#include "quarvex/editor/validation.h"
+#include "quarvex/problem/typed_problem.h"
+#include "quarvex/problem/validation.h"
 #include "tests/support/typed_problem_fixture.h"
 
 namespace {

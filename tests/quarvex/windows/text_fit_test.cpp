@@ -18,8 +18,8 @@
 #include "quarvex/editor/captions_dlg.h"
 #include "quarvex/editor/settings_dlg.h"
 #include "quarvex/editor/size_dlg.h"
-#include "quarvex/editor/typed_problem.h"
 #include "quarvex/engine/problem_store.h"
+#include "quarvex/problem/typed_problem.h"
 #include "quarvex/results/results_dlg.h"
 
 using platform::CModalScript;

@@ -33,7 +33,7 @@
 #include <string_view>
 #include <variant>
 
-#include "quarvex/editor/typed_problem.h"
+#include "quarvex/problem/typed_problem.h"
 
 // Why a problem file could not be written or read; the text is meant for a message box.
 struct CProblemFileFault {

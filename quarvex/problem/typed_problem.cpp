@@ -1,4 +1,4 @@
-#include "quarvex/editor/typed_problem.h"
+#include "quarvex/problem/typed_problem.h"
 
 #include <algorithm>
 

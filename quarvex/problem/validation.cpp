@@ -1,4 +1,4 @@
-#include "quarvex/editor/validation.h"
+#include "quarvex/problem/validation.h"
 
 #include "quarvex/numbers/parse_cell.h"
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "quarvex/editor/typed_problem.h"
+#include "quarvex/problem/typed_problem.h"
 
 // Caption of every message box about a faulty cell.
 inline constexpr const char* INPUT_FAULT_CAPTION = "Ошибка ввода";

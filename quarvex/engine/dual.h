@@ -20,9 +20,9 @@
 #include <optional>
 #include <string>
 
-#include "quarvex/editor/typed_problem.h"
-#include "quarvex/editor/validation.h"
 #include "quarvex/engine/problem_store.h"
+#include "quarvex/problem/typed_problem.h"
+#include "quarvex/problem/validation.h"
 
 // Why no dual was built; the problem and the store are as they were.
 struct CDualRefusal {
