@@ -60,6 +60,13 @@ inline void TypeIntoEdit(CDialog& dialog, int id, const QString& text) {
         TypeText(edit, text);
 }
 
+// The texts of row r of a grid, every column.
+inline QStringList Row(CGridCtrl& grid, int r) {
+    QStringList out;
+    for (int c = 0; c < grid.GetColumnCount(); ++c) out << grid.GetItemText(r, c);
+    return out;
+}
+
 inline QPoint CellCentre(CGridCtrl& grid, int row, int col) {
     const QRect rect = grid.CellRect(row, col);
     return rect.center() - grid.viewport()->geometry().topLeft();

@@ -2,18 +2,12 @@
 
 #include "quarvex/engine/key_element.h"
 #include "quarvex/results/tableau_text.h"
+#include "tests/quarvex/engine/store_fixture.h"
 #include "tests/support/typed_problem_fixture.h"
 
 namespace {
 
 using Row = CSnapshotRow;
-
-CProblemStore Started(CTypedProblem p) {
-    CProblemStore s;
-    EXPECT_FALSE(s.Build(p).has_value());
-    s.ComputeIndexRow();
-    return s;
-}
 
 TEST(TableauText, ArtificialExampleInBothNumberModes) {
     CProblemStore s = Started(ArtificialExample());

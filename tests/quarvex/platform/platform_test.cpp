@@ -17,7 +17,7 @@
 #include "quarvex/platform/grid_ctrl.h"
 #include "quarvex/platform/modal.h"
 #include "support/pictures.h"
-#include "window_test_support.h"
+#include "tests/quarvex/platform/window_test_support.h"
 
 using namespace platform;
 

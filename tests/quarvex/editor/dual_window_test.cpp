@@ -13,14 +13,9 @@
 
 using namespace platform;
 using wt::CTypedRow;
+using wt::Row;
 
 namespace {
-
-QStringList Row(CGridCtrl& grid, int r) {
-    QStringList out;
-    for (int c = 0; c < grid.GetColumnCount(); ++c) out << grid.GetItemText(r, c);
-    return out;
-}
 
 // Goal "Max", 5 x1 + 4 x2, rows x1 + 2 x2 <= 4 and 3 x1 + x2 >= 3.
 void TypePrimal(CQuarvexDlg& e, CModalScript& script) {

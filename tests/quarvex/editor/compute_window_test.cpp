@@ -4,18 +4,15 @@
 
 #include "editor_fixture.h"
 #include "quarvex/results/results_dlg.h"
+#include "quarvex/results/results_run.h"
 #include "support/pictures.h"
+#include "tests/support/typed_problem_fixture.h"
 
 using namespace platform;
 using wt::CTypedRow;
+using wt::Row;
 
 namespace {
-
-QStringList Row(CGridCtrl& grid, int r) {
-    QStringList out;
-    for (int c = 0; c < grid.GetColumnCount(); ++c) out << grid.GetItemText(r, c);
-    return out;
-}
 
 TEST(ComputeWindow, TheTypedProblemIsSolvedInTheResultsWindow) {
     CModalScript script;
@@ -27,15 +24,18 @@ TEST(ComputeWindow, TheTypedProblemIsSolvedInTheResultsWindow) {
                         {"1", "1"}, "Max");
         SaveWindowPicture(&e, QStringLiteral("editor_before_compute"));
 
-        QStringList header;
-        QStringList indexRow;
+        CSnapshot opened;
         script.Dialog([&](CDialog& d) {
             auto& results = static_cast<CResultsDlg&>(d);
             EXPECT_EQ(d.GetWindowText(), QStringLiteral("Результаты"));
             EXPECT_EQ(d.GetOwner(), &e);
             CGridCtrl& grid = *results.Grid();
-            header = Row(grid, 0);
-            indexRow = Row(grid, 3);
+            for (int r = 0; r < grid.GetRowCount(); ++r) {
+                CSnapshotRow row;
+                for (int c = 0; c < grid.GetColumnCount(); ++c)
+                    row.push_back(grid.GetItemString(r, c));
+                opened.push_back(row);
+            }
             SaveWindowPicture(&d, QStringLiteral("results_from_editor"));
             // Steps to the end: each "Авто" either steps or ends with the answer box.
             for (int i = 0; i < 6 && d.IsItemEnabled(CResultsDlg::IDC_AUTO); ++i) {
@@ -46,8 +46,13 @@ TEST(ComputeWindow, TheTypedProblemIsSolvedInTheResultsWindow) {
             QTest::keyClick(&d, Qt::Key_Escape);
         });
         wt::ClickButton(e, CQuarvexDlg::IDC_COMPUTE);
-        EXPECT_EQ(header, (QStringList{"Базис", "БП", "x 1", "x 2", "x 3", "x 4", "z 1"}));
-        EXPECT_EQ(indexRow, (QStringList{"ИС", "-4M", "-2M-1", "-M-1", "M", "0", "0"}));
+        // The window opens on the starting tableau of the same problem typed without the turn.
+        CTypedProblem unturned = ArtificialExample();
+        CProblemStore store;
+        ASSERT_FALSE(store.Build(unturned).has_value());
+        CResultsRun model(store);
+        model.Open();
+        EXPECT_EQ(opened, model.Grid());
         // The rewritten row stays in the editor.
         EXPECT_EQ(Row(*e.MatrixGrid(), 2), (QStringList{"1", "1", "<=", "6"}));
         const auto answers = script.Records(CModalRecord::Kind::Message);

@@ -9,6 +9,7 @@
 #include "quarvex/problem/typed_problem.h"
 #include "quarvex/results/results_run.h"
 #include "support/pictures.h"
+#include "tests/support/typed_problem_fixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,40 +32,16 @@ using platform::CModalScript;
 
 namespace {
 
-struct Row {
-    std::vector<std::string> coefficients;
-    std::string sign;
-    std::string rhs;
-};
-
 // Builds the starting table of a typed problem, as "Вычислить" does before it opens the window.
-void Build(CProblemStore& store, const std::vector<Row>& rows,
-           const std::vector<std::string>& objective, const std::string& goal = "Max") {
-    CTypedProblem problem;
-    problem.SetSize(static_cast<int>(rows.size()), static_cast<int>(objective.size()));
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        for (std::size_t j = 0; j < objective.size(); ++j) {
-            problem.MatrixCell(static_cast<int>(i) + 1, static_cast<int>(j)) =
-                rows[i].coefficients[j];
-        }
-        problem.MatrixCell(static_cast<int>(i) + 1, problem.SignColumn()) = rows[i].sign;
-        problem.MatrixCell(static_cast<int>(i) + 1, problem.RhsColumn()) = rows[i].rhs;
-    }
-    for (std::size_t j = 0; j < objective.size(); ++j)
-        problem.FunctionCell(static_cast<int>(j)) = objective[j];
-    problem.m_strGoal = goal;
+void Build(CProblemStore& store, CTypedProblem problem) {
     ASSERT_FALSE(store.Build(problem).has_value());
 }
 
 // Max 3x1 + 2x2, x1 + x2 <= 4, x1 + 3x2 <= 6: one step to the unique optimum (4, 0), f = 12.
-void OneStepProblem(CProblemStore& store) {
-    Build(store, {{{"1", "1"}, "<=", "4"}, {{"1", "3"}, "<=", "6"}}, {"3", "2"});
-}
+void OneStepProblem(CProblemStore& store) { Build(store, TwoSlackExample()); }
 
 // Max x1 + x2, 2x1 + x2 >= 4, x1 + x2 <= 6: an artificial variable and M parts in the index row.
-void ArtificialProblem(CProblemStore& store) {
-    Build(store, {{{"2", "1"}, ">=", "4"}, {{"1", "1"}, "<=", "6"}}, {"1", "1"});
-}
+void ArtificialProblem(CProblemStore& store) { Build(store, ArtificialExample()); }
 
 std::vector<std::string> GridRow(const CGridCtrl& grid, int row) {
     std::vector<std::string> texts;

@@ -6,7 +6,7 @@
 #include "quarvex/editor/quarvex_dlg.h"
 #include "quarvex/platform/grid_ctrl.h"
 #include "quarvex/platform/modal.h"
-#include "window_test_support.h"
+#include "tests/quarvex/platform/window_test_support.h"
 
 namespace wt {
 
