@@ -93,7 +93,7 @@ std::string TypedSign(FuzzedDataProvider& in) {
 void CheckMessages(const CRunMessages& messages) {
     for (const CRunMessage& m : messages) {
         const std::string& c = m.m_strCaption;
-        Check(c == RESULT_CAPTION || c == FAILURE_CAPTION || c == INPUT_FAULT_CAPTION,
+        Check(c == kResultCaption || c == kFailureCaption || c == kInputFaultCaption,
               "a known caption");
         Check(!m.m_strText.empty(), "a message has a text");
     }
@@ -212,7 +212,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 const int before = run.Tableaux();
                 messages = run.OnManual(r, k);
                 if (run.Tableaux() != before ||
-                    (!messages.empty() && messages.back().m_strCaption != INPUT_FAULT_CAPTION))
+                    (!messages.empty() && messages.back().m_strCaption != kInputFaultCaption))
                     manualStep = true;
                 break;
             }

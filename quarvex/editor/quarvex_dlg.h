@@ -47,8 +47,8 @@ public:
     static constexpr int ID_ABOUT = 32775;
 
     // The filter and default extension of the problem files.
-    static constexpr const char* FILE_FILTER = "Text files (*.txt)|*.txt||";
-    static constexpr const char* FILE_EXTENSION = ".txt";
+    static constexpr const char* kFileFilter = "Text files (*.txt)|*.txt||";
+    static constexpr const char* kFileExtension = ".txt";
 
     explicit CQuarvexDlg(QWidget* parent = nullptr);
     ~CQuarvexDlg() override;

@@ -47,11 +47,11 @@ void TableToGrids(const CProblemStore& store, CTypedProblem& problem) {
 
 std::optional<CDualRefusal> MakeDual(CTypedProblem& problem, CProblemStore& store) {
     if (std::optional<CInputFault> fault = FindInputFault(problem))
-        return CDualRefusal{INPUT_FAULT_CAPTION, fault->m_strMessage, *fault};
+        return CDualRefusal{kInputFaultCaption, fault->m_strMessage, *fault};
     // The transposition puts dual constraint j (one per primal variable) in table row j, and the
     // table's last row is TABLE_ROWS - 1.
     if (problem.m_nVariables > TABLE_ROWS - 1)
-        return CDualRefusal{INPUT_FAULT_CAPTION,
+        return CDualRefusal{kInputFaultCaption,
                             "Двойственная задача не помещается в рабочую таблицу: у неё было бы " +
                                 std::to_string(problem.m_nVariables) +
                                 " уравнений, а таблица вмещает не более " +
@@ -77,7 +77,7 @@ std::optional<CDualRefusal> MakeDual(CTypedProblem& problem, CProblemStore& stor
     store.m_nSlack = 0;
 
     for (int i = 1; i <= m; ++i) {
-        const bool free = dual.m_nVarSign[static_cast<std::size_t>(i)] == VAR_SIGN_FREE;
+        const bool free = dual.m_nVarSign[static_cast<std::size_t>(i)] == kVarSignFree;
         dual.MatrixCell(i, dual.SignColumn()) = free ? "=" : wasMax ? ">=" : "<=";
     }
     dual.m_strGoal = wasMax ? "Min" : "Max";

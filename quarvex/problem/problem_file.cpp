@@ -140,7 +140,7 @@ std::variant<std::string, CProblemFileFault> EncodeFile(const std::string& text)
 // cell reads as a number (a mixed number, blanks around a number), its common fraction.
 std::variant<std::string, CProblemFileFault> NumberWord(const std::string& text,
                                                         const CItemName& name) {
-    if (!text.empty() && !HasFileSpace(text) && CharCount(text) <= MAX_FILE_WORD) return text;
+    if (!text.empty() && !HasFileSpace(text) && CharCount(text) <= kMaxFileWord) return text;
     const CFraction value = ParseCell(text);
     if (!IsParseFailure(value)) {
         // A common fraction whose parts leave 32 bits (2147483647 1/2 is 4294967295/2) would not
@@ -154,7 +154,7 @@ std::variant<std::string, CProblemFileFault> NumberWord(const std::string& text,
     const char* reason = text.empty() ? "текст пуст"
                          : HasFileSpace(text) ? "в тексте есть пробел, и это не число"
                                               : nullptr;
-    const std::string why = reason ? std::string(reason) : LongWordText(MAX_FILE_WORD);
+    const std::string why = reason ? std::string(reason) : LongWordText(kMaxFileWord);
     return CProblemFileFault{"Нельзя записать в файл " + name.m_strNominative + ": " + why};
 }
 
@@ -165,9 +165,9 @@ std::variant<std::string, CProblemFileFault> SignWord(const std::string& text,
     if (HasFileSpace(text))
         return CProblemFileFault{"Нельзя записать в файл " + name.m_strNominative +
                                  ": в тексте есть пробел"};
-    if (CharCount(text) > MAX_FILE_WORD)
+    if (CharCount(text) > kMaxFileWord)
         return CProblemFileFault{"Нельзя записать в файл " + name.m_strNominative + ": " +
-                                 LongWordText(MAX_FILE_WORD)};
+                                 LongWordText(kMaxFileWord)};
     return text;
 }
 
@@ -183,9 +183,9 @@ std::variant<std::string, CProblemFileFault> CaptionWord(const std::string& text
             word += ch;
     }
     if (word.empty()) word = kNoBreakSpace;
-    if (CharCount(word) > MAX_FILE_WORD)
+    if (CharCount(word) > kMaxFileWord)
         return CProblemFileFault{"Нельзя записать в файл " + name.m_strNominative + ": " +
-                                 LongWordText(MAX_FILE_WORD)};
+                                 LongWordText(kMaxFileWord)};
     return word;
 }
 
@@ -218,12 +218,12 @@ std::optional<int> SizeValue(std::string_view word) {
         if (ch < '0' || ch > '9') return std::nullopt;
         value = value * 10 + (ch - '0');
     }
-    if (value < MIN_PROBLEM_SIZE || value > MAX_PROBLEM_SIZE) return std::nullopt;
+    if (value < kMinProblemSize || value > kMaxProblemSize) return std::nullopt;
     return value;
 }
 
 std::variant<std::string, CProblemFileFault> Decode(std::string_view bytes) {
-    if (bytes.size() > MAX_PROBLEM_FILE_BYTES)
+    if (bytes.size() > kMaxProblemFileBytes)
         return CProblemFileFault{"Файл слишком велик для файла задачи"};
     if (bytes.find('\0') != std::string_view::npos)
         return CProblemFileFault{"Это не текстовый файл задачи: в нём есть нулевые байты"};
@@ -338,7 +338,7 @@ std::variant<CTypedProblem, CProblemFileFault> ProblemFromFileText(std::string_v
         if (!value)
             return CProblemFileFault{
                 std::string(sizeNames[s][1]) + " в файле должно быть целым от " +
-                std::to_string(MIN_PROBLEM_SIZE) + " до " + std::to_string(MAX_PROBLEM_SIZE) +
+                std::to_string(kMinProblemSize) + " до " + std::to_string(kMaxProblemSize) +
                 ", а записано " + Quoted(*word)};
         sizes[s] = *value;
     }
@@ -356,18 +356,18 @@ std::variant<CTypedProblem, CProblemFileFault> ProblemFromFileText(std::string_v
                                    : c == n ? SignName(i)
                                             : RhsName(i);
             std::optional<std::string_view> word =
-                take(name.m_strGenitive, name.m_strNominative, MAX_FILE_WORD);
+                take(name.m_strGenitive, name.m_strNominative, kMaxFileWord);
             if (!word) return *fault;
             problem.MatrixCell(i, c) = std::string(*word);
         }
     }
-    std::optional<std::string_view> goal = take("цели (max или min)", "цель", MAX_FILE_GOAL_WORD);
+    std::optional<std::string_view> goal = take("цели (max или min)", "цель", kMaxFileGoalWord);
     if (!goal) return *fault;
     problem.m_strGoal = (*goal == "Max" || *goal == "max" || *goal == "MAX") ? "Max" : "Min";
     for (int c = 0; c < n; ++c) {
         const CItemName name = ObjectiveName(c + 1);
         std::optional<std::string_view> word =
-            take(name.m_strGenitive, name.m_strNominative, MAX_FILE_WORD);
+            take(name.m_strGenitive, name.m_strNominative, kMaxFileWord);
         if (!word) return *fault;
         problem.FunctionCell(c) = std::string(*word);
     }
@@ -375,10 +375,10 @@ std::variant<CTypedProblem, CProblemFileFault> ProblemFromFileText(std::string_v
     for (int k = 1; k <= n + 1; ++k) {
         std::optional<std::string_view> word = reader.Next();
         if (!word) break;
-        if (CharCount(*word) > MAX_FILE_WORD)
+        if (CharCount(*word) > kMaxFileWord)
             return CProblemFileFault{
                 "Слишком длинный текст в файле: " + CaptionName(k).m_strNominative + " " +
-                LongWordText(MAX_FILE_WORD)};
+                LongWordText(kMaxFileWord)};
         const auto index = static_cast<std::size_t>(k - 1);
         if (index < problem.m_columnCaptions.size())
             problem.m_columnCaptions[index] = std::string(*word);
@@ -466,7 +466,7 @@ std::variant<CTypedProblem, CProblemFileFault> ReadProblemFile(const std::string
     for (;;) {
         const std::size_t got = std::fread(buffer, 1, sizeof buffer, file);
         bytes.append(buffer, got);
-        if (bytes.size() > MAX_PROBLEM_FILE_BYTES) {
+        if (bytes.size() > kMaxProblemFileBytes) {
             std::fclose(file);
             return CProblemFileFault{"Файл " + shown + " слишком велик для файла задачи"};
         }

@@ -41,10 +41,10 @@ struct CProblemFileFault {
 };
 
 // Longest word the reader takes, in characters; the goal word is shorter.
-inline constexpr std::size_t MAX_FILE_WORD = 255;
-inline constexpr std::size_t MAX_FILE_GOAL_WORD = 127;
+inline constexpr std::size_t kMaxFileWord = 255;
+inline constexpr std::size_t kMaxFileGoalWord = 127;
 // Longest file the reader takes: far above any problem of 100 x 100 cells of full-length words.
-inline constexpr std::size_t MAX_PROBLEM_FILE_BYTES = 32u * 1024u * 1024u;
+inline constexpr std::size_t kMaxProblemFileBytes = 32u * 1024u * 1024u;
 
 // The bytes of the problem text file of `problem`, or the fault that keeps it from being written.
 std::variant<std::string, CProblemFileFault> ProblemToFileText(const CTypedProblem& problem);

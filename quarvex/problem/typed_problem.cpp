@@ -27,16 +27,16 @@ void CTypedProblem::RefreshHeaders() {
 }
 
 void CTypedProblem::SetupGrids() {
-    m_nEquations = std::clamp(m_nEquations, MIN_PROBLEM_SIZE, MAX_PROBLEM_SIZE);
-    m_nVariables = std::clamp(m_nVariables, MIN_PROBLEM_SIZE, MAX_PROBLEM_SIZE);
+    m_nEquations = std::clamp(m_nEquations, kMinProblemSize, kMaxProblemSize);
+    m_nVariables = std::clamp(m_nVariables, kMinProblemSize, kMaxProblemSize);
     m_matrix.assign(Index(m_nEquations + 1), std::vector<std::string>(Index(m_nVariables + 2)));
     m_function.assign(2, std::vector<std::string>(Index(m_nVariables)));
     RefreshHeaders();
 }
 
 bool CTypedProblem::SetSize(int equations, int variables) {
-    if (equations < MIN_PROBLEM_SIZE || equations > MAX_PROBLEM_SIZE ||
-        variables < MIN_PROBLEM_SIZE || variables > MAX_PROBLEM_SIZE)
+    if (equations < kMinProblemSize || equations > kMaxProblemSize || variables < kMinProblemSize ||
+        variables > kMaxProblemSize)
         return false;
     if (variables != m_nVariables) m_columnCaptions.clear();
     m_nEquations = equations;

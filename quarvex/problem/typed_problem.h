@@ -21,12 +21,12 @@
 
 // Range of both sizes, as the size dialog admits them. Whether a problem of a given size also fits
 // the working table is a separate test of the engine (the table holds at most 98 equations).
-inline constexpr int MIN_PROBLEM_SIZE = 1;
-inline constexpr int MAX_PROBLEM_SIZE = 100;
+inline constexpr int kMinProblemSize = 1;
+inline constexpr int kMaxProblemSize = 100;
 
 // Sign constraint of a variable, as entered in the bounds dialog before a dual build.
-inline constexpr int VAR_SIGN_NONNEGATIVE = 0;  // ">= 0"
-inline constexpr int VAR_SIGN_FREE = 1;         // "><"
+inline constexpr int kVarSignNonnegative = 0;  // ">= 0"
+inline constexpr int kVarSignFree = 1;         // "><"
 
 struct CTypedProblem {
     int m_nEquations = 3;  // m, number of constraint rows
@@ -47,9 +47,9 @@ struct CTypedProblem {
     // The editor holds a dual built by "Составить двойственную"; variables are then called y.
     bool m_bDual = false;
 
-    // Sign constraint of variables 1..100 (entry 0 unused), VAR_SIGN_NONNEGATIVE or VAR_SIGN_FREE,
+    // Sign constraint of variables 1..100 (entry 0 unused), kVarSignNonnegative or kVarSignFree,
     // as last entered in the bounds dialog. Not used by the build of the starting table.
-    std::array<int, MAX_PROBLEM_SIZE + 1> m_nVarSign{};
+    std::array<int, kMaxProblemSize + 1> m_nVarSign{};
 
     // An empty 3 x 3 problem with goal "Max", no captions, not in dual mode.
     CTypedProblem();

@@ -9,7 +9,7 @@
 #include "quarvex/problem/typed_problem.h"
 
 // Caption of every message box about a faulty cell.
-inline constexpr const char* INPUT_FAULT_CAPTION = "Ошибка ввода";
+inline constexpr const char* kInputFaultCaption = "Ошибка ввода";
 
 // Which of the editor's two grids holds a cell.
 enum class CInputGrid { Matrix, Function };

@@ -121,7 +121,7 @@ TEST(DualWindow, AFreeVariableGivesAnEqualityAndCaptionsNameTheRows) {
         wt::ClickMenu(e, CQuarvexDlg::ID_MAKE_DUAL);
         EXPECT_EQ(wt::MatrixText(e, 1, 2), QStringLiteral(">="));
         EXPECT_EQ(wt::MatrixText(e, 2, 2), QStringLiteral("="));
-        EXPECT_EQ(e.Problem().m_nVarSign[2], VAR_SIGN_FREE);
+        EXPECT_EQ(e.Problem().m_nVarSign[2], kVarSignFree);
         wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
     });
 }
@@ -131,7 +131,7 @@ TEST(DualWindow, CancelAndRefusedEntriesChangeNothing) {
     wt::SaveMessagePictures(script, QStringLiteral("message_bounds"));
     wt::RunEditor(script, [&script](CQuarvexDlg& e) {
         TypePrimal(e, script);
-        e.Problem().m_nVarSign[1] = VAR_SIGN_FREE;  // as left by an earlier dual build
+        e.Problem().m_nVarSign[1] = kVarSignFree;  // as left by an earlier dual build
         const QStringList row1 = Row(*e.MatrixGrid(), 1);
         const QStringList row2 = Row(*e.MatrixGrid(), 2);
 
@@ -164,8 +164,8 @@ TEST(DualWindow, CancelAndRefusedEntriesChangeNothing) {
         EXPECT_EQ(Row(*e.MatrixGrid(), 2), row2);
         EXPECT_EQ(e.GoalBox()->GetWindowText(), QStringLiteral("Max"));
         EXPECT_FALSE(e.Problem().m_bDual);
-        EXPECT_EQ(e.Problem().m_nVarSign[1], VAR_SIGN_FREE);
-        EXPECT_EQ(e.Problem().m_nVarSign[2], VAR_SIGN_NONNEGATIVE);
+        EXPECT_EQ(e.Problem().m_nVarSign[1], kVarSignFree);
+        EXPECT_EQ(e.Problem().m_nVarSign[2], kVarSignNonnegative);
         EXPECT_TRUE(e.IsMenuItemEnabled(CQuarvexDlg::ID_COLUMN_CAPTIONS));
         wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
     });

@@ -78,8 +78,8 @@ void Answer(QWidget& window, QMessageBox::ButtonRole role, const QString& expect
     box->close();
 }
 
-const QString kFilter = QString::fromUtf8(CQuarvexDlg::FILE_FILTER);
-const QString kExtension = QString::fromUtf8(CQuarvexDlg::FILE_EXTENSION);
+const QString kFilter = QString::fromUtf8(CQuarvexDlg::kFileFilter);
+const QString kExtension = QString::fromUtf8(CQuarvexDlg::kFileExtension);
 
 }  // namespace
 

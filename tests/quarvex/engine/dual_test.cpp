@@ -16,7 +16,7 @@ using Row = std::vector<std::string>;
 CTypedProblem MakeProblem(const std::vector<Row>& rows, const std::string& goal,
                           const Row& objective) {
     CTypedProblem p = Typed(goal, rows, objective);
-    p.m_nVarSign.fill(VAR_SIGN_NONNEGATIVE);
+    p.m_nVarSign.fill(kVarSignNonnegative);
     return p;
 }
 
@@ -68,7 +68,7 @@ TEST(Dual, RelationsFollowTheSignConstraintsAndTheGoal) {
           Case{"Min", 0, {"<=", "<=", "<="}, "Max"}, Case{"Min", 3, {"<=", "<=", "="}, "Max"}}) {
         CTypedProblem p = MakeProblem({{"1", "2", "3", "=", "6"}, {"1", "0", "1", "=", "1"}},
                                       c.goal, {"1", "1", "1"});
-        if (c.freeVariable) p.m_nVarSign[static_cast<std::size_t>(c.freeVariable)] = VAR_SIGN_FREE;
+        if (c.freeVariable) p.m_nVarSign[static_cast<std::size_t>(c.freeVariable)] = kVarSignFree;
         CTypedProblem dual = Dual(p);
         // m != n: three dual constraints on two dual variables.
         ASSERT_EQ(dual.m_nEquations, 3);
@@ -130,7 +130,7 @@ TEST(Dual, DualOfTheDualIsTheAlignedPrimal) {
         AlignInequalities(aligned);
         for (int k = 1; k <= m; ++k)
             dual.m_nVarSign[static_cast<std::size_t>(k)] =
-                aligned.MatrixCell(k, n) == "=" ? VAR_SIGN_FREE : VAR_SIGN_NONNEGATIVE;
+                aligned.MatrixCell(k, n) == "=" ? kVarSignFree : kVarSignNonnegative;
         CTypedProblem back = Dual(dual);
 
         ASSERT_EQ(back.m_nEquations, m);

@@ -244,8 +244,8 @@ TEST(ProblemFileRead, CaptionsReplaceOnlyTheEntriesTheFileHolds) {
 TEST(ProblemFileRead, KeepsWhatTheFileDoesNotCarry) {
     CTypedProblem current;
     current.m_bDual = true;
-    current.m_nVarSign[1] = VAR_SIGN_FREE;
-    current.m_nVarSign[2] = VAR_SIGN_NONNEGATIVE;
+    current.m_nVarSign[1] = kVarSignFree;
+    current.m_nVarSign[2] = kVarSignNonnegative;
     CTypedProblem p = Read("1 2 1 1 <= 1 max 1 1", current);
     EXPECT_TRUE(p.m_bDual);
     EXPECT_EQ(p.m_nVarSign, current.m_nVarSign);

@@ -168,7 +168,7 @@ TEST(ResultsRun, ArtificialLeftWithAValueWhilePlansExistIsNotCalledNoPlan) {
     // Max -20000 x1 with 2 x1 = 2 has the plan x1 = 1, but the penalty -10000 of the artificial
     // variable is cheaper than the objective: the big-M optimum keeps z1 = 1. "Нет оптимального
     // плана" would be false; the run says M is too small instead. Likewise with a Min goal.
-    const CRunMessage smallM{"Ошибка", CMessageIcon::Warning, SMALL_M_TEXT};
+    const CRunMessage smallM{"Ошибка", CMessageIcon::Warning, kSmallMText};
     for (const char* goal : {"Max", "Min"}) {
         OpenRun r(
             Typed(goal, {{"2", "=", "2"}}, {std::string(goal) == "Max" ? "-20000" : "20000"}));
@@ -188,7 +188,7 @@ TEST(ResultsRun, UnboundedRayThatMovesAnArtificialVariableIsNotCalledUnbounded) 
     // Max c x1 with -x1 + x2 = 1 and x2 <= 5: x1 <= 4, so the objective is bounded. For c = 20000
     // the estimate of x1 is M - 20000 < 0 over the column (-1, 0), but the ray along it raises z1
     // (basic in row 1): with z1 at 1 or, for the right-hand side 0, at 0. No "unbounded" box.
-    const CRunMessage smallM{"Ошибка", CMessageIcon::Warning, SMALL_M_TEXT};
+    const CRunMessage smallM{"Ошибка", CMessageIcon::Warning, kSmallMText};
     for (const char* rhs : {"1", "0"}) {
         for (const bool result : {false, true}) {
             OpenRun r(Typed("Max", {{"-1", "1", "=", rhs}, {"0", "1", "<=", "5"}}, {"20000", "0"}));
@@ -404,7 +404,7 @@ TEST(ResultsRun, CyclingSwitchesToBlandsRuleAndReachesTheOptimum) {
     std::string expected = "Добавлено 3 дополнительные переменные\r\n";
     for (const char* step : kCyclingSteps)
         expected += std::string("Выбран ключевой элемент ") + step + "\r\n";
-    expected += BLAND_RULE_LINE;
+    expected += kBlandRuleLine;
     expected += "Выбран ключевой элемент (2,1)\r\nВыбран ключевой элемент (3,3)\r\n";
     expected += "Получен оптимальный план x* = (1, 0, 1, 0)\r\nf(x*)= 5/4\r\n";
     EXPECT_EQ(r.run->Actions(), expected);
