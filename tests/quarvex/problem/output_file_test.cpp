@@ -18,7 +18,7 @@
 #include <fstream>
 #include <functional>
 
-#include "quarvex/editor/problem_file.h"
+#include "quarvex/problem/problem_file.h"
 #include "quarvex/results/workbook.h"
 #include "tests/support/typed_problem_fixture.h"
 
