@@ -19,8 +19,9 @@
 // LIST of --free gives the numbers of the variables marked "><" (the others are ">= 0"). The
 // captions of the primal's variables are left out, as they do not name the dual's variables.
 //
-// Exit status: 0 for any outcome of the run, 2 for refused input (message on standard error),
-// 1 for an internal fault.
+// Exit status: 0 for any outcome of the run, 2 for refused input (message on standard error; a key
+// element that "Вручную" refuses is refused input), 1 for an internal fault or for standard output
+// that could not be written.
 
 #include <unistd.h>
 #include <cerrno>
@@ -67,7 +68,8 @@ constexpr const char* kHelp =
     "                   the others are \">= 0\"\n"
     "  --help, --version\n"
     "\n"
-    "Exit status: 0 for any outcome of the run, 2 for refused input, 1 for an internal fault.";
+    "Exit status: 0 for any outcome of the run, 2 for refused input, 1 for an internal fault\n"
+    "or for output that could not be written.";
 
 // Everything the program prints goes through Print, which keeps the reason of the first failed
 // write; CloseOutput then flushes and closes standard output, where a full disk or a closed

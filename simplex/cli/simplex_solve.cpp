@@ -10,7 +10,7 @@
 // Prints the log lines, the status panel of each result window and its grid; --json prints
 //   {"log": [lines], "basic": {"panel": text, "grid": [[cells]]}, "optimal": {...} | null}.
 // Exit status: 0 for any outcome, 2 for refused input (message on standard error), 1 for an
-// internal fault.
+// internal fault or for standard output that could not be written.
 
 #include <fcntl.h>
 #include <sys/stat.h>
