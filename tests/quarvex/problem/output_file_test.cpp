@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -20,6 +19,7 @@
 
 #include "quarvex/problem/problem_file.h"
 #include "quarvex/results/workbook.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/typed_problem_fixture.h"
 
 namespace fs = std::filesystem;
@@ -138,7 +138,6 @@ protected:
         fs::permissions(m_dir, fs::perms(0755));
     }
     void TearDown() override {
-        if (m_mounted) ::umount2(m_mounted->c_str(), MNT_DETACH);
         std::error_code ec;
         fs::permissions(m_dir / "locked", fs::perms::owner_all, fs::perm_options::add, ec);
         fs::remove_all(m_dir, ec);
@@ -153,23 +152,7 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-    // A small disk of its own, full; nothing when this system lets no test mount one.
-    std::optional<fs::path> FullDisk() {
-        const fs::path disk = m_dir / "disk";
-        fs::create_directories(disk);
-        if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") != 0) return std::nullopt;
-        m_mounted = disk;
-        return disk;
-    }
-    static void Fill(const fs::path& disk) {
-        const int fd = ::open((disk / "filler").c_str(), O_WRONLY | O_CREAT, 0600);
-        const std::string block(4096, 'x');
-        while (::write(fd, block.data(), block.size()) > 0) {}
-        ::close(fd);
-    }
-
     fs::path m_dir;
-    std::optional<fs::path> m_mounted;
     static inline int m_serial = 0;
 };
 
@@ -278,16 +261,17 @@ TEST_P(OutputFile, RefusedTargetsKeepTheirBytes) {
 }
 
 TEST_P(OutputFile, FullDiskKeepsTheOldFile) {
-    const std::optional<fs::path> disk = FullDisk();
-    if (!disk) GTEST_SKIP() << "no small disk can be mounted here";
-    const fs::path existing = *disk / ("problem" + std::string(W().extension));
+    const CFullDisk disk(m_dir / "disk");
+    if (!disk.Mounted()) GTEST_SKIP() << "no small disk can be mounted here";
+    const fs::path existing = disk.Folder() / ("problem" + std::string(W().extension));
     WriteWhole(existing, "old");
-    Fill(*disk);
+    disk.Fill();
     const std::optional<std::string> refused = W().write(existing.string());
     ASSERT_TRUE(refused.has_value());
     EXPECT_NE(refused->find("No space left on device"), std::string::npos) << *refused;
     EXPECT_EQ(ReadWhole(existing), "old");
-    EXPECT_EQ(Names(*disk), (std::vector<std::string>{"filler", existing.filename().string()}));
+    EXPECT_EQ(Names(disk.Folder()),
+              (std::vector<std::string>{CFullDisk::kFiller, existing.filename().string()}));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWriter, OutputFile, ::testing::ValuesIn(kWriters),
