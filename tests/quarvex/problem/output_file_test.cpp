@@ -213,13 +213,17 @@ TEST_P(OutputFile, LinksAreFollowedAndDevicesAndPipesWrittenInto) {
     EXPECT_TRUE(W().isContents(received));
     EXPECT_TRUE(fs::is_fifo(fifo));
 
-    // Devices: the bytes go into them, and a device that fails the write says so. Making a device
-    // node takes root.
-    const fs::path null = m_dir / "null";
-    const fs::path full = m_dir / "full";
+    // Devices: the bytes go into them, and a device that fails the write says so. Root writes
+    // into device nodes of its own, so that a fault cannot replace the system's; any other user
+    // may not replace those and writes into them.
+    fs::path null = m_dir / "null";
+    fs::path full = m_dir / "full";
     if (::mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0 ||
-        ::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)
-        GTEST_SKIP() << "device nodes cannot be made here";
+        ::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) {
+        if (::geteuid() == 0) GTEST_SKIP() << "device nodes cannot be made here";
+        null = "/dev/null";
+        full = "/dev/full";
+    }
     EXPECT_EQ(W().write(null.string()), std::nullopt);
     EXPECT_TRUE(fs::is_character_file(null)) << "the device is not replaced by a file";
     const std::optional<std::string> refused = W().write(full.string());
