@@ -101,11 +101,12 @@ const Writer kWriters[] = {
 };
 
 // Runs `work` where permission bits are enforced: as root, in a child process that has given up
-// root for the user nobody; otherwise right here. Returns what `work` returned.
-std::string WithoutRoot(const std::function<std::string()>& work) {
+// root for the user nobody; otherwise right here. Returns what `work` returned, or nothing when
+// root cannot be given up here.
+std::optional<std::string> WithoutRoot(const std::function<std::string()>& work) {
     if (::geteuid() != 0) return work();
     int pipeFds[2];
-    if (::pipe(pipeFds) != 0) return "pipe failed";
+    if (::pipe(pipeFds) != 0) return std::nullopt;
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(pipeFds[0]);
@@ -124,7 +125,7 @@ std::string WithoutRoot(const std::function<std::string()>& work) {
     ::close(pipeFds[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the child could not give up root";
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
     return out;
 }
 
@@ -255,11 +256,12 @@ TEST_P(OutputFile, RefusedTargetsKeepTheirBytes) {
     fs::permissions(inside, fs::perms(0666));
     fs::permissions(locked, fs::perms(0555));
     const Writer& writer = W();
-    const std::string answer = WithoutRoot([&] {
+    const std::optional<std::string> answer = WithoutRoot([&] {
         const std::optional<std::string> fault = writer.write(inside.string());
         return fault ? *fault : std::string("written");
     });
-    EXPECT_NE(answer.find(W().folderTakesNoFile), std::string::npos) << answer;
+    if (!answer) GTEST_SKIP() << "root cannot be given up here to enforce the folder's mode";
+    EXPECT_NE(answer->find(W().folderTakesNoFile), std::string::npos) << *answer;
     EXPECT_EQ(ReadWhole(inside), "old");
     EXPECT_EQ(Names(locked), std::vector<std::string>{inside.filename().string()});
 }
