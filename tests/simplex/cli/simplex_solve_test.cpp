@@ -214,11 +214,17 @@ TEST(SimplexSolve, RefusedInputExitsWithTwoAndSaysWhy) {
 }
 
 TEST(SimplexSolve, UnreadableFileSaysWhy) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file whatever its mode";
+    // Root reads every file whatever its mode, so as root the program runs as the user nobody.
+    std::string env = "LC_ALL=C";
+    if (::geteuid() == 0) {
+        if (std::system("command -v setpriv >/dev/null") != 0)
+            GTEST_SKIP() << "root reads every file, and setpriv is not there to give root up";
+        env += " setpriv --reuid=65534 --regid=65534 --clear-groups";
+    }
     const std::string file = WriteFile("unreadable.txt", "1 1\n2\n1\n1\n");
     std::filesystem::permissions(TempDir() / "unreadable.txt", std::filesystem::perms::none);
-    const Result r = RunProgram(file);
-    EXPECT_EQ(r.status, 2);
+    const Result r = RunProgram(file, env);
+    EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_NE(r.err.find("cannot open '" + (TempDir() / "unreadable.txt").string() +
                          "': Permission denied"),
               std::string::npos)
