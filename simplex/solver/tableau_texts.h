@@ -1,0 +1,72 @@
+#pragma once
+// The texts of a result window's grid, made cell by cell when they are asked for.
+//
+// A search of 50 equations in 50 variables keeps some 170 tableaux: close to a million cells.
+// Writing a text for each of them, and measuring each with a font to size its column, takes far
+// longer than the search. TTableauTexts keeps a copy of the numbers of the tableaux instead and
+// writes a cell's text only when asked (a window asks for the cells on screen). It finds the widest
+// text of each column from bounds read off the numbers, writing and measuring only the few cells
+// whose bound could beat the widest text found so far.
+//
+// The grid it describes is the one ShowInGrid fills: one header row, every row of every tableau and
+// a blank row between consecutive tableaux; see ShowInGrid for the cells of each row.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace simplex {
+
+class TSimpTable;
+
+// Every column of a result grid is at least this wide and every row this high (pixels).
+inline constexpr std::int32_t kResultColWidth = 50;
+inline constexpr std::int32_t kResultRowHeight = 20;
+
+class TTableauTexts {
+public:
+    // The grid of a table with no tableau: the header row alone.
+    TTableauTexts();
+    // Copies what the grid shows of `table`, so the texts outlive the table. The decimal separator
+    // is the locale's at this call.
+    explicit TTableauTexts(const TSimpTable& table);
+
+    std::int32_t ColCount() const { return m_colCount; }
+    std::int32_t RowCount() const { return m_rowCount; }
+    // 1: the header row stays on top; 0 when the grid is the header row alone.
+    std::int32_t FixedRows() const { return m_rowCount > 1 ? 1 : 0; }
+
+    // The text of cell (col, row), counted from 0 with the header as row 0; empty outside the grid.
+    std::string Cell(std::int32_t col, std::int32_t row) const;
+
+    // A text's width, to be additive: a text is as wide as the sum of the widths of its characters
+    // (as each one measures alone), and the empty text is 0 wide.
+    using TMeasure = std::function<double(std::string_view text)>;
+
+    // For every column, the largest `measure` of the texts of its rows firstRow.. (0 for none):
+    // exactly what measuring every cell would give, found by measuring few of them.
+    std::vector<double> WidestTexts(std::int32_t firstRow, const TMeasure& measure) const;
+
+private:
+    // One cell: a literal text followed, when `number` is set, by the text of `value`.
+    struct TParts {
+        std::string_view literal;
+        bool number = false;
+        double value = 0.0;
+    };
+    TParts Parts(std::int32_t col, std::int32_t row) const;
+
+    std::int32_t m_colCount = 4;
+    std::int32_t m_rowCount = 1;
+    std::int32_t m_varCount = 0;  // N, the tableau columns
+    std::int32_t m_stride = 0;    // floats per copied row: N + 5
+    std::string m_separator;
+    std::vector<std::string> m_header;
+    std::vector<double> m_numbers;    // the shown rows of every tableau, m_stride floats each
+    std::vector<std::int32_t> m_row;  // per grid row: index of its row in m_numbers, -1 when blank
+    std::vector<bool> m_delta;        // per grid row: a delta row
+};
+
+}  // namespace simplex
