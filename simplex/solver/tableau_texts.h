@@ -8,8 +8,11 @@
 // text of each column from bounds read off the numbers, writing and measuring only the few cells
 // whose bound could beat the widest text found so far.
 //
-// The grid it describes is the one ShowInGrid fills: one header row, every row of every tableau and
-// a blank row between consecutive tableaux; see ShowInGrid for the cells of each row.
+// The grid is the one ShowInGrid fills (which writes it from here): the header row "B", "C",
+// "A0" .. "AN", "O"; then, from grid row 1 down, every row of every tableau, with one blank row after
+// each delta row. A constraint row reads "A" and its basis variable, c_b, b, a_1..a_N and theta
+// (empty when the row has no ratio); a delta row "D", "Z=", Z, delta_1..delta_N and nothing under
+// "O". Every number is written by FloatToStr.
 
 #include <cstdint>
 #include <functional>
@@ -27,8 +30,6 @@ inline constexpr std::int32_t kResultRowHeight = 20;
 
 class TTableauTexts {
 public:
-    // The grid of a table with no tableau: the header row alone.
-    TTableauTexts();
     // Copies what the grid shows of `table`, so the texts outlive the table. The decimal separator
     // is the locale's at this call.
     explicit TTableauTexts(const TSimpTable& table);
@@ -58,15 +59,16 @@ private:
     };
     TParts Parts(std::int32_t col, std::int32_t row) const;
 
-    std::int32_t m_colCount = 4;
-    std::int32_t m_rowCount = 1;
-    std::int32_t m_varCount = 0;  // N, the tableau columns
-    std::int32_t m_stride = 0;    // floats per copied row: N + 5
+    std::int32_t m_colCount;
+    std::int32_t m_rowCount;
+    std::int32_t m_varCount;  // N, the tableau columns
     std::string m_separator;
     std::vector<std::string> m_header;
-    std::vector<double> m_numbers;    // the shown rows of every tableau, m_stride floats each
-    std::vector<std::int32_t> m_row;  // per grid row: index of its row in m_numbers, -1 when blank
-    std::vector<bool> m_delta;        // per grid row: a delta row
+    // The shown rows of every tableau, one after the other: N + 5 floats of a constraint row, N + 1
+    // of a delta row.
+    std::vector<double> m_numbers;
+    std::vector<std::int64_t> m_offset;  // per grid row: where its row starts, -1 when blank
+    std::vector<bool> m_delta;           // per grid row: a delta row
 };
 
 }  // namespace simplex
