@@ -138,9 +138,9 @@ TTableauTexts::TParts TTableauTexts::Parts(std::int32_t col, std::int32_t row) c
 
 std::string TTableauTexts::Cell(std::int32_t col, std::int32_t row) const {
     const TParts parts = Parts(col, row);
-    std::string text(parts.literal);
-    if (parts.number) text += FloatToStr(parts.value, m_separator);
-    return text;
+    if (!parts.number) return std::string(parts.literal);
+    if (parts.literal.empty()) return FloatToStr(parts.value, m_separator);
+    return std::string(parts.literal) + FloatToStr(parts.value, m_separator);
 }
 
 std::vector<double> TTableauTexts::WidestTexts(std::int32_t firstRow,

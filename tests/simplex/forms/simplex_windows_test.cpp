@@ -297,6 +297,12 @@ TEST_F(SimplexWindows, InfeasibleProblemShowsOnlyTheBasicWindowAndLeavesTheOptim
     EXPECT_THAT(messages, IsEmpty());
     EXPECT_THAT(LogLines(), ElementsAre(" Поиск опорного решения :", "  Задача не допустима "));
     EXPECT_EQ(OpForm->MyStatus->PanelText(1), QStringLiteral("  Задача не допустима "));
+    // The basic window shows the new run alone, nothing of the larger example.
+    const TStringGrid& op = *OpForm->Monitor;
+    EXPECT_EQ(op.ColCount(), 6);
+    EXPECT_EQ(op.RowCount(), 3);
+    EXPECT_EQ(GridRow(op, 1), QString("A2 -1 3 0 1 0").split(' '));
+    EXPECT_EQ(GridRow(op, 2), QString("D Z= -3 0 0 _").split(' ').replaceInStrings("_", ""));
     EXPECT_TRUE(OpForm->Visible());
     EXPECT_FALSE(OptForm->Visible());
     EXPECT_EQ(OptTable.get(), earlierOptimal);
