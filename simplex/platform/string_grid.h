@@ -2,6 +2,9 @@
 // fixed rows included. A cell keeps its text when the grid shrinks past it, and shows it again when
 // the grid grows back. Fixed rows (none or one) stay on top while the rest scrolls; fixed columns
 // are not offered. Columns and rows have their own widths and heights in pixels.
+//
+// The grid holds the texts written into it, or, for a grid of a million cells, takes them from a
+// TGridTexts that makes each one when the view asks for it: only the cells on screen are made.
 #pragma once
 
 #include <QHash>
