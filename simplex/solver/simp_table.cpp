@@ -431,18 +431,14 @@ std::size_t TSimpTable::StorageBytes() const {
 }
 
 void TSimpTable::ShowInGrid(TTextGrid& grid) const {
-    const TTableauTexts texts(*this);
+    const TTableauTexts texts = TTableauTexts::InPlace(*this);
     grid.Cells.clear();
     grid.ColWidths.assign(1, kResultColWidth);
     grid.RowHeights.assign(1, kResultRowHeight);
     grid.SetSize(texts.ColCount(), texts.RowCount());
     grid.FixedRows = texts.FixedRows();
     grid.FixedCols = 0;
-    for (std::int32_t row = 0; row < grid.RowCount; ++row) {
-        for (std::int32_t col = 0; col < grid.ColCount; ++col) {
-            grid.SetCell(col, row, texts.Cell(col, row));
-        }
-    }
+    for (std::int32_t row = 0; row < grid.RowCount; ++row) grid.Cells[row] = texts.RowTexts(row);
 }
 
 void TSimpTable::Report(std::vector<std::string>& log, std::string& panel, bool optimal) const {

@@ -85,44 +85,61 @@ private:
 
 }  // namespace
 
-TTableauTexts::TTableauTexts(const TSimpTable& table)
+TTableauTexts::TTableauTexts(const TSimpTable& table) : TTableauTexts(table, true) {}
+
+TTableauTexts TTableauTexts::InPlace(const TSimpTable& table) { return {table, false}; }
+
+// Grid rows from 1 down hold the tableau rows in order, with one blank row after each delta row:
+// tableau row i stands in grid row GridRow(i), and rows that fall past the grid are not shown.
+TTableauTexts::TTableauTexts(const TSimpTable& table, bool copy)
     : m_colCount(table.ColTotal + 4),
       m_rowCount(std::max<std::int32_t>(table.LastRow + table.TableCount + 1, 1)),
       m_varCount(table.ColTotal),
+      m_eqCount(std::max(table.EqCount, 0)),
+      m_shown(std::clamp<std::int32_t>(table.LastRow + 1, 0,
+                                       static_cast<std::int32_t>(table.Rows.size()))),
+      m_stride(static_cast<std::size_t>(table.ColTotal) + 5),
       m_separator(DecimalSeparator()),
-      m_header(HeaderTexts(table.ColTotal)),
-      m_offset(static_cast<std::size_t>(m_rowCount), -1),
-      m_delta(static_cast<std::size_t>(m_rowCount), false) {
-    const std::int32_t m = table.EqCount;
-    const std::int32_t N = m_varCount;
-    const std::int32_t shown =
-        std::min<std::int32_t>(table.LastRow + 1, static_cast<std::int32_t>(table.Rows.size()));
-    m_numbers.reserve(static_cast<std::size_t>(std::max(shown, 0)) * (N + 5));
-    // Grid rows from 1 down: a tableau's rows, and after its delta row one blank row.
-    std::int32_t r = 1;
-    for (std::int32_t i = 0; i < shown; ++i) {
+      m_header(HeaderTexts(table.ColTotal)) {
+    while (m_shown > 0 && GridRow(m_shown - 1) >= m_rowCount) --m_shown;
+    auto width = [this](std::int32_t i) { return IsDelta(i) ? m_stride - 4 : m_stride; };
+    // A row shorter than its kind (no search makes one) is read from a copy padded with zeros.
+    for (std::int32_t i = 0; i < m_shown && !copy; ++i) copy = table.Rows[i].size() < width(i);
+    if (!copy) {
+        m_rows = &table.Rows;
+        return;
+    }
+    m_numbers.assign(static_cast<std::size_t>(m_shown) * m_stride, 0.0);
+    for (std::int32_t i = 0; i < m_shown; ++i) {
         const auto& row = table.Rows[i];
-        const bool delta = i % (m + 1) == m;
-        const std::size_t width = static_cast<std::size_t>(delta ? N + 1 : N + 5);
-        const std::size_t offset = m_numbers.size();
-        m_numbers.insert(m_numbers.end(), row.begin(),
-                         row.begin() + static_cast<std::ptrdiff_t>(std::min(row.size(), width)));
-        m_numbers.resize(offset + width, 0.0);
-        if (r < m_rowCount) {
-            m_offset[r] = static_cast<std::int64_t>(offset);
-            m_delta[r] = delta;
-        }
-        r += delta ? 2 : 1;
+        std::copy_n(row.begin(), std::min(row.size(), width(i)),
+                    m_numbers.begin() + static_cast<std::ptrdiff_t>(i * m_stride));
     }
 }
 
-TTableauTexts::TParts TTableauTexts::Parts(std::int32_t col, std::int32_t row) const {
-    if (col < 0 || row < 0 || col >= m_colCount || row >= m_rowCount) return {};
-    if (row == 0) return {m_header[col]};
-    if (m_offset[row] < 0) return {};
-    const double* entry = m_numbers.data() + m_offset[row];
+std::int32_t TTableauTexts::TableRow(std::int32_t row) const {
+    const std::int32_t tableau = (row - 1) / (m_eqCount + 2);
+    const std::int32_t within = (row - 1) % (m_eqCount + 2);
+    if (within > m_eqCount) return -1;  // the blank row after a delta row
+    const std::int32_t i = tableau * (m_eqCount + 1) + within;
+    return i < m_shown ? i : -1;
+}
+
+TTableauTexts::TRowRef TTableauTexts::Row(std::int32_t row) const {
+    if (row < 0 || row >= m_rowCount) return {};
+    if (row == 0) return {0};
+    const std::int32_t i = TableRow(row);
+    if (i < 0) return {};
+    return {row, Entries(i), IsDelta(i)};
+}
+
+TTableauTexts::TParts TTableauTexts::Parts(std::int32_t col, const TRowRef& row) const {
+    if (col < 0 || col >= m_colCount || row.row < 0) return {};
+    if (row.row == 0) return {m_header[col]};
+    if (row.entry == nullptr) return {};
+    const double* entry = row.entry;
     const std::int32_t N = m_varCount;
-    if (m_delta[row]) {
+    if (row.delta) {
         // "D", "Z=", Z, delta_1..delta_N, and nothing under "O".
         if (col == 0) return {kDeltaLabel};
         if (col == 1) return {kValueLabel};
@@ -136,11 +153,21 @@ TTableauTexts::TParts TTableauTexts::Parts(std::int32_t col, std::int32_t row) c
     return {{}, true, entry[N + 3]};
 }
 
-std::string TTableauTexts::Cell(std::int32_t col, std::int32_t row) const {
-    const TParts parts = Parts(col, row);
+std::string TTableauTexts::Text(const TParts& parts) const {
     if (!parts.number) return std::string(parts.literal);
     if (parts.literal.empty()) return FloatToStr(parts.value, m_separator);
     return std::string(parts.literal) + FloatToStr(parts.value, m_separator);
+}
+
+std::string TTableauTexts::Cell(std::int32_t col, std::int32_t row) const {
+    return Text(Parts(col, Row(row)));
+}
+
+std::vector<std::string> TTableauTexts::RowTexts(std::int32_t row) const {
+    const TRowRef ref = Row(row);
+    std::vector<std::string> texts(static_cast<std::size_t>(m_colCount));
+    for (std::int32_t col = 0; col < m_colCount; ++col) texts[col] = Text(Parts(col, ref));
+    return texts;
 }
 
 std::vector<double> TTableauTexts::WidestTexts(std::int32_t firstRow,
@@ -190,18 +217,21 @@ std::vector<double> TTableauTexts::WidestTexts(std::int32_t firstRow,
         }
         if (t.count < kCandidates) t.rows[t.count++] = row;
     };
-    // The bounds of every cell, row by row. This walks the cells as Parts lays them out, without
-    // asking it cell by cell: it is the one loop over the whole grid.
+    // The bounds of every cell, tableau row by tableau row: the one walk over the whole grid. It
+    // follows the cells as Parts lays them out, without asking it cell by cell, which would take
+    // three times as long.
     const std::int32_t first = std::max(firstRow, 0);
     const std::int32_t N = m_varCount;
-    for (std::int32_t row = first; row < m_rowCount; ++row) {
-        if (row == 0) {
-            for (std::int32_t col = 0; col < m_colCount; ++col) offer(col, 0, bound(Parts(col, 0)));
-            continue;
-        }
-        if (m_offset[row] < 0) continue;
-        const double* entry = m_numbers.data() + m_offset[row];
-        if (m_delta[row]) {
+    if (first == 0) {
+        const TRowRef header = Row(0);
+        for (std::int32_t col = 0; col < m_colCount; ++col)
+            offer(col, 0, bound(Parts(col, header)));
+    }
+    for (std::int32_t i = 0; i < m_shown; ++i) {
+        const std::int32_t row = GridRow(i);
+        if (row < first) continue;
+        const double* entry = Entries(i);
+        if (IsDelta(i)) {
             offer(0, row, deltaLabel);
             offer(1, row, valueLabel);
             for (std::int32_t col = 2; col <= N + 2; ++col) offer(col, row, number(entry[col - 2]));
@@ -215,11 +245,11 @@ std::vector<double> TTableauTexts::WidestTexts(std::int32_t firstRow,
     for (std::int32_t col = 0; col < m_colCount; ++col) {
         const TTop& t = top[col];
         for (int k = 0; k < t.count; ++k) {
-            widest[col] = std::max(widest[col], exact(Parts(col, t.rows[k])));
+            widest[col] = std::max(widest[col], exact(Parts(col, Row(t.rows[k]))));
         }
         if (widest[col] >= t.bound) continue;
         for (std::int32_t row = first; row < m_rowCount; ++row) {
-            const TParts parts = Parts(col, row);
+            const TParts parts = Parts(col, Row(row));
             if (bound(parts) > widest[col]) widest[col] = std::max(widest[col], exact(parts));
         }
     }

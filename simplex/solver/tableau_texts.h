@@ -33,6 +33,9 @@ public:
     // Copies what the grid shows of `table`, so the texts outlive the table. The decimal separator
     // is the locale's at this call.
     explicit TTableauTexts(const TSimpTable& table);
+    // Reads the numbers from `table` itself, which must outlive the texts unchanged: for writing
+    // every text at once, where a copy of the numbers is only extra work.
+    static TTableauTexts InPlace(const TSimpTable& table);
 
     std::int32_t ColCount() const { return m_colCount; }
     std::int32_t RowCount() const { return m_rowCount; }
@@ -41,6 +44,8 @@ public:
 
     // The text of cell (col, row), counted from 0 with the header as row 0; empty outside the grid.
     std::string Cell(std::int32_t col, std::int32_t row) const;
+    // The texts of every cell of a row, ColCount of them (all empty outside the grid).
+    std::vector<std::string> RowTexts(std::int32_t row) const;
 
     // A text's width, to be additive: a text is as wide as the sum of the widths of its characters
     // (as each one measures alone), and the empty text is 0 wide.
@@ -57,18 +62,40 @@ private:
         bool number = false;
         double value = 0.0;
     };
-    TParts Parts(std::int32_t col, std::int32_t row) const;
+    // One grid row: the header (row 0), a tableau row (entry set), or a blank row or none (-1).
+    struct TRowRef {
+        std::int32_t row = -1;
+        const double* entry = nullptr;
+        bool delta = false;
+    };
+    TTableauTexts(const TSimpTable& table, bool copy);
+    TRowRef Row(std::int32_t row) const;
+    TParts Parts(std::int32_t col, const TRowRef& row) const;
+    std::string Text(const TParts& parts) const;
+    // The tableau row shown in grid row `row` >= 1, or -1 for a blank row or one past the last.
+    std::int32_t TableRow(std::int32_t row) const;
+    // Grid row of tableau row i (the inverse of TableRow).
+    std::int32_t GridRow(std::int32_t i) const {
+        return 1 + i / (m_eqCount + 1) * (m_eqCount + 2) + i % (m_eqCount + 1);
+    }
+    bool IsDelta(std::int32_t i) const { return i % (m_eqCount + 1) == m_eqCount; }
+    const double* Entries(std::int32_t i) const {
+        return m_rows != nullptr ? (*m_rows)[i].data()
+                                 : m_numbers.data() + std::size_t(i) * m_stride;
+    }
 
     std::int32_t m_colCount;
     std::int32_t m_rowCount;
     std::int32_t m_varCount;  // N, the tableau columns
+    std::int32_t m_eqCount;   // m: a tableau is m constraint rows and a delta row
+    std::int32_t m_shown;     // tableau rows shown: those up to the table's last
+    std::size_t m_stride;     // N + 5, the floats of a constraint row
     std::string m_separator;
     std::vector<std::string> m_header;
-    // The shown rows of every tableau, one after the other: N + 5 floats of a constraint row, N + 1
-    // of a delta row.
+    // The table's own rows when read in place, else null and the shown rows are copied into
+    // m_numbers, m_stride floats each (a delta row's N + 1 padded with zeros).
+    const std::vector<std::vector<double>>* m_rows = nullptr;
     std::vector<double> m_numbers;
-    std::vector<std::int64_t> m_offset;  // per grid row: where its row starts, -1 when blank
-    std::vector<bool> m_delta;           // per grid row: a delta row
 };
 
 }  // namespace simplex
