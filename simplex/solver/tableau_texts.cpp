@@ -109,11 +109,12 @@ TTableauTexts::TTableauTexts(const TSimpTable& table, bool copy)
         m_rows = &table.Rows;
         return;
     }
-    m_numbers.assign(static_cast<std::size_t>(m_shown) * m_stride, 0.0);
+    m_numbers.reserve(static_cast<std::size_t>(m_shown) * m_stride);
     for (std::int32_t i = 0; i < m_shown; ++i) {
         const auto& row = table.Rows[i];
-        std::copy_n(row.begin(), std::min(row.size(), width(i)),
-                    m_numbers.begin() + static_cast<std::ptrdiff_t>(i * m_stride));
+        const std::size_t n = std::min(row.size(), width(i));
+        m_numbers.insert(m_numbers.end(), row.data(), row.data() + n);
+        m_numbers.resize(m_numbers.size() + (m_stride - n), 0.0);
     }
 }
 
