@@ -438,7 +438,11 @@ void TSimpTable::ShowInGrid(TTextGrid& grid) const {
     grid.SetSize(texts.ColCount(), texts.RowCount());
     grid.FixedRows = texts.FixedRows();
     grid.FixedCols = 0;
-    for (std::int32_t row = 0; row < grid.RowCount; ++row) grid.Cells[row] = texts.RowTexts(row);
+    for (std::int32_t row = 0; row < grid.RowCount; ++row) {
+        for (std::int32_t col = 0; col < grid.ColCount; ++col) {
+            grid.SetCell(col, row, texts.Cell(col, row));
+        }
+    }
 }
 
 void TSimpTable::Report(std::vector<std::string>& log, std::string& panel, bool optimal) const {

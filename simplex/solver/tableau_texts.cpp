@@ -164,13 +164,6 @@ std::string TTableauTexts::Cell(std::int32_t col, std::int32_t row) const {
     return Text(Parts(col, Row(row)));
 }
 
-std::vector<std::string> TTableauTexts::RowTexts(std::int32_t row) const {
-    const TRowRef ref = Row(row);
-    std::vector<std::string> texts(static_cast<std::size_t>(m_colCount));
-    for (std::int32_t col = 0; col < m_colCount; ++col) texts[col] = Text(Parts(col, ref));
-    return texts;
-}
-
 std::vector<double> TTableauTexts::WidestTexts(std::int32_t firstRow,
                                                const TMeasure& measure) const {
     TGlyphs glyphs;

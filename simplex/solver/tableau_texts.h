@@ -44,8 +44,6 @@ public:
 
     // The text of cell (col, row), counted from 0 with the header as row 0; empty outside the grid.
     std::string Cell(std::int32_t col, std::int32_t row) const;
-    // The texts of every cell of a row, ColCount of them (all empty outside the grid).
-    std::vector<std::string> RowTexts(std::int32_t row) const;
 
     // A text's width, to be additive: a text is as wide as the sum of the widths of its characters
     // (as each one measures alone), and the empty text is 0 wide.
