@@ -20,3 +20,13 @@ void TResultForm::MonitorSelectCell(int col, int row, bool& canSelect) {
     MyStatus->SetPanelText(0, QString::fromStdString(simplex::CellPositionText(col, row)));
     canSelect = true;
 }
+
+void TResultForm::Clear() {
+    Monitor->SetFixedRows(0);
+    Monitor->SetColCount(1);
+    Monitor->SetRowCount(1);
+    Monitor->SetCells(0, 0, QString());
+    for (int panel = 0; panel < MyStatus->PanelCount(); ++panel) {
+        MyStatus->SetPanelText(panel, QString());
+    }
+}

@@ -50,6 +50,18 @@ QStringList GridRow(const TStringGrid& grid, int row) {
     return cells;
 }
 
+// A result window that shows nothing: one empty cell and empty panels.
+void ExpectEmpty(const TResultForm& form) {
+    SCOPED_TRACE(form.Caption().toStdString());
+    EXPECT_EQ(form.Monitor->ColCount(), 1);
+    EXPECT_EQ(form.Monitor->RowCount(), 1);
+    EXPECT_EQ(form.Monitor->FixedRows(), 0);
+    EXPECT_EQ(form.Monitor->Cells(0, 0), QString());
+    for (int panel = 0; panel < form.MyStatus->PanelCount(); ++panel) {
+        EXPECT_EQ(form.MyStatus->PanelText(panel), QString()) << "panel " << panel;
+    }
+}
+
 std::vector<std::string> LogLines() {
     std::vector<std::string> lines;
     for (const QString& line : AnswerForm->Monitor->Lines()) {
@@ -278,14 +290,13 @@ TEST_F(SimplexWindows, TaskRunShowsEveryTableauWithItsOwnRows) {
     SaveScreenPicture(QStringLiteral("simplex_screen_after_task"), {AnswerForm, OpForm, OptForm});
 }
 
-TEST_F(SimplexWindows, InfeasibleProblemShowsOnlyTheBasicWindowAndLeavesTheOptimalOneAsItWas) {
+TEST_F(SimplexWindows, InfeasibleProblemShowsOnlyTheBasicWindowAndEmptiesTheOptimalOne) {
     StartUp();
-    RunFromMenu([] { ClickButton(DataForm->Button1); });
-    const simplex::TSimpTable* earlierOptimal = OptTable.get();
-    const QStringList earlierRow = GridRow(*OptForm->Monitor, 1);
-    OptForm->Hide();
+    RunFromMenu([] { ClickButton(DataForm->Button2); });
+    ClickCell(OptForm->Monitor, 2, 1);
+    ASSERT_FALSE(OptForm->MyStatus->PanelText(0).isEmpty());
 
-    // One equation 0 * x1 = 3.
+    // One equation 0 * x1 = 3, typed over "Задание 2.6" while its optimal window stays open.
     RunFromMenu([] {
         DataForm->SpinEdit1->SetValue(1);
         DataForm->SpinEdit2->SetValue(1);
@@ -298,16 +309,23 @@ TEST_F(SimplexWindows, InfeasibleProblemShowsOnlyTheBasicWindowAndLeavesTheOptim
     EXPECT_THAT(LogLines(), ElementsAre(" Поиск опорного решения :", "  Задача не допустима "));
     EXPECT_EQ(OpForm->MyStatus->PanelText(1), QStringLiteral("  Задача не допустима "));
     EXPECT_TRUE(OpForm->Visible());
-    EXPECT_FALSE(OptForm->Visible());
-    EXPECT_EQ(OptTable.get(), earlierOptimal);
-    EXPECT_EQ(OptForm->MyStatus->PanelText(1), kExampleSolution);
-    EXPECT_EQ(GridRow(*OptForm->Monitor, 1), earlierRow);
-
-    // The window menu brings the earlier optimal run back.
-    ChooseMenu(AnswerForm->WindowItem, AnswerForm->OptItem);
-    EXPECT_TRUE(OptForm->Visible());
+    EXPECT_EQ(OptTable, nullptr);
+    // Nothing of "Задание 2.6" is left in the optimal window: no tableau, no answer, no cell.
+    ExpectEmpty(*OptForm);
     SaveScreenPicture(QStringLiteral("simplex_screen_after_infeasible"),
                       {AnswerForm, OpForm, OptForm});
+
+    // Hidden, it shows the same empty grid when the window menu brings it back.
+    OptForm->Hide();
+    ChooseMenu(AnswerForm->WindowItem, AnswerForm->OptItem);
+    EXPECT_TRUE(OptForm->Visible());
+    ExpectEmpty(*OptForm);
+    SaveWindowPicture(OptForm, QStringLiteral("simplex_optimal_emptied_after_infeasible"));
+
+    // The next feasible run fills it again.
+    RunFromMenu([] { ClickButton(DataForm->Button1); });
+    EXPECT_EQ(OptForm->MyStatus->PanelText(1), kExampleSolution);
+    EXPECT_EQ(OptForm->Monitor->RowCount(), 4);
 }
 
 TEST_F(SimplexWindows, UnboundedProblemReportsItAndRunsNoOptimalWindow) {
@@ -347,7 +365,6 @@ TEST_F(SimplexWindows, CellThatIsNotANumberStopsTheRunWithItsMessage) {
     };
     StartUp();
     RunFromMenu([] { ClickButton(DataForm->Button1); });
-    const QStringList earlierBasic = GridRow(*OpForm->Monitor, 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         messages.clear();
@@ -369,8 +386,9 @@ TEST_F(SimplexWindows, CellThatIsNotANumberStopsTheRunWithItsMessage) {
         EXPECT_THAT(LogLines(), IsEmpty());
         EXPECT_FALSE(OpForm->Visible());
         EXPECT_FALSE(OptForm->Visible());
-        EXPECT_EQ(GridRow(*OpForm->Monitor, 1), earlierBasic);
-        EXPECT_EQ(OpForm->MyStatus->PanelText(1), kExampleSolution);
+        // The stopped run filled neither window: neither shows the earlier problem.
+        ExpectEmpty(*OpForm);
+        ExpectEmpty(*OptForm);
     }
 }
 
@@ -407,6 +425,8 @@ TEST_F(SimplexWindows, StorageRunningOutStopsTheRunWithItsMessage) {
         EXPECT_THAT(LogLines(), IsEmpty());
         EXPECT_FALSE(OpForm->Visible());
         EXPECT_FALSE(OptForm->Visible());
+        ExpectEmpty(*OpForm);
+        ExpectEmpty(*OptForm);
     }
     // With storage back, the same problem runs.
     messages.clear();
