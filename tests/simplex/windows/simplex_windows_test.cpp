@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -31,6 +32,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -521,6 +524,54 @@ protected:
         TypeText(spin->Edit(), text);
     }
 };
+
+// Contrast of two colours as readers of screens measure it: 1 (same) to 21 (black on white).
+double Contrast(const QColor& a, const QColor& b) {
+    auto luminance = [](const QColor& c) {
+        auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(DataFormTest, CellPositionInTheStatusBarIsReadableOnTheGreenForm) {
+    ClickButton(DataForm->Button2);
+    ClickCell(DataForm->MatrixA, 2, 0);
+    ASSERT_EQ(DataForm->MyStatus->PanelText(0), QStringLiteral(" ( 1 , 3 ) "));
+    SaveWindowPicture(DataForm, QStringLiteral("simplex_data_status_bar"));
+    // What panel 0 shows inside its frame: its background (the colour most pixels have) and its
+    // text (the pixels farthest from it).
+    const QWidget* panel = DataForm->MyStatus->findChildren<QLabel*>().value(0);
+    ASSERT_NE(panel, nullptr);
+    const QImage picture = DataForm->grab().toImage();
+    const QRect inside(panel->mapTo(DataForm, panel->contentsRect().topLeft()),
+                       panel->contentsRect().size());
+    QHash<QRgb, int> counts;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            ++counts[picture.pixel(x, y)];
+        }
+    }
+    ASSERT_FALSE(counts.isEmpty());
+    QRgb background = counts.constBegin().key();
+    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it) {
+        if (it.value() > counts.value(background)) {
+            background = it.key();
+        }
+    }
+    double text = 1;
+    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it) {
+        text = std::max(text, Contrast(QColor(it.key()), QColor(background)));
+    }
+    EXPECT_NE(QColor(background), QColor(0, 128, 0)) << "the panel shows the form's green";
+    // The contrast asked of ordinary text on screens.
+    EXPECT_GE(text, 4.5);
+}
 
 TEST_F(DataFormTest, SamplesFillTheGridsAndSizeThem) {
     ClickButton(DataForm->Button1);
