@@ -15,6 +15,7 @@
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QTest>
+#include <QTextCursor>
 #include <QToolTip>
 #include <QUrl>
 
@@ -596,3 +597,69 @@ TEST(ResultsWindow, ExportFolderIsTheDocumentsFolderOrTheTemporaryOne) {
     EXPECT_EQ(fs::path(withDocuments.toStdString()), home / "Documents");
     EXPECT_EQ(chosen, QStringLiteral("/somewhere/else"));
 }
+
+namespace {
+
+// Whether the last line of the log is shown whole in its view.
+bool LastLogLineInView(CMultiLineEdit& log) {
+    QTextCursor end(log.document());
+    end.movePosition(QTextCursor::End);
+    const QRect line = log.cursorRect(end);
+    return line.top() >= 0 && line.bottom() <= log.viewport()->height();
+}
+
+// The newest line of the log ("Выбран ключевой элемент …", "Получен оптимальный план …") is in
+// view after every press, however long the log has grown: by "Авто", by "Результат", and on a run
+// that ends in many optima, whose answer is the longest.
+TEST(ResultsWindow, TheNewestLogLineIsInViewAfterEveryPress) {
+    struct Case {
+        const char* name;
+        std::vector<Row> rows;
+        std::vector<std::string> objective;
+        std::vector<int> presses;
+        int messages;
+    };
+    // Max 3x1 + 2x2 + 4x3 with four constraints, two of them >=: slack and artificial variables and
+    // several steps; max x1 + x2 on x1 + x2 <= 4: many optima at once.
+    const std::vector<Row> steps = {{{"1", "1", "2"}, "<=", "4"},
+                                    {{"2", "0", "3"}, "<=", "5"},
+                                    {{"2", "1", "3"}, "<=", "7"},
+                                    {{"1", "1", "0"}, ">=", "1"}};
+    const std::vector<Case> cases = {
+        {"Авто to the end",
+         steps,
+         {"3", "2", "4"},
+         {CResultsDlg::IDC_AUTO, CResultsDlg::IDC_AUTO, CResultsDlg::IDC_AUTO,
+          CResultsDlg::IDC_AUTO, CResultsDlg::IDC_AUTO},
+         1},
+        {"Результат", steps, {"3", "2", "4"}, {CResultsDlg::IDC_RESULT}, 1},
+        {"many optima", {{{"1", "1"}, "<=", "4"}}, {"1", "1"}, {CResultsDlg::IDC_AUTO}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CProblemStore store;
+        Build(store, c.rows, c.objective);
+        CModalScript script;
+        RunResults(
+            script, store,
+            [&](CResultsDlg& dialog) {
+                auto* log = dialog.GetItem<CMultiLineEdit>(CResultsDlg::IDC_ACTIONS);
+                ASSERT_NE(log, nullptr);
+                EXPECT_TRUE(LastLogLineInView(*log)) << "at opening";
+                for (const int button : c.presses) {
+                    if (!dialog.IsItemEnabled(button)) break;
+                    Press(dialog, button);
+                    EXPECT_TRUE(LastLogLineInView(*log)) << "after " << button << ":\n"
+                                                         << LogText(dialog);
+                }
+                SaveWindowPicture(
+                    &dialog,
+                    QStringLiteral("results_window_newest_line_%1").arg(&c - cases.data()));
+            },
+            [&](CModalScript& s) {
+                for (int i = 0; i < c.messages; ++i) s.Message();
+            });
+    }
+}
+
+}  // namespace
