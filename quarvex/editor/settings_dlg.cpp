@@ -1,6 +1,9 @@
 #include "quarvex/editor/settings_dlg.h"
 
+#include <QLineEdit>
+
 #include "quarvex/editor/quarvex_dlg.h"
+#include "quarvex/editor/validation.h"
 
 using namespace platform;
 
@@ -70,8 +73,25 @@ bool CSettingsDlg::OnInitDialog() {
     return true;
 }
 
+QString CSettingsDlg::WidthRangeMessage() {
+    return QStringLiteral("Ширина полей ввода и вывода должна быть от %1 до %2")
+        .arg(kMinWidth)
+        .arg(kMaxWidth);
+}
+
 void CSettingsDlg::OnOK() {
     if (!UpdateData(true)) return;
+    // A width outside the arrows' range makes the grids unreadable (0 collapses them); it is
+    // refused here, where the user can still change it.
+    const bool inBad = m_nInWidth < kMinWidth || m_nInWidth > kMaxWidth;
+    const bool outBad = m_nOutWidth < kMinWidth || m_nOutWidth > kMaxWidth;
+    if (inBad || outBad) {
+        MessageBox(WidthRangeMessage(), QString::fromUtf8(INPUT_FAULT_CAPTION), kExclamation);
+        auto* edit = GetItem<QLineEdit>(inBad ? IDC_IN_EDIT : IDC_OUT_EDIT);
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->selectAll();
+        return;
+    }
     if (CQuarvexDlg* editor = FindOwner<CQuarvexDlg>()) {
         CProblemStore& store = editor->Store();
         store.m_nNumberMode = m_nMode == 1 ? 1 : 0;

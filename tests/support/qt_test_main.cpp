@@ -21,15 +21,15 @@ QtMessageHandler g_defaultHandler = nullptr;
 
 void FailOnToolkitWarnings(QtMsgType type, const QMessageLogContext& context,
                            const QString& message) {
+    // The offscreen platform has no window manager and says so when asked to raise a window or
+    // grab the keyboard; that is the test platform's limit, not the program's fault.
+    if (message.startsWith(QStringLiteral("This plugin does not support"))) return;
     if (g_defaultHandler != nullptr) {
         g_defaultHandler(type, context, message);
     } else {
         std::fprintf(stderr, "%s\n", qPrintable(message));
     }
     if (type == QtDebugMsg || type == QtInfoMsg) return;
-    // The offscreen platform has no window manager and says so when asked to raise a window or
-    // grab the keyboard; that is the test platform's limit, not the program's fault.
-    if (message.startsWith(QStringLiteral("This plugin does not support"))) return;
     if (::testing::UnitTest::GetInstance()->current_test_info() != nullptr) {
         ADD_FAILURE() << "toolkit message: " << message.toStdString();
     } else {

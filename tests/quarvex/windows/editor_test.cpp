@@ -416,22 +416,22 @@ TEST_F(EditorTest, SettingsDialogChangesWidthsModeAndSpreadsheetSwitch) {
             QTest::mouseClick(spin->UpButton(), Qt::LeftButton);
             QTest::mouseClick(spin->UpButton(), Qt::LeftButton);
             EXPECT_EQ(d.GetDlgItemText(CSettingsDlg::IDC_IN_EDIT), QStringLiteral("100"));
-            wt::TypeIntoEdit(d, CSettingsDlg::IDC_OUT_EDIT, "5");
+            wt::TypeIntoEdit(d, CSettingsDlg::IDC_OUT_EDIT, "10");
             QTest::mouseClick(d.GetDlgItem(CSettingsDlg::IDC_DECIMAL), Qt::LeftButton);
             QTest::mouseClick(d.GetDlgItem(CSettingsDlg::IDC_EXCEL), Qt::LeftButton);
             wt::ClickButton(d, kOk);
         });
         wt::ClickMenu(e, CQuarvexDlg::ID_OTHER_SETTINGS);
         EXPECT_EQ(e.Store().m_nInputWidth, 100);
-        EXPECT_EQ(e.Store().m_nOutputWidth, 5);
+        EXPECT_EQ(e.Store().m_nOutputWidth, 10);
         EXPECT_EQ(e.Store().m_nNumberMode, 1);
         EXPECT_FALSE(e.Store().m_bExcelOutput);
         for (int c = 0; c < 5; ++c) EXPECT_EQ(e.MatrixGrid()->GetColumnWidth(c), 100);
         EXPECT_EQ(e.FunctionGrid()->GetColumnWidth(2), 100);
 
-        // A width of 5 typed earlier shows again; "abc" is refused once and Cancel keeps everything.
+        // The widths stored show again; "abc" is refused once and Cancel keeps everything.
         script.Dialog([&script](CDialog& d) {
-            EXPECT_EQ(d.GetDlgItemText(CSettingsDlg::IDC_OUT_EDIT), QStringLiteral("5"));
+            EXPECT_EQ(d.GetDlgItemText(CSettingsDlg::IDC_OUT_EDIT), QStringLiteral("10"));
             EXPECT_TRUE(d.GetItem<CRadioButton>(CSettingsDlg::IDC_DECIMAL)->isChecked());
             QTest::mouseClick(d.GetDlgItem(CSettingsDlg::IDC_COMMON), Qt::LeftButton);
             wt::TypeIntoEdit(d, CSettingsDlg::IDC_IN_EDIT, "abc");
@@ -448,6 +448,56 @@ TEST_F(EditorTest, SettingsDialogChangesWidthsModeAndSpreadsheetSwitch) {
         EXPECT_EQ(messages[0].text, QStringLiteral("Введите целое число."));
         wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
     });
+}
+
+// A width the grids cannot be read with (0 collapses both grids) is refused with a message, and
+// the dialog stays open with what was typed, for the user to put right; the store keeps its widths.
+TEST_F(EditorTest, SettingsDialogRefusesWidthsOutsideTheArrowsRange) {
+    struct Case {
+        const char* in;
+        const char* out;
+        int faultyEdit;
+    };
+    const std::vector<Case> cases = {
+        {"0", "50", CSettingsDlg::IDC_IN_EDIT},  {"50", "0", CSettingsDlg::IDC_OUT_EDIT},
+        {"9", "50", CSettingsDlg::IDC_IN_EDIT},  {"50", "101", CSettingsDlg::IDC_OUT_EDIT},
+        {"-3", "-3", CSettingsDlg::IDC_IN_EDIT}, {"5000", "50", CSettingsDlg::IDC_IN_EDIT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.in) + " / " + c.out);
+        CModalScript script;
+        wt::SaveMessagePictures(script, QStringLiteral("settings_width_refused"));
+        wt::RunEditor(script, [&](CQuarvexDlg& e) {
+            script.Dialog([&](CDialog& d) {
+                wt::TypeIntoEdit(d, CSettingsDlg::IDC_IN_EDIT, c.in);
+                wt::TypeIntoEdit(d, CSettingsDlg::IDC_OUT_EDIT, c.out);
+                QTest::mouseClick(d.GetDlgItem(CSettingsDlg::IDC_DECIMAL), Qt::LeftButton);
+                wt::ClickButton(d, kOk);
+                EXPECT_TRUE(d.IsRunning());
+                EXPECT_EQ(d.GetDlgItemText(CSettingsDlg::IDC_IN_EDIT), QString::fromLatin1(c.in));
+                EXPECT_EQ(d.GetDlgItemText(CSettingsDlg::IDC_OUT_EDIT), QString::fromLatin1(c.out));
+                EXPECT_EQ(d.focusWidget(), d.GetDlgItem(c.faultyEdit));
+                // Put right, it is taken.
+                wt::TypeIntoEdit(d, CSettingsDlg::IDC_IN_EDIT, "10");
+                wt::TypeIntoEdit(d, CSettingsDlg::IDC_OUT_EDIT, "100");
+                wt::ClickButton(d, kOk);
+                EXPECT_FALSE(d.IsRunning());
+            });
+            wt::ClickMenu(e, CQuarvexDlg::ID_OTHER_SETTINGS);
+            EXPECT_EQ(e.Store().m_nInputWidth, 10);
+            EXPECT_EQ(e.Store().m_nOutputWidth, 100);
+            EXPECT_EQ(e.Store().m_nNumberMode, 1);
+            EXPECT_EQ(e.MatrixGrid()->GetColumnWidth(0), 10);
+            wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
+        });
+        const auto messages = script.Records(CModalRecord::Kind::Message);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text,
+                  QStringLiteral("Ширина полей ввода и вывода должна быть от 10 до 100"));
+        EXPECT_EQ(messages[0].caption, QStringLiteral("Ошибка ввода"));
+        EXPECT_EQ(messages[0].icon, kExclamation);
+        EXPECT_EQ(messages[0].ownerCaption, QStringLiteral("Прочие настройки"));
+    }
 }
 
 }  // namespace
