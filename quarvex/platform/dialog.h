@@ -187,6 +187,7 @@ private:
     void DispatchCommand(int id);
     void CommitGridEdits();
     void LayoutClient();
+    void FitCaption();
 
     CDialogTemplate m_template;
     QWidget* m_client = nullptr;
@@ -204,6 +205,11 @@ private:
 };
 
 namespace platform {
+
+// The width a window needs for the window manager to show its caption whole: the caption in the
+// bold title font, beside the icon and up to three buttons of the title bar. A dialog narrower than
+// that is widened to it when it opens (its controls stay centred), and so is a message box.
+int CaptionFitWidth(const QString& caption);
 
 template <class T>
 void BindControl(CDataExchange* dx, int id, T*& control) {

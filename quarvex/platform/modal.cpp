@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "quarvex/platform/dialog.h"
 #include "quarvex/platform/modal_internal.h"
 
 namespace platform {
@@ -63,10 +65,20 @@ CBoxButtons FillMessageBox(QMessageBox& box, MsgButtons buttons) {
     return b;
 }
 
+// A message box is as wide as the window manager needs to show its caption whole.
+void FitBoxCaption(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr) return;
+    grid->addItem(new QSpacerItem(CaptionFitWidth(box.windowTitle()), 0, QSizePolicy::Minimum,
+                                  QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 int RealMessageBox(QWidget* owner, const QString& text, const QString& caption, MsgIcon icon,
                    MsgButtons buttons) {
     QMessageBox box(ToQtIcon(icon), caption, text, QMessageBox::NoButton, owner);
     const CBoxButtons b = FillMessageBox(box, buttons);
+    FitBoxCaption(box);
     detail::PushRunning(&box);
     box.exec();
     detail::PopRunning(&box);
@@ -117,6 +129,7 @@ int ShowMessage(QWidget* owner, const QString& text, const QString& caption, Msg
             // Shown (which lays it out as a person would see it) for the test to look at, never run.
             QMessageBox box(ToQtIcon(icon), caption, text, QMessageBox::NoButton, owner);
             FillMessageBox(box, buttons);
+            FitBoxCaption(box);
             box.show();
             look(box, record);
             box.hide();
