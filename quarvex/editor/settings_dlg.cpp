@@ -3,7 +3,7 @@
 #include <QLineEdit>
 
 #include "quarvex/editor/quarvex_dlg.h"
-#include "quarvex/editor/validation.h"
+#include "quarvex/problem/validation.h"
 
 using namespace platform;
 
@@ -86,7 +86,7 @@ void CSettingsDlg::OnOK() {
     const bool inBad = m_nInWidth < kMinWidth || m_nInWidth > kMaxWidth;
     const bool outBad = m_nOutWidth < kMinWidth || m_nOutWidth > kMaxWidth;
     if (inBad || outBad) {
-        MessageBox(WidthRangeMessage(), QString::fromUtf8(INPUT_FAULT_CAPTION), kExclamation);
+        MessageBox(WidthRangeMessage(), QString::fromUtf8(kInputFaultCaption), kExclamation);
         auto* edit = GetItem<QLineEdit>(inBad ? IDC_IN_EDIT : IDC_OUT_EDIT);
         edit->setFocus(Qt::OtherFocusReason);
         edit->selectAll();
