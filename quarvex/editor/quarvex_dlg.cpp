@@ -271,14 +271,17 @@ void CQuarvexDlg::OnFileOpen() {
                        CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt,
                        QString::fromUtf8(kFileFilter), this);
     if (dialog.DoModal() != kOk) return;
-    ReadGrids();
-    auto read = ReadProblemFile(FromQ(dialog.GetPathName()), m_problem);
+    // An opened file is a new problem: what the file does not carry (captions it lacks, the dual
+    // flag, the variables' sign constraints) starts afresh instead of staying from the problem
+    // the editor held, so no y names or captions of another problem head its columns.
+    auto read = ReadProblemFile(FromQ(dialog.GetPathName()), CTypedProblem());
     if (const auto* fault = std::get_if<CProblemFileFault>(&read)) {
         MessageBox(ToQ(fault->m_strMessage), dialog.Title(), MsgIcon::Warning);
         return;
     }
     m_problem = std::get<CTypedProblem>(std::move(read));
     WriteGrids();
+    EnableMenuItem(ID_COLUMN_CAPTIONS, !m_problem.m_bDual);
 }
 
 void CQuarvexDlg::OnFileSaveAs() {

@@ -236,11 +236,14 @@ TEST(DualWindow, TheDualIsAnOrdinaryProblemToComputeSaveAndOpen) {
         EXPECT_EQ(builtRows, 2);
         script.File(path);
         wt::ClickMenu(e, CQuarvexDlg::ID_FILE_SAVE_AS);
-        // Spoil a cell, then open the saved dual again: headers stay y in dual mode.
+        // Spoil a cell, then open the saved dual again: it comes back as an ordinary problem,
+        // variables called x and the captions command offered again.
         wt::TypeIntoCell(*e.MatrixGrid(), 1, 0, QStringLiteral("9"));
         script.File(path);
         wt::ClickMenu(e, CQuarvexDlg::ID_FILE_OPEN);
-        EXPECT_EQ(Row(*e.MatrixGrid(), 0), (QStringList{"y1", "y2", "Знак", "b"}));
+        EXPECT_EQ(Row(*e.MatrixGrid(), 0), (QStringList{"x1", "x2", "Знак", "b"}));
+        EXPECT_FALSE(e.Problem().m_bDual);
+        EXPECT_TRUE(e.IsMenuItemEnabled(CQuarvexDlg::ID_COLUMN_CAPTIONS));
         EXPECT_EQ(Row(*e.MatrixGrid(), 1), (QStringList{"1", "-3", ">=", "5"}));
         EXPECT_EQ(e.GoalBox()->GetWindowText(), QStringLiteral("Min"));
         wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);

@@ -6,9 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "editor_fixture.h"
 #include "quarvex/editor/about_dlg.h"
+#include "quarvex/editor/captions_dlg.h"
 #include "quarvex/editor/link_static.h"
+#include "quarvex/results/results_dlg.h"
 #include "support/pictures.h"
 
 using namespace platform;
@@ -257,6 +262,75 @@ TEST(AboutBox, LinkTextsAndErrorReasons) {
     EXPECT_EQ(CLinkStatic::ErrorText(2), QStringLiteral("The specified file was not found."));
     EXPECT_EQ(CLinkStatic::ErrorText(26), QStringLiteral("A sharing violation occurred. "));
     EXPECT_EQ(CLinkStatic::ErrorText(7), QStringLiteral("Unknown Error (7) occurred."));
+}
+
+// An opened file is a new problem: the file's own captions or none, variables called x, not a
+// dual (a file cannot say it is one), whatever the editor held before: a dual with its y names and
+// its greyed captions command, or captions of another problem ("Столы Стулья Запас" over the
+// columns of a problem that has none).
+TEST(FileCommands, AnOpenedFileIsANewProblem) {
+    const QString plain = QStringLiteral(LP_SOURCE_DIR "/examples/textbook_max.txt");
+    const QString captioned = QStringLiteral(LP_SOURCE_DIR "/examples/furniture_captions.txt");
+    struct Case {
+        const char* name;
+        std::function<void(CQuarvexDlg&, CModalScript&)> before;
+    };
+    const std::vector<Case> cases = {
+        {"after a dual",
+         [](CQuarvexDlg& e, CModalScript& script) {
+             wt::ChangeSize(script, e, "2", "2");
+             wt::TypeProblem(e,
+                             {CTypedRow{{"1", "2"}, "<=", "4"}, CTypedRow{{"3", "1"}, ">=", "3"}},
+                             {"5", "4"}, "Max");
+             script.Dialog([](CDialog& d) { wt::ClickButton(d, kOk); });
+             wt::ClickMenu(e, CQuarvexDlg::ID_MAKE_DUAL);
+             ASSERT_TRUE(e.Problem().m_bDual);
+             ASSERT_FALSE(e.IsMenuItemEnabled(CQuarvexDlg::ID_COLUMN_CAPTIONS));
+         }},
+        {"after another problem's captions",
+         [&captioned](CQuarvexDlg& e, CModalScript& script) {
+             script.File(captioned);
+             wt::ClickMenu(e, CQuarvexDlg::ID_FILE_OPEN);
+             ASSERT_EQ(e.MatrixGrid()->GetItemText(0, 0), QStringLiteral("Столы"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CModalScript script;
+        QString answer;
+        wt::RunEditor(script, [&](CQuarvexDlg& e) {
+            c.before(e, script);
+            script.File(plain);
+            wt::ClickMenu(e, CQuarvexDlg::ID_FILE_OPEN);
+            EXPECT_EQ(wt::Row(*e.MatrixGrid(), 0), (QStringList{"x1", "x2", "Знак", "b"}));
+            EXPECT_EQ(wt::Row(*e.FunctionGrid(), 0), (QStringList{"x1", "x2"}));
+            EXPECT_EQ(wt::Row(*e.MatrixGrid(), 1), (QStringList{"1", "1", "<=", "4"}));
+            EXPECT_FALSE(e.Problem().m_bDual);
+            EXPECT_TRUE(e.Problem().m_columnCaptions.empty());
+            EXPECT_TRUE(e.IsMenuItemEnabled(CQuarvexDlg::ID_COLUMN_CAPTIONS));
+            SaveWindowPicture(
+                &e, QStringLiteral("editor_opened_%1").arg(QString::number(&c - cases.data())));
+            // The answer names the plan x*.
+            script.Dialog([](CDialog& d) { wt::ClickButton(d, CResultsDlg::IDC_RESULT); });
+            script.Message();
+            wt::ClickButton(e, CQuarvexDlg::IDC_COMPUTE);
+            const auto messages = script.Records(CModalRecord::Kind::Message);
+            ASSERT_FALSE(messages.empty());
+            answer = messages.back().text;
+            // The captions command offers the file's columns, named x.
+            script.Dialog([](CDialog& d) {
+                auto& g = *d.GetItem<CGridCtrl>(CCaptionsDlg::IDC_GRID);
+                EXPECT_EQ(wt::Row(g, 1), (QStringList{"1", "x1"}));
+                EXPECT_EQ(wt::Row(g, 3), (QStringList{"b", "b"}));
+                wt::ClickButton(d, kCancel);
+            });
+            wt::ClickMenu(e, CQuarvexDlg::ID_COLUMN_CAPTIONS);
+            wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
+        });
+        EXPECT_TRUE(answer.startsWith(QStringLiteral("План оптимален x* = (4, 0)")))
+            << answer.toStdString();
+        EXPECT_EQ(script.Unscripted(), 0);
+    }
 }
 
 }  // namespace
