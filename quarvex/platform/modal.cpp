@@ -61,6 +61,13 @@ CBoxButtons FillMessageBox(QMessageBox& box, MsgButtons buttons) {
             b.no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
             box.setEscapeButton(b.no);
             break;
+        case MsgButtons::YesNoCancel:
+            b.yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+            b.no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+            b.cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+            box.setDefaultButton(b.yes);
+            box.setEscapeButton(b.cancel);
+            break;
     }
     return b;
 }
@@ -87,7 +94,13 @@ int RealMessageBox(QWidget* owner, const QString& text, const QString& caption, 
     if (clicked != nullptr && clicked == b.no) return kNo;
     if (clicked != nullptr && clicked == b.cancel) return kCancel;
     if (clicked != nullptr && clicked == b.ok) return kOk;
-    return buttons == MsgButtons::YesNo ? kNo : (buttons == MsgButtons::OkCancel ? kCancel : kOk);
+    switch (buttons) {
+        case MsgButtons::YesNo: return kNo;
+        case MsgButtons::OkCancel:
+        case MsgButtons::YesNoCancel: return kCancel;
+        case MsgButtons::Ok: break;
+    }
+    return kOk;
 }
 
 }  // namespace
@@ -117,6 +130,7 @@ int ShowMessage(QWidget* owner, const QString& text, const QString& caption, Msg
         record.caption = caption;
         record.text = text;
         record.icon = icon;
+        record.buttons = buttons;
         record.ownerCaption = OwnerCaption(owner);
         CModalScript::CAnswer answer;
         if (script->Take(CModalRecord::Kind::Message, answer)) {

@@ -79,16 +79,21 @@ TEST(FileCommands, SavedProblemOpensBackTheSame) {
         ASSERT_TRUE(QFile::exists(path + QStringLiteral(".txt")));
         EXPECT_TRUE(ReadAll(path + QStringLiteral(".txt")).startsWith("2 3\r\n1 2 3 <= 10 \r\n"));
 
-        // Another problem in the editor, then the file again.
+        // Another problem in the editor (the saved one goes without a question), then the file
+        // again, giving up the 8 typed into the other one.
         wt::ChangeSize(script, e, "4", "5");
         wt::TypeIntoCell(*e.MatrixGrid(), 1, 0, "8");
-        script.File(path + QStringLiteral(".txt"));
+        script.Message(kNo).File(path + QStringLiteral(".txt"));
         wt::ClickMenu(e, CQuarvexDlg::ID_FILE_OPEN);
         EXPECT_EQ(StateOf(e), saved);
         EXPECT_TRUE(e.MatrixGrid()->IsComboCell(2, 3));
+        // Just opened: the editor ends without a question.
         wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
+        EXPECT_FALSE(e.IsRunning());
     });
-    EXPECT_TRUE(script.Records(CModalRecord::Kind::Message).empty());
+    const auto messages = script.Records(CModalRecord::Kind::Message);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QString::fromUtf8(CQuarvexDlg::kSaveChangesQuestion));
     const auto files = script.Records(CModalRecord::Kind::FileDialog);
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(files[0].caption, QStringLiteral("Сохранить как"));
@@ -122,15 +127,16 @@ TEST(FileCommands, ARefusedFileIsReportedAndTheEditorKeepsItsProblem) {
         wt::RunEditor(script, [&](CQuarvexDlg& e) {
             TypeSample(e, script);
             const CEditorState before = StateOf(e);
-            script.File(path).Message();
+            // The typed problem is given up for the file, which is refused: the problem stays.
+            script.Message(kNo).File(path).Message();
             wt::ClickMenu(e, CQuarvexDlg::ID_FILE_OPEN);
             const auto messages = script.Records(CModalRecord::Kind::Message);
-            ASSERT_EQ(messages.size(), 1u);
-            EXPECT_FALSE(messages[0].text.isEmpty());
-            EXPECT_EQ(messages[0].caption, QStringLiteral("Открыть"));
-            EXPECT_EQ(messages[0].icon, MsgIcon::Warning);
+            ASSERT_EQ(messages.size(), 2u);
+            EXPECT_FALSE(messages[1].text.isEmpty());
+            EXPECT_EQ(messages[1].caption, QStringLiteral("Открыть"));
+            EXPECT_EQ(messages[1].icon, MsgIcon::Warning);
             EXPECT_EQ(StateOf(e), before);
-            wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
+            wt::ExitWithoutSaving(script, e);
         });
         EXPECT_EQ(script.Unscripted(), 0);
     }
@@ -274,6 +280,7 @@ TEST(FileCommands, AnOpenedFileIsANewProblem) {
     struct Case {
         const char* name;
         std::function<void(CQuarvexDlg&, CModalScript&)> before;
+        bool unsaved;  // the editor asks before it opens the file, and is answered "Нет"
     };
     const std::vector<Case> cases = {
         {"after a dual",
@@ -286,13 +293,15 @@ TEST(FileCommands, AnOpenedFileIsANewProblem) {
              wt::ClickMenu(e, CQuarvexDlg::ID_MAKE_DUAL);
              ASSERT_TRUE(e.Problem().m_bDual);
              ASSERT_FALSE(e.IsMenuItemEnabled(CQuarvexDlg::ID_COLUMN_CAPTIONS));
-         }},
+         },
+         true},
         {"after another problem's captions",
          [&captioned](CQuarvexDlg& e, CModalScript& script) {
              script.File(captioned);
              wt::ClickMenu(e, CQuarvexDlg::ID_FILE_OPEN);
              ASSERT_EQ(e.MatrixGrid()->GetItemText(0, 0), QStringLiteral("Столы"));
-         }},
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -300,6 +309,7 @@ TEST(FileCommands, AnOpenedFileIsANewProblem) {
         QString answer;
         wt::RunEditor(script, [&](CQuarvexDlg& e) {
             c.before(e, script);
+            if (c.unsaved) script.Message(kNo);
             script.File(plain);
             wt::ClickMenu(e, CQuarvexDlg::ID_FILE_OPEN);
             EXPECT_EQ(wt::Row(*e.MatrixGrid(), 0), (QStringList{"x1", "x2", "Знак", "b"}));
