@@ -718,6 +718,26 @@ TEST_F(DataFormTest, TextBeingTypedIntoACellIsKeptWhenTheSizeChangesOrTheFormClo
     EXPECT_EQ(DataForm->TextC(1), "-7");
 }
 
+// Tab ends the typing of a cell, keeps its text and opens the next cell of the row, and the
+// toolkit has nothing to complain about (the test main fails on any warning it prints).
+TEST_F(DataFormTest, TabMovesFromCellToCellKeepingWhatWasTyped) {
+    ClickButton(DataForm->Button1);
+    ClickCell(DataForm->MatrixA, 0, 1);
+    QTest::keyClick(DataForm->MatrixA, Qt::Key_F2);
+    for (const QString& typed :
+         {QStringLiteral("7"), QStringLiteral("-2.5"), QStringLiteral("0")}) {
+        auto* editor = qobject_cast<QLineEdit*>(DataForm->MatrixA->Editor());
+        ASSERT_NE(editor, nullptr) << typed.toStdString();
+        editor->selectAll();
+        TypeText(editor, typed);
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QTest::qWait(20);
+    }
+    DataForm->MatrixA->EndEdit();
+    EXPECT_EQ(GridRow(*DataForm->MatrixA, 1), QString("7 -2.5 0").split(' '));
+    EXPECT_EQ(GridRow(*DataForm->MatrixA, 0), QString("1 -1 1").split(' '));
+}
+
 TEST_F(DataFormTest, OneByOneProblemTypedWithTheSpinEditsUntouchedIsRead) {
     TypeIntoCell(DataForm->MatrixA, 0, 0, QStringLiteral("2"));
     TypeIntoCell(DataForm->MatrixB, 0, 0, QStringLiteral("4"));
