@@ -1,7 +1,5 @@
 #include "quarvex/editor/settings_dlg.h"
 
-#include <QLineEdit>
-
 #include "quarvex/editor/quarvex_dlg.h"
 #include "quarvex/problem/validation.h"
 
@@ -86,10 +84,8 @@ void CSettingsDlg::OnOK() {
     const bool inBad = m_nInWidth < kMinWidth || m_nInWidth > kMaxWidth;
     const bool outBad = m_nOutWidth < kMinWidth || m_nOutWidth > kMaxWidth;
     if (inBad || outBad) {
-        MessageBox(WidthRangeMessage(), QString::fromUtf8(kInputFaultCaption), kExclamation);
-        auto* edit = GetItem<QLineEdit>(inBad ? IDC_IN_EDIT : IDC_OUT_EDIT);
-        edit->setFocus(Qt::OtherFocusReason);
-        edit->selectAll();
+        RefuseEdit(inBad ? IDC_IN_EDIT : IDC_OUT_EDIT, WidthRangeMessage(),
+                   QString::fromUtf8(kInputFaultCaption));
         return;
     }
     if (CQuarvexDlg* editor = FindOwner<CQuarvexDlg>()) {

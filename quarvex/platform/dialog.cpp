@@ -353,6 +353,14 @@ int CDialog::MessageBox(const QString& text, const QString& caption, MsgIcon ico
     return ShowMessage(this, text, caption, icon, buttons);
 }
 
+void CDialog::RefuseEdit(int id, const QString& text, const QString& caption) {
+    MessageBox(text, caption, kExclamation);
+    if (QWidget* item = GetDlgItem(id)) {
+        item->setFocus(Qt::OtherFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(item)) edit->selectAll();
+    }
+}
+
 void CDialog::DispatchCommand(int id) {
     CommitGridEdits();
     const auto it = m_handlers.find(id);

@@ -159,6 +159,9 @@ public:
     // Message box owned by this dialog.
     int MessageBox(const QString& text, const QString& caption, platform::MsgIcon icon,
                    platform::MsgButtons buttons = platform::MsgButtons::Ok);
+    // Refuses what the edit `id` holds: shows the message (exclamation icon), then puts the focus
+    // on the edit with its text selected, for the user to put right; the dialog stays open.
+    void RefuseEdit(int id, const QString& text, const QString& caption);
 
     const CDialogTemplate& Template() const { return m_template; }
 
