@@ -1,7 +1,5 @@
 #include "quarvex/editor/size_dlg.h"
 
-#include <QLineEdit>
-
 #include "quarvex/editor/quarvex_dlg.h"
 #include "quarvex/problem/typed_problem.h"
 #include "quarvex/problem/validation.h"
