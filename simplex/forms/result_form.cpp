@@ -22,10 +22,11 @@ void TResultForm::MonitorSelectCell(int col, int row, bool& canSelect) {
 }
 
 void TResultForm::Clear() {
+    // Drops every text, written or made on demand, then shrinks to one empty cell.
+    Monitor->SetTexts(nullptr);
     Monitor->SetFixedRows(0);
     Monitor->SetColCount(1);
     Monitor->SetRowCount(1);
-    Monitor->SetCells(0, 0, QString());
     for (int panel = 0; panel < MyStatus->PanelCount(); ++panel) {
         MyStatus->SetPanelText(panel, QString());
     }
