@@ -73,7 +73,7 @@ void CheckOptimalAnswer(const simplex::TDataTexts& texts, const simplex::TSimpTa
 // A plan the solver took and did not mark: finite, non-negative within 1e-7 * (1 + max|X|), and
 // every typed equation within 1e-7 * (1 + |B_i| + sum |A_ij x_j|).
 void CheckUnmarkedPlan(const simplex::TDataTexts& texts, const simplex::TSimpTable& table) {
-    if (table.Infeasible || table.Unsolvable || table.Stalled || table.Unreliable) return;
+    if (table.Outcome() != simplex::TOutcome::Plan || table.Unreliable) return;
     const std::int32_t m = texts.RowNum;
     const std::int32_t n = texts.ColNum;
     Check(table.X.size() == static_cast<std::size_t>(n) + 1, "X holds F and every variable");
@@ -128,13 +128,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     fuzz::TSimplexRun run;
     fuzz::RunBothSearches(texts, run);
-    if (run.memoryError) {
+    if (run.MemoryError()) {
         Check(tight, "a search returned to a basis it had (ran out of room)");
         return 0;
     }
-    CheckUnmarkedPlan(texts, run.basic);
-    if (run.optimalRan) CheckUnmarkedPlan(texts, run.optimal);
-    if (fuzz::Strict() && run.optimalRan && !run.optimal.Unsolvable)
-        CheckOptimalAnswer(texts, run.optimal);
+    const simplex::TTwoSearches& searches = run.searches;
+    CheckUnmarkedPlan(texts, searches.Basic);
+    if (searches.Optimal) CheckUnmarkedPlan(texts, *searches.Optimal);
+    if (fuzz::Strict() && searches.Outcome == simplex::TOutcome::Plan)
+        CheckOptimalAnswer(texts, *searches.Optimal);
     return 0;
 }

@@ -76,31 +76,13 @@ std::vector<std::int32_t> TSimpTable::CurrentBasis() const {
     return basis;
 }
 
-// Forgets every tableau and the outcome of an earlier search, so that an object can be loaded again.
-void TSimpTable::ClearSearch() {
-    Rows.clear();
-    m_storedFloats = 0;
-    m_seenBases.clear();
-    m_blandBases.clear();
-    Stalled = false;
-    Unreliable = false;
-    RedundantRows.clear();
-    X.clear();
-    BlandRule = false;
-    BlandFrom = -1;
-    KeyCol = 0;
-    KeyRow = -1;
-    Unsolvable = false;
-    Infeasible = false;
-}
-
 void TSimpTable::LoadData(const TDataSource& form) {
     const std::int32_t m = form.RowCount();
     const std::int32_t n = form.ColCount();
     if (m < 1 || n < 1)
         throw std::invalid_argument("the problem needs at least one row and column");
 
-    ClearSearch();
+    *this = TSimpTable();  // forget every tableau and the outcome of an earlier search
 
     LastRow = -1;
     FirstRow = 0;
@@ -172,8 +154,7 @@ void TSimpTable::LoadFromBasic(const TSimpTable& basic) {
         }
     }
 
-    ClearSearch();
-    Goal.clear();
+    *this = TSimpTable();  // forget every tableau and the outcome of an earlier search
     m_zeroEps = basic.m_zeroEps;
     // Every equation, redundant ones too: they follow from the kept ones, so a sound plan solves
     // them as well.
@@ -323,10 +304,7 @@ void TSimpTable::ChooseRow() {
         if (KeyRow < 0) return;
     }
     // Under that rule only rounding can bring a basis back; the search would then loop for ever.
-    if (!m_blandBases.insert(nextBasis()).second) {
-        Stalled = true;
-        Unsolvable = true;
-    }
+    if (!m_blandBases.insert(nextBasis()).second) Stalled = true;
 }
 
 void TSimpTable::Pivot(bool zeroKeyValue) {
@@ -374,16 +352,23 @@ void TSimpTable::TakeSolution(bool optimal) {
         const std::int32_t k = BasisNumber(row);
         if (k >= 1 && k <= VarCount) {
             X[k] = row[2];
-        } else if (std::find(RedundantRows.begin(), RedundantRows.end(), i) ==
-                   RedundantRows.end()) {
-            Infeasible = true;
+        } else if (!Stalled && std::find(RedundantRows.begin(), RedundantRows.end(), i) ==
+                                   RedundantRows.end()) {
+            Infeasible = true;  // a stopped search has no answer, so not this one either
         }
     }
     X[0] = 0.0;
     for (std::int32_t k = 1; k <= VarCount; ++k) {
         X[0] = Store(static_cast<Wide>(X[k]) * c[k - 1] + X[0]);
     }
-    Unreliable = !Infeasible && !Unsolvable && !Stalled && !CheckPlan();
+    Unreliable = Outcome() == TOutcome::Plan && !CheckPlan();
+}
+
+TOutcome TSimpTable::Outcome() const {
+    if (Stalled) return TOutcome::Stalled;
+    if (Infeasible) return TOutcome::Infeasible;
+    if (Unsolvable) return TOutcome::Unbounded;
+    return TOutcome::Plan;
 }
 
 bool TSimpTable::CheckPlan() const {

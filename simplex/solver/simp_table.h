@@ -8,7 +8,8 @@
 //   - the second search (LoadFromBasic) starts from the basis the first one reached, drops the
 //     artificial columns and maximises C.X.
 // One search: LoadData or LoadFromBasic; Evaluate; while KeyCol != 0: ChooseRow, NextTable,
-// Evaluate; then TakeSolution. RunSearch does the loop.
+// Evaluate; then TakeSolution. RunSearch does the loop; RunTwoSearches (two_searches.h) runs the
+// whole sequence of both searches.
 //
 // Every tableau of a search stays in Rows for display: tableau t occupies Rows[t*(m+1)] to
 // Rows[t*(m+1)+m], m constraint rows and one delta row. A constraint row holds N+5 floats:
@@ -33,6 +34,15 @@ namespace simplex {
 class TDataSource;
 struct TTextGrid;
 
+// How a search ended, or, for a run of both searches, how the run ended.
+enum class TOutcome {
+    Plan,         // a plan: the basic one after the first search, the optimal one after the second
+    Unbounded,    // Unsolvable: "Задача не разрешима"
+    Infeasible,   // an artificial variable stayed basic: "Задача не допустима"
+    Stalled,      // the repeat guard stopped the search: no answer (kStalledLine)
+    OutOfMemory,  // a run only: a search's storage ran out ("Ошибка памяти")
+};
+
 // Storage for a tableau could not be obtained; what() is "Ошибка памяти". The search stops; the
 // tableaux made so far stay as they were.
 class TMemoryError : public std::runtime_error {
@@ -40,6 +50,8 @@ public:
     TMemoryError();
 };
 
+// Every data member belongs to the one search the object holds and has its initial value in its
+// declaration; a load starts from a new object's state, so nothing of an earlier search survives.
 class TSimpTable {
 public:
     std::vector<std::vector<double>> Rows;  // every row of every tableau
@@ -67,8 +79,8 @@ public:
     std::int32_t BlandFrom = -1;
     // Set when, with that tie-break already on, a step would again return to a basis of the search
     // since the switch. Without rounding that cannot happen; with it, deltas left a hair below zero
-    // can keep two bases alternating. The search stops there without an answer (Unsolvable is set
-    // too, so no second search follows), and the log says so.
+    // can keep two bases alternating. The search stops there without an answer, neither unbounded
+    // nor infeasible, and the log says so.
     bool Stalled = false;
     // Set by TakeSolution when the plan it took does not check out against the problem as loaded
     // (see CheckPlan): rounding residues taken for non-zero signs led the search astray. The plan
@@ -98,8 +110,11 @@ public:
     void ChooseRow();
     // Appends the tableau obtained by pivoting on (KeyRow, KeyCol).
     void NextTable();
-    // X and F(X°) from the current tableau; Infeasible; Unreliable (when a plan was taken).
+    // X and F(X°) from the current tableau; Infeasible (not for a stalled search); Unreliable (when
+    // a plan was taken).
     void TakeSolution(bool optimal);
+    // How the search ended, once TakeSolution has run: Plan, Unbounded, Infeasible or Stalled.
+    TOutcome Outcome() const;
     // True when X[1..n] is finite, non-negative within 1e-7 * (1 + max|X|), and solves every
     // loaded equation i (A and B as loaded, equations with a negative right-hand side multiplied
     // by -1, redundant ones included) within 1e-7 * (1 + |B_i| + sum over j of |A_ij * X_j|).
@@ -122,7 +137,6 @@ public:
 
 private:
     bool IsFirstSearch() const { return ColTotal > VarCount; }
-    void ClearSearch();
     std::vector<std::int32_t> CurrentBasis() const;
     void ComputeDeltas();
     void ChooseColumn();

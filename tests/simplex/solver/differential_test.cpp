@@ -20,6 +20,7 @@
 #include "simplex/solver/data_texts.h"
 #include "simplex/solver/float_text.h"
 #include "simplex/solver/simp_table.h"
+#include "simplex/solver/two_searches.h"
 
 namespace simplex {
 namespace {
@@ -85,29 +86,23 @@ Answer SolveHere(const Lp& lp) {
     for (int j = 0; j < lp.Cols(); ++j) texts.C[j] = Text(lp.c[j]);
 
     Answer answer;
-    TSimpTable basic;
-    basic.LoadData(texts);
-    basic.RunSearch();
-    basic.TakeSolution(false);
-    answer.residue = HasResidue(basic, scale);
-    answer.redundant = !basic.RedundantRows.empty();
-    if (basic.Infeasible) {
-        answer.status = Status::Infeasible;
-        return answer;
+    const TTwoSearches run = RunTwoSearches(texts);
+    answer.residue = HasResidue(run.Basic, scale);
+    answer.redundant = !run.Basic.RedundantRows.empty();
+    if (run.Optimal) answer.residue = answer.residue || HasResidue(*run.Optimal, scale);
+    switch (run.Outcome) {
+        case TOutcome::Infeasible: answer.status = Status::Infeasible; break;
+        // the first search cannot be unbounded
+        case TOutcome::Unbounded:
+            if (run.Optimal) answer.status = Status::Unbounded;
+            break;
+        case TOutcome::Plan:
+            answer.status = Status::Optimal;
+            answer.value = run.Optimal->X[0];
+            answer.x.assign(run.Optimal->X.begin() + 1, run.Optimal->X.end());
+            break;
+        default: break;
     }
-    if (basic.Unsolvable) return answer;  // the first search cannot be unbounded
-    TSimpTable optimal;
-    optimal.LoadFromBasic(basic);
-    optimal.RunSearch();
-    optimal.TakeSolution(true);
-    answer.residue = answer.residue || HasResidue(optimal, scale);
-    if (optimal.Unsolvable) {
-        answer.status = Status::Unbounded;
-        return answer;
-    }
-    answer.status = Status::Optimal;
-    answer.value = optimal.X[0];
-    answer.x.assign(optimal.X.begin() + 1, optimal.X.end());
     return answer;
 }
 

@@ -12,30 +12,14 @@
 #include "simplex/solver/data_texts.h"
 #include "simplex/solver/float_text.h"
 #include "simplex/solver/text_grid.h"
+#include "simplex/solver/two_searches.h"
+#include "tests/support/simplex_problem_fixture.h"
 
 namespace simplex {
 namespace {
 
 using Texts = std::vector<std::string>;
 using Grid = std::vector<Texts>;
-
-TDataTexts Problem(const std::vector<Texts>& a, const Texts& b, const Texts& c) {
-    TDataTexts texts;
-    texts.RowNum = static_cast<std::int32_t>(a.size());
-    texts.ColNum = static_cast<std::int32_t>(c.size());
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        for (std::size_t j = 0; j < a[i].size(); ++j) texts.A[i][j] = a[i][j];
-        texts.B[i] = b[i];
-    }
-    for (std::size_t j = 0; j < c.size(); ++j) texts.C[j] = c[j];
-    return texts;
-}
-
-TDataTexts Sample(const TSampleProblem& sample) {
-    TDataTexts texts;
-    LoadSample(texts, sample);
-    return texts;
-}
 
 // Both searches as the menu command runs them, with their output texts.
 struct TwoSearches {
@@ -49,17 +33,14 @@ struct TwoSearches {
 };
 
 TwoSearches Solve(const TDataTexts& texts) {
+    TTwoSearches searches = RunTwoSearches(texts);
+    if (searches.Outcome == TOutcome::OutOfMemory) throw TMemoryError();
     TwoSearches run;
-    run.basic.LoadData(texts);
-    run.basic.RunSearch();
+    run.basic = std::move(searches.Basic);
+    run.optimal = std::move(searches.Optimal);
     run.basic.ShowInGrid(run.basicGrid);
-    run.basic.TakeSolution(false);
     run.basic.Report(run.log, run.basicPanel, false);
-    if (!run.basic.Unsolvable && !run.basic.Infeasible) {
-        run.optimal.emplace();
-        run.optimal->LoadFromBasic(run.basic);
-        run.optimal->RunSearch();
-        run.optimal->TakeSolution(true);
+    if (run.optimal) {
         run.optimal->Report(run.log, run.optimalPanel, true);
         run.optimal->ShowInGrid(run.optimalGrid);
     }
@@ -390,7 +371,8 @@ TEST(Search, RoundingLoopUnderTheTieBreakStopsTheSearch) {
     const TSimpTable& table = *run.optimal;
     EXPECT_TRUE(table.BlandRule);
     EXPECT_TRUE(table.Stalled);
-    EXPECT_TRUE(table.Unsolvable);
+    EXPECT_EQ(table.Outcome(), TOutcome::Stalled);  // neither unbounded nor infeasible
+    EXPECT_FALSE(table.Unsolvable);
     EXPECT_LT(table.TableCount, 20);
     EXPECT_EQ(run.optimalPanel, kStalledLine);
     ASSERT_GE(run.log.size(), 2u);
