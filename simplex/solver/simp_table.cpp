@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <numeric>
 
 #include "simplex/solver/data_texts.h"
 #include "simplex/solver/float_text.h"
@@ -30,6 +31,7 @@ using Wide = long double;  // every stored entry is evaluated in this type and r
 // megabytes.
 constexpr std::size_t kDefaultStorageLimit = std::size_t{1} << 27;
 std::size_t g_storageLimit = kDefaultStorageLimit;
+double g_zeroTolerance = kZeroTolerance;
 
 // Stores a value computed in extended precision as a 64-bit float: the one rounding.
 double Store(Wide value) { return static_cast<double>(value); }
@@ -44,6 +46,8 @@ TMemoryError::TMemoryError() : std::runtime_error("Ошибка памяти") {
 
 void TSimpTable::SetStorageLimit(std::size_t floats) { g_storageLimit = floats; }
 std::size_t TSimpTable::StorageLimit() { return g_storageLimit; }
+void TSimpTable::SetZeroTolerance(double tolerance) { g_zeroTolerance = tolerance; }
+double TSimpTable::ZeroTolerance() { return g_zeroTolerance; }
 
 void TSimpTable::AllocCosts() { Costs.assign(static_cast<std::size_t>(ColTotal), 0.0); }
 
@@ -100,11 +104,9 @@ void TSimpTable::LoadData(const TDataSource& form) {
     for (std::int32_t j = n + 1; j <= n + m; ++j) Costs[j - 1] = -1.0;
 
     AddTable();
-    double largest = 0.0;
     for (std::int32_t i = 1; i <= m; ++i) {
         auto& row = Rows[FirstRow + i - 1];
         row[2] = StrToFloat(form.TextB(i - 1));
-        largest = std::max(largest, std::fabs(row[2]));
     }
     for (std::int32_t i = 1; i <= m; ++i) {
         auto& row = Rows[FirstRow + i - 1];
@@ -113,9 +115,7 @@ void TSimpTable::LoadData(const TDataSource& form) {
     }
     for (std::int32_t j = 1; j <= n; ++j) {
         for (std::int32_t i = 1; i <= m; ++i) {
-            const double a = StrToFloat(form.TextA(j - 1, i - 1));
-            Rows[FirstRow + i - 1][j + 2] = a;
-            largest = std::max(largest, std::fabs(a));
+            Rows[FirstRow + i - 1][j + 2] = StrToFloat(form.TextA(j - 1, i - 1));
         }
     }
     for (std::int32_t l = 1; l <= m; ++l) {
@@ -133,7 +133,6 @@ void TSimpTable::LoadData(const TDataSource& form) {
         }
     }
 
-    m_zeroEps = 1e-9 * (1.0 + largest);
     m_loadedA.assign(static_cast<std::size_t>(m), std::vector<double>(static_cast<std::size_t>(n)));
     m_loadedB.assign(static_cast<std::size_t>(m), 0.0);
     for (std::int32_t i = 0; i < m; ++i) {
@@ -141,6 +140,19 @@ void TSimpTable::LoadData(const TDataSource& form) {
         m_loadedB[i] = row[2];
         for (std::int32_t j = 1; j <= n; ++j) m_loadedA[i][j - 1] = row[j + 2];
     }
+    // The units: infinite values are left out, and a part that is all zero takes a unit that
+    // changes no test (its values stay exactly 0).
+    auto largest = [](double sofar, double v) {
+        return std::isfinite(v) ? std::max(sofar, std::fabs(v)) : sofar;
+    };
+    double unitA = 0.0;
+    for (const auto& row : m_loadedA)
+        unitA = std::accumulate(row.begin(), row.end(), unitA, largest);
+    const double unitB = std::accumulate(m_loadedB.begin(), m_loadedB.end(), 0.0, largest);
+    const double unitC = std::accumulate(Goal.begin(), Goal.end(), 0.0, largest);
+    m_unitA = unitA > 0 ? unitA : 1.0;
+    m_unitB = unitB > 0 ? unitB : m_unitA;
+    m_unitC = unitC > 0 ? unitC : 1.0;
     m_seenBases.insert(CurrentBasis());
 }
 
@@ -155,7 +167,9 @@ void TSimpTable::LoadFromBasic(const TSimpTable& basic) {
     }
 
     *this = TSimpTable();  // forget every tableau and the outcome of an earlier search
-    m_zeroEps = basic.m_zeroEps;
+    m_unitA = basic.m_unitA;
+    m_unitB = basic.m_unitB;
+    m_unitC = basic.m_unitC;
     // Every equation, redundant ones too: they follow from the kept ones, so a sound plan solves
     // them as well.
     m_loadedA = basic.m_loadedA;
@@ -183,6 +197,26 @@ void TSimpTable::LoadFromBasic(const TSimpTable& basic) {
     m_seenBases.insert(CurrentBasis());
 }
 
+double TSimpTable::ColumnUnit(std::int32_t j) const {
+    if (j == 0) return m_unitB;
+    return j <= VarCount ? m_unitA : 1.0;  // a problem column or an artificial one
+}
+
+double TSimpTable::EntryZero(std::int32_t basis, std::int32_t j) const {
+    return g_zeroTolerance * (ColumnUnit(j) / ColumnUnit(basis));
+}
+
+// The cost unit is 1 in the first search (an artificial variable costs 1 per unit of its column)
+// and the unit of C per unit of a problem column in the second.
+double TSimpTable::DeltaZero(std::int32_t j) const {
+    if (IsFirstSearch()) return g_zeroTolerance * ColumnUnit(j);
+    return g_zeroTolerance * m_unitC * (ColumnUnit(j) / m_unitA);
+}
+
+// F(X°) = C.X: costs in the unit of C times values in the unit of the right-hand sides per unit
+// of a problem column.
+double TSimpTable::ValueZero() const { return g_zeroTolerance * m_unitC * (m_unitB / m_unitA); }
+
 void TSimpTable::ComputeDeltas() {
     auto& delta = Rows[LastRow];
     delta[0] = 0.0;
@@ -198,19 +232,24 @@ void TSimpTable::ComputeDeltas() {
         }
         delta[j] = Store(static_cast<Wide>(delta[j]) - Costs[j - 1]);
     }
+    for (std::int32_t j = 0; j <= ColTotal; ++j) {
+        if (std::fabs(delta[j]) <= DeltaZero(j)) delta[j] = 0.0;
+    }
 }
 
 void TSimpTable::ChooseColumn() {
     const auto& delta = Rows[LastRow];
+    auto negative = [&](std::int32_t j) { return delta[j] < -DeltaZero(j); };
     Unsolvable = false;
     for (std::int32_t j = 1; j <= ColTotal; ++j) {
-        if (delta[j] < 0) Unsolvable = true;
+        if (negative(j)) Unsolvable = true;
     }
     KeyCol = 0;
     for (std::int32_t j = 1; j <= ColTotal && KeyCol == 0; ++j) {
-        if (!(delta[j] < 0)) continue;
+        if (!negative(j)) continue;
         for (std::int32_t i = 0; i < EqCount; ++i) {
-            if (Rows[FirstRow + i][j + 2] > 0) {
+            const auto& row = Rows[FirstRow + i];
+            if (Positive(BasisNumber(row), j, row[j + 2])) {
                 KeyCol = j;
                 Unsolvable = false;
                 break;
@@ -232,13 +271,15 @@ void TSimpTable::DriveOutArtificials() {
     RedundantRows.clear();
     for (std::int32_t i = 0; i < EqCount; ++i) {
         const auto& row = Rows[FirstRow + i];
-        if (BasisNumber(row) > VarCount && std::fabs(row[2]) > m_zeroEps) return;  // infeasible
+        const std::int32_t k = BasisNumber(row);
+        if (k > VarCount && std::fabs(row[2]) > EntryZero(k, 0)) return;  // infeasible
     }
     for (std::int32_t i = 0; i < EqCount; ++i) {
-        if (BasisNumber(Rows[FirstRow + i]) <= VarCount) continue;
+        const std::int32_t k = BasisNumber(Rows[FirstRow + i]);
+        if (k <= VarCount) continue;
         std::int32_t column = 0;
         for (std::int32_t j = 1; j <= VarCount && column == 0; ++j) {
-            if (std::fabs(Rows[FirstRow + i][j + 2]) > m_zeroEps) column = j;
+            if (std::fabs(Rows[FirstRow + i][j + 2]) > EntryZero(k, j)) column = j;
         }
         if (column == 0) {
             RedundantRows.push_back(i);
@@ -263,14 +304,16 @@ void TSimpTable::ChooseRow() {
         for (std::int32_t i = 0; i < EqCount; ++i) {
             auto& row = Rows[FirstRow + i];
             const double a = row[K + 2];
-            if (a > 0) {
+            if (Positive(BasisNumber(row), K, a)) {
                 const double theta = Store(static_cast<Wide>(row[2]) / a);
                 row[N + 3] = theta;
                 row[N + 4] = 0.0;
-                if (best < 0 || theta < bestTheta) {
+                // ratios within the tolerance of each other, relative to their size, tie
+                const double tie = g_zeroTolerance * std::fabs(bestTheta);
+                if (best < 0 || theta < bestTheta - tie) {
                     best = i;
                     bestTheta = theta;
-                } else if (lowestBasis && theta == bestTheta &&
+                } else if (lowestBasis && theta <= bestTheta + tie &&
                            BasisNumber(row) < BasisNumber(Rows[FirstRow + best])) {
                     best = i;
                 }
@@ -333,6 +376,10 @@ void TSimpTable::Pivot(bool zeroKeyValue) {
             }
         }
         if (zeroKeyValue) row[2] = (i == p) ? 0.0 : from[2];  // the key row's value is zero
+        const std::int32_t basis = BasisNumber(row);
+        for (std::int32_t e = 2; e <= N + 2; ++e) {
+            if (std::fabs(row[e]) <= EntryZero(basis, e - 2)) row[e] = 0.0;  // a rounding residue
+        }
     }
 }
 
@@ -361,6 +408,7 @@ void TSimpTable::TakeSolution(bool optimal) {
     for (std::int32_t k = 1; k <= VarCount; ++k) {
         X[0] = Store(static_cast<Wide>(X[k]) * c[k - 1] + X[0]);
     }
+    if (std::fabs(X[0]) <= ValueZero()) X[0] = 0.0;  // a rounding residue
     Unreliable = Outcome() == TOutcome::Plan && !CheckPlan();
 }
 

@@ -18,9 +18,19 @@
 // The delta row holds N+1 floats: Z, then delta_1..delta_N.
 //
 // Arithmetic is on 64-bit floats; each stored entry is computed from stored values in one
-// expression evaluated in long double and rounded once when stored. Sign tests compare with exact
-// zero, without tolerance, with one exception: deciding at the end of the first search whether an
-// artificial variable left in the basis is zero (see Evaluate).
+// expression evaluated in long double and rounded once when stored.
+//
+// Every zero and sign test of both searches uses one tolerance per problem, kZeroTolerance
+// (ZeroTolerance) relative to the units of the data as loaded: the largest magnitude of A (the unit of the problem
+// columns), of B (the unit of the right-hand sides) and of C (the unit of the costs); the
+// artificial columns have the unit 1. An entry of column j in the row of basis variable k is zero
+// when its magnitude is at most kZeroTolerance * unit(j) / unit(k), a delta when it is at most
+// kZeroTolerance * the cost unit * unit(j), F(X°) when it is at most kZeroTolerance * the unit of
+// C * unit(B) / unit(A). These are the magnitudes each value takes when A, B and
+// C are each divided by their unit, so multiplying A and B (or C) by a power of ten changes no
+// decision, and a problem whose data are all around 1e-12 solves as one around 1. After each step
+// every entry within its tolerance is stored as exact 0: rounding residues neither steer later
+// steps nor show in the texts.
 
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +43,11 @@ namespace simplex {
 
 class TDataSource;
 struct TTextGrid;
+
+// The relative tolerance of every zero and sign test (see above). Rounding leaves residues about
+// 1e-16 of the data's magnitude, growing by a few orders over the steps of a search; a value of a
+// problem with small integer data that is not zero stays well above 1e-9 of the data.
+inline constexpr double kZeroTolerance = 1e-9;
 
 // How a search ended, or, for a run of both searches, how the run ended.
 enum class TOutcome {
@@ -97,18 +112,19 @@ public:
     void LoadData(const TDataSource& form);
     // Second search from a finished first search (its Infeasible and Unsolvable false).
     void LoadFromBasic(const TSimpTable& basic);
-    // Z and the deltas of the current tableau; Unsolvable; KeyCol (lowest-numbered column with a
-    // negative delta and a positive entry). When a first search ends here (KeyCol 0, Unsolvable
-    // false), each artificial variable left basic with value zero is pivoted out on the first
-    // non-zero entry of its row in columns 1..n (one more tableau each, deltas filled, KeyCol stays
-    // 0), or, when the row has none, its row is recorded in RedundantRows. "Zero" in that step means
-    // a magnitude of at most 1e-9 * (1 + the largest magnitude among the loaded A and B).
+    // Z and the deltas of the current tableau (those within the tolerance stored as 0); Unsolvable;
+    // KeyCol (lowest-numbered column with a negative delta and a positive entry). When a first
+    // search ends here (KeyCol 0, Unsolvable false), each artificial variable left basic with value
+    // zero is pivoted out on the first non-zero entry of its row in columns 1..n (one more tableau
+    // each, deltas filled, KeyCol stays 0), or, when the row has none, its row is recorded in
+    // RedundantRows. Negative, positive and zero are all meant within the tolerance.
     void Evaluate();
     // The ratio column of the current tableau and KeyRow: the smallest b / a over rows with a
     // positive key-column entry, the upper row on a tie (the lowest basis variable number once
-    // BlandRule is on).
+    // BlandRule is on); ratios within the relative tolerance of each other tie.
     void ChooseRow();
-    // Appends the tableau obtained by pivoting on (KeyRow, KeyCol).
+    // Appends the tableau obtained by pivoting on (KeyRow, KeyCol); entries within the tolerance
+    // are stored as 0.
     void NextTable();
     // X and F(X°) from the current tableau; Infeasible (not for a stalled search); Unreliable (when
     // a plan was taken).
@@ -134,6 +150,11 @@ public:
     // purpose.
     static void SetStorageLimit(std::size_t floats);
     static std::size_t StorageLimit();
+    // The relative tolerance of the sign tests, kZeroTolerance by default. 0 gives the bare
+    // exact-zero tests, under which rounding residues steer the searches: lets tests reach the
+    // repeat guard and the check of a broken plan.
+    static void SetZeroTolerance(double tolerance);
+    static double ZeroTolerance();
 
 private:
     bool IsFirstSearch() const { return ColTotal > VarCount; }
@@ -142,10 +163,21 @@ private:
     void ChooseColumn();
     void Pivot(bool zeroKeyValue);
     void DriveOutArtificials();
+    // The unit of tableau column j (0: the right-hand sides) and the zeros of the tests.
+    double ColumnUnit(std::int32_t j) const;
+    double EntryZero(std::int32_t basis, std::int32_t j) const;
+    double DeltaZero(std::int32_t j) const;
+    double ValueZero() const;
+    bool Positive(std::int32_t basis, std::int32_t j, double entry) const {
+        return entry > EntryZero(basis, j);
+    }
 
     std::set<std::vector<std::int32_t>> m_seenBases;   // sorted bases of every tableau so far
     std::set<std::vector<std::int32_t>> m_blandBases;  // those since the tie-break switched
-    double m_zeroEps = 0.0;                            // the drive-out step's zero
+    // The units of the data as loaded: largest magnitudes of A, B and C (see above).
+    double m_unitA = 1.0;
+    double m_unitB = 1.0;
+    double m_unitC = 1.0;
     // The problem as loaded, kept for CheckPlan: A row by row (n entries each) and B, every equation.
     std::vector<std::vector<double>> m_loadedA;
     std::vector<double> m_loadedB;

@@ -315,14 +315,49 @@ TEST(Search, EqualRatiosTakeTheUpperRow) {
 }
 
 TEST(Search, TinyNegativeDeltaCountsAsNegative) {
-    // The cost 1e-17 of variable 2 leaves delta 2 at -1e-17 in the second search's first tableau:
-    // without a tolerance it is negative, so variable 2 enters and the search goes on.
+    // The cost 1e-17 of variable 2 leaves delta 2 at -1e-17 in the second search's first tableau.
+    // It is the problem's only cost, so the unit of C, not a residue: negative, so variable 2
+    // enters and the search goes on.
     const TwoSearches run = Solve(Problem({{"1", "1"}}, {"1"}, {"0", "1e-17"}));
     ASSERT_TRUE(run.optimal);
     EXPECT_EQ(run.optimal->Rows[1][2], -1e-17);
     EXPECT_EQ(run.optimal->TableCount, 2);
     EXPECT_EQ(run.optimal->X, (std::vector<double>{1e-17, 0, 1}));
     EXPECT_EQ(run.optimalGrid.Cell(4, 2), "-1E-17");
+}
+
+TEST(Search, ResidueDeltaCountsAsZero) {
+    // Among costs of unit 1 the same -1e-17 is of a rounding residue's size: zero, shown as 0, and
+    // variable 3 enters instead of variable 2.
+    const TwoSearches run = Solve(Problem({{"1", "1", "1"}}, {"1"}, {"0", "1e-17", "1"}));
+    ASSERT_TRUE(run.optimal);
+    EXPECT_EQ(run.optimalGrid.Cell(4, 2), "0");
+    EXPECT_EQ(run.optimal->TableCount, 2);
+    EXPECT_EQ(Basis(*run.optimal, 1), (std::vector<int>{3}));
+    EXPECT_EQ(run.optimal->X, (std::vector<double>{1, 0, 0, 1}));
+}
+
+// Entries within the tolerance are stored as exact 0 after each step: without that this problem
+// showed X°=( 1.35340163872703E-16 ;  1.5 ;  0 ;  -4.06020491618108E-16 ), a negative zero
+// variable among them.
+TEST(Search, ResiduesAreStoredAsZero) {
+    const TwoSearches run =
+        Solve(Problem({{"3", "0", "3", "1"}, {"0.5", "0.6", "0", "0"}, {"3", "2", "2", "0.9"}},
+                      {"0", "0.9", "3"}, {"2", "1", "0", "1"}));
+    EXPECT_EQ(
+        run.log,
+        (Texts{" Поиск опорного решения :", " X°=( 0 ;  1.5 ;  0 ;  0 ) ", " F(X°)= 1.5",
+               " Поиск оптимального решения :", " X°=( 0 ;  1.5 ;  0 ;  0 ) ", " F(X°)= 1.5"}));
+    ASSERT_TRUE(run.optimal);
+    for (const TSimpTable* table : {&run.basic, &*run.optimal}) {
+        const std::size_t first = static_cast<std::size_t>(table->EqCount) + 1;
+        for (std::size_t r = first; r < table->Rows.size(); ++r) {
+            for (double v : table->Rows[r]) {
+                EXPECT_TRUE(v == 0 || std::fabs(v) > 1e-12) << v << " in row " << r;
+                EXPECT_FALSE(std::signbit(v) && v == 0) << "negative zero in row " << r;
+            }
+        }
+    }
 }
 
 TEST(Search, KeyColumnIsTheLowestEligibleNotTheMostNegative) {
@@ -359,14 +394,24 @@ TEST(Search, CyclingSwitchesTheTieBreakAndEnds) {
                               "  Задача не разрешима "}));
 }
 
-TEST(Search, RoundingLoopUnderTheTieBreakStopsTheSearch) {
+// Runs a test with the bare exact-zero sign tests, under which rounding residues steer a search.
+class ExactZeroTests : public ::testing::Test {
+protected:
+    void SetUp() override { TSimpTable::SetZeroTolerance(0.0); }
+    void TearDown() override { TSimpTable::SetZeroTolerance(kZeroTolerance); }
+};
+
+const TDataTexts kRoundingLoop = Problem({{"-6", "4", "4", "0", "-3", "0"},
+                                          {"9", "9", "9", "9", "9", "9"},
+                                          {"9", "9", "-9", "-9", "-9", "-1"},
+                                          {"-1", "9", "9", "9", "9", "9"}},
+                                         {"0", "9", "-1", "9"}, {"-7", "9", "9", "9", "9", "9"});
+
+TEST_F(ExactZeroTests, RoundingLoopUnderTheTieBreakStopsTheSearch) {
     // Deltas left a hair below zero by rounding keep two bases alternating even under the
     // lowest-number rule; the search must stop and say so instead of looping until memory runs out.
-    const TwoSearches run = Solve(Problem({{"-6", "4", "4", "0", "-3", "0"},
-                                           {"9", "9", "9", "9", "9", "9"},
-                                           {"9", "9", "-9", "-9", "-9", "-1"},
-                                           {"-1", "9", "9", "9", "9", "9"}},
-                                          {"0", "9", "-1", "9"}, {"-7", "9", "9", "9", "9", "9"}));
+    // (With the tolerance the problem ends at its optimum: see RightAnswer.)
+    const TwoSearches run = Solve(kRoundingLoop);
     ASSERT_TRUE(run.optimal);
     const TSimpTable& table = *run.optimal;
     EXPECT_TRUE(table.BlandRule);
@@ -380,6 +425,69 @@ TEST(Search, RoundingLoopUnderTheTieBreakStopsTheSearch) {
     EXPECT_EQ(run.log.back(), kStalledLine);
 }
 
+const TDataTexts kRoundoffPivot =
+    Problem({{"-2", "-3", "4", "-2"}, {"-7", "-3.36", "0", "8.62"}, {"6", "0", "0", "0"}},
+            {"0", "-2", "2.85"}, {"0", "0", "0", "8"});
+const TDataTexts kRoundoffNegative = Problem(
+    {{"6", "6", "4", "-1", "6"}, {"6", "4.27", "6.66", "-2", "-8"}, {"6", "6", "6", "6", "6"}},
+    {"6", "0", "6"}, {"6.34", "6", "6", "6", "6"});
+
+// Problems on which the exact-zero sign tests went wrong, each checked against an exact solver:
+// with the tolerance every one gets its right answer, with no warning and no residue in its texts.
+struct RightAnswerCase {
+    const char* name;
+    TDataTexts problem;
+    Texts optimalLog;  // the lines of the second search
+};
+
+class RightAnswer : public ::testing::TestWithParam<RightAnswerCase> {};
+
+TEST_P(RightAnswer, SecondSearchEndsAsTheExactSolverSays) {
+    const RightAnswerCase& k = GetParam();
+    const TwoSearches run = Solve(k.problem);
+    ASSERT_TRUE(run.optimal);
+    EXPECT_FALSE(run.basic.Unreliable);
+    EXPECT_FALSE(run.optimal->Unreliable);
+    EXPECT_FALSE(run.optimal->Stalled);
+    const auto second = std::find(run.log.begin(), run.log.end(), " Поиск оптимального решения :");
+    ASSERT_NE(second, run.log.end());
+    EXPECT_EQ(Texts(second + 1, run.log.end()), k.optimalLog);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RightAnswer,
+    ::testing::Values(
+        // rounding kept two bases alternating; the optimum is 9
+        RightAnswerCase{
+            "RoundingLoop", kRoundingLoop, {" X°=( 0 ;  0 ;  0 ;  0 ;  0 ;  1 ) ", " F(X°)= 9"}},
+        // unbounded: the residue 2.7e-20 is zero, and column 4 has no positive entry left
+        RightAnswerCase{"RoundoffPivot", kRoundoffPivot, {"  Задача не разрешима "}},
+        // the optimum is 6.19428571428571 at a non-negative plan
+        RightAnswerCase{"RoundoffNegative",
+                        kRoundoffNegative,
+                        {" X°=( 0.571428571428571 ;  0 ;  0 ;  0 ;  0.428571428571428 ) ",
+                         " F(X°)= 6.19428571428571"}},
+        // a user's problem: row 5 is twice row 2, row 6 repeats row 4; without the tolerance it
+        // ended at 6.99999999999999
+        RightAnswerCase{"DependentEquations",
+                        Problem({{"2", "-1", "1", "2", "3", "0", "-2", "1", "-1", "2", "0", "3"},
+                                 {"-1", "0", "-3", "-3", "3", "3", "-2", "1", "-2", "1", "3", "-2"},
+                                 {"3", "-3", "2", "1", "1", "1", "-3", "-2", "2", "1", "3", "0"},
+                                 {"-1", "2", "-3", "-3", "-2", "3", "2", "3", "0", "3", "0", "3"},
+                                 {"-2", "0", "-6", "-6", "6", "6", "-4", "2", "-4", "2", "6", "-4"},
+                                 {"-1", "2", "-3", "-3", "-2", "3", "2", "3", "0", "3", "0", "3"},
+                                 {"-3", "0", "-3", "-3", "2", "2", "0", "-2", "1", "-2", "2", "-1"},
+                                 {"-2", "0", "-1", "3", "-1", "3", "0", "3", "0", "0", "-2", "-1"}},
+                                {"10", "1", "9", "7", "2", "7", "-12", "-4"},
+                                {"5", "-5", "3", "4", "-9", "-4", "-8", "9", "1", "-1", "-9", "1"}),
+                        {" X°=( 3.45325779036827 ;  0.811614730878188 ;  0 ;  0 ;  0 ;  0 ;  0 ;  "
+                         "2.22804532577904 ;  0.46883852691218 ;  0 ;  1.53116147308782 ;  "
+                         "0.71529745042493 ) ",
+                         " F(X°)= 20.6643059490085"}}),
+    [](const ::testing::TestParamInfo<RightAnswerCase>& param) {
+        return std::string(param.param.name);
+    });
+
 // Each plan is checked against the problem as typed. Rounding residues read as signs lead some
 // searches astray; their plans get one more log line, the status panel keeps its text.
 struct PlanCheckCase {
@@ -387,12 +495,17 @@ struct PlanCheckCase {
     TDataTexts problem;
     bool basicUnreliable;
     bool optimalUnreliable;
+    bool exactZero = false;  // with the bare exact-zero sign tests
 };
 
-class PlanCheck : public ::testing::TestWithParam<PlanCheckCase> {};
+class PlanCheck : public ::testing::TestWithParam<PlanCheckCase> {
+protected:
+    void TearDown() override { TSimpTable::SetZeroTolerance(kZeroTolerance); }
+};
 
 TEST_P(PlanCheck, WarningLineFollowsOnlyABrokenPlan) {
     const PlanCheckCase& k = GetParam();
+    if (k.exactZero) TSimpTable::SetZeroTolerance(0.0);
     const TwoSearches run = Solve(k.problem);
     ASSERT_TRUE(run.optimal);
     EXPECT_EQ(run.basic.Unreliable, k.basicUnreliable);
@@ -424,21 +537,13 @@ INSTANTIATE_TEST_SUITE_P(
             "ResidueWithinTolerance",
             Problem({{"1", "0"}, {"0", "1"}, {"1", "1"}}, {"0.1", "0.2", "0.3"}, {"1", "1"}), false,
             false},
-        // the residue 2.7e-20 (exactly 0) is taken as a key element: the unbounded problem ends
-        // "optimal" at X = (0; 1.75E19; 1.66E19; 6.83E18), which breaks 6 x1 = 2.85
-        PlanCheckCase{
-            "RoundoffPivotWrongOptimum",
-            Problem({{"-2", "-3", "4", "-2"}, {"-7", "-3.36", "0", "8.62"}, {"6", "0", "0", "0"}},
-                    {"0", "-2", "2.85"}, {"0", "0", "0", "8"}),
-            false, true},
-        // the first search leaves x4 at -4.2E-18 (within the check); from there the second
-        // reaches x1 = -0.257
-        PlanCheckCase{"RoundoffNegativePlan",
-                      Problem({{"6", "6", "4", "-1", "6"},
-                               {"6", "4.27", "6.66", "-2", "-8"},
-                               {"6", "6", "6", "6", "6"}},
-                              {"6", "0", "6"}, {"6.34", "6", "6", "6", "6"}),
-                      false, true}),
+        // With exact-zero sign tests: the residue 2.7e-20 (exactly 0) is taken as a key element:
+        // the unbounded problem ends "optimal" at X = (0; 1.75E19; 1.66E19; 6.83E18), which breaks
+        // 6 x1 = 2.85
+        PlanCheckCase{"RoundoffPivotWrongOptimum", kRoundoffPivot, false, true, true},
+        // With exact-zero sign tests: the first search leaves x4 at -4.2E-18 (within the check);
+        // from there the second reaches x1 = -0.257
+        PlanCheckCase{"RoundoffNegativePlan", kRoundoffNegative, false, true, true}),
     [](const ::testing::TestParamInfo<PlanCheckCase>& param) {
         return std::string(param.param.name);
     });

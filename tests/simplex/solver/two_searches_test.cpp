@@ -24,17 +24,20 @@ struct RunCase {
     int optimalTables;  // 0: the second search did not start
 };
 
-// Restores the storage limit when a test ends.
-class StorageLimitRestored : public ::testing::Test {
+// Restores the storage limit and the tolerance when a test ends.
+class SettingsRestored : public ::testing::Test {
 protected:
     void SetUp() override { saved_ = TSimpTable::StorageLimit(); }
-    void TearDown() override { TSimpTable::SetStorageLimit(saved_); }
+    void TearDown() override {
+        TSimpTable::SetStorageLimit(saved_);
+        TSimpTable::SetZeroTolerance(kZeroTolerance);
+    }
 
 private:
     std::size_t saved_ = 0;
 };
 
-class TwoSearchesRun : public StorageLimitRestored,
+class TwoSearchesRun : public SettingsRestored,
                        public ::testing::WithParamInterface<RunCase> {};
 
 TEST_P(TwoSearchesRun, OneStatusAndTheTablesOfWhatRan) {
@@ -73,8 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RunCase>& param) { return std::string(param.param.name); });
 
 // A search stopped by the repeat guard has no answer: its own status, not an unbounded or an
-// infeasible one.
-TEST(TwoSearches, StalledSearchIsItsOwnStatus) {
+// infeasible one. Only rounding can bring a search back to a basis, so the bare exact-zero sign
+// tests are used to get there.
+TEST_F(SettingsRestored, StalledSearchIsItsOwnStatus) {
+    TSimpTable::SetZeroTolerance(0.0);
     const TTwoSearches run =
         RunTwoSearches(Problem({{"-6", "4", "4", "0", "-3", "0"},
                                 {"9", "9", "9", "9", "9", "9"},
@@ -91,7 +96,7 @@ TEST(TwoSearches, StalledSearchIsItsOwnStatus) {
 
 // An object loaded again holds nothing of the search it held before: the same tableaux, outcome
 // and texts as a new object, and the storage of a new one.
-TEST_F(StorageLimitRestored, ReloadedObjectEqualsANewOne) {
+TEST_F(SettingsRestored, ReloadedObjectEqualsANewOne) {
     const TDataTexts stalling = Problem({{"-6", "4", "4", "0", "-3", "0"},
                                          {"9", "9", "9", "9", "9", "9"},
                                          {"9", "9", "-9", "-9", "-9", "-1"},
@@ -100,7 +105,9 @@ TEST_F(StorageLimitRestored, ReloadedObjectEqualsANewOne) {
     const TDataTexts redundant =
         Problem({{"1", "1"}, {"0", "1"}, {"1", "2"}}, {"2", "1", "3"}, {"1", "3"});
     for (const TDataTexts& earlier : {stalling, redundant}) {
+        TSimpTable::SetZeroTolerance(0.0);  // so that the first one stops at the repeat guard
         TTwoSearches used = RunTwoSearches(earlier);
+        TSimpTable::SetZeroTolerance(kZeroTolerance);
         ASSERT_TRUE(used.Optimal);
         const TTwoSearches fresh = RunTwoSearches(Sample(Example26()));
 
