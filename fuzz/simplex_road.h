@@ -68,13 +68,6 @@ inline std::size_t SearchTableauBound(std::int32_t m, std::int32_t n) {
     return std::min(bases, cap) + static_cast<std::size_t>(m) + 2;
 }
 
-// LP_FUZZ_STRICT set in the environment: also fail where the solver's floating-point search goes
-// wrong without crashing (see the comment of each check that uses it).
-inline bool Strict() {
-    static const bool strict = std::getenv("LP_FUZZ_STRICT") != nullptr;
-    return strict;
-}
-
 // Every outcome ends here with its texts made; anything else (an exception other than the
 // memory fault, a crash, a sanitizer report) is a fault of the program.
 inline void ShowSearch(const simplex::TSimpTable& table, std::vector<std::string>& log,
