@@ -140,19 +140,7 @@ void TSimpTable::LoadData(const TDataSource& form) {
         m_loadedB[i] = row[2];
         for (std::int32_t j = 1; j <= n; ++j) m_loadedA[i][j - 1] = row[j + 2];
     }
-    // The units: infinite values are left out, and a part that is all zero takes a unit that
-    // changes no test (its values stay exactly 0).
-    auto largest = [](double sofar, double v) {
-        return std::isfinite(v) ? std::max(sofar, std::fabs(v)) : sofar;
-    };
-    double unitA = 0.0;
-    for (const auto& row : m_loadedA)
-        unitA = std::accumulate(row.begin(), row.end(), unitA, largest);
-    const double unitB = std::accumulate(m_loadedB.begin(), m_loadedB.end(), 0.0, largest);
-    const double unitC = std::accumulate(Goal.begin(), Goal.end(), 0.0, largest);
-    m_unitA = unitA > 0 ? unitA : 1.0;
-    m_unitB = unitB > 0 ? unitB : m_unitA;
-    m_unitC = unitC > 0 ? unitC : 1.0;
+    SetUnits();
     m_seenBases.insert(CurrentBasis());
 }
 
@@ -167,9 +155,9 @@ void TSimpTable::LoadFromBasic(const TSimpTable& basic) {
     }
 
     *this = TSimpTable();  // forget every tableau and the outcome of an earlier search
-    m_unitA = basic.m_unitA;
-    m_unitB = basic.m_unitB;
-    m_unitC = basic.m_unitC;
+    // the units of the right-hand sides and the problem columns; the artificial ones are dropped
+    m_units.assign(basic.m_units.begin(), basic.m_units.begin() + n + 1);
+    m_valueScale = basic.m_valueScale;
     // Every equation, redundant ones too: they follow from the kept ones, so a sound plan solves
     // them as well.
     m_loadedA = basic.m_loadedA;
@@ -185,6 +173,7 @@ void TSimpTable::LoadFromBasic(const TSimpTable& basic) {
     AddTable();
     Costs = basic.Goal;
     Costs.resize(static_cast<std::size_t>(n), 0.0);
+    m_costScale = CostScale(Costs);
 
     for (std::int32_t i = 0; i < EqCount; ++i) {
         const auto& from = basic.Rows[basic.FirstRow + kept[i]];
@@ -197,25 +186,55 @@ void TSimpTable::LoadFromBasic(const TSimpTable& basic) {
     m_seenBases.insert(CurrentBasis());
 }
 
-double TSimpTable::ColumnUnit(std::int32_t j) const {
-    if (j == 0) return m_unitB;
-    return j <= VarCount ? m_unitA : 1.0;  // a problem column or an artificial one
+// The units of the data as loaded. Infinite values are left out, and a column, a row or B that is
+// all zero takes a unit that changes no test (its values stay exactly 0).
+void TSimpTable::SetUnits() {
+    const std::int32_t m = EqCount;
+    const std::int32_t n = VarCount;
+    auto magnitude = [](double v) { return std::isfinite(v) ? std::fabs(v) : 0.0; };
+    double largest = 0.0;
+    for (const auto& row : m_loadedA)
+        for (double a : row) largest = std::max(largest, magnitude(a));
+    if (largest == 0) largest = 1.0;
+    m_units.assign(static_cast<std::size_t>(n + m) + 1, 1.0);
+    for (std::int32_t j = 1; j <= n; ++j) {
+        double unit = 0.0;
+        for (const auto& row : m_loadedA) unit = std::max(unit, magnitude(row[j - 1]));
+        m_units[j] = unit > 0 ? unit : largest;
+    }
+    double unitB = 0.0;
+    for (std::int32_t i = 0; i < m; ++i) {
+        double rowUnit = 0.0;  // at most 1: the row's largest entry in the units of its columns
+        for (std::int32_t j = 1; j <= n; ++j)
+            rowUnit = std::max(rowUnit, magnitude(m_loadedA[i][j - 1]) / m_units[j]);
+        if (rowUnit == 0) rowUnit = 1.0;
+        m_units[n + i + 1] = 1.0 / rowUnit;  // the artificial column of the equation
+        unitB = std::max(unitB, magnitude(m_loadedB[i]) / rowUnit);
+    }
+    m_units[0] = unitB > 0 ? unitB : 1.0;
+    m_costScale = CostScale(Costs);
+    m_valueScale = CostScale(Goal);
+}
+
+// The largest cost per unit of its column: the unit of the deltas per unit of a column.
+double TSimpTable::CostScale(const std::vector<double>& costs) const {
+    double scale = 0.0;
+    for (std::size_t j = 0; j < costs.size() && j + 1 < m_units.size(); ++j) {
+        if (std::isfinite(costs[j])) scale = std::max(scale, std::fabs(costs[j]) / m_units[j + 1]);
+    }
+    return scale;
 }
 
 double TSimpTable::EntryZero(std::int32_t basis, std::int32_t j) const {
-    return g_zeroTolerance * (ColumnUnit(j) / ColumnUnit(basis));
+    return g_zeroTolerance * (m_units[j] / m_units[basis]);
 }
 
-// The cost unit is 1 in the first search (an artificial variable costs 1 per unit of its column)
-// and the unit of C per unit of a problem column in the second.
 double TSimpTable::DeltaZero(std::int32_t j) const {
-    if (IsFirstSearch()) return g_zeroTolerance * ColumnUnit(j);
-    return g_zeroTolerance * m_unitC * (ColumnUnit(j) / m_unitA);
+    return g_zeroTolerance * m_units[j] * m_costScale;
 }
 
-// F(X°) = C.X: costs in the unit of C times values in the unit of the right-hand sides per unit
-// of a problem column.
-double TSimpTable::ValueZero() const { return g_zeroTolerance * m_unitC * (m_unitB / m_unitA); }
+// F(X°) = C.X, in the units of the right-hand sides times the problem's cost scale.
+double TSimpTable::ValueZero() const { return g_zeroTolerance * m_units[0] * m_valueScale; }
 
 void TSimpTable::ComputeDeltas() {
     auto& delta = Rows[LastRow];

@@ -20,14 +20,18 @@
 // Arithmetic is on 64-bit floats; each stored entry is computed from stored values in one
 // expression evaluated in long double and rounded once when stored.
 //
-// Every zero and sign test of both searches uses one tolerance per problem, kZeroTolerance
-// (ZeroTolerance) relative to the units of the data as loaded: the largest magnitude of A (the unit of the problem
-// columns), of B (the unit of the right-hand sides) and of C (the unit of the costs); the
-// artificial columns have the unit 1. An entry of column j in the row of basis variable k is zero
-// when its magnitude is at most kZeroTolerance * unit(j) / unit(k), a delta when it is at most
-// kZeroTolerance * the cost unit * unit(j), F(X°) when it is at most kZeroTolerance * the unit of
-// C * unit(B) / unit(A). These are the magnitudes each value takes when A, B and
-// C are each divided by their unit, so multiplying A and B (or C) by a power of ten changes no
+// Every zero and sign test of both searches uses one tolerance per problem, the relative
+// kZeroTolerance (ZeroTolerance) taken in the units of the data as loaded:
+//   - problem column j: u_j, the largest |a_ij| of the column;
+//   - equation i: r_i, the largest |a_ij| / u_j of the row (at most 1); its artificial column has
+//     the unit 1 / r_i;
+//   - the right-hand sides: u_0, the largest |b_i| / r_i;
+//   - the costs of a search: s, the largest |c_j| / u_j over its columns.
+// Divided by these units the data have magnitudes of at most 1, and the tests compare what each
+// value of the tableau is then: an entry of column j (0: b) in the row of basis variable k is zero
+// when |entry| <= kZeroTolerance * u_j / u_k, a delta of column j when |delta| <= kZeroTolerance *
+// u_j * s, Z when within kZeroTolerance * u_0 * s, F(X°) when within kZeroTolerance * u_0 * the s
+// of C. So multiplying A and B, a column of A with its c_j, or C by a power of ten changes no
 // decision, and a problem whose data are all around 1e-12 solves as one around 1. After each step
 // every entry within its tolerance is stored as exact 0: rounding residues neither steer later
 // steps nor show in the texts.
@@ -163,8 +167,9 @@ private:
     void ChooseColumn();
     void Pivot(bool zeroKeyValue);
     void DriveOutArtificials();
-    // The unit of tableau column j (0: the right-hand sides) and the zeros of the tests.
-    double ColumnUnit(std::int32_t j) const;
+    // The units of the data, and the zeros of the tests (see above).
+    void SetUnits();
+    double CostScale(const std::vector<double>& costs) const;
     double EntryZero(std::int32_t basis, std::int32_t j) const;
     double DeltaZero(std::int32_t j) const;
     double ValueZero() const;
@@ -174,10 +179,11 @@ private:
 
     std::set<std::vector<std::int32_t>> m_seenBases;   // sorted bases of every tableau so far
     std::set<std::vector<std::int32_t>> m_blandBases;  // those since the tie-break switched
-    // The units of the data as loaded: largest magnitudes of A, B and C (see above).
-    double m_unitA = 1.0;
-    double m_unitB = 1.0;
-    double m_unitC = 1.0;
+    // The unit of each tableau column (0: the right-hand sides), and the largest cost per unit
+    // of its column, of this search's costs and of the problem's C (see above).
+    std::vector<double> m_units;
+    double m_costScale = 0.0;
+    double m_valueScale = 0.0;
     // The problem as loaded, kept for CheckPlan: A row by row (n entries each) and B, every equation.
     std::vector<std::vector<double>> m_loadedA;
     std::vector<double> m_loadedB;

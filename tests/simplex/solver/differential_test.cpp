@@ -19,6 +19,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -408,21 +409,40 @@ struct Scaled {
     std::vector<double> x;  // the plan of the last search, F first
 };
 
-// The problem with A and B multiplied by base^ab and C by base^c; powers of ten are written as
-// typed ("3e-12").
-Scaled SolveScaled(const Lp& lp, double base, int ab, int c) {
-    auto text = [base](double v, int k) {
+// A scaling of a problem by powers of a base: all of A and B, all of C, one equation with its
+// right-hand side, one column of A with its cost.
+struct Scaling {
+    double base = 10;
+    int ab = 0;
+    int c = 0;
+    int row = -1;
+    int rowPower = 0;
+    int column = -1;
+    int columnPower = 0;
+    std::string Name() const {
+        return "base " + Text(base) + ": A, B ^" + std::to_string(ab) + ", C ^" +
+               std::to_string(c) + ", row " + std::to_string(row + 1) + " ^" +
+               std::to_string(rowPower) + ", column " + std::to_string(column + 1) + " ^" +
+               std::to_string(columnPower);
+    }
+};
+
+// The problem scaled, powers of ten written as typed ("3e-12").
+Scaled SolveScaled(const Lp& lp, const Scaling& scaling) {
+    auto text = [&](double v, int k) {
         if (k == 0) return Text(v);
-        return base == 10 ? Text(v) + "e" + std::to_string(k) : Text(std::ldexp(v, k));
+        return scaling.base == 10 ? Text(v) + "e" + std::to_string(k) : Text(std::ldexp(v, k));
     };
+    auto columnPower = [&](int j) { return j == scaling.column ? scaling.columnPower : 0; };
     TDataTexts texts;
     texts.RowNum = lp.Rows();
     texts.ColNum = lp.Cols();
     for (int i = 0; i < lp.Rows(); ++i) {
-        for (int j = 0; j < lp.Cols(); ++j) texts.A[i][j] = text(lp.a[i][j], ab);
-        texts.B[i] = text(lp.b[i], ab);
+        for (int j = 0; j < lp.Cols(); ++j)
+            texts.A[i][j] = text(lp.a[i][j], scaling.ab + columnPower(j));
+        texts.B[i] = text(lp.b[i], scaling.ab);
     }
-    for (int j = 0; j < lp.Cols(); ++j) texts.C[j] = text(lp.c[j], c);
+    for (int j = 0; j < lp.Cols(); ++j) texts.C[j] = text(lp.c[j], scaling.c + columnPower(j));
     const TTwoSearches run = RunTwoSearches(texts);
     Scaled out;
     out.decisions.outcome = run.Outcome;
@@ -439,49 +459,49 @@ Scaled SolveScaled(const Lp& lp, double base, int ab, int c) {
     return out;
 }
 
-// Multiplying all of A and B, or all of C, by a power of ten changes no decision of either search:
-// the tolerance is taken in the units of the data. The plan stays (F scales with C), and a problem
-// whose data are all around 1e-12 solves as the one around 1. A power of ten is not exact in
-// binary, so the plan may differ in its last bits (and then in the fifteenth digit of its text);
-// under a power of two the arithmetic scales exactly and so do the texts.
+// Multiplying all of A and B, all of C, or one column of A with its cost by a power of ten changes no decision of either search: the tolerance is taken in
+// the units of the data. The plan stays (but for the scaled column's variable, and F scales with
+// C), and a problem whose data are all around 1e-12 solves as the one around 1. A power of ten is
+// not exact in binary, so the plan may differ in its last bits (and then in the fifteenth digit of
+// its text); under a power of two the arithmetic scales exactly and so do the texts.
 TEST(ScaleInvariance, PowersOfTenChangeNoDecision) {
     std::mt19937_64 random(20261223);
     std::vector<Lp> problems{ReportedProblem()};
     for (int k = 0; k < 200; ++k) problems.push_back(MakeDegenerate(random, k));
-    struct Scaling {
-        double base;
-        int power;
-    };
-    const Scaling scalings[] = {{10, -12}, {10, -6}, {10, -1}, {10, 3}, {10, 8}, {2, -40}, {2, 30}};
     int runs = 0;
     int lastDigits = 0;
     for (std::size_t p = 0; p < problems.size(); ++p) {
         const Lp& lp = problems[p];
-        const Scaled plain = SolveScaled(lp, 10, 0, 0);
+        const Scaled plain = SolveScaled(lp, Scaling{});
+        std::vector<Scaling> scalings;
+        for (const auto& [base, k] : std::vector<std::pair<double, int>>{
+                 {10, -12}, {10, -6}, {10, -1}, {10, 3}, {10, 8}, {2, -40}, {2, 30}}) {
+            scalings.push_back({.base = base, .ab = k});
+            scalings.push_back({.base = base, .c = k});
+        }
+        for (int k : {-7, 5})
+            scalings.push_back({.column = static_cast<int>(p) % lp.Cols(), .columnPower = k});
         for (const Scaling& scaling : scalings) {
-            for (const bool costs : {false, true}) {
-                const int k = scaling.power;
-                const Scaled scaled = costs ? SolveScaled(lp, scaling.base, 0, k)
-                                            : SolveScaled(lp, scaling.base, k, 0);
-                ++runs;
-                const std::string what = "problem " + std::to_string(p) + " (" + lp.kind +
-                                         ") with " + (costs ? "C" : "A and B") + " times " +
-                                         Text(scaling.base) + "^" + std::to_string(k);
-                EXPECT_TRUE(scaled.decisions == plain.decisions) << what;
-                ASSERT_EQ(scaled.x.size(), plain.x.size()) << what;
-                const double factor = costs ? std::pow(scaling.base, k) : 1.0;
-                const double relative = scaling.base == 2 ? 0.0 : 1e-12;
-                for (std::size_t i = 0; i < plain.x.size(); ++i) {
-                    const double expected = i == 0 ? plain.x[0] * factor : plain.x[i];
-                    EXPECT_NEAR(scaled.x[i], expected, relative * std::fabs(expected))
-                        << what << ", X[" << i << "]";
-                }
-                if (costs) continue;
-                if (scaling.base == 2)
-                    EXPECT_EQ(scaled.log, plain.log) << what;
-                else if (scaled.log != plain.log)
-                    ++lastDigits;
+            const Scaled scaled = SolveScaled(lp, scaling);
+            ++runs;
+            const std::string what =
+                "problem " + std::to_string(p) + " (" + lp.kind + "), " + scaling.Name();
+            EXPECT_TRUE(scaled.decisions == plain.decisions) << what;
+            ASSERT_EQ(scaled.x.size(), plain.x.size()) << what;
+            const double relative = scaling.base == 2 ? 0.0 : 1e-12;
+            for (std::size_t i = 0; i < plain.x.size(); ++i) {
+                double expected = plain.x[i];
+                if (i == 0) expected *= std::pow(scaling.base, scaling.c);
+                if (static_cast<int>(i) == scaling.column + 1)
+                    expected /= std::pow(scaling.base, scaling.columnPower);
+                EXPECT_NEAR(scaled.x[i], expected, relative * std::fabs(expected))
+                    << what << ", X[" << i << "]";
             }
+            if (scaling.c != 0 || scaling.column >= 0) continue;
+            if (scaling.base == 2)
+                EXPECT_EQ(scaled.log, plain.log) << what;
+            else if (scaled.log != plain.log)
+                ++lastDigits;
         }
     }
     std::cout << runs << " scaled runs; " << lastDigits
