@@ -225,6 +225,13 @@ double TSimpTable::CostScale(const std::vector<double>& costs) const {
     return scale;
 }
 
+std::vector<double> TSimpTable::RowZeros() const {
+    std::vector<double> zeros(static_cast<std::size_t>(EqCount));
+    for (std::int32_t i = 0; i < EqCount; ++i)
+        zeros[i] = g_zeroTolerance / m_units[BasisNumber(Rows[FirstRow + i])];
+    return zeros;
+}
+
 double TSimpTable::EntryZero(std::int32_t basis, std::int32_t j) const {
     return g_zeroTolerance * (m_units[j] / m_units[basis]);
 }
@@ -264,11 +271,12 @@ void TSimpTable::ChooseColumn() {
         if (negative(j)) Unsolvable = true;
     }
     KeyCol = 0;
+    const std::vector<double> zeros = RowZeros();
     for (std::int32_t j = 1; j <= ColTotal && KeyCol == 0; ++j) {
         if (!negative(j)) continue;
         for (std::int32_t i = 0; i < EqCount; ++i) {
             const auto& row = Rows[FirstRow + i];
-            if (Positive(BasisNumber(row), j, row[j + 2])) {
+            if (row[j + 2] > zeros[i] * m_units[j]) {
                 KeyCol = j;
                 Unsolvable = false;
                 break;
@@ -317,13 +325,14 @@ void TSimpTable::DriveOutArtificials() {
 void TSimpTable::ChooseRow() {
     const std::int32_t K = KeyCol;
     const std::int32_t N = ColTotal;
+    const std::vector<double> zeros = RowZeros();
     auto pick = [&](bool lowestBasis) {
         std::int32_t best = -1;
         double bestTheta = 0.0;
         for (std::int32_t i = 0; i < EqCount; ++i) {
             auto& row = Rows[FirstRow + i];
             const double a = row[K + 2];
-            if (Positive(BasisNumber(row), K, a)) {
+            if (a > zeros[i] * m_units[K]) {
                 const double theta = Store(static_cast<Wide>(row[2]) / a);
                 row[N + 3] = theta;
                 row[N + 4] = 0.0;
@@ -378,27 +387,23 @@ void TSimpTable::Pivot(bool zeroKeyValue) {
     const std::int32_t N = ColTotal;
     const auto& key = Rows[old + p];
     const double pivot = key[K + 2];
+    // The key row divided by the key element, once for every row, in extended precision.
+    std::vector<Wide> ratio(static_cast<std::size_t>(N) + 3);
+    for (std::int32_t e = 2; e <= N + 2; ++e) ratio[e] = static_cast<Wide>(key[e]) / pivot;
     for (std::int32_t i = 0; i < EqCount; ++i) {
         const auto& from = Rows[old + i];
         auto& row = Rows[FirstRow + i];
-        if (i == p) {
-            row[0] = K;
-            row[1] = Costs[K - 1];
-            for (std::int32_t e = 2; e <= N + 2; ++e)
-                row[e] = Store(static_cast<Wide>(from[e]) / pivot);
-        } else {
-            row[0] = from[0];
-            row[1] = from[1];
-            for (std::int32_t e = 2; e <= N + 2; ++e) {
-                row[e] = Store(static_cast<Wide>(from[e]) - (static_cast<Wide>(key[e]) / pivot) *
-                                                                static_cast<Wide>(from[K + 2]));
-            }
+        row[0] = (i == p) ? K : from[0];
+        row[1] = (i == p) ? Costs[K - 1] : from[1];
+        const Wide factor = from[K + 2];
+        // An entry within the tolerance of its column in this row is a rounding residue: 0.
+        const double zero = g_zeroTolerance / m_units[BasisNumber(row)];
+        for (std::int32_t e = 2; e <= N + 2; ++e) {
+            double v = (i == p) ? Store(ratio[e]) : Store(from[e] - ratio[e] * factor);
+            if (std::fabs(v) <= zero * m_units[e - 2]) v = 0.0;
+            row[e] = v;
         }
         if (zeroKeyValue) row[2] = (i == p) ? 0.0 : from[2];  // the key row's value is zero
-        const std::int32_t basis = BasisNumber(row);
-        for (std::int32_t e = 2; e <= N + 2; ++e) {
-            if (std::fabs(row[e]) <= EntryZero(basis, e - 2)) row[e] = 0.0;  // a rounding residue
-        }
     }
 }
 

@@ -173,9 +173,9 @@ private:
     double EntryZero(std::int32_t basis, std::int32_t j) const;
     double DeltaZero(std::int32_t j) const;
     double ValueZero() const;
-    bool Positive(std::int32_t basis, std::int32_t j, double entry) const {
-        return entry > EntryZero(basis, j);
-    }
+    // kZeroTolerance / u_k for the basis variable k of each row of the current tableau: an entry
+    // of column j in row i is zero within RowZeros()[i] * u_j.
+    std::vector<double> RowZeros() const;
 
     std::set<std::vector<std::int32_t>> m_seenBases;   // sorted bases of every tableau so far
     std::set<std::vector<std::int32_t>> m_blandBases;  // those since the tie-break switched
