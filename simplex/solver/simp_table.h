@@ -49,8 +49,10 @@ class TDataSource;
 struct TTextGrid;
 
 // The relative tolerance of every zero and sign test (see above). Rounding leaves residues about
-// 1e-16 of the data's magnitude, growing by a few orders over the steps of a search; a value of a
-// problem with small integer data that is not zero stays well above 1e-9 of the data.
+// 1e-16 of the data's magnitude, growing over the steps of a search to some 1e-11 on the form's
+// largest problems; a value of a problem with small integer data that is not zero stays well above
+// 1e-9 of the data. Where the data of one column span nine orders of magnitude or more, genuine
+// values can fall within it; the check of each plan (Unreliable) then says so.
 inline constexpr double kZeroTolerance = 1e-9;
 
 // How a search ended, or, for a run of both searches, how the run ended.
@@ -102,8 +104,8 @@ public:
     // nor infeasible, and the log says so.
     bool Stalled = false;
     // Set by TakeSolution when the plan it took does not check out against the problem as loaded
-    // (see CheckPlan): rounding residues taken for non-zero signs led the search astray. The plan
-    // is still reported, followed by kUnreliableLine.
+    // (see CheckPlan): rounding led the search astray, or genuine values fell within the
+    // tolerance. The plan is still reported, followed by kUnreliableLine.
     bool Unreliable = false;
 
     void AllocCosts();
@@ -114,7 +116,7 @@ public:
     // TConvertError at the first cell that is not a number. An equation with a negative
     // right-hand side is loaded multiplied by -1.
     void LoadData(const TDataSource& form);
-    // Second search from a finished first search (its Infeasible and Unsolvable false).
+    // Second search from a first search that ended with a plan (Outcome() Plan).
     void LoadFromBasic(const TSimpTable& basic);
     // Z and the deltas of the current tableau (those within the tolerance stored as 0); Unsolvable;
     // KeyCol (lowest-numbered column with a negative delta and a positive entry). When a first
