@@ -469,12 +469,11 @@ TEST_F(SimplexWindows, StorageRunningOutStopsTheRunWithItsMessage) {
     EXPECT_EQ(OptForm->MyStatus->PanelText(1), kExampleSolution);
 }
 
-TEST_F(SimplexWindows, StorageRunningOutInTheSecondSearchKeepsTheFirstOnShow) {
+TEST_F(SimplexWindows, StorageRunningOutInTheSecondSearchLeavesTheFirstOnShow) {
     // x1 + ... + x6 = 1, maximise x1 + 2 x2 + ... + 6 x6: the first search's two tableaux of 20
     // floats fit in 40, the second search's third tableau of 18 floats does not.
     StartUp();
     RunFromMenu([] { ClickButton(DataForm->Button1); });
-    const QStringList earlierRow = GridRow(*OptForm->Monitor, 1);
     OptForm->Hide();
     messages.clear();
     simplex::TSimpTable::SetStorageLimit(40);
@@ -495,10 +494,9 @@ TEST_F(SimplexWindows, StorageRunningOutInTheSecondSearchKeepsTheFirstOnShow) {
     EXPECT_TRUE(OpForm->Visible());
     EXPECT_EQ(OpForm->MyStatus->PanelText(1),
               QStringLiteral(" X°=( 1 ;  0 ;  0 ;  0 ;  0 ;  0 )   ,   F(X°)= 1"));
-    // the window of the second search keeps the earlier run and is not shown
+    // the window of the second search shows nothing of the earlier run, and is not shown
     EXPECT_FALSE(OptForm->Visible());
-    EXPECT_EQ(OptForm->MyStatus->PanelText(1), kExampleSolution);
-    EXPECT_EQ(GridRow(*OptForm->Monitor, 1), earlierRow);
+    ExpectEmpty(*OptForm);
     SaveScreenPicture(QStringLiteral("simplex_screen_after_second_search_memory"),
                       {AnswerForm, OpForm, OptForm});
 }
