@@ -396,13 +396,17 @@ void TSimpTable::Pivot(bool zeroKeyValue) {
         auto& row = Rows[FirstRow + i];
         row[0] = (i == p) ? K : from[0];
         row[1] = (i == p) ? Costs[K - 1] : from[1];
-        const Wide factor = from[K + 2];
         // An entry within the tolerance of its column in this row is a rounding residue: 0.
         const double zero = g_zeroTolerance / m_units[BasisNumber(row)];
-        for (std::int32_t e = 2; e <= N + 2; ++e) {
-            double v = (i == p) ? Store(ratio[e]) : Store(from[e] - ratio[e] * factor);
-            if (std::fabs(v) <= zero * m_units[e - 2]) v = 0.0;
-            row[e] = v;
+        const double* unit = m_units.data() - 2;  // unit[e]: the unit of entry e's column
+        auto keep = [&](std::int32_t e, double v) {
+            row[e] = std::fabs(v) <= zero * unit[e] ? 0.0 : v;
+        };
+        if (i == p) {
+            for (std::int32_t e = 2; e <= N + 2; ++e) keep(e, Store(ratio[e]));
+        } else {
+            const Wide factor = from[K + 2];
+            for (std::int32_t e = 2; e <= N + 2; ++e) keep(e, Store(from[e] - ratio[e] * factor));
         }
         if (zeroKeyValue) row[2] = (i == p) ? 0.0 : from[2];  // the key row's value is zero
     }
