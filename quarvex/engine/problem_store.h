@@ -94,7 +94,7 @@ public:
     std::optional<CBuildRefusal> Build(CTypedProblem& problem);
 
     // Fills the index row from the basis: F = sum of b_i * c(basis i), estimate of k =
-    // sum of a_ik * c(basis i) - c_k. Computed aside and stored whole; may raise CFractionOverflow.
+    // sum of a_ik * c(basis i) - c_k. Computed aside and stored whole; may raise CFractionMemory.
     void ComputeIndexRow();
 
     // First text of the action log: how many slack and artificial variables the build added.

@@ -47,18 +47,18 @@ std::string NotAPlanText(const CProblemStore& store, int row) {
 
 CResultsRun::CResultsRun(CProblemStore& store) : m_store(store) {}
 
-// Runs one piece of a command; an arithmetic fault (a result too large for the fraction fields,
-// or a division by zero) ends the run with the fault's text. Steps commit whole, so the table is
-// the one before the failed step. Returns false after a fault.
+// Runs one piece of a command; a fault (memory that the exact values or the step's work table
+// could not get, or a division by zero) ends the run with the fault's text. Steps commit whole,
+// so the table is the one before the failed step. Returns false after a fault.
 template <typename Work>
 bool CResultsRun::Guard(CRunMessages& out, Work work) {
     try {
         work();
         return true;
-    } catch (const CFractionOverflow& fault) {
-        ReportFault(out, fault.what());
     } catch (const CDivisionByZero& fault) {
         ReportFault(out, fault.what());
+    } catch (const std::bad_alloc&) {
+        ReportFault(out, CFractionMemory().what());
     }
     return false;
 }
@@ -161,8 +161,14 @@ CResultsRun::CChoice CResultsRun::ChooseAutomatic(int& k, int& r) {
 }
 
 void CResultsRun::Step(int k, int r) {
-    Pivot(m_store, k, r);
-    m_bases.insert(BasisAfter(0, 0));
+    // The basis is noted first, so that a step that fails leaves nothing of itself behind.
+    const auto [noted, isNew] = m_bases.insert(BasisAfter(k, r));
+    try {
+        Pivot(m_store, k, r);
+    } catch (...) {
+        if (isNew) m_bases.erase(noted);
+        throw;
+    }
 }
 
 CRunMessages CResultsRun::Open() {

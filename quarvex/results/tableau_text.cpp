@@ -51,13 +51,7 @@ void IndexParts(const CProblemStore& store, int c, CFraction& mPart, CFraction& 
 std::string IndexText(const CProblemStore& store, int c) {
     CFraction p;
     CFraction q;
-    try {
-        IndexParts(store, c, p, q);
-    } catch (const CFractionOverflow&) {
-        // The parts can be larger than the entry itself; the entry (M counted as 10000) is
-        // still exact, so it is shown as it stands.
-        return NumberText(store, store.m_table[store.IndexRow()][c]);
-    }
+    IndexParts(store, c, p, q);
     if (IsZeroText(p)) return NumberText(store, q);
     const bool one = p == CFraction(1);
     const bool minusOne = p == CFraction(-1);

@@ -169,18 +169,19 @@ TEST(QuarvexSolveJson, RunsThatEndWithoutAPlan) {
         << log;
 }
 
-// A dense 30 x 30 problem whose exact values outgrow 64 bits: the run ends with the fault's box,
-// the last table shown is the one before the failed step, and the exit status is still 0.
-TEST(QuarvexSolveJson, ArithmeticFaultEndsTheRunAsAnOutcome) {
+// A dense 30 x 30 problem whose exact values outgrow 64 bits on the way: the run goes on to the
+// optimum (glpsol --exact: 267.937018421132), exactly, with the exit status 0.
+TEST(QuarvexSolveJson, ValuesBeyond64BitsReachTheOptimum) {
     const CProgramRun run =
-        Solve({"--json", std::string(LP_SOURCE_DIR) + "/tests/quarvex/cli/overflow_30x30.txt"});
+        Solve({"--json",
+               std::string(LP_SOURCE_DIR) + "/tests/quarvex/cli/dense_30x30_beyond_64_bits.txt"});
     ASSERT_EQ(run.m_nStatus, 0) << run.m_strErr;
     const json out = json::parse(run.m_strOut);
-    EXPECT_EQ(out["outcome"], "fault");
+    EXPECT_EQ(out["outcome"], "unique");
     ASSERT_EQ(out["messages"].size(), 1u);
-    EXPECT_EQ(out["messages"][0]["caption"], "Ошибка");
-    EXPECT_NE(out["messages"][0]["text"].get<std::string>().find("Переполнение"),
-              std::string::npos);
+    EXPECT_EQ(out["messages"][0]["caption"], "Результат");
+    const std::string text = out["messages"][0]["text"];
+    EXPECT_NE(text.find("\r\nf(x*)= 62209349/232179"), std::string::npos) << text;
     EXPECT_EQ(out["snapshots"], out["tableaux"].size());
 }
 
