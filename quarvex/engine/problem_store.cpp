@@ -7,6 +7,8 @@
 #include "quarvex/numbers/parse_cell.h"
 
 bool IsZero(const CFraction& value) {
+    // Improper and integer forms (a large value's numerator field is its sign, never 0).
+    if (value.m_nWhole == 0) return value.m_nNum == 0;
     CFraction copy = value;
     copy.ToImproper();
     return copy.m_nNum == 0;
