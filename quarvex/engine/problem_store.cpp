@@ -1,5 +1,6 @@
 #include "quarvex/engine/problem_store.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,19 @@ bool IsZero(const CFraction& value) {
     CFraction copy = value;
     copy.ToImproper();
     return copy.m_nNum == 0;
+}
+
+const CFraction* CTable::ZeroRow() {
+    static const std::array<CFraction, TABLE_COLS> zeros{};
+    return zeros.data();
+}
+
+void CTable::CopyRows(const CTable& other) {
+    for (std::size_t r = 0; r < m_rows.size(); ++r) {
+        if (!other.m_rows[r]) continue;
+        m_rows[r] = std::make_unique<CFraction[]>(TABLE_COLS);
+        std::copy(other.m_rows[r].get(), other.m_rows[r].get() + TABLE_COLS, m_rows[r].get());
+    }
 }
 
 std::string NumberText(const CProblemStore& store, const CFraction& value) {
