@@ -18,6 +18,7 @@
 #include "quarvex/problem/problem_file.h"
 #include "quarvex/results/results_run.h"
 #include "tests/quarvex/cli/run_program.h"
+#include "tests/quarvex/differential/glpsol_answer.h"
 
 namespace {
 
@@ -175,15 +176,6 @@ struct CAnswer {
     std::string detail;
 };
 
-// The value of an exact common-fraction text ("-406659/875", "5", or with all the digits of a
-// value beyond 64 bits), near enough to compare with glpsol's 15 digits.
-long double ApproximateValue(const std::string& text) {
-    const std::size_t slash = text.find('/');
-    const long double num = std::strtold(text.substr(0, slash).c_str(), nullptr);
-    if (slash == std::string::npos) return num;
-    return num / std::strtold(text.substr(slash + 1).c_str(), nullptr);
-}
-
 CAnswer SolveWithEngine(const CRandomProblem& random) {
     CTypedProblem problem = random.Typed();
     CProblemStore store;
@@ -212,9 +204,6 @@ CAnswer SolveWithEngine(const CRandomProblem& random) {
     return answer;
 }
 
-// glpsol --exact writes its basic solution with -w: "s bas ROWS COLS PRIM DUAL OBJ", where PRIM
-// and DUAL are f (feasible), i (infeasible), n (no feasible solution) or u (undefined), and OBJ is
-// printed with 15 significant digits.
 CAnswer SolveWithGlpsol(const CRandomProblem& random, const std::filesystem::path& dir) {
     const auto lp = dir / "problem.lp";
     const auto sol = dir / "problem.sol";
@@ -224,22 +213,15 @@ CAnswer SolveWithGlpsol(const CRandomProblem& random, const std::filesystem::pat
         RunProgram("glpsol", {"--lp", lp.string(), "--exact", "-w", sol.string()});
     CAnswer answer;
     std::ifstream in(sol);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("s bas ", 0) != 0) continue;
-        std::istringstream words(line.substr(6));
-        int rows = 0, cols = 0;
-        std::string prim, dual;
-        long double value = 0;
-        words >> rows >> cols >> prim >> dual >> value;
-        answer.value = value;
-        if (prim == "f" && dual == "f")
+    if (const std::optional<CGlpsolBasic> basic = ReadBasicSolution(in)) {
+        answer.value = basic->value;
+        if (basic->prim == "f" && basic->dual == "f")
             answer.status = CStatus::Optimal;
-        else if (prim == "f" && dual == "n")
+        else if (basic->prim == "f" && basic->dual == "n")
             answer.status = CStatus::Unbounded;
-        else if (prim == "n" || prim == "i")
+        else if (basic->prim == "n" || basic->prim == "i")
             answer.status = CStatus::Infeasible;
-        answer.detail = line;
+        answer.detail = basic->line;
     }
     if (answer.detail.empty())
         answer.detail = "no solution file; glpsol said: " + run.m_strOut + run.m_strErr;
