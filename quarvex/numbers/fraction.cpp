@@ -226,6 +226,19 @@ std::string MpzText(mpz_srcptr z) {
 
 bool IsLargeValue(const CFraction& f) { return CFractionAccess::Large(f) != nullptr; }
 
+// The improper form of an integer form or of an improper value in the fields, without the
+// 128-bit path; false for mixed forms and large values.
+inline bool SimpleImproper(const CFraction& f, std::int64_t& num, std::int64_t& den) {
+    if (f.m_nNum == 0 && f.m_nDen == 0) {  // integer form (a large value's numerator is its sign)
+        num = f.m_nWhole;
+        den = 1;
+        return true;
+    }
+    num = f.m_nNum;
+    den = f.m_nDen;
+    return f.m_nWhole == 0 && !IsLargeValue(f);
+}
+
 bool IsZeroTriple(const CFraction& f) { return f.m_nWhole == 0 && f.m_nNum == 0 && f.m_nDen == 0; }
 
 // An improper operand of the arithmetic must have a denominator; N/0 is not a number.
@@ -246,9 +259,11 @@ CFraction Canonical(Int128 num, Int128 den) {
         den = -den;
     }
     if (FitsInt64(num) && den <= kInt64Max) {
-        // Usual case: everything fits 64 bits already; 64-bit division is far cheaper.
+        // Usual case: everything fits 64 bits already; 64-bit division is far cheaper. Integers
+        // and unit numerators, the commonest entries of a table, need no gcd at all.
         auto n = static_cast<std::int64_t>(num);
         auto d = static_cast<std::int64_t>(den);
+        if (d == 1 || n == 1 || n == -1) return CFraction(0, n, d);
         const auto g =
             static_cast<std::int64_t>(Gcd64(Magnitude64(n), static_cast<std::uint64_t>(d)));
         if (g != 1) {  // g <= d < 2^63
@@ -308,6 +323,14 @@ int CompareWide(Wide a, Wide b) {
 }
 
 int Compare(const CFraction& a, const CFraction& b) {
+    // Integer forms and improper ones with positive denominators (every canonical value): one
+    // cross product each.
+    std::int64_t an, ad, bn, bd;
+    if (SimpleImproper(a, an, ad) && SimpleImproper(b, bn, bd) && ad > 0 && bd > 0) {
+        const Int128 p = Int128(an) * bd;
+        const Int128 q = Int128(bn) * ad;
+        return p < q ? -1 : (p > q ? 1 : 0);
+    }
     if (IsLargeValue(a) || IsLargeValue(b)) {
         const CRationalView x(a);
         const CRationalView y(b);
@@ -499,6 +522,8 @@ bool CFraction::operator>=(const CFraction& b) const { return Compare(*this, b) 
 bool CFraction::operator<(const CFraction& b) const { return Compare(*this, b) < 0; }
 
 bool CFraction::operator==(const CFraction& b) const {
+    std::int64_t an, ad, bn, bd;
+    if (SimpleImproper(*this, an, ad) && SimpleImproper(b, bn, bd)) return an == bn && ad == bd;
     if (!IsLarge() && !b.IsLarge()) {
         const Wide wa = ImproperWide(*this);
         const Wide wb = ImproperWide(b);

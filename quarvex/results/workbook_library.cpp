@@ -50,7 +50,7 @@ const char* WorkbookLibraryFault() {
 }
 
 // One forwarder per function of the library that the writer calls; `fallback` is returned when
-// the library (or the function in it) is missing, which only workbook_new can meet in practice:
+// the library (or the function in it) is missing, which only workbook_new and workbook_new_opt can meet in practice:
 // every other call needs the workbook it returns.
 #define LP_FORWARD(result, name, params, args, fallback)             \
     extern "C" result name params {                                  \
@@ -60,6 +60,8 @@ const char* WorkbookLibraryFault() {
     }
 
 LP_FORWARD(lxw_workbook*, workbook_new, (const char* filename), (filename), nullptr)
+LP_FORWARD(lxw_workbook*, workbook_new_opt, (const char* filename, lxw_workbook_options* options),
+           (filename, options), nullptr)
 LP_FORWARD(lxw_worksheet*, workbook_add_worksheet, (lxw_workbook * workbook, const char* sheetname),
            (workbook, sheetname), nullptr)
 LP_FORWARD(lxw_format*, workbook_add_format, (lxw_workbook * workbook), (workbook), nullptr)
