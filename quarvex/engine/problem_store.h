@@ -144,7 +144,8 @@ public:
     void NegateForMin();
 
 private:
-    bool IsUnitColumn(int k, int row) const;
+    // The row 1..m that column k is a unit column of (1 there, 0 in every other row), or 0.
+    int UnitRow(int k) const;
 };
 
 // The text of the refusal of a problem that does not fit the table.

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -115,7 +116,12 @@ std::optional<std::string> Convert(const char* from, const char* to, std::string
     return output;
 }
 
-bool IsValidUtf8(std::string_view bytes) { return Convert("UTF-8", "UTF-32LE", bytes).has_value(); }
+// Pure ASCII is valid UTF-8 without asking iconv, which would load a converter module first.
+bool IsValidUtf8(std::string_view bytes) {
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(),
+                                   [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+    return ascii || Convert("UTF-8", "UTF-32LE", bytes).has_value();
+}
 
 bool HasHighBytes(std::string_view bytes) {
     for (char ch : bytes)

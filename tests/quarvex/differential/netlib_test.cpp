@@ -54,7 +54,9 @@ TEST(Netlib, EveryInstanceSolvesToItsOptimum) {
         EXPECT_LE(std::fabs(value - expected),
                   1e-10L * std::max<long double>(1, std::fabs(expected)))
             << name << ": " << minimum.ToString() << " against glpsol's " << expected;
-        if (name == "afiro") EXPECT_EQ(minimum.ToString(), "-406659/875");
+        if (name == "afiro") {
+            EXPECT_EQ(minimum.ToString(), "-406659/875");
+        }
         ++instances;
     }
     EXPECT_EQ(instances, 7);
