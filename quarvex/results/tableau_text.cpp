@@ -32,6 +32,8 @@ void IndexParts(const CProblemStore& store, int c, CFraction& mPart, CFraction& 
     CFraction p;
     CFraction q;
     for (int i = 1; i <= store.m_nEquations; ++i) {
+        // A zero entry adds nothing (every sum below is canonical, so skipping it changes no field).
+        if (IsZero(store.m_table[i][c])) continue;
         const int v = store.m_basis[Index(i)];
         if (store.IsArtificial(v))
             p = p - store.m_table[i][c];
