@@ -541,19 +541,28 @@ bool CFraction::operator==(const CFraction& b) const {
            mpz_cmp(mpq_denref(large.m_pLarge->value), mpq_denref(other.q)) == 0;
 }
 
-std::string CFraction::Int64ToText(std::int64_t value) {
+namespace {
+
+// Writes the decimal digits of v, with a minus when negative, at `out`; returns the end. At most
+// 20 characters.
+char* WriteInt64(char* out, std::int64_t value) {
     std::uint64_t magnitude = Magnitude64(value);  // INT64_MIN has no positive int64
-    char digits[24];
+    char digits[20];
     std::size_t n = 0;
     do {
         digits[n++] = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude != 0);
-    std::string text;
-    text.reserve(n + 1);
-    if (value < 0) text.push_back('-');
-    while (n > 0) text.push_back(digits[--n]);
-    return text;
+    if (value < 0) *out++ = '-';
+    while (n > 0) *out++ = digits[--n];
+    return out;
+}
+
+}  // namespace
+
+std::string CFraction::Int64ToText(std::int64_t value) {
+    char text[24];
+    return std::string(text, WriteInt64(text, value));
 }
 
 std::string CFraction::ToString() const {
@@ -563,12 +572,25 @@ std::string CFraction::ToString() const {
             text += "/" + MpzText(mpq_denref(m_pLarge->value));
         return text;
     }
-    if (m_nNum == 0) return Int64ToText(m_nWhole);
-    if (m_nWhole == 0) {
-        if (m_nDen == 1) return Int64ToText(m_nNum);
-        return Int64ToText(m_nNum) + "/" + Int64ToText(m_nDen);
+    // One buffer for the whole text: three numbers and two separators at most.
+    char text[72];
+    char* end = text;
+    if (m_nNum == 0) {
+        end = WriteInt64(end, m_nWhole);
+    } else if (m_nWhole == 0) {
+        end = WriteInt64(end, m_nNum);
+        if (m_nDen != 1) {
+            *end++ = '/';
+            end = WriteInt64(end, m_nDen);
+        }
+    } else {
+        end = WriteInt64(end, m_nWhole);
+        *end++ = ' ';
+        end = WriteInt64(end, m_nNum);
+        *end++ = '/';
+        end = WriteInt64(end, m_nDen);
     }
-    return Int64ToText(m_nWhole) + " " + Int64ToText(m_nNum) + "/" + Int64ToText(m_nDen);
+    return std::string(text, end);
 }
 
 // Thousandths by integer arithmetic: t = |num|·1000 div |den|, one more when twice the remainder
