@@ -78,9 +78,8 @@ void Pivot(CProblemStore& store, int k, int r) {
     for (int i : rows) {
         CFraction factor = (kMinusOne * store.m_table[i][k + 1]) / key;
         for (int c : columns) {
-            CFraction entry = store.m_table[i][c];
-            CFraction product = keyRow[static_cast<std::size_t>(c - 1)] * factor;
-            changed.push_back(entry + product);
+            changed.push_back(
+                MultiplyAdd(store.m_table[i][c], keyRow[static_cast<std::size_t>(c - 1)], factor));
         }
     }
     for (int c = 1; c <= width; ++c)

@@ -617,3 +617,24 @@ std::string CFraction::ToDecimalString() {
     if (2 * (scaled % den) >= den) ++thousandths;
     return ThousandthsText((m_nNum < 0) != (m_nDen < 0), UInt128Text(thousandths));
 }
+
+namespace {
+
+int Bits(std::int64_t v) { return v == 0 ? 0 : 64 - __builtin_clzll(Magnitude64(v)); }
+
+}  // namespace
+
+// When every term is small, a·(b.d·c.d) + (b.n·c.n)·a.d over a.d·b.d·c.d fits 64 bits and one
+// reduction gives the canonical result, which is unique, so it is the one the two operators give.
+CFraction MultiplyAdd(const CFraction& a, const CFraction& b, const CFraction& c) {
+    std::int64_t an, ad, bn, bd, cn, cd;
+    if (SimpleImproper(a, an, ad) && SimpleImproper(b, bn, bd) && SimpleImproper(c, cn, cd) &&
+        ad > 0 && bd > 0 && cd > 0 && an != 0 && bn != 0 && cn != 0 && !IsZeroTriple(a) &&
+        Bits(an) + Bits(bd) + Bits(cd) <= 61 && Bits(bn) + Bits(cn) + Bits(ad) <= 61 &&
+        Bits(ad) + Bits(bd) + Bits(cd) <= 62) {
+        const std::int64_t den = ad * bd * cd;
+        const std::int64_t num = an * (bd * cd) + bn * cn * ad;
+        return Canonical(num, den);
+    }
+    return a + b * c;
+}

@@ -138,3 +138,8 @@ private:
 
     CLargeRational* m_pLarge = nullptr;
 };
+
+// a + b·c: the value and stored form that a + b * c with the operators gives, with one reduction
+// instead of two where every term is small (the inner loop of a simplex step). Operands are not
+// changed.
+CFraction MultiplyAdd(const CFraction& a, const CFraction& b, const CFraction& c);

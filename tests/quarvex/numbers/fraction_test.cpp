@@ -585,4 +585,41 @@ TEST(FractionArithmetic, RandomWideValuesAreExact) {
     EXPECT_GT(large, 10000);
 }
 
+// The step's fused a + b·c gives field for field what the two operators give: zero shortcuts,
+// unnormalised and integer forms, values near the 64-bit edge and large ones alike.
+TEST(FractionArithmetic, MultiplyAddIsTheTwoOperators) {
+    std::mt19937_64 rng(4242);
+    const std::vector<CFraction> fixed = {CFraction(),
+                                          CFraction(0),
+                                          Q(0, 7),
+                                          CFraction(5),
+                                          Q(3, -4),
+                                          Q(6, 8),
+                                          CFraction(-3, 1, 2),
+                                          Q(1, kMax),
+                                          CFraction(kMax),
+                                          CFraction(kMin),
+                                          Q(kMax, 3),
+                                          CFraction(kMax) * CFraction(kMax),
+                                          Q(1 << 20, 3),
+                                          Q(-(1 << 20) + 1, (1 << 20) + 7)};
+    auto draw = [&]() -> CFraction {
+        if (rng() % 3 == 0) return fixed[rng() % fixed.size()];
+        const int bits = static_cast<int>(rng() % 40) + 1;
+        const auto num = static_cast<std::int64_t>(rng() >> (64 - bits)) * ((rng() & 1) ? 1 : -1);
+        const auto den = static_cast<std::int64_t>(rng() >> (64 - bits)) + 1;
+        CFraction f(0, num, den);
+        f.Reduce();
+        return f;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const CFraction a = draw(), b = draw(), c = draw();
+        const CFraction fused = MultiplyAdd(a, b, c);
+        const CFraction plain = a + b * c;
+        ASSERT_EQ(Fields(fused), Fields(plain))
+            << "(" << a.ToString() << ") + (" << b.ToString() << ") * (" << c.ToString() << ")";
+        ASSERT_EQ(fused.ToString(), plain.ToString());
+    }
+}
+
 }  // namespace
