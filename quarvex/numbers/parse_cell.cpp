@@ -56,6 +56,18 @@ CFraction ParseFailure() { return CFraction(999, 999, 999); }
 bool IsParseFailure(const CFraction& value) { return value == ParseFailure(); }
 
 CFraction ParseCell(std::string text) {
+    // The commonest cell, a plain integer of at most nine digits ("0", "-3", "125"), is read
+    // directly; the general reading below gives the same (0, value, 1).
+    {
+        const std::size_t sign = !text.empty() && text[0] == '-' ? 1 : 0;
+        const std::size_t count = text.size() - sign;
+        if (count >= 1 && count <= 9) {
+            std::int64_t value = 0;
+            std::size_t i = sign;
+            for (; i < text.size() && IsDigit(text[i]); ++i) value = value * 10 + (text[i] - '0');
+            if (i == text.size()) return CFraction(0, sign ? -value : value, 1);
+        }
+    }
     const std::size_t first = text.find_first_not_of(kWhiteSpace);
     if (first == std::string::npos) return ParseFailure();
     const std::size_t last = text.find_last_not_of(kWhiteSpace);
