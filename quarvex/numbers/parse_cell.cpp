@@ -53,7 +53,13 @@ bool ReadPart(std::string_view piece, std::int64_t& value) {
 
 CFraction ParseFailure() { return CFraction(999, 999, 999); }
 
-bool IsParseFailure(const CFraction& value) { return value == ParseFailure(); }
+bool IsParseFailure(const CFraction& value) {
+    // A value in improper form equals the marker exactly when it holds the marker's improper
+    // numbers, 999000/999; every other form goes through the equality of the type.
+    if (value.m_nWhole == 0 && !value.IsLarge())
+        return value.m_nNum == 999000 && value.m_nDen == 999;
+    return value == ParseFailure();
+}
 
 CFraction ParseCell(std::string text) {
     // The commonest cell, a plain integer of at most nine digits ("0", "-3", "125"), is read
