@@ -66,6 +66,17 @@ struct OrderCase {
     int sign;  // of a - b
 };
 
+// Every comparison operator agrees with the sign of a - b, both ways round.
+void ExpectOrder(const std::vector<OrderCase>& cases) {
+    for (const OrderCase& c : cases) {
+        const std::string what = "(" + c.a.ToString() + ") vs (" + c.b.ToString() + ")";
+        EXPECT_EQ(c.a > c.b, c.sign > 0) << what << " >";
+        EXPECT_EQ(c.a >= c.b, c.sign >= 0) << what << " >=";
+        EXPECT_EQ(c.a < c.b, c.sign < 0) << what << " <";
+        EXPECT_EQ(c.b<c.a, c.sign> 0) << what << " reversed <";
+    }
+}
+
 struct ArithmeticCase {
     CFraction a;
     Op op;
@@ -205,13 +216,7 @@ TEST(FractionArithmetic, ValuesCrossSixtyFourBitsBothWays) {
         {Q(1, kMax) * half, CFraction(), 1},
         {Q(1, kMin) * one, Q(1, kMin), 0},  // -1/2^63 against the typed 1/INT64_MIN
     };
-    for (const OrderCase& c : order) {
-        const std::string what = "(" + c.a.ToString() + ") vs (" + c.b.ToString() + ")";
-        EXPECT_EQ(c.a > c.b, c.sign > 0) << what << " >";
-        EXPECT_EQ(c.a >= c.b, c.sign >= 0) << what << " >=";
-        EXPECT_EQ(c.a < c.b, c.sign < 0) << what << " <";
-        EXPECT_EQ(c.b<c.a, c.sign> 0) << what << " reversed <";
-    }
+    ExpectOrder(order);
     // Equality stays of the stored numbers: the large 2^63 equals the mixed form whose improper
     // numbers it is, not the typed 1/INT64_MIN whose denominator carries the minus.
     EXPECT_TRUE(max + one == CFraction(kMax, 1, 1));
@@ -411,13 +416,7 @@ TEST(FractionComparison, OrdersExactly) {
         {CFraction(kMin, 1, 2), CFraction(kMin), -1},
         {CFraction(kMin, kMax, kMax), Q(kMin, 1), -1},
     };
-    for (const OrderCase& c : cases) {
-        const std::string what = "(" + c.a.ToString() + ") vs (" + c.b.ToString() + ")";
-        EXPECT_EQ(c.a > c.b, c.sign > 0) << what << " >";
-        EXPECT_EQ(c.a >= c.b, c.sign >= 0) << what << " >=";
-        EXPECT_EQ(c.a < c.b, c.sign < 0) << what << " <";
-        EXPECT_EQ(c.b<c.a, c.sign> 0) << what << " reversed <";
-    }
+    ExpectOrder(cases);
 }
 
 TEST(FractionComparison, EqualityIsOfTheStoredNumbers) {
