@@ -185,6 +185,23 @@ TEST(QuarvexSolveJson, ValuesBeyond64BitsReachTheOptimum) {
     EXPECT_EQ(out["snapshots"], out["tableaux"].size());
 }
 
+// A Netlib instance whose values have dozens of digits: the box text, the log and the JSON
+// tableaux carry every digit.
+TEST(QuarvexSolveJson, LongValuesAreCarriedWhole) {
+    const CProgramRun run = Solve({"--json", "--press", "result",
+                                   std::string(LP_SOURCE_DIR) + "/tests/data/netlib/blend.txt"});
+    ASSERT_EQ(run.m_nStatus, 0) << run.m_strErr;
+    const json out = json::parse(run.m_strOut);
+    const std::string value =
+        "-10443121751772688244793857993479840235857/338928695466753487149843750000000000000";
+    const std::string text = out["messages"][0]["text"];
+    EXPECT_NE(text.find("f(x*)= " + value), std::string::npos) << text;
+    EXPECT_NE(out["log"].get<std::string>().find("f(x*)= " + value), std::string::npos);
+    // The table holds the maximisation form: F is the negated minimum.
+    const json& last = out["tableaux"].back();
+    EXPECT_EQ(last[last.size() - 1][1], value.substr(1));
+}
+
 TEST(QuarvexSolveJson, PressesRunInOrder) {
     // A step by hand, then "Авто" to the end; "Результат" after "Авто" is disabled and does nothing.
     const CProgramRun run =
