@@ -7,7 +7,10 @@
 #        (defaults: build, tests/data/netlib)
 # Both programs must reach the same optimum (to 1e-9 relative: glpsol reads the MPS numbers as
 # doubles, quarvex-solve reads the decimal texts exactly) before their times mean anything.
-# Measures with hyperfine when it is installed, otherwise with a timed loop of 20 runs each.
+# The two commands are timed in alternating rounds (ours, theirs, theirs, ours, ...), so that a load
+# that comes and goes on the machine falls on both alike: with hyperfine when it is installed,
+# otherwise with a timed loop; 5 rounds of 8 runs each by default (LP_COMPARE_ROUNDS,
+# LP_COMPARE_RUNS).
 # Prints one line per problem with both mean times and their ratio; the target is a ratio of at
 # most 1.0 on afiro and sc50b. Exits 1 when an optimum disagrees.
 set -euo pipefail
@@ -20,24 +23,42 @@ solve="$build/quarvex/cli/quarvex-solve"
 command -v glpsol >/dev/null || { echo "glpsol is missing (apt-get install glpk-utils)" >&2; exit 2; }
 [[ -d "$data" ]] || { echo "no folder $data" >&2; exit 2; }
 
-# Mean wall time of a command in milliseconds.
+rounds=${LP_COMPARE_ROUNDS:-5}
+runs=${LP_COMPARE_RUNS:-8}
+# Mean wall time of a command in milliseconds, over $runs runs.
 if command -v hyperfine >/dev/null; then
   json=$(mktemp)
   trap 'rm -f "$json"' EXIT
   mean_ms() {
-    hyperfine -N --warmup 3 --min-runs 20 --export-json "$json" "$*" >/dev/null 2>&1
-    grep -o '"mean": *[0-9.e+-]*' "$json" | head -n 1 | awk -F': *' '{printf "%.3f", $2 * 1000}'
+    hyperfine -N --warmup 1 --runs "$runs" --export-json "$json" "$*" >/dev/null 2>&1
+    grep -o '"mean": *[0-9.e+-]*' "$json" | head -n 1 | awk -F': *' '{printf "%.4f", $2 * 1000}'
   }
 else
   mean_ms() {
     local start end
     "$@" >/dev/null 2>&1 || true  # warm the caches
     start=$(date +%s%N)
-    for _ in $(seq 20); do "$@" >/dev/null 2>&1 || true; done
+    for _ in $(seq "$runs"); do "$@" >/dev/null 2>&1 || true; done
     end=$(date +%s%N)
-    awk -v ns=$((end - start)) 'BEGIN {printf "%.3f", ns / 20 / 1000000}'
+    awk -v ns=$((end - start)) -v n="$runs" 'BEGIN {printf "%.4f", ns / n / 1000000}'
   }
 fi
+
+# Means of both commands over the alternating rounds: sets mine and glpk.
+measure_pair() {
+  local sum_a=0 sum_b=0 a b r
+  for ((r = 0; r < rounds; ++r)); do
+    if ((r % 2 == 0)); then
+      a=$(mean_ms "${ours[@]}"); b=$(mean_ms "${theirs[@]}")
+    else
+      b=$(mean_ms "${theirs[@]}"); a=$(mean_ms "${ours[@]}")
+    fi
+    sum_a=$(awk -v s="$sum_a" -v x="$a" 'BEGIN {print s + x}')
+    sum_b=$(awk -v s="$sum_b" -v x="$b" 'BEGIN {print s + x}')
+  done
+  mine=$(awk -v s="$sum_a" -v n="$rounds" 'BEGIN {printf "%.3f", s / n}')
+  glpk=$(awk -v s="$sum_b" -v n="$rounds" 'BEGIN {printf "%.3f", s / n}')
+}
 
 # name, problem file, glpsol's input option and file
 problems=("dense_30x30|$here/dense_30x30.txt|--lp|$here/dense_30x30.lp")
@@ -61,8 +82,7 @@ for entry in "${problems[@]}"; do
     d = v - b; if (d < 0) d = -d; m = b < 0 ? -b : b; if (m < 1) m = 1
     print (d <= 1e-9 * m) ? "same" : "differs" }')
   [[ "$same" == same ]] || status=1
-  mine=$(mean_ms "${ours[@]}")
-  glpk=$(mean_ms "${theirs[@]}")
+  measure_pair
   ratio=$(awk -v a="$mine" -v b="$glpk" 'BEGIN {printf "%.2f", a / b}')
   printf '%-12s %11s ms %11s ms %8s %8s  %s (glpsol %s)\n' "$name" "$mine" "$glpk" "$ratio" "$same" \
     "${answer:-none}" "${reference:-none}"
