@@ -259,11 +259,9 @@ CFraction Canonical(Int128 num, Int128 den) {
         den = -den;
     }
     if (FitsInt64(num) && den <= kInt64Max) {
-        // Usual case: everything fits 64 bits already; 64-bit division is far cheaper. Integers
-        // and unit numerators, the commonest entries of a table, need no gcd at all.
+        // Usual case: everything fits 64 bits already; 64-bit division is far cheaper.
         auto n = static_cast<std::int64_t>(num);
         auto d = static_cast<std::int64_t>(den);
-        if (d == 1 || n == 1 || n == -1) return CFraction(0, n, d);
         const auto g =
             static_cast<std::int64_t>(Gcd64(Magnitude64(n), static_cast<std::uint64_t>(d)));
         if (g != 1) {  // g <= d < 2^63
