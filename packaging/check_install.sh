@@ -29,6 +29,7 @@ if has quarvex || has simplex; then
 fi
 if has quarvex || has quarvex-solve; then
   [[ $depends == *libxlsxwriter* ]] || fail "the package does not depend on libxlsxwriter"
+  [[ $depends == *libgmp* ]] || fail "the package does not depend on libgmp"
 fi
 
 root="$work/root"

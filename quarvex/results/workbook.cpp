@@ -1,5 +1,7 @@
 #include "quarvex/results/workbook.h"
 
+#include "quarvex/results/workbook_library.h"
+
 #include <xlsxwriter.h>
 
 #include "quarvex/problem/output_file.h"
@@ -215,7 +217,8 @@ CWorkbookResult WriteSnapshotsWorkbook(const std::string& path,
     lxw_workbook* workbook = workbook_new_opt(scratch.c_str(), &options);
     if (workbook == nullptr) {
         ::unlink(scratch.c_str());
-        return Refused(path, "out of memory.");
+        const char* missing = WorkbookLibraryFault();
+        return Refused(path, missing ? std::string(missing) + "." : "out of memory.");
     }
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
     lxw_format* titleFormat = workbook_add_format(workbook);
