@@ -19,11 +19,15 @@
 // LIST of --free gives the numbers of the variables marked "><" (the others are ">= 0"). The
 // captions of the primal's variables are left out, as they do not name the dual's variables.
 //
-// Exit status: 0 for any outcome of the run, 2 for refused input (message on standard error),
-// 1 for an internal fault.
+// Exit status: 0 for any outcome of the run, 2 for refused input (message on standard error; a key
+// element that "Вручную" refuses is refused input), 1 for an internal fault or for standard output
+// that could not be written.
 
+#include <unistd.h>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -64,7 +68,32 @@ constexpr const char* kHelp =
     "                   the others are \">= 0\"\n"
     "  --help, --version\n"
     "\n"
-    "Exit status: 0 for any outcome of the run, 2 for refused input, 1 for an internal fault.";
+    "Exit status: 0 for any outcome of the run, 2 for refused input, 1 for an internal fault\n"
+    "or for output that could not be written.";
+
+// Everything the program prints goes through Print, which keeps the reason of the first failed
+// write; CloseOutput then flushes and closes standard output, where a full disk or a closed
+// descriptor may only show, and turns a success into exit status 1 when any of it failed.
+std::optional<int> g_outputError;
+
+void Print(const std::string& text) {
+    if (g_outputError) return;
+    errno = 0;
+    std::cout << text << std::flush;
+    if (!std::cout) g_outputError = errno;
+}
+
+int CloseOutput(int status) {
+    if (!g_outputError) {
+        errno = 0;
+        if (std::fflush(stdout) != 0 || ::close(STDOUT_FILENO) != 0) g_outputError = errno;
+    }
+    if (!g_outputError) return status;
+    std::cerr << "quarvex-solve: cannot write the output"
+              << (*g_outputError != 0 ? std::string(": ") + std::strerror(*g_outputError) : "")
+              << '\n';
+    return status == 0 ? 1 : status;
+}
 
 // Input the program refuses: the message goes to standard error and the exit status is 2.
 struct Refused {
@@ -263,7 +292,7 @@ int RunDual(const Options& options) {
     problem.m_columnCaptions.clear();
     std::variant<std::string, CProblemFileFault> text = ProblemToFileText(problem);
     if (auto* fault = std::get_if<CProblemFileFault>(&text)) throw Refused{fault->m_strMessage};
-    std::cout << std::get<std::string>(text) << std::flush;
+    Print(std::get<std::string>(text));
     return 0;
 }
 
@@ -285,7 +314,16 @@ void PressButton(CResultsRun& run, const Press& press, CRunMessages& messages) {
             }
             raised = run.OnResult();
             break;
-        case PressKind::Manual: raised = run.OnManual(press.equation, press.variable); break;
+        case PressKind::Manual:
+            // A key element the window would refuse with its box is refused input here: the run
+            // would go on from a table the user did not ask for.
+            if (std::optional<std::string> refusal =
+                    run.ManualRefusal(press.equation, press.variable))
+                throw Refused{"--press manual:" + std::to_string(press.equation) + ":" +
+                              std::to_string(press.variable) + ": " + kInputFaultCaption + ": " +
+                              *refusal};
+            raised = run.OnManual(press.equation, press.variable);
+            break;
     }
     messages.insert(messages.end(), raised.begin(), raised.end());
 }
@@ -342,7 +380,7 @@ int RunSolve(const Options& options) {
         out["messages"] = boxes;
         out["outcome"] = OutcomeName(run.Outcome());
         out["snapshots"] = exported;
-        std::cout << out.dump() << '\n';
+        Print(out.dump() + '\n');
         return 0;
     }
 
@@ -358,20 +396,18 @@ int RunSolve(const Options& options) {
         text += "\n" + message.m_strCaption + "\n" + UnixLines(message.m_strText);
         if (text.back() != '\n') text += '\n';
     }
-    std::cout << text << std::flush;
+    Print(text);
     if (run.Outcome() == CRunOutcome::Open)
         std::cerr << "quarvex-solve: the run has not ended after these presses\n";
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     try {
         const Options options = ParseArguments(argc, argv);
         return options.dual ? RunDual(options) : RunSolve(options);
     } catch (const Answered& answered) {
-        std::cout << answered.text << '\n';
+        Print(answered.text + '\n');
         return 0;
     } catch (const Refused& refused) {
         std::cerr << "quarvex-solve: " << refused.message << '\n';
@@ -384,3 +420,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return CloseOutput(Run(argc, argv)); }

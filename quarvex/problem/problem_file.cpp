@@ -1,19 +1,16 @@
 #include "quarvex/problem/problem_file.h"
 
-#include <fcntl.h>
 #include <iconv.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "quarvex/numbers/parse_cell.h"
+#include "quarvex/problem/output_file.h"
 
 namespace {
 
@@ -233,10 +230,11 @@ std::variant<std::string, CProblemFileFault> Decode(std::string_view bytes) {
         return CProblemFileFault{"Файл слишком велик для файла задачи"};
     if (bytes.find('\0') != std::string_view::npos)
         return CProblemFileFault{"Это не текстовый файл задачи: в нём есть нулевые байты"};
+    // Editors may start a file with a UTF-8 byte-order mark: it is no part of the first word,
+    // whatever encoding the rest is in.
     static constexpr std::string_view kBom = "\xEF\xBB\xBF";
     std::string_view body = bytes;
-    if (body.substr(0, kBom.size()) == kBom && IsValidUtf8(body.substr(kBom.size())))
-        body.remove_prefix(kBom.size());
+    if (body.substr(0, kBom.size()) == kBom) body.remove_prefix(kBom.size());
     if (IsValidUtf8(body)) return std::string(body);
     std::size_t failedAt = 0;
     std::optional<std::string> text = Convert("CP1251", "UTF-8", body, &failedAt);
@@ -252,20 +250,6 @@ std::variant<std::string, CProblemFileFault> Decode(std::string_view bytes) {
 }
 
 std::string ErrnoText(int error) { return std::strerror(error); }
-
-// Writes all bytes; returns 0 or the errno of the failure.
-int WriteAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        done += static_cast<std::size_t>(written);
-    }
-    return 0;
-}
 
 }  // namespace
 
@@ -415,52 +399,23 @@ std::optional<CProblemFileFault> WriteProblemFile(const std::string& path,
         return CProblemFileFault{"Не удаётся записать файл " + shown + ": " + ErrnoText(error)};
     };
 
-    // Write beside the target and move the finished file over it; a link is followed so that the
-    // file it points to is the one replaced.
-    std::error_code ec;
-    std::filesystem::path target(path);
-    if (std::filesystem::is_symlink(target, ec)) {
-        std::filesystem::path resolved = std::filesystem::weakly_canonical(target, ec);
-        if (!ec) target = resolved;
+    const std::optional<COutputFileFault> failed = WriteOutputFile(path, bytes);
+    if (!failed) return std::nullopt;
+    switch (failed->m_kind) {
+        case COutputFileFault::Kind::Folder:
+            return CProblemFileFault{"Не удаётся записать файл " + shown + ": это папка"};
+        case COutputFileFault::Kind::ReadOnly:
+            return CProblemFileFault{"Файл " + shown +
+                                     " только для чтения: задача в него не записана"};
+        case COutputFileFault::Kind::FolderTakesNoFile:
+            return CProblemFileFault{
+                "Не удаётся записать файл " + shown +
+                ": в его папке нельзя создавать файлы, а переписывать файл на месте "
+                "небезопасно: при сбое пропали бы и старая, и новая задача. Файл оставлен как "
+                "был; сохраните задачу в другую папку"};
+        case COutputFileFault::Kind::System: break;
     }
-    struct stat old {};
-    const bool existed = ::stat(target.c_str(), &old) == 0;
-    if (existed && S_ISDIR(old.st_mode))
-        return CProblemFileFault{"Не удаётся записать файл " + shown + ": это папка"};
-    // A device or a pipe is written into, never replaced by a file; so is a file whose folder
-    // takes no new files.
-    auto writeInPlace = [&]() -> std::optional<CProblemFileFault> {
-        const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-        if (fd < 0) return fault(errno);
-        const int error = WriteAll(fd, bytes);
-        if (::close(fd) != 0 && error == 0) return fault(errno);
-        if (error != 0) return fault(error);
-        return std::nullopt;
-    };
-    if (existed && !S_ISREG(old.st_mode)) return writeInPlace();
-
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = target.string() + ".~" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) {
-        const int error = errno;
-        if (existed && (error == EACCES || error == EPERM)) return writeInPlace();
-        return fault(error);
-    }
-    int error = WriteAll(fd, bytes);
-    if (error == 0 && existed && ::fchmod(fd, old.st_mode & 07777) != 0) error = errno;
-    if (error == 0 && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
-    if (error != 0) {
-        ::unlink(temp.c_str());
-        return fault(error);
-    }
-    return std::nullopt;
+    return fault(failed->m_nError);
 }
 
 std::variant<CTypedProblem, CProblemFileFault> ReadProblemFile(const std::string& path,

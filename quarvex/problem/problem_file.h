@@ -55,8 +55,10 @@ std::variant<std::string, CProblemFileFault> ProblemToFileText(const CTypedProbl
 std::variant<CTypedProblem, CProblemFileFault> ProblemFromFileText(std::string_view bytes,
                                                                    const CTypedProblem& current);
 
-// Writes the file at `path`. The old file is replaced only once the new one is complete, so a
-// refused problem or a failed write leaves it as it was. Returns the fault, or nothing on success.
+// Writes the file at `path` as WriteOutputFile does: a link is followed, a device or a pipe is
+// written into, a regular file is replaced only once the new one is complete, and a read-only
+// file, a folder or a file in a folder that takes no new files is refused. A refused problem or a
+// failed write leaves an existing file as it was. Returns the fault, or nothing on success.
 std::optional<CProblemFileFault> WriteProblemFile(const std::string& path,
                                                   const CTypedProblem& problem);
 

@@ -263,20 +263,23 @@ CRunMessages CResultsRun::OnAuto() {
     return out;
 }
 
+std::optional<std::string> CResultsRun::ManualRefusal(int equation, int variable) const {
+    if (equation < 1 || equation > m_store.m_nEquations)
+        return "Номер уравнения должен быть от 1 до " + std::to_string(m_store.m_nEquations);
+    if (variable < 1 || variable > m_store.m_nColumns)
+        return "Номер переменной должен быть от 1 до " + std::to_string(m_store.m_nColumns);
+    if (IsZero(m_store.m_table[equation][variable + 1]))
+        return "Ключевой элемент (" + std::to_string(equation) + "," + std::to_string(variable) +
+               ") равен нулю: выберите другой элемент";
+    return std::nullopt;
+}
+
 CRunMessages CResultsRun::OnManual(int equation, int variable) {
     CRunMessages out;
-    auto refuse = [&out](std::string text) {
-        out.push_back({kInputFaultCaption, CMessageIcon::Exclamation, std::move(text)});
+    if (std::optional<std::string> refusal = ManualRefusal(equation, variable)) {
+        out.push_back({kInputFaultCaption, CMessageIcon::Exclamation, std::move(*refusal)});
         return out;
-    };
-    if (equation < 1 || equation > m_store.m_nEquations)
-        return refuse("Номер уравнения должен быть от 1 до " +
-                      std::to_string(m_store.m_nEquations));
-    if (variable < 1 || variable > m_store.m_nColumns)
-        return refuse("Номер переменной должен быть от 1 до " + std::to_string(m_store.m_nColumns));
-    if (IsZero(m_store.m_table[equation][variable + 1]))
-        return refuse("Ключевой элемент (" + std::to_string(equation) + "," +
-                      std::to_string(variable) + ") равен нулю: выберите другой элемент");
+    }
     ++m_nScrollLines;
     LogText(KeyElementLine(equation, variable));
     ScrollLog();

@@ -20,6 +20,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -76,6 +77,8 @@ public:
     // A row or variable out of range or a zero key element is refused with a message box, and
     // table, log and counters stay as they were. Runs no stopping test.
     CRunMessages OnManual(int equation, int variable);
+    // The text of the box with which "Вручную" refuses that key element, or nothing when it steps.
+    std::optional<std::string> ManualRefusal(int equation, int variable) const;
     // "Результат": every remaining step, then the end of the run; shows only the final table.
     // Does nothing while "Результат" is disabled.
     CRunMessages OnResult();

@@ -4,12 +4,21 @@
 
 #include <xlsxwriter.h>
 
+#include "quarvex/problem/output_file.h"
+
+#include <fcntl.h>
 #include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -98,19 +107,48 @@ CWorkbookResult Refused(const std::string& path, const std::string& reason) {
     return CWorkbookResult{false, "Cannot write the workbook " + path + ": " + reason};
 }
 
-// A name beside the target for the file being written, so that the target appears only complete.
-std::filesystem::path PartialName(const std::filesystem::path& target) {
-    for (int n = 0;; ++n) {
-        std::filesystem::path candidate = target;
-        candidate += ".partial-" + std::to_string(::getpid()) + "-" + std::to_string(n);
-        std::error_code ec;
-        if (!std::filesystem::exists(candidate, ec) && !ec) {
-            return candidate;
-        }
-        if (n > 1000) {
-            return candidate;
-        }
+// While it lives, standard error goes nowhere: the library prints its own line for a failure that
+// the caller reports in its own words.
+class CQuietStandardError {
+public:
+    CQuietStandardError() {
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (m_saved >= 0 && sink >= 0) ::dup2(sink, STDERR_FILENO);
+        if (sink >= 0) ::close(sink);
     }
+    ~CQuietStandardError() {
+        if (m_saved < 0) return;
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+    }
+    CQuietStandardError(const CQuietStandardError&) = delete;
+    CQuietStandardError& operator=(const CQuietStandardError&) = delete;
+
+private:
+    int m_saved = -1;
+};
+
+// The whole contents of a file, or nothing when it cannot be read.
+std::optional<std::string> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in.good() && !in.eof()) return std::nullopt;
+    return bytes;
+}
+
+std::string OutputFault(const COutputFileFault& fault) {
+    switch (fault.m_kind) {
+        case COutputFileFault::Kind::Folder: return "it is a folder.";
+        case COutputFileFault::Kind::ReadOnly: return "the file is read-only.";
+        case COutputFileFault::Kind::FolderTakesNoFile:
+            return "its folder takes no new files, and the file is not written over in place, "
+                   "where a failure would lose it.";
+        case COutputFileFault::Kind::System: break;
+    }
+    return std::string(std::strerror(fault.m_nError)) + ".";
 }
 
 }  // namespace
@@ -159,10 +197,26 @@ CWorkbookResult WriteSnapshotsWorkbook(const std::string& path,
         }
     }
 
-    const std::filesystem::path target(path);
-    const std::filesystem::path partial = PartialName(target);
-    lxw_workbook* workbook = workbook_new(partial.string().c_str());
+    // The library writes the workbook to a private file in the temporary folder, where it keeps
+    // its own working files as well; the finished bytes then go to the target as every output file
+    // of the program does.
+    std::error_code ec;
+    const std::filesystem::path tempFolder = std::filesystem::temp_directory_path(ec);
+    if (ec) return Refused(path, "there is no temporary folder: " + ec.message() + ".");
+    std::string scratch = (tempFolder / "quarvex-workbook-XXXXXX").string();
+    const int scratchFd = ::mkstemp(scratch.data());
+    if (scratchFd < 0)
+        return Refused(path, "cannot make a temporary file in " + tempFolder.string() + ": " +
+                                 std::strerror(errno) + ".");
+    ::close(scratchFd);
+    std::string tempFolderName = tempFolder.string();
+    lxw_workbook_options options{};
+    options.tmpdir = tempFolderName.data();
+
+    std::optional<CQuietStandardError> quiet(std::in_place);
+    lxw_workbook* workbook = workbook_new_opt(scratch.c_str(), &options);
     if (workbook == nullptr) {
+        ::unlink(scratch.c_str());
         const char* missing = WorkbookLibraryFault();
         return Refused(path, missing ? std::string(missing) + "." : "out of memory.");
     }
@@ -212,24 +266,27 @@ CWorkbookResult WriteSnapshotsWorkbook(const std::string& path,
     errno = 0;
     const lxw_error closeError = workbook_close(workbook);
     const int systemError = errno;
+    quiet.reset();
     if (error == LXW_NO_ERROR) {
         error = closeError;
     }
-    std::error_code ec;
     if (error != LXW_NO_ERROR) {
-        std::filesystem::remove(partial, ec);
-        // The library's own text for a file it cannot create only guesses at permissions; the
-        // system's reason is more telling.
-        if (error == LXW_ERROR_CREATING_XLSX_FILE && systemError != 0) {
+        ::unlink(scratch.c_str());
+        // For a file the library cannot create or write (a full disk), its own text only guesses
+        // at permissions or names its zip code; the system's reason is more telling.
+        const bool fileError =
+            error == LXW_ERROR_CREATING_XLSX_FILE || error == LXW_ERROR_CREATING_TMPFILE ||
+            error == LXW_ERROR_READING_TMPFILE || error == LXW_ERROR_ZIP_FILE_OPERATION ||
+            error == LXW_ERROR_ZIP_FILE_ADD || error == LXW_ERROR_ZIP_CLOSE;
+        if (fileError && systemError != 0) {
             return Refused(path, std::string(std::strerror(systemError)) + ".");
         }
         return Refused(path, Reason(error));
     }
-    std::filesystem::rename(partial, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(partial, ignored);
-        return Refused(path, ec.message() + ".");
-    }
+    const std::optional<std::string> bytes = ReadBytes(scratch);
+    ::unlink(scratch.c_str());
+    if (!bytes) return Refused(path, "the finished workbook cannot be read back.");
+    if (const std::optional<COutputFileFault> fault = WriteOutputFile(path, *bytes))
+        return Refused(path, OutputFault(*fault));
     return CWorkbookResult{true, {}};
 }

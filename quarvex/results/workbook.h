@@ -35,9 +35,12 @@ int SnapshotBlockFirstRow(int k, int m);
 // Width, in the spreadsheet's character units, that shows text in one line without clipping.
 double SpreadsheetTextWidth(const std::string& utf8);
 
-// Writes all snapshots into a new workbook at path, replacing a file of that name only when the
-// whole workbook has been written. Every snapshot must have m+2 rows of N+2 texts; a snapshot of
+// Writes all snapshots into a new workbook at path, treating what stands there as WriteOutputFile
+// does: a link is followed, a device or a pipe is written into, a regular file is replaced only
+// when the whole workbook has been written, and a folder, a read-only file or a file whose folder
+// takes no new files is refused. Every snapshot must have m+2 rows of N+2 texts; a snapshot of
 // another shape, sizes that do not fit a worksheet or a file that cannot be written are refused
-// with a message, and then no file is created or changed.
+// with a message, and then no file is created or changed. The library's own error lines are kept
+// off standard error: the message says what went wrong.
 CWorkbookResult WriteSnapshotsWorkbook(const std::string& path,
                                        const std::vector<CSnapshot>& snapshots, int m, int N);

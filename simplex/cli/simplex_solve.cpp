@@ -10,16 +10,22 @@
 // Prints the log lines, the status panel of each result window and its grid; --json prints
 //   {"log": [lines], "basic": {"panel": text, "grid": [[cells]]}, "optimal": {...} | null}.
 // Exit status: 0 for any outcome, 2 for refused input (message on standard error), 1 for an
-// internal fault.
+// internal fault or for standard output that could not be written.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <clocale>
 #include <cstdint>
-#include <fstream>
+#include <cstring>
 #include <iostream>
 #include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -37,6 +43,30 @@ using simplex::TTextGrid;
 
 constexpr const char* kUsage =
     "usage: simplex-solve [--json] (--example | --task | --random M N [--presses K] | FILE)";
+
+// Everything the program prints goes through Print, which keeps the reason of the first failed
+// write; CloseOutput then flushes and closes standard output, where a full disk or a closed
+// descriptor may only show, and turns a success into exit status 1 when any of it failed.
+std::optional<int> g_outputError;
+
+void Print(const std::string& text) {
+    if (g_outputError) return;
+    errno = 0;
+    std::cout << text << std::flush;
+    if (!std::cout) g_outputError = errno;
+}
+
+int CloseOutput(int status) {
+    if (!g_outputError) {
+        errno = 0;
+        if (std::fflush(stdout) != 0 || ::close(STDOUT_FILENO) != 0) g_outputError = errno;
+    }
+    if (!g_outputError) return status;
+    std::cerr << "simplex-solve: cannot write the output"
+              << (*g_outputError != 0 ? std::string(": ") + std::strerror(*g_outputError) : "")
+              << '\n';
+    return status == 0 ? 1 : status;
+}
 
 // Input the program refuses: the message goes to standard error and the exit status is 2.
 struct Refused {
@@ -64,15 +94,49 @@ std::int32_t ParseCount(const std::string& text, const char* what, std::int32_t 
     return static_cast<std::int32_t>(value);
 }
 
+// Longest problem file read: far more than the numbers of a 50 x 50 problem take, and small
+// enough that a device that never ends (/dev/zero) is refused at once.
+constexpr std::size_t kMaxFileBytes = 16u * 1024u * 1024u;
+
+// The bytes of an open file, or the refusal that says why they cannot be had.
+std::string ReadWhole(int fd, const std::string& shown) {
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) throw Refused{shown + " is a folder"};
+    std::string content;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throw Refused{"cannot read " + shown + ": " + std::strerror(errno)};
+        }
+        if (got == 0) break;
+        content.append(buffer, static_cast<std::size_t>(got));
+        if (content.size() > kMaxFileBytes)
+            throw Refused{shown + " is too large for a problem file (more than " +
+                          std::to_string(kMaxFileBytes / (1024 * 1024)) + " MiB)"};
+    }
+    // Editors may start a UTF-8 file with a byte-order mark; it is not part of the first number.
+    static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (content.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0)
+        content.erase(0, kByteOrderMark.size());
+    return content;
+}
+
 TDataTexts ReadProblemFile(const std::string& path) {
     std::string content;
     if (path == "-") {
-        content.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        content = ReadWhole(STDIN_FILENO, "standard input");
     } else {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) throw Refused{"cannot open '" + path + "'"};
-        content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) throw Refused{"cannot read '" + path + "'"};
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) throw Refused{"cannot open '" + path + "': " + std::strerror(errno)};
+        try {
+            content = ReadWhole(fd, "'" + path + "'");
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+        ::close(fd);
     }
     std::istringstream words(content);
     std::vector<std::string> tokens{std::istream_iterator<std::string>(words),
@@ -227,9 +291,8 @@ nlohmann::ordered_json WindowJson(const Window& window) {
     return {{"panel", window.panel}, {"grid", grid}};
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The program without the final check of its output.
+int SolveAndPrint(int argc, char** argv) {
     std::setlocale(LC_ALL, "");  // the user's locale decides the decimal separator, as in the form
     try {
         const Options options = ParseArguments(argc, argv);
@@ -240,20 +303,21 @@ int main(int argc, char** argv) {
             out["basic"] = WindowJson(run.basic);
             out["optimal"] =
                 run.optimal ? WindowJson(*run.optimal) : nlohmann::ordered_json(nullptr);
-            std::cout << out.dump() << '\n';
+            Print(out.dump() + '\n');
         } else {
-            for (const auto& line : run.log) std::cout << line << '\n';
-            std::cout << "\nОпорное решение\n" << run.basic.panel << '\n';
-            PrintGrid(std::cout, run.basic.grid);
+            std::ostringstream text;
+            for (const auto& line : run.log) text << line << '\n';
+            text << "\nОпорное решение\n" << run.basic.panel << '\n';
+            PrintGrid(text, run.basic.grid);
             if (run.optimal) {
-                std::cout << "\nОптимальное решение\n" << run.optimal->panel << '\n';
-                PrintGrid(std::cout, run.optimal->grid);
+                text << "\nОптимальное решение\n" << run.optimal->panel << '\n';
+                PrintGrid(text, run.optimal->grid);
             }
+            Print(text.str());
         }
-        std::cout.flush();
-        return std::cout ? 0 : 1;
+        return 0;
     } catch (const Answered& answer) {
-        std::cout << answer.text << '\n';
+        Print(answer.text + '\n');
         return 0;
     } catch (const Refused& refused) {
         std::cerr << "simplex-solve: " << refused.message << '\n';
@@ -269,3 +333,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return CloseOutput(SolveAndPrint(argc, argv)); }

@@ -211,12 +211,6 @@ TEST(QuarvexSolveJson, PressesRunInOrder) {
     EXPECT_EQ(out["outcome"], "unique");
     EXPECT_EQ(out["tableaux"].size(), 2u);
     EXPECT_NE(run.m_strErr.find("\"Результат\" is disabled"), std::string::npos) << run.m_strErr;
-    // A key element outside the table is refused in a message box and the run goes on.
-    const json refused =
-        SolveJson({"--press", "manual:3:1,manual:1:9,auto,auto", kExamples + "textbook_max.txt"});
-    EXPECT_EQ(refused["outcome"], "unique");
-    EXPECT_GE(refused["messages"].size(), 3u);
-    EXPECT_EQ(refused["tableaux"].size(), 2u);
     // Presses that end before the run does leave it open.
     const json open = SolveJson({"--press", "auto", kExamples + "artificial_start.txt"});
     EXPECT_EQ(open["outcome"], "open");
@@ -246,6 +240,8 @@ TEST(QuarvexSolveInput, RefusedInputExitsWithTwoAndSaysWhy) {
         std::string input;
         const char* message;  // part of standard error
     };
+    const std::string textbook = kExamples + "textbook_max.txt";
+    const char* equationRange = "Ошибка ввода: Номер уравнения должен быть от 1 до 2";
     std::string big = "99 1\r\n";
     for (int i = 0; i < 99; ++i) big += "1 <= 1 \r\n";
     big += "max\r\n1 \r\n";
@@ -273,6 +269,21 @@ TEST(QuarvexSolveInput, RefusedInputExitsWithTwoAndSaysWhy) {
         {"table too small", {"-"}, big, "Задача не помещается в симплекс-таблицу"},
         {"bad button", {"--press", "auto,jump", "-"}, "", "unknown button 'jump'"},
         {"bad key element", {"--press", "manual:1", "-"}, "", "manual:R:K"},
+        // A key element that "Вручную" refuses with its box, also after steps that went well.
+        {"equation 0", {"--press", "manual:0:0", textbook}, "", equationRange},
+        {"equation beyond the table", {"--press", "manual:999:1", textbook}, "", equationRange},
+        {"refused after a step",
+         {"--press", "manual:1:1,manual:3:1,auto", textbook},
+         "",
+         "--press manual:3:1: Ошибка ввода: Номер уравнения должен быть от 1 до 2"},
+        {"variable beyond the table",
+         {"--press", "manual:1:9", textbook},
+         "",
+         "Ошибка ввода: Номер переменной должен быть от 1 до 4"},
+        {"zero key element",
+         {"--press", "manual:1:4", textbook},
+         "",
+         "Ошибка ввода: Ключевой элемент (1,4) равен нулю"},
         {"empty press list", {"--press", "", "-"}, "", "--press needs at least one button"},
         {"press without list", {"--press"}, "", "--press needs a list of buttons"},
         {"free without dual", {"--free", "1", "-"}, "", "--free goes with --dual"},
@@ -284,7 +295,7 @@ TEST(QuarvexSolveInput, RefusedInputExitsWithTwoAndSaysWhy) {
         {"export into a missing folder",
          {"--xlsx", (dir / "no" / "out.xlsx").string(), "-"},
          "1 1 1 <= 4 max 1",
-         "--xlsx: "},
+         "--xlsx: Cannot write the workbook"},
     };
     for (const Case& c : cases) {
         const CProgramRun run = Solve(c.args, c.input);
@@ -293,9 +304,29 @@ TEST(QuarvexSolveInput, RefusedInputExitsWithTwoAndSaysWhy) {
         EXPECT_NE(run.m_strErr.find(c.message), std::string::npos)
             << c.name << ": " << run.m_strErr;
         EXPECT_NE(run.m_strErr.find("quarvex-solve: "), std::string::npos) << c.name;
+        EXPECT_EQ(run.m_strErr.find("[ERROR]"), std::string::npos)
+            << c.name << ": the workbook library's own line: " << run.m_strErr;
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "out.xlsx"));
     std::filesystem::remove_all(dir);
+}
+
+// Output that cannot be written is lost: every way of printing says so and fails, also when the
+// failure shows only as the buffered text is flushed at the end.
+TEST(QuarvexSolveOutput, StandardOutputThatCannotBeWrittenFailsWithAMessage) {
+    const std::string textbook = kExamples + "textbook_max.txt";
+    const std::vector<std::vector<std::string>> runs = {
+        {textbook},
+        {"--json", textbook},
+        {"--dual", kExamples + "dual_primal.txt"},
+        {"--help"},
+    };
+    for (const std::vector<std::string>& args : runs) {
+        const CProgramRun run = RunProgram(QUARVEX_SOLVE, args, "", "/dev/full");
+        EXPECT_EQ(run.m_nStatus, 1) << args[0] << ": " << run.m_strErr;
+        EXPECT_EQ(run.m_strErr, "quarvex-solve: cannot write the output: No space left on device\n")
+            << args[0];
+    }
 }
 
 TEST(QuarvexSolveOptions, HelpAndVersion) {

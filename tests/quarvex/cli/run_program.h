@@ -20,8 +20,10 @@ struct CProgramRun {
     std::string m_strErr;
 };
 
+// With outputPath, standard output goes to that file (a device such as /dev/full too) instead of
+// being collected.
 inline CProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                              const std::string& input = "") {
+                              const std::string& input = "", const std::string& outputPath = "") {
     std::signal(SIGPIPE, SIG_IGN);  // a program that exits without reading its input
     int in[2], out[2], err[2];
     if (::pipe(in) != 0 || ::pipe(out) != 0 || ::pipe(err) != 0)
@@ -30,7 +32,14 @@ inline CProgramRun RunProgram(const std::string& program, const std::vector<std:
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
         ::dup2(in[0], 0);
-        ::dup2(out[1], 1);
+        if (outputPath.empty()) {
+            ::dup2(out[1], 1);
+        } else {
+            const int fd = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd < 0) ::_exit(126);
+            ::dup2(fd, 1);
+            ::close(fd);
+        }
         ::dup2(err[1], 2);
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) ::close(fd);
         std::vector<char*> argv;

@@ -174,6 +174,21 @@ TEST(FileCommands, SaveChecksTheCellsAndAsksBeforeReplacing) {
         ASSERT_EQ(messages.size(), 4u);
         EXPECT_EQ(messages[3].caption, QStringLiteral("Сохранить как"));
         EXPECT_EQ(StateOf(e), before);
+        // A read-only file is refused, as other editors refuse it, even after "Yes" to replacing
+        // it and even for root, and it keeps its bytes.
+        const QString readOnly = dir.filePath(QStringLiteral("только чтение.txt"));
+        WriteAll(readOnly, "old contents");
+        QFile::setPermissions(
+            readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        script.File(readOnly).Message(kYes).Message();
+        wt::ClickMenu(e, CQuarvexDlg::ID_FILE_SAVE_AS);
+        const auto refused = script.Records(CModalRecord::Kind::Message);
+        ASSERT_EQ(refused.size(), 6u);
+        EXPECT_EQ(refused[5].caption, QStringLiteral("Сохранить как"));
+        EXPECT_EQ(refused[5].text, QStringLiteral("Файл «%1» только для чтения: задача в него не "
+                                                  "записана")
+                                       .arg(readOnly));
+        EXPECT_EQ(ReadAll(readOnly), QByteArray("old contents"));
         wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
     });
     EXPECT_EQ(script.Unscripted(), 0);

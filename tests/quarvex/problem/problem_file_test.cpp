@@ -199,8 +199,12 @@ TEST(ProblemFileRead, AcceptsUtf8AndBothLineEnds) {
     EXPECT_EQ(p.RhsHeader(), "Запас");
     EXPECT_EQ(Read("\xEF\xBB\xBF" + utf8).m_columnCaptions, p.m_columnCaptions)
         << "byte order mark";
-    CTypedProblem crlf =
-        Read("1 2\r\n1\t2  <=\r\n 3 \r\nmax\r\n4 5 \r\n\xD6\xE5\xED\xE0 \xC2\xE5\xF1 ");
+    const std::string cp1251 =
+        "1 2\r\n1\t2  <=\r\n 3 \r\nmax\r\n4 5 \r\n\xD6\xE5\xED\xE0 \xC2\xE5\xF1 ";
+    CTypedProblem crlf = Read(cp1251);
+    // An editor may put the mark before any text; it is never part of the first size.
+    EXPECT_EQ(Read("\xEF\xBB\xBF" + cp1251).m_columnCaptions, crlf.m_columnCaptions)
+        << "byte order mark before Windows-1251";
     EXPECT_EQ(crlf.m_matrix[1], p.m_matrix[1]);
     EXPECT_EQ(crlf.m_matrix[1], (std::vector<std::string>{"1", "2", "<=", "3"}));
     EXPECT_EQ(crlf.m_columnCaptions, (std::vector<std::string>{"Цена", "Вес"}));

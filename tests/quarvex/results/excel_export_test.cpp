@@ -1,6 +1,7 @@
 // The "Excel" button without the window: the names of the workbooks it makes, that it never
 // writes over an earlier export, and what the user is told when nothing opens or nothing is written.
 #include "quarvex/results/excel_export.h"
+#include "tests/support/full_disk.h"
 #include "xlsx_reader.h"
 
 #include <gtest/gtest.h>
@@ -122,4 +123,23 @@ TEST(ExcelExport, WorkbookThatCannotBeWrittenIsNotOpened) {
     EXPECT_NE(result.m_strMessage.find(result.m_strPath), std::string::npos) << result.m_strMessage;
     EXPECT_FALSE(fs::exists(missing));
     EXPECT_EQ(FileCount(folder), 0u);
+}
+
+// On a full disk the button says why, in the system's words, and leaves nothing behind; the
+// workbook library's own error line stays off standard error.
+TEST(ExcelExport, FullDiskIsReportedAndLeavesNothing) {
+    const CFullDisk disk(FreshFolder("full_disk") / "disk");
+    if (!disk.Mounted()) GTEST_SKIP() << "no small disk can be mounted here";
+    disk.Fill();
+    bool openCalled = false;
+    ::testing::internal::CaptureStderr();
+    const CExcelExport result =
+        ExportSnapshots(disk.Folder().string(), Time(2026, 12, 22, 14, 5, 33), kRun, 1, 1,
+                        [&openCalled](const std::string&) { return openCalled = true; });
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(result.m_result, CExcelExport::Result::NotWritten);
+    EXPECT_FALSE(openCalled);
+    EXPECT_EQ(result.m_strMessage,
+              "Cannot write the workbook " + result.m_strPath + ": No space left on device.");
+    EXPECT_EQ(FileCount(disk.Folder()), 1u) << "only the filler";
 }

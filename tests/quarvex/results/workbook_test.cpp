@@ -268,16 +268,24 @@ TEST(SnapshotsWorkbook, RefusedWritesChangeNothing) {
         const char* reasonPart;
     };
     const Case cases[] = {
-        {"folder missing", folder / "no such folder" / "run.xlsx", {Tableau24(0)}, 2, 4, ""},
-        {"path is a folder", folder, {Tableau24(0)}, 2, 4, ""},
+        {"folder missing",
+         folder / "no such folder" / "run.xlsx",
+         {Tableau24(0)},
+         2,
+         4,
+         "No such file or directory"},
+        {"path is a folder", folder, {Tableau24(0)}, 2, 4, "it is a folder"},
         {"row too short", existing, {Tableau24(0), shortRow}, 2, 4, "tableau 1"},
         {"row missing", existing, {missingRow}, 2, 4, "tableau 0"},
         {"wider than a sheet", existing, {wide}, 0, 16383, "worksheet"},
         {"negative size", existing, {}, -1, 4, "negative"},
     };
     for (const Case& c : cases) {
+        // The message says what went wrong; the library's own lines stay off standard error.
+        ::testing::internal::CaptureStderr();
         const CWorkbookResult result =
             WriteSnapshotsWorkbook(c.path.string(), c.snapshots, c.m, c.N);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.name;
         EXPECT_FALSE(result) << c.name;
         EXPECT_NE(result.m_strError.find(c.path.string()), std::string::npos)
             << c.name << ": " << result.m_strError;

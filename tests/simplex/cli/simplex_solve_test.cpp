@@ -1,6 +1,7 @@
 // simplex-solve as a user runs it: arguments, output, exit status.
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <cstdio>
@@ -43,16 +44,18 @@ std::string ReadAll(const std::filesystem::path& path) {
     return text.str();
 }
 
-// Runs the program with the given arguments (and environment prefix), capturing both streams.
-Result RunProgram(const std::string& args, const std::string& env = "LC_ALL=C") {
-    const auto out = TempDir() / "out.txt";
+// Runs the program with the given arguments (and environment prefix), capturing both streams;
+// standard output goes to `output` (a device such as /dev/full too) and is read back from it.
+Result RunProgram(const std::string& args, const std::string& env = "LC_ALL=C",
+                  const std::filesystem::path& output = TempDir() / "out.txt") {
+    const auto& out = output;
     const auto err = TempDir() / "err.txt";
     const std::string command = env + " '" + std::string(SIMPLEX_SOLVE) + "' " + args + " >'" +
                                 out.string() + "' 2>'" + err.string() + "'";
     const int raw = std::system(command.c_str());
     Result result;
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    result.out = ReadAll(out);
+    result.out = std::filesystem::is_regular_file(out) ? ReadAll(out) : "";
     result.err = ReadAll(err);
     return result;
 }
@@ -188,7 +191,12 @@ TEST(SimplexSolve, RefusedInputExitsWithTwoAndSaysWhy) {
         {"random size not a number", "--random 2 x", "not 'x'"},
         {"presses without random", "--example --presses 2", "--presses goes with --random"},
         {"zero presses", "--random 1 1 --presses 0", "K (presses)"},
-        {"missing file", "/nonexistent/problem.txt", "cannot open '/nonexistent/problem.txt'"},
+        {"missing file", "/nonexistent/problem.txt",
+         "cannot open '/nonexistent/problem.txt': No such file or directory"},
+        {"a folder", "'" + TempDir().string() + "'", "' is a folder"},
+        // Without a limit these read for ever.
+        {"endless device", "/dev/zero", "'/dev/zero' is too large for a problem file"},
+        {"endless standard input", "- < /dev/zero", "standard input is too large"},
         {"bad size", WriteFile("bad_size.txt", "0 2\n"), "m (equations)"},
         {"too few numbers", WriteFile("short.txt", "2 2\n1 2 3 4\n5 6\n7\n"),
          "8 numbers expected after m and n (4 of A, 2 of B, 2 of C), found 7"},
@@ -202,6 +210,45 @@ TEST(SimplexSolve, RefusedInputExitsWithTwoAndSaysWhy) {
         EXPECT_EQ(r.status, 2) << k.name;
         EXPECT_NE(r.err.find(k.message), std::string::npos) << k.name << ": " << r.err;
         EXPECT_EQ(r.out, "") << k.name;
+    }
+}
+
+TEST(SimplexSolve, UnreadableFileSaysWhy) {
+    // Root reads every file whatever its mode, so as root the program runs as the user nobody.
+    std::string env = "LC_ALL=C";
+    if (::geteuid() == 0) {
+        if (std::system("command -v setpriv >/dev/null") != 0)
+            GTEST_SKIP() << "root reads every file, and setpriv is not there to give root up";
+        env += " setpriv --reuid=65534 --regid=65534 --clear-groups";
+    }
+    const std::string file = WriteFile("unreadable.txt", "1 1\n2\n1\n1\n");
+    std::filesystem::permissions(TempDir() / "unreadable.txt", std::filesystem::perms::none);
+    const Result r = RunProgram(file, env);
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find("cannot open '" + (TempDir() / "unreadable.txt").string() +
+                         "': Permission denied"),
+              std::string::npos)
+        << r.err;
+}
+
+// Editors may put a UTF-8 byte-order mark before the first number.
+TEST(SimplexSolve, ByteOrderMarkIsSkipped) {
+    const Result plain = RunProgram("--json " + WriteFile("plain.txt", "1 1\n2\n1\n1\n"));
+    const Result marked = RunProgram("--json " + WriteFile("marked.txt",
+                                                           "\xEF\xBB\xBF"
+                                                           "1 1\n2\n1\n1\n"));
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(marked.status, 0) << marked.err;
+    EXPECT_EQ(marked.out, plain.out);
+}
+
+// Output that cannot be written is lost: the program says so and fails.
+TEST(SimplexSolve, StandardOutputThatCannotBeWrittenFailsWithAMessage) {
+    for (const char* args : {"--example", "--json --task", "--help"}) {
+        const Result r = RunProgram(args, "LC_ALL=C", "/dev/full");
+        EXPECT_EQ(r.status, 1) << args;
+        EXPECT_EQ(r.err, "simplex-solve: cannot write the output: No space left on device\n")
+            << args;
     }
 }
 
