@@ -163,6 +163,7 @@ CResultsRun::CChoice CResultsRun::ChooseAutomatic(int& k, int& r) {
 void CResultsRun::Step(int k, int r) {
     Pivot(m_store, k, r);
     m_bases.insert(BasisAfter(0, 0));
+    if (m_onTable) m_onTable(m_store);
 }
 
 CRunMessages CResultsRun::Open() {
@@ -170,6 +171,7 @@ CRunMessages CResultsRun::Open() {
     m_bases.insert(BasisAfter(0, 0));
     m_start = std::make_unique<CProblemStore>(m_store);
     const bool computed = Guard(out, [this] { m_store.ComputeIndexRow(); });
+    if (m_onTable) m_onTable(m_store);
     ShowTable();
     LogText(m_store.ShowAddedVariables());
     m_bExcelEnabled = computed && m_store.m_bExcelOutput;

@@ -111,6 +111,12 @@ public:
         m_onShow = std::move(listener);
     }
 
+    // Called with the store each time the table changes: at opening, once the index row is
+    // computed, and after every step, also the steps "Результат" takes without showing them.
+    void SetTableListener(std::function<void(const CProblemStore&)> listener) {
+        m_onTable = std::move(listener);
+    }
+
     const CProblemStore& Store() const { return m_store; }
 
 private:
@@ -150,4 +156,5 @@ private:
         m_start;  // the starting table, for the test of an empty set of plans
     std::set<std::vector<int>> m_bases;  // every basis the run has had, as sorted variable numbers
     std::function<void(const CSnapshot&)> m_onShow;
+    std::function<void(const CProblemStore&)> m_onTable;
 };
