@@ -69,6 +69,7 @@ CPlaneReading ReadPlaneProblem(const CTypedProblem& typed) {
     problem.m_bMax = !typed.IsMin();
     problem.m_strAxis1 = typed.VariableHeader(0);
     problem.m_strAxis2 = typed.VariableHeader(1);
+    problem.m_bDual = typed.m_bDual;
     reading.m_problem = std::move(problem);
     return reading;
 }

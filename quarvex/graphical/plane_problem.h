@@ -36,6 +36,8 @@ struct CPlaneProblem {
     // for a dual).
     std::string m_strAxis1 = "x1";
     std::string m_strAxis2 = "x2";
+    // The editor holds a dual problem: its plan is called y*.
+    bool m_bDual = false;
 };
 
 // The plane problem of a typed problem, or the refusal text: a problem that has not exactly two
