@@ -249,8 +249,8 @@ void CPlanePicture::FitData() {
         return e;
     };
     // Where the lines cross the axes: all of them for an empty set (nothing else shows where
-    // the constraints are), and those not far beyond the set otherwise.
-    const double near = m_set.m_bEmpty ? 1e300 : std::max(2 * extent(), 1.0);
+    // the constraints are), and those just beyond the set otherwise (the set stays large).
+    const double near = m_set.m_bEmpty ? 1e300 : 1.3 * extent();
     for (const CPlaneRow& row : m_problem.m_rows) {
         const double a1 = ToDouble(row.m_a1), a2 = ToDouble(row.m_a2), b = ToDouble(row.m_b);
         if (a1 != 0 && b / a1 >= 0 && b / a1 <= near) points.push_back({b / a1, 0});
@@ -373,6 +373,11 @@ void CPlanePicture::Paint(QPainter& painter, const QRectF& area) const {
     for (const CEntry& e : entries)
         legendWidth = std::max(legendWidth, smallMetrics.horizontalAdvance(e.text));
     legendWidth = std::min(legendWidth + sample + 18, area.width() * 0.36);
+    // A small picture is all plot: a legend of a few letters a line would tell nothing.
+    if (area.width() < 560) {
+        entries.clear();
+        legendWidth = 0;
+    }
     const QRectF legend(area.right() - pad - legendWidth, top, legendWidth,
                         area.bottom() - pad - top);
 
@@ -475,6 +480,15 @@ void CPlanePicture::Paint(QPainter& painter, const QRectF& area) const {
     for (const CPlanePoint& v : m_set.m_vertices) taken.push_back(view.Map(v));
     for (const CPathPoint& p : m_path) taken.push_back(view.Map(p.m_point));
     for (const CPlanePoint& v : m_optimum.m_vertices) taken.push_back(view.Map(v));
+    if (!m_set.m_bEmpty && !m_set.IsBounded()) {
+        for (const auto& [from, ray] :
+             {std::make_pair(m_set.m_vertices.front(), *m_set.m_firstRay),
+              std::make_pair(m_set.m_vertices.back(), *m_set.m_lastRay)}) {
+            const auto end = RayExit(ToDouble(from.m_x), ToDouble(from.m_y), ToDouble(ray.m_x),
+                                     ToDouble(ray.m_y), view);
+            taken.push_back(view.Map(end.first, end.second));
+        }
+    }
     const double r = smallMetrics.height() * 0.62;
     for (std::size_t i = 0; i < m_problem.m_rows.size(); ++i) {
         const CPlaneRow& row = m_problem.m_rows[i];
@@ -552,7 +566,7 @@ void CPlanePicture::Paint(QPainter& painter, const QRectF& area) const {
         const double g1 = m_problem.m_bMax ? c1 : -c1, g2 = m_problem.m_bMax ? c2 : -c2;
         QPointF d(g1 * view.Sx(), -g2 * view.Sy());
         d /= std::hypot(d.x(), d.y());
-        const double length = 56;
+        const double length = std::min(56.0, plot.width() * 0.12);
         QPointF from = view.Map(0, 0);
         if (!plot.adjusted(20, 20, -20, -20).contains(from + d * length)) from = plot.center();
         painter.setPen(QPen(Qt::black, 2.5));

@@ -17,7 +17,7 @@ CRelation RelationOf(const std::string& sign) {
     return CRelation::Equal;
 }
 
-// "3x1", "-x2", "1/2·x1" for the first term; later terms carry their sign as " + " or " - ".
+// "3x1", "-x2", "1/2·x1", "8·Столы" for the first term; later terms carry their sign as " + " or " - ".
 void AppendTerm(std::string& text, const CFraction& coefficient, const std::string& name,
                 int numberMode) {
     if (Same(coefficient, kZero)) return;
@@ -28,9 +28,13 @@ void AppendTerm(std::string& text, const CFraction& coefficient, const std::stri
     else
         text += negative ? " - " : " + ";
     if (!Same(size, kOne)) {
+        // "3x1", but "1/2·x1" and "8·Столы": a dot where the number and the name would run
+        // together.
         const std::string number = PlaneNumberText(size, numberMode);
         const bool whole = number.find_first_not_of("0123456789") == std::string::npos;
-        text += number + (whole ? "" : "·");
+        const bool shortName = name.size() >= 2 && (name[0] == 'x' || name[0] == 'y') &&
+                               name.find_first_not_of("0123456789", 1) == std::string::npos;
+        text += number + (whole && shortName ? "" : "·");
     }
     text += name;
 }

@@ -52,8 +52,8 @@ CPlaneReading ReadPlaneProblem(const CTypedProblem& typed);
 std::string PlaneNumberText(const CFraction& value, int numberMode);
 // "(3, 1)" or "(3.000, 1.000)".
 std::string PlanePointText(const CFraction& x, const CFraction& y, int numberMode);
-// "x1 + 3x2 <= 6" with the axis names, "≤", "≥" and "=" as relation signs; a coefficient that is
-// not whole is written "1/2·x1".
+// "x1 + 3x2 ≤ 6" with the axis names and "≤", "≥", "=" as relation signs; a dot stands between a
+// coefficient and a name that would run together: "1/2·x1", "8·Столы".
 std::string PlaneRowText(const CPlaneProblem& problem, const CPlaneRow& row, int numberMode);
 // "3x1 + 2x2 → max".
 std::string PlaneObjectiveText(const CPlaneProblem& problem, int numberMode);
