@@ -9,8 +9,8 @@
 #include <string_view>
 #include <variant>
 
-#include "quarvex/editor/problem_file.h"
-#include "quarvex/editor/typed_problem.h"
+#include "quarvex/problem/problem_file.h"
+#include "quarvex/problem/typed_problem.h"
 
 namespace {
 
@@ -28,9 +28,9 @@ bool SameProblem(const CTypedProblem& a, const CTypedProblem& b) {
 }
 
 void CheckShape(const CTypedProblem& p) {
-    Check(p.m_nEquations >= MIN_PROBLEM_SIZE && p.m_nEquations <= MAX_PROBLEM_SIZE,
+    Check(p.m_nEquations >= kMinProblemSize && p.m_nEquations <= kMaxProblemSize,
           "equations in range");
-    Check(p.m_nVariables >= MIN_PROBLEM_SIZE && p.m_nVariables <= MAX_PROBLEM_SIZE,
+    Check(p.m_nVariables >= kMinProblemSize && p.m_nVariables <= kMaxProblemSize,
           "variables in range");
     const auto rows = static_cast<std::size_t>(p.m_nEquations) + 1;
     const auto cols = static_cast<std::size_t>(p.m_nVariables);

@@ -12,10 +12,10 @@
 #include <string>
 #include <variant>
 
-#include "quarvex/editor/problem_file.h"
-#include "quarvex/editor/typed_problem.h"
-#include "quarvex/editor/validation.h"
 #include "quarvex/numbers/parse_cell.h"
+#include "quarvex/problem/problem_file.h"
+#include "quarvex/problem/typed_problem.h"
+#include "quarvex/problem/validation.h"
 
 namespace {
 

@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "quarvex/editor/typed_problem.h"
-#include "quarvex/editor/validation.h"
 #include "quarvex/engine/problem_store.h"
 #include "quarvex/engine/stopping_tests.h"
 #include "quarvex/numbers/fraction.h"
 #include "quarvex/numbers/parse_cell.h"
+#include "quarvex/problem/typed_problem.h"
+#include "quarvex/problem/validation.h"
 #include "quarvex/results/results_run.h"
 
 namespace {
@@ -93,7 +93,7 @@ std::string TypedSign(FuzzedDataProvider& in) {
 void CheckMessages(const CRunMessages& messages) {
     for (const CRunMessage& m : messages) {
         const std::string& c = m.m_strCaption;
-        Check(c == RESULT_CAPTION || c == FAILURE_CAPTION || c == INPUT_FAULT_CAPTION,
+        Check(c == kResultCaption || c == kFailureCaption || c == kInputFaultCaption,
               "a known caption");
         Check(!m.m_strText.empty(), "a message has a text");
     }
@@ -212,7 +212,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 const int before = run.Tableaux();
                 messages = run.OnManual(r, k);
                 if (run.Tableaux() != before ||
-                    (!messages.empty() && messages.back().m_strCaption != INPUT_FAULT_CAPTION))
+                    (!messages.empty() && messages.back().m_strCaption != kInputFaultCaption))
                     manualStep = true;
                 break;
             }

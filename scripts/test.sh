@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test, twice:
+# Installs what is missing, builds everything and runs every test, three times:
 #   build/       the ordinary build (what scripts/run.sh starts);
+#   build-core/  the cores and terminal programs alone, without Qt (-DLP_BUILD_GUI=OFF, no
+#                benchmarks): proves that nothing of the cores needs the toolkit;
 #   build-asan/  the same project with AddressSanitizer and UndefinedBehaviorSanitizer (benchmarks
 #                left out to save time); any sanitizer report fails the test that raised it.
 # Then each fuzz target runs for a few seconds on its committed corpus (scripts/fuzz.sh).
-# Both ctest summaries are printed; the script fails if any of the three stages fails, after all
+# Every ctest summary is printed; the script fails if any of the four stages fails, after all
 # of them have run.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -41,6 +43,7 @@ run_suite() {  # run_suite LABEL BUILD_DIR [cmake -D options...]
 }
 
 run_suite "plain build" "$root/build"
+run_suite "core build without Qt" "$root/build-core" -DLP_BUILD_GUI=OFF -DLP_BUILD_BENCHMARKS=OFF
 run_suite "sanitizer build" "$root/build-asan" -DLP_SANITIZE=ON -DLP_BUILD_BENCHMARKS=OFF
 
 echo "== fuzzing: each target for ${fuzz_seconds}s on its corpus"
@@ -54,4 +57,4 @@ if [[ ${#failed[@]} -gt 0 ]]; then
   echo "== FAILED: ${failed[*]}"
   exit 1
 fi
-echo "== all passed: plain build, sanitizer build, fuzzing ($SECONDS s)"
+echo "== all passed: plain build, core build without Qt, sanitizer build, fuzzing ($SECONDS s)"

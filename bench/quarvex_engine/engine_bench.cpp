@@ -6,9 +6,9 @@
 //                          relations, which the engine solves in 56 steps.
 #include <benchmark/benchmark.h>
 
-#include "quarvex/editor/problem_file.h"
 #include "quarvex/engine/key_element.h"
 #include "quarvex/engine/problem_store.h"
+#include "quarvex/problem/problem_file.h"
 #include "quarvex/results/results_run.h"
 
 namespace {
@@ -17,10 +17,10 @@ namespace {
 // entry a small fraction p/q with |p| <= 9 and q <= 5 (never zero in the key column).
 CProblemStore LargestTable() {
     CProblemStore store;
-    store.m_nEquations = MAX_TABLE_EQUATIONS;
+    store.m_nEquations = kMaxTableEquations;
     store.m_nVariables = 100;
-    store.m_nSlack = MAX_TABLE_VARIABLES - 100;
-    store.m_nColumns = MAX_TABLE_VARIABLES;
+    store.m_nSlack = kMaxTableVariables - 100;
+    store.m_nColumns = kMaxTableVariables;
     for (int r = 0; r <= store.m_nEquations + 1; ++r) {
         for (int c = 1; c <= store.m_nColumns + 1; ++c) {
             std::int64_t num = (r * 7 + c * 13) % 19 - 9;

@@ -3,9 +3,9 @@
 // tableau texts without a window, one "Авто" step shown, and the workbook of ten such tableaux.
 // The time from a press of "Вычислить" to the filled grid is measured from the editor, in
 // bench/quarvex_windows.
-#include "quarvex/editor/typed_problem.h"
 #include "quarvex/engine/problem_store.h"
 #include "quarvex/platform/modal.h"
+#include "quarvex/problem/typed_problem.h"
 #include "quarvex/results/results_dlg.h"
 #include "quarvex/results/results_run.h"
 #include "quarvex/results/workbook.h"

@@ -24,11 +24,11 @@
 #include <vector>
 
 #include "quarvex/cli/press_list.h"
-#include "quarvex/editor/problem_file.h"
-#include "quarvex/editor/validation.h"
 #include "quarvex/engine/problem_store.h"
 #include "quarvex/graphical/plane_path.h"
 #include "quarvex/graphical/plane_picture.h"
+#include "quarvex/problem/problem_file.h"
+#include "quarvex/problem/validation.h"
 #include "quarvex/results/results_run.h"
 
 namespace {
@@ -63,7 +63,7 @@ struct Failed {
 struct Options {
     bool decimal = false;
     std::optional<std::vector<CPress>> presses;
-    QSize size{PICTURE_DEFAULT_WIDTH, PICTURE_DEFAULT_HEIGHT};
+    QSize size{kPictureDefaultWidth, kPictureDefaultHeight};
     std::string file;
     std::string out;
 };
@@ -74,11 +74,10 @@ QSize ParseSize(const std::string& text) {
     if (x == std::string::npos || !ParseWholeInt(text.substr(0, x), w) ||
         !ParseWholeInt(text.substr(x + 1), h))
         throw Refused{"--size: '" + text + "' is not WxH with whole numbers W and H"};
-    if (w < PICTURE_MIN_WIDTH || h < PICTURE_MIN_HEIGHT || w > PICTURE_MAX_SIDE ||
-        h > PICTURE_MAX_SIDE)
-        throw Refused{"--size: " + text + " is outside " + std::to_string(PICTURE_MIN_WIDTH) + "x" +
-                      std::to_string(PICTURE_MIN_HEIGHT) + " .. " +
-                      std::to_string(PICTURE_MAX_SIDE) + "x" + std::to_string(PICTURE_MAX_SIDE)};
+    if (w < kPictureMinWidth || h < kPictureMinHeight || w > kPictureMaxSide || h > kPictureMaxSide)
+        throw Refused{"--size: " + text + " is outside " + std::to_string(kPictureMinWidth) + "x" +
+                      std::to_string(kPictureMinHeight) + " .. " + std::to_string(kPictureMaxSide) +
+                      "x" + std::to_string(kPictureMaxSide)};
     return {w, h};
 }
 
@@ -142,7 +141,7 @@ Options ParseArguments(int argc, char** argv) {
 CTypedProblem ReadProblem(const std::string& file) {
     std::variant<CTypedProblem, CProblemFileFault> read;
     if (file == "-") {
-        std::string bytes(MAX_PROBLEM_FILE_BYTES + 1, '\0');
+        std::string bytes(kMaxProblemFileBytes + 1, '\0');
         std::cin.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         if (std::cin.bad()) throw Refused{"cannot read standard input"};
         bytes.resize(static_cast<std::size_t>(std::cin.gcount()));
@@ -170,10 +169,10 @@ void Press(CResultsRun& run, const CPress& press) {
             break;
         case CPressKind::Manual: {
             const CRunMessages messages = run.OnManual(press.m_nEquation, press.m_nVariable);
-            if (!messages.empty() && messages.front().m_strCaption == INPUT_FAULT_CAPTION)
+            if (!messages.empty() && messages.front().m_strCaption == kInputFaultCaption)
                 throw Refused{"--press manual:" + std::to_string(press.m_nEquation) + ":" +
-                              std::to_string(press.m_nVariable) + ": " + INPUT_FAULT_CAPTION +
-                              ": " + messages.front().m_strText};
+                              std::to_string(press.m_nVariable) + ": " + kInputFaultCaption + ": " +
+                              messages.front().m_strText};
             break;
         }
     }
@@ -182,7 +181,7 @@ void Press(CResultsRun& run, const CPress& press) {
 int Run(const Options& options) {
     CTypedProblem typed = ReadProblem(options.file);
     if (const std::optional<CInputFault> fault = FindInputFault(typed))
-        throw Refused{std::string(INPUT_FAULT_CAPTION) + ": " + fault->m_strMessage};
+        throw Refused{std::string(kInputFaultCaption) + ": " + fault->m_strMessage};
     CPlaneReading reading = ReadPlaneProblem(typed);
     if (!reading.m_problem)
         throw Refused{reading.m_strRefusal + " (переменных: " + std::to_string(typed.m_nVariables) +

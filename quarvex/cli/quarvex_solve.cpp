@@ -34,11 +34,11 @@
 #include <nlohmann/json.hpp>
 
 #include "quarvex/cli/text_table.h"
-#include "quarvex/editor/dual.h"
-#include "quarvex/editor/problem_file.h"
-#include "quarvex/editor/typed_problem.h"
-#include "quarvex/editor/validation.h"
+#include "quarvex/engine/dual.h"
 #include "quarvex/engine/problem_store.h"
+#include "quarvex/problem/problem_file.h"
+#include "quarvex/problem/typed_problem.h"
+#include "quarvex/problem/validation.h"
 #include "quarvex/results/results_run.h"
 #include "quarvex/results/workbook.h"
 
@@ -211,7 +211,7 @@ CTypedProblem ReadProblem(const std::string& file) {
     std::variant<CTypedProblem, CProblemFileFault> read;
     if (file == "-") {
         // Read no more than the reader takes, and one byte over to tell it the file is too long.
-        std::string bytes(MAX_PROBLEM_FILE_BYTES + 1, '\0');
+        std::string bytes(kMaxProblemFileBytes + 1, '\0');
         std::cin.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         if (std::cin.bad()) throw Refused{"cannot read standard input"};
         bytes.resize(static_cast<std::size_t>(std::cin.gcount()));
@@ -225,7 +225,7 @@ CTypedProblem ReadProblem(const std::string& file) {
 
 void CheckInput(const CTypedProblem& problem) {
     if (std::optional<CInputFault> fault = FindInputFault(problem))
-        throw Refused{std::string(INPUT_FAULT_CAPTION) + ": " + fault->m_strMessage};
+        throw Refused{std::string(kInputFaultCaption) + ": " + fault->m_strMessage};
 }
 
 // Line ends of the log and the message texts as a terminal wants them.
@@ -245,14 +245,14 @@ std::string UnixLines(const std::string& text) {
 int RunDual(const Options& options) {
     CTypedProblem problem = ReadProblem(options.file);
     CheckInput(problem);
-    problem.m_nVarSign.fill(VAR_SIGN_NONNEGATIVE);
+    problem.m_nVarSign.fill(kVarSignNonnegative);
     if (options.freeList) {
         for (const std::string& item : SplitCommas(*options.freeList)) {
             const std::optional<int> k = WholeNumber(item);
             if (!k || *k < 1 || *k > problem.m_nVariables)
                 throw Refused{"--free: '" + item + "' is not the number of a variable (1.." +
                               std::to_string(problem.m_nVariables) + ")"};
-            problem.m_nVarSign[static_cast<std::size_t>(*k)] = VAR_SIGN_FREE;
+            problem.m_nVarSign[static_cast<std::size_t>(*k)] = kVarSignFree;
         }
     }
     CProblemStore store;

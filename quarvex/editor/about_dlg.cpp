@@ -21,9 +21,9 @@ CDialogTemplate AboutTemplate() {
          QStringLiteral("Учебная программа: М-метод\nв точных дробях, шаг за шагом"), 39, 25, 170,
          23, kWordWrap},
         {kOk, ControlKind::PushButton, QStringLiteral("OK"), 178, 7, 50, 14, kDefault},
-        {CAboutDlg::IDC_WEB, ControlKind::Custom, QString::fromUtf8(CAboutDlg::WEB_ADDRESS), 39, 49,
+        {CAboutDlg::IDC_WEB, ControlKind::Custom, QString::fromUtf8(CAboutDlg::kWebAddress), 39, 49,
          95, 11, kNoStyle, MakeLink},
-        {CAboutDlg::IDC_MAIL, ControlKind::Custom, QString::fromUtf8(CAboutDlg::MAIL_ADDRESS), 137,
+        {CAboutDlg::IDC_MAIL, ControlKind::Custom, QString::fromUtf8(CAboutDlg::kMailAddress), 137,
          50, 62, 8, kNoStyle, MakeLink},
     };
     return t;
@@ -42,6 +42,6 @@ void CAboutDlg::DoDataExchange(CDataExchange* dx) {
 
 bool CAboutDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    m_linkMail->SetURL(QStringLiteral("mailto:") + QString::fromUtf8(MAIL_ADDRESS));
+    m_linkMail->SetURL(QStringLiteral("mailto:") + QString::fromUtf8(kMailAddress));
     return true;
 }

@@ -13,8 +13,8 @@ public:
     static constexpr int IDC_MAIL = 1033;
 
     // The addresses the links open.
-    static constexpr const char* WEB_ADDRESS = "www.example.org/quarvex";
-    static constexpr const char* MAIL_ADDRESS = "quarvex@example.org";
+    static constexpr const char* kWebAddress = "www.example.org/quarvex";
+    static constexpr const char* kMailAddress = "quarvex@example.org";
 
     explicit CAboutDlg(QWidget* parent = nullptr);
 

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "quarvex/editor/quarvex_dlg.h"
-#include "quarvex/editor/validation.h"
 #include "quarvex/platform/grid_ctrl.h"
+#include "quarvex/problem/validation.h"
 
 using namespace platform;
 
@@ -51,8 +51,8 @@ bool CBoundsDlg::OnInitDialog() {
     grid.SetRowCount(n);
     grid.SetColumnWidth(0, 20);
     grid.ExpandColumnsToFit(true);
-    const QStringList options = {QString::fromUtf8(BOUND_NONNEGATIVE),
-                                 QString::fromUtf8(BOUND_FREE)};
+    const QStringList options = {QString::fromUtf8(kBoundNonnegative),
+                                 QString::fromUtf8(kBoundFree)};
     for (int r = 0; r < n; ++r) {
         QString name;
         if (problem.m_bDual)
@@ -63,7 +63,7 @@ bool CBoundsDlg::OnInitDialog() {
             name = QStringLiteral("x%1").arg(r + 1);
         grid.SetItemText(r, 0, name);
         grid.SetCellCombo(r, 1, options, CGridCtrl::kDropDown);
-        grid.SetItemText(r, 1, QString::fromUtf8(BOUND_NONNEGATIVE));
+        grid.SetItemText(r, 1, QString::fromUtf8(kBoundNonnegative));
     }
     return true;
 }
@@ -72,15 +72,15 @@ void CBoundsDlg::OnOK() {
     CQuarvexDlg* editor = FindOwner<CQuarvexDlg>();
     const int n = editor != nullptr ? editor->Problem().m_nVariables : m_gridBounds->GetRowCount();
     // Read every row before storing any, so that a refused entry leaves the signs as they were.
-    std::array<int, MAX_PROBLEM_SIZE + 1> signs{};
+    std::array<int, kMaxProblemSize + 1> signs{};
     for (int i = 1; i <= n; ++i) {
         const QString text = m_gridBounds->GetItemText(i - 1, 1);
-        if (text == QString::fromUtf8(BOUND_NONNEGATIVE)) {
-            signs[static_cast<std::size_t>(i)] = VAR_SIGN_NONNEGATIVE;
-        } else if (text == QString::fromUtf8(BOUND_FREE)) {
-            signs[static_cast<std::size_t>(i)] = VAR_SIGN_FREE;
+        if (text == QString::fromUtf8(kBoundNonnegative)) {
+            signs[static_cast<std::size_t>(i)] = kVarSignNonnegative;
+        } else if (text == QString::fromUtf8(kBoundFree)) {
+            signs[static_cast<std::size_t>(i)] = kVarSignFree;
         } else {
-            MessageBox(BoundMessage(i), QString::fromUtf8(INPUT_FAULT_CAPTION), kExclamation);
+            MessageBox(BoundMessage(i), QString::fromUtf8(kInputFaultCaption), kExclamation);
             m_gridBounds->SetFocusCell(i - 1, 1);
             return;
         }

@@ -10,8 +10,8 @@
 
 class CGridCtrl;
 
-inline constexpr const char* BOUND_NONNEGATIVE = ">= 0";
-inline constexpr const char* BOUND_FREE = "><";
+inline constexpr const char* kBoundNonnegative = ">= 0";
+inline constexpr const char* kBoundFree = "><";
 
 class CBoundsDlg : public CDialog {
 public:

@@ -3,13 +3,13 @@
 #include "quarvex/editor/about_dlg.h"
 #include "quarvex/editor/bounds_dlg.h"
 #include "quarvex/editor/captions_dlg.h"
-#include "quarvex/editor/dual.h"
-#include "quarvex/editor/problem_file.h"
 #include "quarvex/editor/settings_dlg.h"
 #include "quarvex/editor/size_dlg.h"
-#include "quarvex/editor/validation.h"
+#include "quarvex/engine/dual.h"
 #include "quarvex/platform/file_dialog.h"
 #include "quarvex/platform/grid_ctrl.h"
+#include "quarvex/problem/problem_file.h"
+#include "quarvex/problem/validation.h"
 #include "quarvex/results/results_dlg.h"
 
 using namespace platform;
@@ -199,7 +199,7 @@ bool CQuarvexDlg::ValidateInput() {
     ReadGrids();
     const std::optional<CInputFault> fault = FindInputFault(m_problem);
     if (!fault) return true;
-    MessageBox(ToQ(fault->m_strMessage), QString::fromUtf8(INPUT_FAULT_CAPTION), kExclamation);
+    MessageBox(ToQ(fault->m_strMessage), QString::fromUtf8(kInputFaultCaption), kExclamation);
     CGridCtrl* grid = fault->m_grid == CInputGrid::Matrix ? m_gridMatrix : m_gridFunction;
     grid->SetFocusCell(fault->m_nRow, fault->m_nCol);
     return false;
@@ -222,7 +222,7 @@ void CQuarvexDlg::OnMatrixSize() {
     ReadGrids();
     if (!m_problem.SetSize(dialog.m_nEqNumber, dialog.m_nVarNumber)) {
         // The dialog refuses such sizes already; keep the problem as it is all the same.
-        MessageBox(CSizeDlg::SizeRangeMessage(), QString::fromUtf8(INPUT_FAULT_CAPTION),
+        MessageBox(CSizeDlg::SizeRangeMessage(), QString::fromUtf8(kInputFaultCaption),
                    kExclamation);
         return;
     }
@@ -267,9 +267,9 @@ void CQuarvexDlg::OnMakeDual() {
 }
 
 void CQuarvexDlg::OnFileOpen() {
-    CFileDialog dialog(true, QString::fromUtf8(FILE_EXTENSION), QString(),
+    CFileDialog dialog(true, QString::fromUtf8(kFileExtension), QString(),
                        CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt,
-                       QString::fromUtf8(FILE_FILTER), this);
+                       QString::fromUtf8(kFileFilter), this);
     if (dialog.DoModal() != kOk) return;
     ReadGrids();
     auto read = ReadProblemFile(FromQ(dialog.GetPathName()), m_problem);
@@ -283,9 +283,9 @@ void CQuarvexDlg::OnFileOpen() {
 
 void CQuarvexDlg::OnFileSaveAs() {
     if (!ValidateInput()) return;
-    CFileDialog dialog(false, QString::fromUtf8(FILE_EXTENSION), QString(),
+    CFileDialog dialog(false, QString::fromUtf8(kFileExtension), QString(),
                        CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt,
-                       QString::fromUtf8(FILE_FILTER), this);
+                       QString::fromUtf8(kFileFilter), this);
     if (dialog.DoModal() != kOk) return;
     if (const auto fault = WriteProblemFile(FromQ(dialog.GetPathName()), m_problem))
         MessageBox(ToQ(fault->m_strMessage), dialog.Title(), MsgIcon::Warning);

@@ -19,10 +19,10 @@
 #include <functional>
 #include <memory>
 
-#include "quarvex/editor/typed_problem.h"
 #include "quarvex/engine/problem_store.h"
 #include "quarvex/platform/controls.h"
 #include "quarvex/platform/dialog.h"
+#include "quarvex/problem/typed_problem.h"
 
 class CGridCtrl;
 
@@ -47,8 +47,8 @@ public:
     static constexpr int ID_ABOUT = 32775;
 
     // The filter and default extension of the problem files.
-    static constexpr const char* FILE_FILTER = "Text files (*.txt)|*.txt||";
-    static constexpr const char* FILE_EXTENSION = ".txt";
+    static constexpr const char* kFileFilter = "Text files (*.txt)|*.txt||";
+    static constexpr const char* kFileExtension = ".txt";
 
     explicit CQuarvexDlg(QWidget* parent = nullptr);
     ~CQuarvexDlg() override;

@@ -3,8 +3,8 @@
 #include <QLineEdit>
 
 #include "quarvex/editor/quarvex_dlg.h"
-#include "quarvex/editor/typed_problem.h"
-#include "quarvex/editor/validation.h"
+#include "quarvex/problem/typed_problem.h"
+#include "quarvex/problem/validation.h"
 
 using namespace platform;
 
@@ -13,7 +13,7 @@ namespace {
 CDialogTemplate SizeTemplate() {
     CDialogTemplate t;
     t.id = CSizeDlg::IDD;
-    t.caption = QString::fromUtf8(MATRIX_SIZE_TITLE);
+    t.caption = QString::fromUtf8(kMatrixSizeTitle);
     t.cx = 172;
     t.cy = 78;
     t.controls = {
@@ -37,12 +37,12 @@ CSizeDlg::CSizeDlg(QWidget* parent)
     : CDialog(SizeTemplate(), parent),
       m_strVarLabel(QStringLiteral("Количество переменных")),
       m_strEqLabel(QStringLiteral("Количество уравнений")),
-      m_strTitle(QString::fromUtf8(MATRIX_SIZE_TITLE)) {}
+      m_strTitle(QString::fromUtf8(kMatrixSizeTitle)) {}
 
 QString CSizeDlg::SizeRangeMessage() {
     return QStringLiteral("Количество уравнений и количество переменных должны быть от %1 до %2")
-        .arg(MIN_PROBLEM_SIZE)
-        .arg(MAX_PROBLEM_SIZE);
+        .arg(kMinProblemSize)
+        .arg(kMaxProblemSize);
 }
 
 void CSizeDlg::DoDataExchange(CDataExchange* dx) {
@@ -58,14 +58,14 @@ bool CSizeDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     SetWindowText(m_strTitle);
     m_spinEquations->SetBuddy(GetDlgItem(IDC_EQ_EDIT));
-    m_spinEquations->SetRange(MIN_PROBLEM_SIZE, MAX_PROBLEM_SIZE);
+    m_spinEquations->SetRange(kMinProblemSize, kMaxProblemSize);
     m_spinEquations->SetBase(10);
     m_spinVariables->SetBuddy(GetDlgItem(IDC_VAR_EDIT));
-    m_spinVariables->SetRange(MIN_PROBLEM_SIZE, MAX_PROBLEM_SIZE);
+    m_spinVariables->SetRange(kMinProblemSize, kMaxProblemSize);
     m_spinVariables->SetBase(10);
     // The caption alone tells the two uses apart.
     const CQuarvexDlg* editor =
-        m_strTitle == QString::fromUtf8(MATRIX_SIZE_TITLE) ? FindOwner<CQuarvexDlg>() : nullptr;
+        m_strTitle == QString::fromUtf8(kMatrixSizeTitle) ? FindOwner<CQuarvexDlg>() : nullptr;
     if (editor != nullptr) {
         m_spinEquations->SetPos(editor->Problem().m_nEquations);
         m_spinVariables->SetPos(editor->Problem().m_nVariables);
@@ -78,12 +78,12 @@ bool CSizeDlg::OnInitDialog() {
 
 void CSizeDlg::OnOK() {
     if (!UpdateData(true)) return;
-    if (m_strTitle == QString::fromUtf8(MATRIX_SIZE_TITLE)) {
+    if (m_strTitle == QString::fromUtf8(kMatrixSizeTitle)) {
         // Sizes the editor cannot hold are refused here, where the user can still change them.
-        const bool eqBad = m_nEqNumber < MIN_PROBLEM_SIZE || m_nEqNumber > MAX_PROBLEM_SIZE;
-        const bool varBad = m_nVarNumber < MIN_PROBLEM_SIZE || m_nVarNumber > MAX_PROBLEM_SIZE;
+        const bool eqBad = m_nEqNumber < kMinProblemSize || m_nEqNumber > kMaxProblemSize;
+        const bool varBad = m_nVarNumber < kMinProblemSize || m_nVarNumber > kMaxProblemSize;
         if (eqBad || varBad) {
-            MessageBox(SizeRangeMessage(), QString::fromUtf8(INPUT_FAULT_CAPTION), kExclamation);
+            MessageBox(SizeRangeMessage(), QString::fromUtf8(kInputFaultCaption), kExclamation);
             auto* edit = GetItem<QLineEdit>(eqBad ? IDC_EQ_EDIT : IDC_VAR_EDIT);
             edit->setFocus(Qt::OtherFocusReason);
             edit->selectAll();

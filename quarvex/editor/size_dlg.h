@@ -14,7 +14,7 @@
 #include "quarvex/platform/controls.h"
 #include "quarvex/platform/dialog.h"
 
-inline constexpr const char* MATRIX_SIZE_TITLE = "Размер матрицы";
+inline constexpr const char* kMatrixSizeTitle = "Размер матрицы";
 
 class CSizeDlg : public CDialog {
 public:

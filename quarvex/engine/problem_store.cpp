@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "quarvex/editor/validation.h"
 #include "quarvex/numbers/parse_cell.h"
+#include "quarvex/problem/validation.h"
 
 bool IsZero(const CFraction& value) {
     CFraction copy = value;
@@ -22,8 +22,8 @@ std::string NumberText(const CProblemStore& store, const CFraction& value) {
 
 std::string TableLimitText(int equations, int variables) {
     return "Задача не помещается в симплекс-таблицу: допускается не более " +
-           std::to_string(MAX_TABLE_EQUATIONS) + " уравнений и не более " +
-           std::to_string(MAX_TABLE_VARIABLES) +
+           std::to_string(kMaxTableEquations) + " уравнений и не более " +
+           std::to_string(kMaxTableVariables) +
            " переменных вместе с дополнительными и искусственными (в задаче " +
            std::to_string(equations) + " уравнений, " + std::to_string(variables) + " переменных)";
 }
@@ -106,7 +106,7 @@ bool CProblemStore::AddArtificialColumns(const CTypedProblem& problem) {
         for (int k = 1; k <= m_nColumns; ++k)
             if (IsUnitColumn(k, i)) m_basis[static_cast<std::size_t>(i)] = k;
         if (m_basis[static_cast<std::size_t>(i)] != 0) continue;
-        if (m_nColumns + 1 > MAX_TABLE_VARIABLES) return false;
+        if (m_nColumns + 1 > kMaxTableVariables) return false;
         ++m_nColumns;
         for (int j = 1; j <= m_nEquations; ++j) m_table[j][m_nColumns + 1] = CFraction();
         m_table[i][m_nColumns + 1] = CFraction(1);
@@ -123,11 +123,11 @@ void CProblemStore::NegateForMin() {
 
 std::optional<CBuildRefusal> CProblemStore::Build(CTypedProblem& problem) {
     if (auto fault = FindInputFault(problem))
-        return CBuildRefusal{INPUT_FAULT_CAPTION, fault->m_strMessage};
+        return CBuildRefusal{kInputFaultCaption, fault->m_strMessage};
     const int m = problem.m_nEquations;
     const int n = problem.m_nVariables;
-    if (m > MAX_TABLE_EQUATIONS || n > MAX_TABLE_VARIABLES)
-        return CBuildRefusal{INPUT_FAULT_CAPTION, TableLimitText(m, n)};
+    if (m > kMaxTableEquations || n > kMaxTableVariables)
+        return CBuildRefusal{kInputFaultCaption, TableLimitText(m, n)};
 
     // Everything is built aside, on a copy of the typed problem and a fresh store, and taken
     // over only when the whole build succeeded.
@@ -148,16 +148,16 @@ std::optional<CBuildRefusal> CProblemStore::Build(CTypedProblem& problem) {
     // A negated cell can leave the range the cell reader takes (-2147483648 becomes 2147483648):
     // refuse rather than read the unreadable text as a number.
     if (auto fault = FindInputFault(typed))
-        return CBuildRefusal{INPUT_FAULT_CAPTION, fault->m_strMessage};
+        return CBuildRefusal{kInputFaultCaption, fault->m_strMessage};
     next->CountSlack(typed);
-    if (n + next->m_nSlack > MAX_TABLE_VARIABLES)
-        return CBuildRefusal{INPUT_FAULT_CAPTION, TableLimitText(m, n)};
+    if (n + next->m_nSlack > kMaxTableVariables)
+        return CBuildRefusal{kInputFaultCaption, TableLimitText(m, n)};
     next->ClearTable();
     next->m_nColumns = n;
     next->ReadTable(typed);
     next->AddSlackColumns(typed);
     if (!next->AddArtificialColumns(typed))
-        return CBuildRefusal{INPUT_FAULT_CAPTION, TableLimitText(m, n)};
+        return CBuildRefusal{kInputFaultCaption, TableLimitText(m, n)};
     next->NegateForMin();
 
     problem.m_matrix = std::move(typed.m_matrix);

@@ -23,14 +23,14 @@
 #include <string>
 #include <vector>
 
-#include "quarvex/editor/typed_problem.h"
 #include "quarvex/numbers/fraction.h"
+#include "quarvex/problem/typed_problem.h"
 
 inline constexpr int TABLE_ROWS = 100;
 inline constexpr int TABLE_COLS = 200;
 // The table holds rows 0..m+1 and columns 0..N+1.
-inline constexpr int MAX_TABLE_EQUATIONS = TABLE_ROWS - 2;  // 98
-inline constexpr int MAX_TABLE_VARIABLES = TABLE_COLS - 2;  // 198
+inline constexpr int kMaxTableEquations = TABLE_ROWS - 2;  // 98
+inline constexpr int kMaxTableVariables = TABLE_COLS - 2;  // 198
 
 inline const CFraction BIG_M{10000};
 

@@ -10,23 +10,23 @@
 #include "quarvex/engine/problem_store.h"
 
 // Captions of the outcome boxes.
-inline constexpr const char* FAILURE_CAPTION = "Ошибка";    // warning icon
-inline constexpr const char* RESULT_CAPTION = "Результат";  // information icon
+inline constexpr const char* kFailureCaption = "Ошибка";    // warning icon
+inline constexpr const char* kResultCaption = "Результат";  // information icon
 
-inline constexpr const char* UNBOUNDED_TEXT =
+inline constexpr const char* kUnboundedText =
     "Нет оптимального плана\nФункция не ограничена на множестве планов";
-inline constexpr const char* ARTIFICIAL_TEXT =
+inline constexpr const char* kArtificialText =
     "Нет оптимального плана\nСреди базисов содержится искусственный базис";
 // An artificial variable left in the basis although the problem has plans: the penalty
 // M = 10000 is too small against the problem's own coefficients, so the big-M table cannot
 // tell the answer.
-inline constexpr const char* SMALL_M_TEXT =
+inline constexpr const char* kSmallMText =
     "Нет ответа при M = 10000\nИскусственная переменная осталась в базисе, хотя у задачи есть "
     "планы: "
     "число M = 10000 слишком мало по сравнению с коэффициентами задачи. Уменьшите коэффициенты "
     "(например, разделите целевую функцию на общий множитель) и вычислите снова";
-inline constexpr const char* MANY_OPTIMA_TEXT = "Бесконечное множество оптимальных планов \n";
-inline constexpr const char* MANY_OPTIMA_JOINT = " + (1-k) ";
+inline constexpr const char* kManyOptimaText = "Бесконечное множество оптимальных планов \n";
+inline constexpr const char* kManyOptimaJoint = " + (1-k) ";
 
 // First variable k with a negative estimate whose column is strictly negative in every row
 // 1..m (a zero entry keeps it from counting), or 0. Such a column shows at once that the

@@ -18,7 +18,7 @@
 class CGraphicalDlg::CCanvas : public QWidget {
 public:
     explicit CCanvas(CGraphicalDlg& window) : QWidget(&window), m_window(window) {
-        setMinimumSize(PICTURE_MIN_WIDTH, PICTURE_MIN_HEIGHT);
+        setMinimumSize(kPictureMinWidth, kPictureMinHeight);
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
@@ -36,7 +36,7 @@ private:
 };
 
 CGraphicalDlg::CGraphicalDlg(QWidget* owner) : QWidget(owner, Qt::Window) {
-    setWindowTitle(QString::fromUtf8(PLANE_CAPTION));
+    setWindowTitle(QString::fromUtf8(kPlaneCaption));
     setWindowIcon(platform::ApplicationIcon());
     m_canvas = new CCanvas(*this);
     m_btnSave = new QPushButton(QStringLiteral("Сохранить рисунок"), this);
@@ -88,16 +88,16 @@ void CGraphicalDlg::AddTable(const CProblemStore& store) {
 
 void CGraphicalDlg::OnSavePicture() {
     if (!m_picture) return;
-    CFileDialog dialog(false, QString::fromUtf8(SAVE_EXTENSION), QString(),
+    CFileDialog dialog(false, QString::fromUtf8(kSaveExtension), QString(),
                        CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt,
-                       QString::fromUtf8(SAVE_FILTER), this);
+                       QString::fromUtf8(kSaveFilter), this);
     if (dialog.DoModal() != platform::kOk) return;
     // What the window shows, at least as large as a picture file is by default.
-    const QSize size(std::max(m_canvas->width(), PICTURE_DEFAULT_WIDTH),
-                     std::max(m_canvas->height(), PICTURE_DEFAULT_HEIGHT));
+    const QSize size(std::max(m_canvas->width(), kPictureDefaultWidth),
+                     std::max(m_canvas->height(), kPictureDefaultHeight));
     const std::string fault = m_picture->Save(dialog.GetPathName(), size);
     if (!fault.empty())
-        platform::ShowMessage(this, QString::fromStdString(fault), QString::fromUtf8(PLANE_CAPTION),
+        platform::ShowMessage(this, QString::fromStdString(fault), QString::fromUtf8(kPlaneCaption),
                               platform::MsgIcon::Warning);
 }
 

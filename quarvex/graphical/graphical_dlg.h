@@ -22,9 +22,9 @@ class QPushButton;
 class CGraphicalDlg : public QWidget {
 public:
     // The filter of the save dialog and its default extension.
-    static constexpr const char* SAVE_FILTER =
+    static constexpr const char* kSaveFilter =
         "Рисунок PNG (*.png)|*.png|Рисунок SVG (*.svg)|*.svg||";
-    static constexpr const char* SAVE_EXTENSION = ".png";
+    static constexpr const char* kSaveExtension = ".png";
 
     explicit CGraphicalDlg(QWidget* owner);
     ~CGraphicalDlg() override;

@@ -724,7 +724,7 @@ QByteArray CPlanePicture::Svg(const QSize& size) const {
     svg.setOutputDevice(&buffer);
     svg.setSize(size);
     svg.setViewBox(QRect(QPoint(0, 0), size));
-    svg.setTitle(QString::fromUtf8(PLANE_CAPTION));
+    svg.setTitle(QString::fromUtf8(kPlaneCaption));
     svg.setDescription(Q(PlaneObjectiveText(m_problem, m_nNumberMode)));
     QPainter painter(&svg);
     Paint(painter, QRectF(QPointF(0, 0), QSizeF(size)));

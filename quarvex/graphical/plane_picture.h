@@ -25,11 +25,11 @@
 class QPainter;
 
 // Size of a picture file when none is asked for, and the smallest size drawn.
-inline constexpr int PICTURE_DEFAULT_WIDTH = 800;
-inline constexpr int PICTURE_DEFAULT_HEIGHT = 600;
-inline constexpr int PICTURE_MIN_WIDTH = 320;
-inline constexpr int PICTURE_MIN_HEIGHT = 240;
-inline constexpr int PICTURE_MAX_SIDE = 10000;
+inline constexpr int kPictureDefaultWidth = 800;
+inline constexpr int kPictureDefaultHeight = 600;
+inline constexpr int kPictureMinWidth = 320;
+inline constexpr int kPictureMinHeight = 240;
+inline constexpr int kPictureMaxSide = 10000;
 
 class CPlanePicture {
 public:

@@ -1,7 +1,7 @@
 #include "quarvex/graphical/plane_problem.h"
 
-#include "quarvex/editor/validation.h"
 #include "quarvex/numbers/parse_cell.h"
+#include "quarvex/problem/validation.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ std::string LeftSide(const CPlaneProblem& problem, const CFraction& a1, const CF
 CPlaneReading ReadPlaneProblem(const CTypedProblem& typed) {
     CPlaneReading reading;
     if (typed.m_nVariables != 2) {
-        reading.m_strRefusal = PLANE_TWO_VARIABLES_TEXT;
+        reading.m_strRefusal = kPlaneTwoVariablesText;
         return reading;
     }
     if (const std::optional<CInputFault> fault = FindInputFault(typed)) {

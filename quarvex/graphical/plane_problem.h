@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "quarvex/editor/typed_problem.h"
 #include "quarvex/numbers/fraction.h"
+#include "quarvex/problem/typed_problem.h"
 
 // Caption of the window and of every message about the picture.
-inline constexpr const char* PLANE_CAPTION = "Графический метод";
+inline constexpr const char* kPlaneCaption = "Графический метод";
 // The refusal of a problem that has not exactly two variables.
-inline constexpr const char* PLANE_TWO_VARIABLES_TEXT =
+inline constexpr const char* kPlaneTwoVariablesText =
     "Графический метод строится для задачи с двумя переменными";
 
 enum class CRelation { LessEqual, GreaterEqual, Equal };

@@ -15,7 +15,7 @@
 #include <vector>
 
 // The message shown when no program could be started for the workbook.
-inline constexpr const char* CANNOT_START_EXCEL = "Cannot start Excel.";
+inline constexpr const char* kCannotStartExcel = "Cannot start Excel.";
 
 // "quarvex-2026-12-22-14-05-33.xlsx" for counter 1; "quarvex-2026-12-22-14-05-33-2.xlsx" for 2.
 std::string ExportFileName(const std::tm& localTime, int counter);

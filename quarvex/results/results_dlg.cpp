@@ -227,7 +227,7 @@ void CResultsDlg::SetupGrid() {
     m_grid->SetEditable(false);
     m_grid->viewport()->installEventFilter(this);
     m_grid->SetColumnCount(ResultsGridColumns(m_store));
-    m_grid->SetFixedRowCount(RESULTS_GRID_FIXED_ROWS);
+    m_grid->SetFixedRowCount(kResultsGridFixedRows);
     m_grid->SetRowCount(ResultsGridRows(m_store));
     const CSnapshotRow header = HeaderRow(m_store);
     for (std::size_t c = 0; c < header.size(); ++c) {
@@ -279,9 +279,9 @@ void CResultsDlg::OnAuto() { ShowRun(m_run->OnAuto()); }
 
 void CResultsDlg::OnManual() {
     CSizeDlg dialog;
-    dialog.m_strTitle = QString::fromUtf8(KEY_ELEMENT_DIALOG_TITLE);
-    dialog.m_strEqLabel = QString::fromUtf8(KEY_ELEMENT_EQUATION_LABEL);
-    dialog.m_strVarLabel = QString::fromUtf8(KEY_ELEMENT_VARIABLE_LABEL);
+    dialog.m_strTitle = QString::fromUtf8(kKeyElementDialogTitle);
+    dialog.m_strEqLabel = QString::fromUtf8(kKeyElementEquationLabel);
+    dialog.m_strVarLabel = QString::fromUtf8(kKeyElementVariableLabel);
     if (dialog.DoModal() != platform::kOk) {
         return;
     }

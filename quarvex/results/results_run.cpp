@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "quarvex/editor/validation.h"
 #include "quarvex/engine/key_element.h"
 #include "quarvex/engine/stopping_tests.h"
+#include "quarvex/problem/validation.h"
 #include "quarvex/results/tableau_text.h"
 
-const char* const BLAND_RULE_LINE =
+const char* const kBlandRuleLine =
     "Шаг вернул бы таблицу к уже пройденному базису: далее ключевой элемент выбирается по правилу "
     "Бленда\r\n";
 
@@ -83,8 +83,10 @@ void CResultsRun::RecordSnapshot() {
     if (m_store.m_bExcelOutput) m_snapshots.push_back(m_grid);
 }
 
+// A run that ends in a fault has no answer, so "Результат" goes out with "Авто".
 void CResultsRun::EndRun(CRunOutcome outcome) {
     m_bAutoEnabled = false;
+    if (outcome == CRunOutcome::Fault) m_bResultEnabled = false;
     m_outcome = outcome;
 }
 
@@ -94,9 +96,7 @@ void CResultsRun::EndRun(CRunOutcome outcome) {
 bool CResultsRun::ReportNotAPlan(CRunMessages& out) {
     const int row = FindNegativeValueRow(m_store);
     if (row == 0) return false;
-    out.push_back({FAILURE_CAPTION, CMessageIcon::Warning, NotAPlanText(m_store, row)});
-    EndRun(CRunOutcome::Fault);
-    m_bResultEnabled = false;
+    ReportFault(out, NotAPlanText(m_store, row));
     return true;
 }
 
@@ -105,7 +105,7 @@ void CResultsRun::ReportUnbounded(CRunMessages& out, int k) {
     // An unbounded column while an artificial variable still has a value shows only that the
     // problem is unbounded or has no plan at all; an empty set of plans is reported as such.
     if (HasArtificialWithValue(m_store) && m_start && !HasFeasiblePlan(*m_start)) {
-        out.push_back({FAILURE_CAPTION, CMessageIcon::Warning, ARTIFICIAL_TEXT});
+        out.push_back({kFailureCaption, CMessageIcon::Warning, kArtificialText});
         EndRun(CRunOutcome::Artificial);
         return;
     }
@@ -113,19 +113,16 @@ void CResultsRun::ReportUnbounded(CRunMessages& out, int k) {
     // row where the column is not zero grows with it: that ray leaves the plans of the problem,
     // and its estimate is negative only because M = 10000 is too small against the objective.
     if (ArtificialMovesAlong(m_store, k)) {
-        out.push_back({FAILURE_CAPTION, CMessageIcon::Warning, SMALL_M_TEXT});
-        EndRun(CRunOutcome::Fault);
-        m_bResultEnabled = false;
+        ReportFault(out, kSmallMText);
         return;
     }
-    out.push_back({FAILURE_CAPTION, CMessageIcon::Warning, UNBOUNDED_TEXT});
+    out.push_back({kFailureCaption, CMessageIcon::Warning, kUnboundedText});
     EndRun(CRunOutcome::Unbounded);
 }
 
-void CResultsRun::ReportFault(CRunMessages& out, const char* text) {
-    out.push_back({FAILURE_CAPTION, CMessageIcon::Warning, text});
+void CResultsRun::ReportFault(CRunMessages& out, const std::string& text) {
+    out.push_back({kFailureCaption, CMessageIcon::Warning, text});
     EndRun(CRunOutcome::Fault);
-    m_bResultEnabled = false;
 }
 
 bool CResultsRun::CheckUnbounded(CRunMessages& out) {
@@ -152,7 +149,7 @@ CResultsRun::CChoice CResultsRun::ChooseAutomatic(int& k, int& r) {
         if (m_bases.count(BasisAfter(k, r)) == 0) return CChoice::Step;
         m_bBlandRule = true;
         ++m_nScrollLines;  // one more line for the view to follow
-        LogText(BLAND_RULE_LINE);
+        LogText(kBlandRuleLine);
     }
     k = ChooseBlandColumn(m_store);
     if (k == 0) return CChoice::End;
@@ -185,12 +182,10 @@ void CResultsRun::EndOfRun(CRunMessages& out) {
         // The big-M optimum keeps an artificial variable with a value. That shows an empty set
         // of plans only when M outweighs the objective; it is checked exactly from the start.
         if (m_start && HasFeasiblePlan(*m_start)) {
-            out.push_back({FAILURE_CAPTION, CMessageIcon::Warning, SMALL_M_TEXT});
-            EndRun(CRunOutcome::Fault);
-            m_bResultEnabled = false;
+            ReportFault(out, kSmallMText);
             return;
         }
-        out.push_back({FAILURE_CAPTION, CMessageIcon::Warning, ARTIFICIAL_TEXT});
+        out.push_back({kFailureCaption, CMessageIcon::Warning, kArtificialText});
         EndRun(CRunOutcome::Artificial);
         return;
     }
@@ -198,7 +193,7 @@ void CResultsRun::EndOfRun(CRunMessages& out) {
     // estimate is negative; it is reported as the optimum, without a search for a second one.
     const int k = HasArtificialBasic(m_store) ? 0 : FindAlternativeColumn(m_store);
     if (k == 0) {
-        out.push_back({RESULT_CAPTION, CMessageIcon::Information, UniqueOptimumBoxText(m_store)});
+        out.push_back({kResultCaption, CMessageIcon::Information, UniqueOptimumBoxText(m_store)});
         EndRun(CRunOutcome::Unique);
         LogText(UniqueOptimumLogText(m_store));
         return;
@@ -214,8 +209,8 @@ void CResultsRun::EndOfRun(CRunMessages& out) {
     ScrollLog();
     Step(k, r);
     ShowTable();
-    const std::string joined = first + MANY_OPTIMA_JOINT + PlanText(m_store, true) + "\r\n";
-    out.push_back({RESULT_CAPTION, CMessageIcon::Information, MANY_OPTIMA_TEXT + joined});
+    const std::string joined = first + kManyOptimaJoint + PlanText(m_store, true) + "\r\n";
+    out.push_back({kResultCaption, CMessageIcon::Information, kManyOptimaText + joined});
     LogText(joined);
     ScrollLog();
     EndRun(CRunOutcome::Many);
@@ -249,7 +244,7 @@ CRunMessages CResultsRun::OnAuto() {
 CRunMessages CResultsRun::OnManual(int equation, int variable) {
     CRunMessages out;
     auto refuse = [&out](std::string text) {
-        out.push_back({INPUT_FAULT_CAPTION, CMessageIcon::Exclamation, std::move(text)});
+        out.push_back({kInputFaultCaption, CMessageIcon::Exclamation, std::move(text)});
         return out;
     };
     if (equation < 1 || equation > m_store.m_nEquations)

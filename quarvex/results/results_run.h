@@ -48,16 +48,16 @@ enum class CRunOutcome { Open, Unique, Many, Unbounded, Artificial, Fault };
 const char* OutcomeName(CRunOutcome outcome);
 
 // Texts the window gives the size dialog when it asks for a key element.
-inline constexpr const char* KEY_ELEMENT_DIALOG_TITLE = "Ввод ключевого элемента";
-inline constexpr const char* KEY_ELEMENT_EQUATION_LABEL = "Введите уравнение";
-inline constexpr const char* KEY_ELEMENT_VARIABLE_LABEL = "Введите переменную";
+inline constexpr const char* kKeyElementDialogTitle = "Ввод ключевого элемента";
+inline constexpr const char* kKeyElementEquationLabel = "Введите уравнение";
+inline constexpr const char* kKeyElementVariableLabel = "Введите переменную";
 
 // "Выбран ключевой элемент (r,k)\r\n": equation r, variable k in the table's numbering.
 std::string KeyElementLine(int r, int k);
 // The box text that ends a run whose table has no plan: the basic variable of `row` is negative.
 std::string NotAPlanText(const CProblemStore& store, int row);
 // The log line written when the automatic choice switches to Bland's rule.
-extern const char* const BLAND_RULE_LINE;
+extern const char* const kBlandRuleLine;
 
 class CResultsRun {
 public:
@@ -128,11 +128,12 @@ private:
     void ScrollLog();
     void ShowTable();
     void RecordSnapshot();
+    // Ends the run: "Авто" off, and "Результат" too when the outcome is a fault.
     void EndRun(CRunOutcome outcome);
     bool ReportNotAPlan(CRunMessages& out);
     // Column k has a negative estimate and no positive entry.
     void ReportUnbounded(CRunMessages& out, int k);
-    void ReportFault(CRunMessages& out, const char* text);
+    void ReportFault(CRunMessages& out, const std::string& text);
     bool CheckUnbounded(CRunMessages& out);
     CChoice ChooseAutomatic(int& k, int& r);
     void Step(int k, int r);

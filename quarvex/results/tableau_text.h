@@ -14,8 +14,8 @@
 #include "quarvex/engine/problem_store.h"
 #include "quarvex/results/snapshot.h"
 
-inline constexpr int RESULTS_GRID_FIXED_ROWS = 1;
-inline constexpr int RESULTS_GRID_FIXED_COLS = 0;
+inline constexpr int kResultsGridFixedRows = 1;
+inline constexpr int kResultsGridFixedCols = 0;
 // Background of the ordinary (non-fixed) cells, as red, green, blue.
 inline constexpr int RESULTS_GRID_BACKGROUND_RGB[3] = {255, 255, 224};
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "quarvex/editor/typed_problem.h"
+#include "quarvex/problem/typed_problem.h"
 
 // Rows are the constraint grid's cells: n coefficients, the sign, the right-hand side.
 inline CTypedProblem Typed(const std::string& goal,

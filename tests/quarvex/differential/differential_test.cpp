@@ -14,8 +14,8 @@
 #include <random>
 #include <sstream>
 
-#include "quarvex/editor/problem_file.h"
 #include "quarvex/engine/problem_store.h"
+#include "quarvex/problem/problem_file.h"
 #include "quarvex/results/results_run.h"
 #include "tests/quarvex/cli/run_program.h"
 

@@ -1,17 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "quarvex/engine/problem_store.h"
+#include "tests/quarvex/engine/store_fixture.h"
 #include "tests/quarvex/engine/table_strings.h"
 #include "tests/support/typed_problem_fixture.h"
 
 namespace {
-
-CProblemStore Built(CTypedProblem p) {
-    CProblemStore s;
-    auto refusal = s.Build(p);
-    EXPECT_FALSE(refusal.has_value()) << refusal->m_strText;
-    return s;
-}
 
 TEST(Build, TwoSlackRowsGiveTheSlackBasisAndIndexRow) {
     CProblemStore s = Built(TwoSlackExample());

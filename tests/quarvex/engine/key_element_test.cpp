@@ -1,34 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "quarvex/engine/key_element.h"
+#include "tests/quarvex/engine/store_fixture.h"
 #include "tests/quarvex/engine/table_strings.h"
 #include "tests/support/typed_problem_fixture.h"
 
 namespace {
-
-CProblemStore Started(CTypedProblem p) {
-    CProblemStore s;
-    EXPECT_FALSE(s.Build(p).has_value());
-    s.ComputeIndexRow();
-    return s;
-}
-
-// A store with the given constraint rows ([b, a_1..a_N]) and index row ([F, d_1..d_N]) and
-// basis; row 0 is left zero. For the choice rules only.
-CProblemStore Table(const std::vector<std::vector<CFraction>>& rows,
-                    const std::vector<CFraction>& index, const std::vector<int>& basis) {
-    CProblemStore s;
-    s.m_nEquations = static_cast<int>(rows.size());
-    s.m_nColumns = static_cast<int>(index.size()) - 1;
-    s.m_nVariables = s.m_nColumns;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        for (std::size_t c = 0; c < rows[i].size(); ++c)
-            s.m_table[static_cast<int>(i + 1)][c + 1] = rows[i][c];
-        s.m_basis[i + 1] = basis[i];
-    }
-    for (std::size_t c = 0; c < index.size(); ++c) s.m_table[s.m_nEquations + 1][c + 1] = index[c];
-    return s;
-}
 
 TEST(KeyElement, WorkedExampleStep) {
     CProblemStore s = Started(TwoSlackExample());

@@ -2,17 +2,11 @@
 
 #include "quarvex/engine/key_element.h"
 #include "quarvex/engine/stopping_tests.h"
+#include "tests/quarvex/engine/store_fixture.h"
 #include "tests/quarvex/engine/table_strings.h"
 #include "tests/support/typed_problem_fixture.h"
 
 namespace {
-
-CProblemStore Started(CTypedProblem p) {
-    CProblemStore s;
-    EXPECT_FALSE(s.Build(p).has_value());
-    s.ComputeIndexRow();
-    return s;
-}
 
 // Automatic steps until no estimate is negative.
 void StepToOptimum(CProblemStore& s) {

@@ -280,7 +280,7 @@ TEST(PlaneSet, ClippingFillsAnUnboundedSetToTheBox) {
 
 TEST(PlaneProblem, RefusesWhatHasNoPlanePicture) {
     CTypedProblem three = Typed("Max", {{"1", "1", "1", "<=", "4"}}, {"1", "1", "1"});
-    EXPECT_EQ(ReadPlaneProblem(three).m_strRefusal, PLANE_TWO_VARIABLES_TEXT);
+    EXPECT_EQ(ReadPlaneProblem(three).m_strRefusal, kPlaneTwoVariablesText);
     CTypedProblem unreadable = Typed("Max", {{"1", "x", "<=", "4"}}, {"1", "1"});
     EXPECT_EQ(ReadPlaneProblem(unreadable).m_strRefusal,
               "Неправильный формат данных для 2 переменной 1 уравнения");

@@ -59,7 +59,7 @@ TEST_P(PlanePictureDraw, DrawsAtEverySize) {
     // A path with a start outside the set and a plan far outside the view of the set alone.
     picture.SetPath({{{CFraction(0), CFraction(0)}, 1, true, false},
                      {{CFraction(-2), CFraction(5)}, 2, false, false}});
-    for (const QSize size : {QSize(PICTURE_MIN_WIDTH, PICTURE_MIN_HEIGHT), QSize(800, 600),
+    for (const QSize size : {QSize(kPictureMinWidth, kPictureMinHeight), QSize(800, 600),
                              QSize(1900, 1200), QSize(1200, 240)}) {
         const QImage image = picture.Image(size);
         EXPECT_EQ(image.size(), size);

@@ -1,0 +1,482 @@
+#include "quarvex/problem/problem_file.h"
+
+#include <fcntl.h>
+#include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "quarvex/numbers/parse_cell.h"
+
+namespace {
+
+// ---- texts ----------------------------------------------------------------------------------------
+
+// The characters the reader takes as white space between words (those of the C locale).
+bool IsFileSpace(char ch) {
+    return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\v' || ch == '\f';
+}
+
+bool HasFileSpace(std::string_view text) {
+    for (char ch : text)
+        if (IsFileSpace(ch)) return true;
+    return false;
+}
+
+// Number of characters of a UTF-8 text (bytes that do not continue a character).
+std::size_t CharCount(std::string_view text) {
+    std::size_t count = 0;
+    for (char ch : text)
+        if ((static_cast<unsigned char>(ch) & 0xC0u) != 0x80u) ++count;
+    return count;
+}
+
+// A word as a message shows it: quoted, and cut short when long.
+std::string Quoted(std::string_view word) {
+    std::string shown;
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(word[i]);
+        if ((byte & 0xC0u) != 0x80u && ++chars > 24) {
+            shown += "…";
+            break;
+        }
+        shown += word[i];
+    }
+    return "«" + shown + "»";
+}
+
+// What a word of the file stands for, in the two grammatical cases the messages need.
+struct CItemName {
+    std::string m_strNominative;  // "значение 2 переменной 1 уравнения"
+    std::string m_strGenitive;    // "значения 2 переменной 1 уравнения"
+};
+
+CItemName CoefficientName(int variable, int equation) {
+    const std::string tail =
+        std::to_string(variable) + " переменной " + std::to_string(equation) + " уравнения";
+    return {"значение " + tail, "значения " + tail};
+}
+CItemName SignName(int equation) {
+    return {"знак " + std::to_string(equation) + " уравнения",
+            "знака " + std::to_string(equation) + " уравнения"};
+}
+CItemName RhsName(int equation) {
+    const std::string tail = " правой части " + std::to_string(equation) + " уравнения";
+    return {"значение" + tail, "значения" + tail};
+}
+CItemName ObjectiveName(int variable) {
+    const std::string tail = " коэффициента целевой функции";
+    return {"значение " + std::to_string(variable) + tail, std::to_string(variable) + tail};
+}
+CItemName CaptionName(int column) {
+    return {"подпись " + std::to_string(column) + " столбца",
+            "подписи " + std::to_string(column) + " столбца"};
+}
+
+std::string LongWordText(std::size_t limit) {
+    return "длиннее " + std::to_string(limit) + " знаков";
+}
+
+// ---- encodings ------------------------------------------------------------------------------------
+
+// Converts `input` between two encodings with iconv. On an invalid or unrepresentable sequence
+// returns nothing and sets `failedAt` to the offset of the first byte that could not be converted.
+std::optional<std::string> Convert(const char* from, const char* to, std::string_view input,
+                                   std::size_t* failedAt = nullptr) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    std::string output;
+    std::vector<char> buffer(4096);
+    char* in = const_cast<char*>(input.data());
+    std::size_t inLeft = input.size();
+    bool ok = true;
+    while (inLeft > 0) {
+        char* out = buffer.data();
+        std::size_t outLeft = buffer.size();
+        const std::size_t rc = iconv(cd, &in, &inLeft, &out, &outLeft);
+        output.append(buffer.data(), buffer.size() - outLeft);
+        if (rc == static_cast<std::size_t>(-1) && errno != E2BIG) {
+            ok = false;  // EILSEQ: not valid or not representable; EINVAL: cut off at the end
+            break;
+        }
+    }
+    iconv_close(cd);
+    if (!ok) {
+        if (failedAt) *failedAt = static_cast<std::size_t>(in - input.data());
+        return std::nullopt;
+    }
+    return output;
+}
+
+bool IsValidUtf8(std::string_view bytes) { return Convert("UTF-8", "UTF-32LE", bytes).has_value(); }
+
+bool HasHighBytes(std::string_view bytes) {
+    for (char ch : bytes)
+        if (static_cast<unsigned char>(ch) >= 0x80u) return true;
+    return false;
+}
+
+// The bytes to store for the UTF-8 text of a whole file: Windows-1251 where every character has a
+// code there and the result cannot be mistaken for UTF-8 on reading; UTF-8 otherwise.
+std::variant<std::string, CProblemFileFault> EncodeFile(const std::string& text) {
+    if (!IsValidUtf8(text))
+        return CProblemFileFault{"Задачу нельзя записать в файл: её тексты не в кодировке UTF-8"};
+    std::optional<std::string> cp1251 = Convert("UTF-8", "CP1251", text);
+    if (!cp1251) return text;  // a character outside Windows-1251: UTF-8 keeps it
+    if (HasHighBytes(*cp1251) && IsValidUtf8(*cp1251)) return text;
+    return *cp1251;
+}
+
+// ---- writing --------------------------------------------------------------------------------------
+
+// The word that carries a number cell: the text as typed when it is one word; otherwise, when the
+// cell reads as a number (a mixed number, blanks around a number), its common fraction.
+std::variant<std::string, CProblemFileFault> NumberWord(const std::string& text,
+                                                        const CItemName& name) {
+    if (!text.empty() && !HasFileSpace(text) && CharCount(text) <= kMaxFileWord) return text;
+    const CFraction value = ParseCell(text);
+    if (!IsParseFailure(value)) {
+        // A common fraction whose parts leave 32 bits (2147483647 1/2 is 4294967295/2) would not
+        // read back as a number: such a cell has no one-word equivalent.
+        std::string word = value.ToString();
+        if (!IsParseFailure(ParseCell(word))) return word;
+        return CProblemFileFault{
+            "Нельзя записать в файл " + name.m_strNominative +
+            ": в тексте есть пробел, а простая дробь этого числа слишком велика"};
+    }
+    const char* reason = text.empty() ? "текст пуст"
+                         : HasFileSpace(text) ? "в тексте есть пробел, и это не число"
+                                              : nullptr;
+    const std::string why = reason ? std::string(reason) : LongWordText(kMaxFileWord);
+    return CProblemFileFault{"Нельзя записать в файл " + name.m_strNominative + ": " + why};
+}
+
+std::variant<std::string, CProblemFileFault> SignWord(const std::string& text,
+                                                      const CItemName& name) {
+    if (text.empty())
+        return CProblemFileFault{"Нельзя записать в файл " + name.m_strNominative + ": текст пуст"};
+    if (HasFileSpace(text))
+        return CProblemFileFault{"Нельзя записать в файл " + name.m_strNominative +
+                                 ": в тексте есть пробел"};
+    if (CharCount(text) > kMaxFileWord)
+        return CProblemFileFault{"Нельзя записать в файл " + name.m_strNominative + ": " +
+                                 LongWordText(kMaxFileWord)};
+    return text;
+}
+
+// A caption's blanks, and an empty caption, become no-break spaces.
+std::variant<std::string, CProblemFileFault> CaptionWord(const std::string& text,
+                                                         const CItemName& name) {
+    static const std::string kNoBreakSpace = "\u00A0";
+    std::string word;
+    for (char ch : text) {
+        if (IsFileSpace(ch))
+            word += kNoBreakSpace;
+        else
+            word += ch;
+    }
+    if (word.empty()) word = kNoBreakSpace;
+    if (CharCount(word) > kMaxFileWord)
+        return CProblemFileFault{"Нельзя записать в файл " + name.m_strNominative + ": " +
+                                 LongWordText(kMaxFileWord)};
+    return word;
+}
+
+// ---- reading --------------------------------------------------------------------------------------
+
+class CWordReader {
+public:
+    explicit CWordReader(std::string_view text) : m_text(text) {}
+
+    // The next word, or nothing at the end of the text.
+    std::optional<std::string_view> Next() {
+        while (m_pos < m_text.size() && IsFileSpace(m_text[m_pos])) ++m_pos;
+        if (m_pos == m_text.size()) return std::nullopt;
+        const std::size_t start = m_pos;
+        while (m_pos < m_text.size() && !IsFileSpace(m_text[m_pos])) ++m_pos;
+        return m_text.substr(start, m_pos - start);
+    }
+
+private:
+    std::string_view m_text;
+    std::size_t m_pos = 0;
+};
+
+// One size word: decimal digits only (leading zeros allowed), 1..100.
+std::optional<int> SizeValue(std::string_view word) {
+    while (word.size() > 1 && word.front() == '0') word.remove_prefix(1);
+    if (word.empty() || word.size() > 3) return std::nullopt;
+    int value = 0;
+    for (char ch : word) {
+        if (ch < '0' || ch > '9') return std::nullopt;
+        value = value * 10 + (ch - '0');
+    }
+    if (value < kMinProblemSize || value > kMaxProblemSize) return std::nullopt;
+    return value;
+}
+
+std::variant<std::string, CProblemFileFault> Decode(std::string_view bytes) {
+    if (bytes.size() > kMaxProblemFileBytes)
+        return CProblemFileFault{"Файл слишком велик для файла задачи"};
+    if (bytes.find('\0') != std::string_view::npos)
+        return CProblemFileFault{"Это не текстовый файл задачи: в нём есть нулевые байты"};
+    static constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    std::string_view body = bytes;
+    if (body.substr(0, kBom.size()) == kBom && IsValidUtf8(body.substr(kBom.size())))
+        body.remove_prefix(kBom.size());
+    if (IsValidUtf8(body)) return std::string(body);
+    std::size_t failedAt = 0;
+    std::optional<std::string> text = Convert("CP1251", "UTF-8", body, &failedAt);
+    if (!text) {
+        char code[8];
+        std::snprintf(code, sizeof code, "0x%02X",
+                      static_cast<unsigned>(static_cast<unsigned char>(body[failedAt])));
+        return CProblemFileFault{"Файл не в кодировке UTF-8 и не в Windows-1251: байт " +
+                                 std::string(code) + " (смещение " + std::to_string(failedAt) +
+                                 ") не является знаком"};
+    }
+    return *text;
+}
+
+std::string ErrnoText(int error) { return std::strerror(error); }
+
+// Writes all bytes; returns 0 or the errno of the failure.
+int WriteAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::variant<std::string, CProblemFileFault> ProblemToFileText(const CTypedProblem& problem) {
+    const int m = problem.m_nEquations;
+    const int n = problem.m_nVariables;
+    std::string text = std::to_string(m) + " " + std::to_string(n) + "\r\n";
+
+    // Appends a word and its space, or hands the fault on.
+    auto append =
+        [&text](
+            std::variant<std::string, CProblemFileFault> word) -> std::optional<CProblemFileFault> {
+        if (auto* fault = std::get_if<CProblemFileFault>(&word)) return *fault;
+        text += std::get<std::string>(word);
+        text += ' ';
+        return std::nullopt;
+    };
+
+    for (int i = 1; i <= m; ++i) {
+        for (int c = 0; c <= n + 1; ++c) {
+            const std::string& cell = problem.MatrixCell(i, c);
+            std::optional<CProblemFileFault> fault;
+            if (c < n)
+                fault = append(NumberWord(cell, CoefficientName(c + 1, i)));
+            else if (c == n)
+                fault = append(SignWord(cell, SignName(i)));
+            else
+                fault = append(NumberWord(cell, RhsName(i)));
+            if (fault) return *fault;
+        }
+        text += "\r\n";
+    }
+    text += problem.m_strGoal == "Max" ? "max\r\n" : "min\r\n";
+    for (int c = 0; c < n; ++c)
+        if (auto fault = append(NumberWord(problem.FunctionCell(c), ObjectiveName(c + 1))))
+            return *fault;
+    text += "\r\n";
+    for (std::size_t k = 0; k < problem.m_columnCaptions.size(); ++k)
+        if (auto fault = append(
+                CaptionWord(problem.m_columnCaptions[k], CaptionName(static_cast<int>(k) + 1))))
+            return *fault;
+    return EncodeFile(text);
+}
+
+std::variant<CTypedProblem, CProblemFileFault> ProblemFromFileText(std::string_view bytes,
+                                                                   const CTypedProblem& current) {
+    std::variant<std::string, CProblemFileFault> decoded = Decode(bytes);
+    if (auto* fault = std::get_if<CProblemFileFault>(&decoded)) return *fault;
+    const std::string& text = std::get<std::string>(decoded);
+    CWordReader reader(text);
+
+    // The next word, which must be there and fit its limit.
+    std::optional<CProblemFileFault> fault;
+    auto take = [&](const std::string& genitive, const std::string& nominative,
+                    std::size_t limit) -> std::optional<std::string_view> {
+        std::optional<std::string_view> word = reader.Next();
+        if (!word) {
+            fault = CProblemFileFault{"Файл обрывается: нет " + genitive};
+            return std::nullopt;
+        }
+        if (CharCount(*word) > limit) {
+            fault = CProblemFileFault{"Слишком длинный текст в файле: " + nominative + " " +
+                                      LongWordText(limit)};
+            return std::nullopt;
+        }
+        return word;
+    };
+
+    int sizes[2] = {0, 0};
+    const char* sizeNames[2][2] = {{"числа уравнений", "Число уравнений"},
+                                   {"числа переменных", "Число переменных"}};
+    for (int s = 0; s < 2; ++s) {
+        std::optional<std::string_view> word = reader.Next();
+        if (!word) return CProblemFileFault{std::string("Файл обрывается: нет ") + sizeNames[s][0]};
+        std::optional<int> value = SizeValue(*word);
+        if (!value)
+            return CProblemFileFault{
+                std::string(sizeNames[s][1]) + " в файле должно быть целым от " +
+                std::to_string(kMinProblemSize) + " до " + std::to_string(kMaxProblemSize) +
+                ", а записано " + Quoted(*word)};
+        sizes[s] = *value;
+    }
+    const int m = sizes[0];
+    const int n = sizes[1];
+
+    CTypedProblem problem = current;
+    problem.m_nEquations = m;
+    problem.m_nVariables = n;
+    problem.SetupGrids();
+
+    for (int i = 1; i <= m; ++i) {
+        for (int c = 0; c <= n + 1; ++c) {
+            const CItemName name = c < n    ? CoefficientName(c + 1, i)
+                                   : c == n ? SignName(i)
+                                            : RhsName(i);
+            std::optional<std::string_view> word =
+                take(name.m_strGenitive, name.m_strNominative, kMaxFileWord);
+            if (!word) return *fault;
+            problem.MatrixCell(i, c) = std::string(*word);
+        }
+    }
+    std::optional<std::string_view> goal = take("цели (max или min)", "цель", kMaxFileGoalWord);
+    if (!goal) return *fault;
+    problem.m_strGoal = (*goal == "Max" || *goal == "max" || *goal == "MAX") ? "Max" : "Min";
+    for (int c = 0; c < n; ++c) {
+        const CItemName name = ObjectiveName(c + 1);
+        std::optional<std::string_view> word =
+            take(name.m_strGenitive, name.m_strNominative, kMaxFileWord);
+        if (!word) return *fault;
+        problem.FunctionCell(c) = std::string(*word);
+    }
+    // Captions: at most one per column, as many as the file holds.
+    for (int k = 1; k <= n + 1; ++k) {
+        std::optional<std::string_view> word = reader.Next();
+        if (!word) break;
+        if (CharCount(*word) > kMaxFileWord)
+            return CProblemFileFault{
+                "Слишком длинный текст в файле: " + CaptionName(k).m_strNominative + " " +
+                LongWordText(kMaxFileWord)};
+        const auto index = static_cast<std::size_t>(k - 1);
+        if (index < problem.m_columnCaptions.size())
+            problem.m_columnCaptions[index] = std::string(*word);
+        else
+            problem.m_columnCaptions.emplace_back(*word);
+        // The caption read heads its column at once, in dual mode too, as the editor's open
+        // command does; the other headers stay as the grids were set up.
+        if (k <= n) {
+            problem.m_matrix[0][index] = std::string(*word);
+            problem.m_function[0][index] = std::string(*word);
+        } else {
+            problem.m_matrix[0][static_cast<std::size_t>(n + 1)] = std::string(*word);
+        }
+    }
+    return problem;
+}
+
+std::optional<CProblemFileFault> WriteProblemFile(const std::string& path,
+                                                  const CTypedProblem& problem) {
+    std::variant<std::string, CProblemFileFault> encoded = ProblemToFileText(problem);
+    if (auto* fault = std::get_if<CProblemFileFault>(&encoded)) return *fault;
+    const std::string& bytes = std::get<std::string>(encoded);
+    const std::string shown = "«" + path + "»";
+    if (path.empty()) return CProblemFileFault{"Не указано имя файла"};
+    auto fault = [&shown](int error) {
+        return CProblemFileFault{"Не удаётся записать файл " + shown + ": " + ErrnoText(error)};
+    };
+
+    // Write beside the target and move the finished file over it; a link is followed so that the
+    // file it points to is the one replaced.
+    std::error_code ec;
+    std::filesystem::path target(path);
+    if (std::filesystem::is_symlink(target, ec)) {
+        std::filesystem::path resolved = std::filesystem::weakly_canonical(target, ec);
+        if (!ec) target = resolved;
+    }
+    struct stat old {};
+    const bool existed = ::stat(target.c_str(), &old) == 0;
+    if (existed && S_ISDIR(old.st_mode))
+        return CProblemFileFault{"Не удаётся записать файл " + shown + ": это папка"};
+    // A device or a pipe is written into, never replaced by a file; so is a file whose folder
+    // takes no new files.
+    auto writeInPlace = [&]() -> std::optional<CProblemFileFault> {
+        const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (fd < 0) return fault(errno);
+        const int error = WriteAll(fd, bytes);
+        if (::close(fd) != 0 && error == 0) return fault(errno);
+        if (error != 0) return fault(error);
+        return std::nullopt;
+    };
+    if (existed && !S_ISREG(old.st_mode)) return writeInPlace();
+
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = target.string() + ".~" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        const int error = errno;
+        if (existed && (error == EACCES || error == EPERM)) return writeInPlace();
+        return fault(error);
+    }
+    int error = WriteAll(fd, bytes);
+    if (error == 0 && existed && ::fchmod(fd, old.st_mode & 07777) != 0) error = errno;
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+    if (error != 0) {
+        ::unlink(temp.c_str());
+        return fault(error);
+    }
+    return std::nullopt;
+}
+
+std::variant<CTypedProblem, CProblemFileFault> ReadProblemFile(const std::string& path,
+                                                               const CTypedProblem& current) {
+    const std::string shown = "«" + path + "»";
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return CProblemFileFault{"Не удаётся открыть файл " + shown + ": " + ErrnoText(errno)};
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const std::size_t got = std::fread(buffer, 1, sizeof buffer, file);
+        bytes.append(buffer, got);
+        if (bytes.size() > kMaxProblemFileBytes) {
+            std::fclose(file);
+            return CProblemFileFault{"Файл " + shown + " слишком велик для файла задачи"};
+        }
+        if (got < sizeof buffer) break;
+    }
+    if (std::ferror(file)) {
+        const int error = errno;
+        std::fclose(file);
+        return CProblemFileFault{"Не удаётся прочитать файл " + shown + ": " + ErrnoText(error)};
+    }
+    std::fclose(file);
+    return ProblemFromFileText(bytes, current);
+}

@@ -1,0 +1,157 @@
+// The open and save dialogs as a person meets them, without a script: the real file dialog opens
+// with the caption and the one filter, a name typed without extension comes back with ".txt", and
+// choosing an existing file in the save dialog asks before replacing it (No returns to the file
+// dialog, Yes takes the file). The toolkit's texts of the dialog are Russian, as the program's are.
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "quarvex/editor/quarvex_app.h"
+#include "quarvex/editor/quarvex_dlg.h"
+#include "quarvex/platform/file_dialog.h"
+#include "quarvex/platform/modal.h"
+#include "support/pictures.h"
+
+namespace {
+
+// Runs each step on the next modal window that opens, in order, while the caller's modal run goes on.
+class CModalSteps {
+public:
+    explicit CModalSteps(std::vector<std::function<void(QWidget&)>> steps)
+        : m_steps(std::move(steps)) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this]() { Poll(); });
+        m_timer.start(10);
+    }
+    bool AllDone() const { return m_next == m_steps.size(); }
+
+private:
+    void Poll() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || modal == m_last || !modal->isVisible() || AllDone()) return;
+        m_last = modal;
+        m_steps[m_next++](*modal);
+    }
+
+    std::vector<std::function<void(QWidget&)>> m_steps;
+    std::size_t m_next = 0;
+    QWidget* m_last = nullptr;
+    QTimer m_timer;
+};
+
+// Types a name into the file dialog's name box and presses Enter, as a person would.
+void ChooseName(QWidget& window, const QString& name, const QString& caption) {
+    auto* dialog = qobject_cast<QFileDialog*>(&window);
+    ASSERT_NE(dialog, nullptr) << "not a file dialog: " << window.metaObject()->className();
+    EXPECT_EQ(dialog->windowTitle(), caption);
+    EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("Text files (*.txt)")});
+    for (const QCheckBox* box : dialog->findChildren<QCheckBox*>())
+        EXPECT_FALSE(box->isVisible()) << "a check box is shown";
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->setText(name);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+void Answer(QWidget& window, QMessageBox::ButtonRole role, const QString& expectedText) {
+    auto* box = qobject_cast<QMessageBox*>(&window);
+    ASSERT_NE(box, nullptr) << "not a message box: " << window.metaObject()->className();
+    EXPECT_EQ(box->text(), expectedText);
+    for (QAbstractButton* button : box->buttons()) {
+        if (box->buttonRole(button) == role) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button with that role";
+    box->close();
+}
+
+const QString kFilter = QString::fromUtf8(CQuarvexDlg::kFileFilter);
+const QString kExtension = QString::fromUtf8(CQuarvexDlg::kFileExtension);
+
+}  // namespace
+
+TEST(RealFileDialog, SpeaksRussianLikeTheRestOfTheProgram) {
+    ASSERT_TRUE(CQuarvexApp::LoadToolkitTranslation())
+        << "the toolkit's Russian translation is not installed";
+    EXPECT_TRUE(CQuarvexApp::LoadToolkitTranslation()) << "a second call loads nothing more";
+    CFileDialog dialog(false, kExtension, QString(),
+                       CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt, kFilter);
+    QStringList buttons;
+    CModalSteps steps({[&](QWidget& w) {
+        for (const QPushButton* b : w.findChildren<QPushButton*>())
+            if (b->isVisible()) buttons << b->text().remove(QLatin1Char('&'));
+        w.close();
+    }});
+    EXPECT_EQ(dialog.DoModal(), platform::kCancel);
+    EXPECT_TRUE(steps.AllDone());
+    EXPECT_TRUE(buttons.contains(QStringLiteral("Отмена")))
+        << buttons.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(buttons.contains(QStringLiteral("Сохранить")))
+        << buttons.join(QLatin1Char(',')).toStdString();
+}
+
+TEST(RealFileDialog, SaveAddsTheExtensionAndAsksBeforeReplacing) {
+    CQuarvexApp::LoadToolkitTranslation();
+    QTemporaryDir dir;
+    const QString existing = dir.filePath(QStringLiteral("old.txt"));
+    {
+        QFile f(existing);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    const QString save = QStringLiteral("Сохранить как");
+    const QString question = QStringLiteral("Файл old.txt уже существует.\nЗаменить его?");
+    {
+        SCOPED_TRACE("a new name without extension");
+        CFileDialog dialog(false, kExtension, QString(),
+                           CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt, kFilter);
+        CModalSteps steps({[&](QWidget& w) {
+            SaveWindowPicture(&w, QStringLiteral("file_dialog_save"));
+            ChooseName(w, dir.filePath(QStringLiteral("new")), save);
+        }});
+        EXPECT_EQ(dialog.DoModal(), platform::kOk);
+        EXPECT_TRUE(steps.AllDone());
+        EXPECT_EQ(dialog.GetPathName(), dir.filePath(QStringLiteral("new.txt")));
+    }
+    {
+        SCOPED_TRACE("an existing file typed without extension: No, then Yes");
+        CFileDialog dialog(false, kExtension, QString(),
+                           CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt, kFilter);
+        CModalSteps steps({
+            [&](QWidget& w) { ChooseName(w, dir.filePath(QStringLiteral("old")), save); },
+            [&](QWidget& w) {
+                SaveWindowPicture(&w, QStringLiteral("file_dialog_overwrite_question"));
+                Answer(w, QMessageBox::NoRole, question);
+            },
+            [&](QWidget& w) { ChooseName(w, existing, save); },
+            [&](QWidget& w) { Answer(w, QMessageBox::YesRole, question); },
+        });
+        EXPECT_EQ(dialog.DoModal(), platform::kOk);
+        EXPECT_TRUE(steps.AllDone());
+        EXPECT_EQ(dialog.GetPathName(), existing);
+    }
+    {
+        SCOPED_TRACE("open: an existing file typed without extension, never a question");
+        CFileDialog dialog(true, kExtension, QString(),
+                           CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt, kFilter);
+        CModalSteps steps({[&](QWidget& w) {
+            ChooseName(w, dir.filePath(QStringLiteral("old")), QStringLiteral("Открыть"));
+        }});
+        EXPECT_EQ(dialog.DoModal(), platform::kOk);
+        EXPECT_TRUE(steps.AllDone());
+        EXPECT_EQ(dialog.GetPathName(), existing);
+    }
+}

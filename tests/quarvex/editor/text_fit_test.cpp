@@ -1,0 +1,131 @@
+// Every text of every window fits its control: labels, buttons, check boxes and radio buttons are
+// measured in the font they are drawn with, inside the room their control has, as each window opens
+// (and, for the size dialog, with the texts the results window gives it). A clipped Cyrillic label
+// is a fault a user sees at once, whatever the assertions about behaviour say.
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include "editor_fixture.h"
+#include "quarvex/editor/about_dlg.h"
+#include "quarvex/editor/bounds_dlg.h"
+#include "quarvex/editor/captions_dlg.h"
+#include "quarvex/editor/settings_dlg.h"
+#include "quarvex/editor/size_dlg.h"
+#include "quarvex/engine/problem_store.h"
+#include "quarvex/problem/typed_problem.h"
+#include "quarvex/results/results_dlg.h"
+
+using platform::CModalScript;
+
+namespace {
+
+// The texts of a window that do not fit their controls, one line each ("" when all fit).
+std::string ClippedTexts(const QWidget& window) {
+    std::string faults;
+    auto report = [&faults](const QWidget* w, const QString& text, QSize need, QSize room) {
+        faults += "\"" + text.toStdString() + "\" (" + w->objectName().toStdString() + ") needs " +
+                  std::to_string(need.width()) + "x" + std::to_string(need.height()) + ", has " +
+                  std::to_string(room.width()) + "x" + std::to_string(room.height()) + "\n";
+    };
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(&window) || label->text().isEmpty()) continue;
+        const QFontMetrics metrics(label->font());
+        const QRect room = label->contentsRect();
+        QSize need;
+        if (label->wordWrap()) {
+            need =
+                metrics
+                    .boundingRect(QRect(0, 0, room.width(), 10000), Qt::TextWordWrap, label->text())
+                    .size();
+        } else {
+            // One line: as wide as its ink reaches (the advance of the last letter may end in
+            // empty space), as high as ascent plus descent.
+            need = QSize(metrics.tightBoundingRect(label->text()).right() + 1, metrics.height());
+        }
+        if (need.width() > room.width() || need.height() > room.height())
+            report(label, label->text(), need, room.size());
+    }
+    for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        if (!button->isVisibleTo(&window) || button->text().isEmpty()) continue;
+        // What the style needs to draw the whole text with its mark or bevel.
+        const QSize need = button->sizeHint();
+        const QSize room = button->size();
+        // Push buttons are as wide as the layout gives them; their hint carries a minimum width
+        // that has nothing to do with the text, so only the text and its margins count there.
+        if (qobject_cast<const QPushButton*>(button) != nullptr) {
+            const int text = QFontMetrics(button->font()).horizontalAdvance(button->text());
+            if (text + 8 > room.width())
+                report(button, button->text(), QSize(text + 8, need.height()), room);
+            continue;
+        }
+        if (need.width() > room.width()) report(button, button->text(), need, room);
+    }
+    for (const QGroupBox* box : window.findChildren<QGroupBox*>()) {
+        const int text = QFontMetrics(box->font()).horizontalAdvance(box->title());
+        if (text + 8 > box->width()) report(box, box->title(), QSize(text + 8, 0), box->size());
+    }
+    return faults;
+}
+
+// Opens a dialog inside the running editor and checks its texts.
+template <class Dialog, class Prepare>
+void CheckDialogInEditor(const char* name, Prepare prepare) {
+    CModalScript script;
+    wt::RunEditor(script, [&](CQuarvexDlg& editor) {
+        EXPECT_EQ(ClippedTexts(editor), "") << "editor";
+        prepare(editor);
+        std::string faults = "not opened";
+        script.Dialog([&faults](CDialog& d) { faults = ClippedTexts(d); });
+        Dialog dialog;
+        dialog.DoModal();
+        EXPECT_EQ(faults, "") << name;
+        editor.EndDialog(0);
+    });
+}
+
+}  // namespace
+
+TEST(TextFit, EditorAndItsDialogs) {
+    auto nothing = [](CQuarvexDlg&) {};
+    CheckDialogInEditor<CSizeDlg>("size dialog", nothing);
+    CheckDialogInEditor<CCaptionsDlg>("captions dialog", nothing);
+    CheckDialogInEditor<CSettingsDlg>("settings dialog", nothing);
+    CheckDialogInEditor<CBoundsDlg>("bounds dialog", nothing);
+    CheckDialogInEditor<CAboutDlg>("about box", nothing);
+}
+
+TEST(TextFit, KeyElementDialog) {
+    CModalScript script;
+    std::string faults = "not opened";
+    script.Dialog([&faults](CDialog& d) { faults = ClippedTexts(d); });
+    CSizeDlg dialog;
+    dialog.m_strTitle = QStringLiteral("Ввод ключевого элемента");
+    dialog.m_strEqLabel = QStringLiteral("Введите уравнение");
+    dialog.m_strVarLabel = QStringLiteral("Введите переменную");
+    dialog.DoModal();
+    EXPECT_EQ(faults, "");
+}
+
+TEST(TextFit, ResultsWindow) {
+    CTypedProblem problem;
+    problem.SetSize(1, 1);
+    problem.MatrixCell(1, 0) = "1";
+    problem.MatrixCell(1, problem.SignColumn()) = ">=";
+    problem.MatrixCell(1, problem.RhsColumn()) = "1";
+    problem.FunctionCell(0) = "1";
+    CProblemStore store;
+    ASSERT_FALSE(store.Build(problem).has_value());
+    CModalScript script;
+    std::string faults = "not opened";
+    script.Dialog([&faults](CDialog& d) { faults = ClippedTexts(d); });
+    CResultsDlg results(store);
+    results.DoModal();
+    EXPECT_EQ(faults, "");
+}

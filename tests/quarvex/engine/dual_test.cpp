@@ -1,0 +1,266 @@
+#include "quarvex/engine/dual.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "quarvex/numbers/parse_cell.h"
+#include "quarvex/results/results_run.h"
+#include "tests/support/typed_problem_fixture.h"
+
+namespace {
+
+using Row = std::vector<std::string>;
+
+// Every variable ">= 0" unless a test marks it free.
+CTypedProblem MakeProblem(const std::vector<Row>& rows, const std::string& goal,
+                          const Row& objective) {
+    CTypedProblem p = Typed(goal, rows, objective);
+    p.m_nVarSign.fill(kVarSignNonnegative);
+    return p;
+}
+
+std::vector<Row> ConstraintRows(const CTypedProblem& p) {
+    return {p.m_matrix.begin() + 1, p.m_matrix.end()};
+}
+
+CTypedProblem Dual(CTypedProblem p) {
+    CProblemStore store;
+    std::optional<CDualRefusal> refusal = MakeDual(p, store);
+    EXPECT_FALSE(refusal.has_value()) << (refusal ? refusal->m_strText : "");
+    return p;
+}
+
+TEST(Dual, WorkedExampleCellByCell) {
+    CTypedProblem primal =
+        MakeProblem({{"1", "2", "<=", "4"}, {"3", "1", ">=", "3"}}, "Max", {"5", "4"});
+    CTypedProblem aligned = primal;
+    AlignInequalities(aligned);
+    EXPECT_EQ(ConstraintRows(aligned),
+              (std::vector<Row>{{"1", "2", "<=", "4"}, {"-3", "-1", "<=", "-3"}}));
+
+    CProblemStore store;
+    CTypedProblem dual = primal;
+    ASSERT_FALSE(MakeDual(dual, store).has_value());
+    EXPECT_EQ(dual.m_strGoal, "Min");
+    EXPECT_EQ(dual.m_function[1], (Row{"4", "-3"}));
+    EXPECT_EQ(ConstraintRows(dual),
+              (std::vector<Row>{{"1", "-3", ">=", "5"}, {"2", "-1", ">=", "4"}}));
+    EXPECT_EQ(dual.m_matrix[0], (Row{"y1", "y2", "Знак", "b"}));
+    EXPECT_EQ(dual.m_function[0], (Row{"y1", "y2"}));
+    EXPECT_TRUE(dual.m_bDual);
+    // The working table holds the dual's numbers in the layout of a build.
+    EXPECT_EQ(store.m_table[0][2].ToString(), "4");
+    EXPECT_EQ(store.m_table[0][3].ToString(), "-3");
+    EXPECT_EQ(store.m_table[2][1].ToString(), "4");
+    EXPECT_EQ(store.m_table[1][3].ToString(), "-3");
+}
+
+TEST(Dual, RelationsFollowTheSignConstraintsAndTheGoal) {
+    struct Case {
+        const char* goal;
+        int freeVariable;  // 0 for none
+        Row relations;
+        const char* dualGoal;
+    };
+    for (const Case& c :
+         {Case{"Max", 0, {">=", ">=", ">="}, "Min"}, Case{"Max", 2, {">=", "=", ">="}, "Min"},
+          Case{"Min", 0, {"<=", "<=", "<="}, "Max"}, Case{"Min", 3, {"<=", "<=", "="}, "Max"}}) {
+        CTypedProblem p = MakeProblem({{"1", "2", "3", "=", "6"}, {"1", "0", "1", "=", "1"}},
+                                      c.goal, {"1", "1", "1"});
+        if (c.freeVariable) p.m_nVarSign[static_cast<std::size_t>(c.freeVariable)] = kVarSignFree;
+        CTypedProblem dual = Dual(p);
+        // m != n: three dual constraints on two dual variables.
+        ASSERT_EQ(dual.m_nEquations, 3);
+        ASSERT_EQ(dual.m_nVariables, 2);
+        EXPECT_EQ(dual.m_function[1].size(), 2u);
+        EXPECT_EQ(dual.m_matrix[1].size(), 4u);
+        Row relations;
+        for (int i = 1; i <= 3; ++i) relations.push_back(dual.MatrixCell(i, dual.SignColumn()));
+        EXPECT_EQ(relations, c.relations) << c.goal << " " << c.freeVariable;
+        EXPECT_EQ(dual.m_strGoal, c.dualGoal);
+        EXPECT_EQ(ConstraintRows(dual), (std::vector<Row>{{"1", "1", relations[0], "1"},
+                                                          {"2", "0", relations[1], "1"},
+                                                          {"3", "1", relations[2], "1"}}));
+        EXPECT_EQ(dual.m_function[1], (Row{"6", "1"}));
+    }
+}
+
+TEST(Dual, NumbersAreWrittenBackAsCommonFractions) {
+    // Row 1 points against the goal Min and is negated; row 2 is only transposed.
+    CTypedProblem p =
+        MakeProblem({{"1/2", "0.25", "-2 1/2", "<=", "0.0"}, {"0.5", "2.50", "6/8", ">=", "-1.5"}},
+                    "Min", {"1.25", "3/-4", "7"});
+    CTypedProblem aligned = p;
+    AlignInequalities(aligned);
+    EXPECT_EQ(ConstraintRows(aligned)[0], (Row{"-1/2", "-1/4", "5/2", ">=", "0"}));
+    CTypedProblem dual = Dual(p);
+    EXPECT_EQ(ConstraintRows(dual), (std::vector<Row>{{"-1/2", "1/2", "<=", "5/4"},
+                                                      {"-1/4", "5/2", "<=", "3/-4"},
+                                                      {"5/2", "3/4", "<=", "7"}}));
+    EXPECT_EQ(dual.m_function[1], (Row{"0", "-3/2"}));
+    EXPECT_EQ(dual.m_strGoal, "Max");
+}
+
+TEST(Dual, DualOfTheDualIsTheAlignedPrimal) {
+    std::mt19937 random(7);
+    const Row numbers = {"0", "1", "-2", "3", "1/2", "-3/4", "0.25", "2.5", "-1 1/3", "5"};
+    const Row signs = {"<=", ">=", "="};
+    auto pick = [&random](const Row& v) { return v[random() % v.size()]; };
+    for (int round = 0; round < 50; ++round) {
+        const int m = 1 + static_cast<int>(random() % 4);
+        const int n = 1 + static_cast<int>(random() % 4);
+        std::vector<Row> rows(static_cast<std::size_t>(m));
+        for (Row& row : rows) {
+            for (int c = 0; c < n; ++c) row.push_back(pick(numbers));
+            row.push_back(pick(signs));
+            row.push_back(pick(numbers));
+        }
+        Row objective;
+        for (int c = 0; c < n; ++c) objective.push_back(pick(numbers));
+        CTypedProblem primal = MakeProblem(rows, random() % 2 ? "Max" : "Min", objective);
+        primal.m_columnCaptions = {"a", "b"};
+        primal.RefreshHeaders();
+        for (int j = 1; j <= n; ++j)
+            primal.m_nVarSign[static_cast<std::size_t>(j)] = static_cast<int>(random() % 2);
+
+        CTypedProblem dual = Dual(primal);
+        // Second time: a dual variable is free exactly where its primal row is an equation.
+        CTypedProblem aligned = primal;
+        AlignInequalities(aligned);
+        for (int k = 1; k <= m; ++k)
+            dual.m_nVarSign[static_cast<std::size_t>(k)] =
+                aligned.MatrixCell(k, n) == "=" ? kVarSignFree : kVarSignNonnegative;
+        CTypedProblem back = Dual(dual);
+
+        ASSERT_EQ(back.m_nEquations, m);
+        ASSERT_EQ(back.m_nVariables, n);
+        EXPECT_EQ(back.m_strGoal, primal.m_strGoal);
+        EXPECT_FALSE(back.m_bDual);
+        EXPECT_EQ(back.m_columnCaptions, primal.m_columnCaptions);
+        EXPECT_EQ(back.m_matrix[0], primal.m_matrix[0])
+            << "captions show again once dual mode is off";
+        for (int i = 1; i <= m; ++i)
+            for (int c = 0; c <= n + 1; ++c) {
+                const std::string& want = aligned.MatrixCell(i, c);
+                EXPECT_EQ(back.MatrixCell(i, c), c == n ? want : ParseCell(want).ToString())
+                    << round << " " << i << "," << c;
+            }
+        for (int c = 0; c < n; ++c)
+            EXPECT_EQ(back.FunctionCell(c), ParseCell(primal.FunctionCell(c)).ToString());
+    }
+}
+
+TEST(Dual, RefusedProblemsChangeNothing) {
+    CTypedProblem p =
+        MakeProblem({{"1", "2", "<=", "4"}, {"3", "x", ">=", "3"}}, "Max", {"5", "4"});
+    const CTypedProblem before = p;
+    CProblemStore store;
+    store.m_table[1][1] = CFraction(42);
+    std::optional<CDualRefusal> refusal = MakeDual(p, store);
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(refusal->m_strCaption, "Ошибка ввода");
+    EXPECT_EQ(refusal->m_strText, "Неправильный формат данных для 2 переменной 2 уравнения");
+    ASSERT_TRUE(refusal->m_fault.has_value());
+    EXPECT_EQ(refusal->m_fault->m_nRow, 2);
+    EXPECT_EQ(refusal->m_fault->m_nCol, 1);
+    EXPECT_EQ(p.m_matrix, before.m_matrix);
+    EXPECT_EQ(p.m_strGoal, "Max");
+    EXPECT_FALSE(p.m_bDual);
+    EXPECT_TRUE(store.m_table[1][1] == CFraction(42));
+
+    // A hundred variables would make a hundred dual equations, one more than the table's rows.
+    CTypedProblem wide;
+    wide.SetSize(1, 100);
+    for (int c = 0; c < 100; ++c) wide.MatrixCell(1, c) = wide.FunctionCell(c) = "1";
+    wide.MatrixCell(1, 100) = "<=";
+    wide.MatrixCell(1, 101) = "1";
+    const CTypedProblem wideBefore = wide;
+    std::optional<CDualRefusal> tooWide = MakeDual(wide, store);
+    ASSERT_TRUE(tooWide.has_value());
+    EXPECT_NE(tooWide->m_strText.find("не помещается"), std::string::npos);
+    EXPECT_EQ(wide.m_matrix, wideBefore.m_matrix);
+    // 99 variables still fit.
+    CTypedProblem fits;
+    fits.SetSize(1, 99);
+    for (int c = 0; c < 99; ++c) fits.MatrixCell(1, c) = fits.FunctionCell(c) = "1";
+    fits.MatrixCell(1, 99) = "<=";
+    fits.MatrixCell(1, 100) = "1";
+    EXPECT_EQ(Dual(fits).m_nEquations, 99);
+}
+
+// Runs the engine to the end ("Результат") on the problem.
+struct CSolved {
+    CRunOutcome m_outcome = CRunOutcome::Open;
+    CFraction m_value;
+};
+CSolved Solve(CTypedProblem problem) {
+    CProblemStore store;
+    EXPECT_FALSE(store.Build(problem).has_value());
+    CResultsRun run(store);
+    run.Open();
+    run.OnResult();
+    CFraction value = store.m_table[store.IndexRow()][1];
+    if (problem.IsMin()) value = value * CFraction(-1);
+    return {run.Outcome(), value};
+}
+
+// Strong duality on random problems with inequality rows and non-negative variables: each is made
+// feasible by construction (its right-hand sides leave room around a chosen plan), so the engine
+// either finds its optimum, which the dual's optimum must equal exactly, or reports it unbounded,
+// and then the dual has no plan.
+TEST(Dual, StrongDualityOnRandomInequalityProblems) {
+    std::mt19937 random(424242);
+    int optimal = 0, unbounded = 0, dualArtificial = 0;
+    for (int round = 0; round < 150; ++round) {
+        const int m = 1 + static_cast<int>(random() % 4);
+        const int n = 1 + static_cast<int>(random() % 4);
+        std::vector<int> plan(static_cast<std::size_t>(n));
+        for (int& x : plan) x = static_cast<int>(random() % 4);
+        std::vector<Row> rows;
+        for (int i = 0; i < m; ++i) {
+            Row row;
+            int activity = 0;
+            for (int j = 0; j < n; ++j) {
+                const int a = static_cast<int>(random() % 7) - 3;
+                activity += a * plan[static_cast<std::size_t>(j)];
+                row.push_back(std::to_string(a));
+            }
+            const bool le = random() % 2;
+            const int room = static_cast<int>(random() % 3);
+            row.push_back(le ? "<=" : ">=");
+            row.push_back(std::to_string(le ? activity + room : activity - room));
+            rows.push_back(row);
+        }
+        Row objective;
+        for (int j = 0; j < n; ++j)
+            objective.push_back(std::to_string(static_cast<int>(random() % 7) - 3));
+        const CTypedProblem primal = MakeProblem(rows, random() % 2 ? "Max" : "Min", objective);
+        const CSolved p = Solve(primal);
+        const CSolved d = Solve(Dual(primal));
+        if (p.m_outcome == CRunOutcome::Unique || p.m_outcome == CRunOutcome::Many) {
+            ++optimal;
+            ASSERT_TRUE(d.m_outcome == CRunOutcome::Unique || d.m_outcome == CRunOutcome::Many)
+                << round;
+            EXPECT_TRUE(d.m_value == p.m_value)
+                << round << ": " << p.m_value.ToString() << " vs " << d.m_value.ToString();
+        } else {
+            ASSERT_EQ(p.m_outcome, CRunOutcome::Unbounded)
+                << round << ": a feasible problem has a plan";
+            ++unbounded;
+            // The dual has no plan: the artificial variable stays, or (the one way big-M can put
+            // it) the objective is called unbounded on an empty set of plans.
+            EXPECT_TRUE(d.m_outcome == CRunOutcome::Artificial ||
+                        d.m_outcome == CRunOutcome::Unbounded)
+                << round;
+            if (d.m_outcome == CRunOutcome::Artificial) ++dualArtificial;
+        }
+    }
+    EXPECT_GT(optimal, 30);
+    EXPECT_GT(unbounded, 10);
+    EXPECT_GT(dualArtificial, 0);
+    std::printf("optimal %d, unbounded %d (dual with an artificial variable left: %d)\n", optimal,
+                unbounded, dualArtificial);
+}
+
+}  // namespace

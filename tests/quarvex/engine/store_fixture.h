@@ -1,0 +1,43 @@
+// Problem stores for engine tests: built from a typed problem, or written cell by cell.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "quarvex/engine/problem_store.h"
+#include "quarvex/numbers/fraction.h"
+#include "quarvex/problem/typed_problem.h"
+
+// The starting table of a typed problem, before its index row.
+inline CProblemStore Built(CTypedProblem p) {
+    CProblemStore s;
+    auto refusal = s.Build(p);
+    EXPECT_FALSE(refusal.has_value()) << refusal->m_strText;
+    return s;
+}
+
+// The starting table with its index row, as the results window opens on it.
+inline CProblemStore Started(CTypedProblem p) {
+    CProblemStore s = Built(std::move(p));
+    s.ComputeIndexRow();
+    return s;
+}
+
+// A store with the given constraint rows ([b, a_1..a_N]) and index row ([F, d_1..d_N]) and
+// basis; row 0 is left zero. For the choice rules only.
+inline CProblemStore Table(const std::vector<std::vector<CFraction>>& rows,
+                           const std::vector<CFraction>& index, const std::vector<int>& basis) {
+    CProblemStore s;
+    s.m_nEquations = static_cast<int>(rows.size());
+    s.m_nColumns = static_cast<int>(index.size()) - 1;
+    s.m_nVariables = s.m_nColumns;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        for (std::size_t c = 0; c < rows[i].size(); ++c)
+            s.m_table[static_cast<int>(i + 1)][c + 1] = rows[i][c];
+        s.m_basis[i + 1] = basis[i];
+    }
+    for (std::size_t c = 0; c < index.size(); ++c) s.m_table[s.m_nEquations + 1][c + 1] = index[c];
+    return s;
+}

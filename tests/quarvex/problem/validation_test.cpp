@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "quarvex/problem/typed_problem.h"
+#include "quarvex/problem/validation.h"
+#include "tests/support/typed_problem_fixture.h"
+
+namespace {
+
+// A valid 2 x 3 problem; each case spoils some cells.
+CTypedProblem Valid() {
+    return Typed("Max", {{"1", "2", "3", "<=", "10"}, {"4", "0", "1/2", ">=", "-1"}},
+                 {"5", "6", "7"});
+}
+
+struct FaultCase {
+    const char* name;
+    std::vector<std::tuple<CInputGrid, int, int, std::string>> edits;
+    CInputFault expected;
+};
+
+class ValidationTest : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(ValidationTest, ReportsFirstFaultWithItsCell) {
+    CTypedProblem p = Valid();
+    for (const auto& [grid, row, col, text] : GetParam().edits) {
+        if (grid == CInputGrid::Matrix)
+            p.MatrixCell(row, col) = text;
+        else
+            p.FunctionCell(col) = text;
+    }
+    const CTypedProblem before = p;
+    auto fault = FindInputFault(p);
+    ASSERT_TRUE(fault.has_value());
+    EXPECT_EQ(*fault, GetParam().expected);
+    EXPECT_EQ(p.m_matrix, before.m_matrix);
+}
+
+using G = CInputGrid;
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ValidationTest,
+    ::testing::Values(
+        FaultCase{"EmptySign",
+                  {{G::Matrix, 2, 3, ""}},
+                  {"Введите знак для 2 уравнения", G::Matrix, 2, 3}},
+        FaultCase{"SignAfterBlank",
+                  {{G::Matrix, 1, 3, " >="}},
+                  {"Введите корректный знак для 1 уравнения", G::Matrix, 1, 3}},
+        FaultCase{"SignWord",
+                  {{G::Matrix, 1, 3, "=>"}},
+                  {"Введите корректный знак для 1 уравнения", G::Matrix, 1, 3}},
+        FaultCase{"EmptyRhs",
+                  {{G::Matrix, 2, 4, ""}},
+                  {"Введите значение правой части для 2 уравнения", G::Matrix, 2, 4}},
+        FaultCase{"BlankRhsIsFormatFault",
+                  {{G::Matrix, 1, 4, "   "}},
+                  {"Неправильный формат данных для правой части 1 уравнения", G::Matrix, 1, 4}},
+        FaultCase{"EmptyCoefficient",
+                  {{G::Matrix, 2, 1, ""}},
+                  {"Введите значение для 2 переменной 2 уравнения", G::Matrix, 2, 1}},
+        // Variable 3 of equation 2 is unreadable and the objective is faulty too: only the first.
+        FaultCase{"FirstOfTwoFaults",
+                  {{G::Matrix, 2, 2, "1,5"}, {G::Function, 1, 0, ""}},
+                  {"Неправильный формат данных для 3 переменной 2 уравнения", G::Matrix, 2, 2}},
+        // Row order first, then column order within the row.
+        FaultCase{"RowBeforeLaterRow",
+                  {{G::Matrix, 2, 0, ""}, {G::Matrix, 1, 4, "x"}},
+                  {"Неправильный формат данных для правой части 1 уравнения", G::Matrix, 1, 4}},
+        FaultCase{"CoefficientBeforeSign",
+                  {{G::Matrix, 1, 3, ""}, {G::Matrix, 1, 2, "+5"}},
+                  {"Неправильный формат данных для 3 переменной 1 уравнения", G::Matrix, 1, 2}},
+        FaultCase{"EmptyObjective",
+                  {{G::Function, 1, 2, ""}},
+                  {"Введите значение для 3 коэффициента целевой функции", G::Function, 1, 2}},
+        FaultCase{
+            "BadObjective",
+            {{G::Function, 1, 1, "1e3"}},
+            {"Неправильный формат данных для 2 коэффициента целевой функции", G::Function, 1, 1}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(Validation, AcceptsEveryWrittenFormAndSign) {
+    CTypedProblem p =
+        Typed("Min", {{"-1 1/2", ".5", "=", "3/-4"}, {"0", "-2.25", ">=", "0"}}, {"7", "-0 1/2"});
+    EXPECT_FALSE(FindInputFault(p).has_value());
+}
+
+TEST(TypedProblem, StartsAsEmptyThreeByThreeWithDefaultHeaders) {
+    CTypedProblem p;
+    EXPECT_EQ(p.m_strGoal, "Max");
+    ASSERT_EQ(p.m_matrix.size(), 4u);
+    EXPECT_EQ(p.m_matrix[0], (std::vector<std::string>{"x1", "x2", "x3", "Знак", "b"}));
+    EXPECT_EQ(p.m_function[0], (std::vector<std::string>{"x1", "x2", "x3"}));
+    for (int i = 1; i <= 3; ++i)
+        for (int c = 0; c <= 4; ++c) EXPECT_EQ(p.MatrixCell(i, c), "");
+}
+
+TEST(TypedProblem, HeadersFollowCaptionsAndDualMode) {
+    CTypedProblem p;
+    p.SetSize(2, 3);
+    p.m_columnCaptions = {"a", "b"};  // fewer than n + 1: x3 and "b" for the right-hand side
+    p.RefreshHeaders();
+    EXPECT_EQ(p.m_matrix[0], (std::vector<std::string>{"a", "b", "x3", "Знак", "b"}));
+    p.m_columnCaptions = {"a", "b", "c", "rhs"};
+    p.RefreshHeaders();
+    EXPECT_EQ(p.m_matrix[0], (std::vector<std::string>{"a", "b", "c", "Знак", "rhs"}));
+    p.m_bDual = true;
+    p.RefreshHeaders();
+    EXPECT_EQ(p.m_matrix[0], (std::vector<std::string>{"y1", "y2", "y3", "Знак", "b"}));
+    EXPECT_EQ(p.m_function[0], (std::vector<std::string>{"y1", "y2", "y3"}));
+}
+
+TEST(TypedProblem, SizeDialogEmptiesCellsAndDropsCaptionsOnlyWhenVariablesChange) {
+    CTypedProblem p = Valid();
+    p.m_columnCaptions = {"a", "b", "c", "d"};
+    ASSERT_TRUE(p.SetSize(2, 3));
+    EXPECT_EQ(p.MatrixCell(1, 0), "");
+    EXPECT_EQ(p.m_columnCaptions.size(), 4u);
+    ASSERT_TRUE(p.SetSize(4, 2));
+    EXPECT_TRUE(p.m_columnCaptions.empty());
+    EXPECT_EQ(p.m_matrix.size(), 5u);
+    EXPECT_EQ(p.m_matrix[0], (std::vector<std::string>{"x1", "x2", "Знак", "b"}));
+    // Sizes outside 1..100 are not taken.
+    EXPECT_FALSE(p.SetSize(0, 2));
+    EXPECT_FALSE(p.SetSize(3, 101));
+    EXPECT_EQ(p.m_nEquations, 4);
+    EXPECT_EQ(p.m_nVariables, 2);
+}
+
+}  // namespace

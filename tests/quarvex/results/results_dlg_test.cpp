@@ -1,0 +1,575 @@
+// The results window as a user drives it: real buttons pressed in the running modal dialog, the
+// size dialog answered for "Вручную", message boxes and the opening of the workbook answered by the
+// platform's seam, and a picture of what the window showed.
+#include "quarvex/results/results_dlg.h"
+#include "quarvex/engine/problem_store.h"
+#include "quarvex/platform/controls.h"
+#include "quarvex/platform/grid_ctrl.h"
+#include "quarvex/platform/modal.h"
+#include "quarvex/problem/typed_problem.h"
+#include "quarvex/results/results_run.h"
+#include "support/pictures.h"
+#include "tests/support/typed_problem_fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QTest>
+#include <QToolTip>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using platform::CModalRecord;
+using platform::CModalScript;
+
+namespace {
+
+// Builds the starting table of a typed problem, as "Вычислить" does before it opens the window.
+void Build(CProblemStore& store, CTypedProblem problem) {
+    ASSERT_FALSE(store.Build(problem).has_value());
+}
+
+// Max 3x1 + 2x2, x1 + x2 <= 4, x1 + 3x2 <= 6: one step to the unique optimum (4, 0), f = 12.
+void OneStepProblem(CProblemStore& store) { Build(store, TwoSlackExample()); }
+
+// Max x1 + x2, 2x1 + x2 >= 4, x1 + x2 <= 6: an artificial variable and M parts in the index row.
+void ArtificialProblem(CProblemStore& store) { Build(store, ArtificialExample()); }
+
+std::vector<std::string> GridRow(const CGridCtrl& grid, int row) {
+    std::vector<std::string> texts;
+    for (int c = 0; c < grid.GetColumnCount(); ++c) texts.push_back(grid.GetItemString(row, c));
+    return texts;
+}
+
+CSnapshot GridTexts(const CGridCtrl& grid) {
+    CSnapshot texts;
+    for (int r = 0; r < grid.GetRowCount(); ++r) texts.push_back(GridRow(grid, r));
+    return texts;
+}
+
+QWidget* Item(CDialog& dialog, int id) {
+    QWidget* item = dialog.GetDlgItem(id);
+    EXPECT_NE(item, nullptr) << id;
+    return item;
+}
+
+void Press(CDialog& dialog, int id) { QTest::mouseClick(Item(dialog, id), Qt::LeftButton); }
+
+std::string LogText(CDialog& dialog) {
+    return platform::FromQ(
+        dialog.GetItem<CMultiLineEdit>(CResultsDlg::IDC_ACTIONS)->GetWindowText());
+}
+
+struct Buttons {
+    bool autoOn, manualOn, resultOn, excelOn;
+    bool operator==(const Buttons&) const = default;
+};
+
+Buttons ButtonStates(CDialog& dialog) {
+    return {dialog.IsItemEnabled(CResultsDlg::IDC_AUTO),
+            dialog.IsItemEnabled(CResultsDlg::IDC_MANUAL),
+            dialog.IsItemEnabled(CResultsDlg::IDC_RESULT),
+            dialog.IsItemEnabled(CResultsDlg::IDC_EXCEL)};
+}
+
+void PrintTo(const Buttons& b, std::ostream* os) {
+    *os << "Авто " << b.autoOn << ", Вручную " << b.manualOn << ", Результат " << b.resultOn
+        << ", Excel " << b.excelOn;
+}
+
+// Runs the results dialog on the store; inside its modal loop, act does what the user does. The
+// answers to the modal runs the presses raise (size dialogs, message boxes, links) are queued by
+// answers, after the results dialog's own.
+void RunResults(CModalScript& script, CProblemStore& store,
+                const std::function<void(CResultsDlg&)>& act,
+                const std::function<void(CModalScript&)>& answers = {}) {
+    bool acted = false;
+    script.Dialog([&](CDialog& dialog) {
+        auto& results = dynamic_cast<CResultsDlg&>(dialog);
+        QApplication::processEvents();
+        act(results);
+        acted = true;
+    });
+    if (answers) answers(script);
+    CResultsDlg dialog(store);
+    dialog.DoModal();
+    EXPECT_TRUE(acted) << "the results dialog did not run";
+}
+
+// The answer to the size dialog "Ввод ключевого элемента": types the two numbers and presses OK,
+// or presses "Отмена".
+CModalScript::DialogAction KeyElement(const QString& equation, const QString& variable, bool ok,
+                                      QString* caption = nullptr, QString* startEq = nullptr,
+                                      QString* startVar = nullptr) {
+    return [=](CDialog& dialog) {
+        if (caption) *caption = dialog.GetWindowText();
+        if (startEq) *startEq = dialog.GetDlgItemText(1005);
+        if (startVar) *startVar = dialog.GetDlgItemText(1006);
+        if (caption) SaveWindowPicture(&dialog, "results_window_key_element_dialog");
+        dialog.SetDlgItemText(1005, equation);
+        dialog.SetDlgItemText(1006, variable);
+        QTest::mouseClick(dialog.GetDlgItem(ok ? 1 : 2), Qt::LeftButton);
+    };
+}
+
+std::vector<CModalRecord> Messages(const CModalScript& script) {
+    return script.Records(CModalRecord::Kind::Message);
+}
+
+}  // namespace
+
+TEST(ResultsWindow, OpensOnTheStartingTableauWithMParts) {
+    struct Case {
+        int mode;
+        const char* picture;
+        std::vector<std::string> index;
+    } cases[] = {
+        {0, "results_window_open_fractions", {"ИС", "-4M", "-2M-1", "-M-1", "M", "0", "0"}},
+        {1,
+         "results_window_open_decimals",
+         {"ИС", "-4.000M", "-2.000M-1.000", "-M-1.000", "M", "0.000", "0.000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        CProblemStore store;
+        ArtificialProblem(store);
+        store.m_nNumberMode = c.mode;
+        CModalScript script;
+        RunResults(script, store, [&](CResultsDlg& dialog) {
+            EXPECT_EQ(dialog.GetWindowText(), QStringLiteral("Результаты"));
+            CGridCtrl& grid = *dialog.Grid();
+            EXPECT_EQ(grid.GetRowCount(), 4);
+            EXPECT_EQ(grid.GetColumnCount(), 7);
+            EXPECT_EQ(grid.GetFixedRowCount(), 1);
+            EXPECT_EQ(grid.GetFixedColumnCount(), 0);
+            EXPECT_EQ(GridRow(grid, 0),
+                      (std::vector<std::string>{"Базис", "БП", "x 1", "x 2", "x 3", "x 4", "z 1"}));
+            EXPECT_EQ(grid.GetItemString(1, 0), "z1");
+            EXPECT_EQ(grid.GetItemString(2, 0), "x4");
+            EXPECT_EQ(GridRow(grid, 3), c.index);
+            EXPECT_EQ(grid.GetColumnWidth(3), store.m_nOutputWidth);
+            EXPECT_EQ(ButtonStates(dialog), (Buttons{true, true, true, true}));
+            // No cell is framed, and "Авто" has the keyboard focus.
+            EXPECT_FALSE(grid.GetFocusCell().IsValid());
+            EXPECT_EQ(QApplication::focusWidget(), dialog.GetDlgItem(CResultsDlg::IDC_AUTO));
+            // The log starts with what the build added.
+            EXPECT_EQ(LogText(dialog), dialog.Run().Actions());
+            EXPECT_NE(LogText(dialog).find("искусствен"), std::string::npos) << LogText(dialog);
+            SaveWindowPicture(&dialog, c.picture);
+
+            // A text wider than its column shows whole as a tool tip; one that fits shows none.
+            for (int col : {5, 2}) {  // the one that fits first: a tip fades out only after a while
+                const QPoint at = grid.viewport()->mapFrom(&grid, grid.CellRect(3, col).center());
+                QHelpEvent help(QEvent::ToolTip, at, grid.viewport()->mapToGlobal(at));
+                QApplication::sendEvent(grid.viewport(), &help);
+                QApplication::processEvents();
+                const bool clipped =
+                    QFontMetrics(grid.font()).horizontalAdvance(grid.GetItemText(3, col)) + 8 >
+                    grid.GetColumnWidth(col);
+                EXPECT_EQ(QToolTip::text(), clipped ? grid.GetItemText(3, col) : QString())
+                    << "column " << col;
+            }
+        });
+        EXPECT_TRUE(Messages(script).empty());
+    }
+}
+
+// The largest table the store accepts opens whole: 98 rows and 198 variables, reached by scrolling.
+TEST(ResultsWindow, OpensTheLargestTable) {
+    CTypedProblem problem;
+    problem.SetSize(98, 100);
+    for (int i = 1; i <= 98; ++i) {
+        for (int j = 0; j < 100; ++j) problem.MatrixCell(i, j) = std::to_string((i + j) % 7 + 1);
+        problem.MatrixCell(i, problem.SignColumn()) = "<=";
+        problem.MatrixCell(i, problem.RhsColumn()) = std::to_string(50 + i);
+    }
+    for (int j = 0; j < 100; ++j) problem.FunctionCell(j) = "1/2";
+    CProblemStore store;
+    ASSERT_FALSE(store.Build(problem).has_value());
+    ASSERT_EQ(store.m_nColumns, 198);
+    CModalScript script;
+    RunResults(script, store, [](CResultsDlg& dialog) {
+        CGridCtrl& grid = *dialog.Grid();
+        EXPECT_EQ(grid.GetRowCount(), 100);
+        EXPECT_EQ(grid.GetColumnCount(), 200);
+        EXPECT_EQ(grid.GetItemString(0, 199), "x 198");
+        EXPECT_EQ(grid.GetItemString(98, 0), "x198");
+        EXPECT_EQ(grid.GetItemString(99, 0), "ИС");
+        EXPECT_EQ(grid.GetItemString(99, 2), "-1/2");
+        SaveWindowPicture(&dialog, "results_window_largest");
+    });
+}
+
+// "Авто" until the run ends, in both number modes: the grid after the step, the answer box, the
+// button states and the log.
+TEST(ResultsWindow, AutoToTheEndInBothNumberModes) {
+    struct Case {
+        int mode;
+        const char* picture;
+        std::vector<std::string> row1, row2, index;
+        const char* answer;
+    } cases[] = {
+        {0,
+         "results_window_step_fractions",
+         {"x1", "4", "1", "1", "1", "0"},
+         {"x4", "2", "0", "2", "-1", "1"},
+         {"ИС", "12", "0", "1", "3", "0"},
+         "План оптимален x* = (4, 0)\r\nf(x*)= 12"},
+        {1,
+         "results_window_step_decimals",
+         {"x1", "4.000", "1.000", "1.000", "1.000", "0.000"},
+         {"x4", "2.000", "0.000", "2.000", "-1.000", "1.000"},
+         {"ИС", "12.000", "0.000", "1.000", "3.000", "0.000"},
+         "План оптимален x* = (4.000, 0.000)\r\nf(x*)= 12.000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        CProblemStore store;
+        OneStepProblem(store);
+        store.m_nNumberMode = c.mode;
+        CModalScript script;
+        RunResults(
+            script, store,
+            [&](CResultsDlg& dialog) {
+                Press(dialog, CResultsDlg::IDC_AUTO);
+                const CGridCtrl& grid = *dialog.Grid();
+                EXPECT_EQ(GridRow(grid, 0),
+                          (std::vector<std::string>{"Базис", "БП", "x 1", "x 2", "x 3", "x 4"}));
+                EXPECT_EQ(GridRow(grid, 1), c.row1);
+                EXPECT_EQ(GridRow(grid, 2), c.row2);
+                EXPECT_EQ(GridRow(grid, 3), c.index);
+                EXPECT_NE(LogText(dialog).find("Выбран ключевой элемент (1,1)\r\n"),
+                          std::string::npos)
+                    << LogText(dialog);
+                EXPECT_EQ(ButtonStates(dialog), (Buttons{true, true, false, true}));
+                EXPECT_EQ(dialog.Run().Tableaux(), 2);
+                SaveWindowPicture(&dialog, c.picture);
+
+                Press(dialog, CResultsDlg::IDC_AUTO);
+                EXPECT_EQ(ButtonStates(dialog), (Buttons{false, true, false, true}));
+                EXPECT_NE(LogText(dialog).find("Получен оптимальный план x* = "), std::string::npos)
+                    << LogText(dialog);
+                // The end of the run changes no cell.
+                EXPECT_EQ(GridRow(*dialog.Grid(), 3), c.index);
+                // The log is scrolled to show its last lines.
+                auto* log = dialog.GetItem<CMultiLineEdit>(CResultsDlg::IDC_ACTIONS);
+                EXPECT_EQ(log->GetFirstVisibleLine(), dialog.Run().LogScroll());
+            },
+            [&](CModalScript& s) { s.Message(); });
+        const auto messages = Messages(script);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].caption, QStringLiteral("Результат"));
+        EXPECT_EQ(messages[0].icon, platform::MsgIcon::Information);
+        EXPECT_EQ(platform::FromQ(messages[0].text), c.answer);
+        EXPECT_EQ(messages[0].ownerCaption, QStringLiteral("Результаты"));
+    }
+}
+
+TEST(ResultsWindow, ResultShowsTheFinalTableauAndDisablesExcel) {
+    CProblemStore store;
+    OneStepProblem(store);
+    CModalScript script;
+    RunResults(
+        script, store,
+        [](CResultsDlg& dialog) {
+            ASSERT_TRUE(dialog.IsItemEnabled(CResultsDlg::IDC_EXCEL));
+            Press(dialog, CResultsDlg::IDC_RESULT);
+            EXPECT_EQ(GridRow(*dialog.Grid(), 3),
+                      (std::vector<std::string>{"ИС", "12", "0", "1", "3", "0"}));
+            EXPECT_EQ(ButtonStates(dialog), (Buttons{false, true, false, false}));
+            EXPECT_EQ(dialog.Run().Tableaux(), 2);
+            const std::string log = LogText(dialog);
+            const std::string line = "Выбран ключевой элемент (1,1)\r\n";
+            EXPECT_EQ(log.find(line), log.rfind(line)) << "one key-element line: " << log;
+            // A disabled button does nothing when clicked.
+            Press(dialog, CResultsDlg::IDC_EXCEL);
+            Press(dialog, CResultsDlg::IDC_RESULT);
+        },
+        [&](CModalScript& s) { s.Message(); });
+    ASSERT_EQ(Messages(script).size(), 1u);
+    EXPECT_EQ(Messages(script)[0].caption, QStringLiteral("Результат"));
+    EXPECT_TRUE(script.Records(CModalRecord::Kind::Url).empty());
+}
+
+TEST(ResultsWindow, ManualCancelChangesNothing) {
+    CProblemStore store;
+    OneStepProblem(store);
+    CModalScript script;
+    QString caption, startEq, startVar;
+    RunResults(
+        script, store,
+        [](CResultsDlg& dialog) {
+            const CSnapshot before = GridTexts(*dialog.Grid());
+            const std::string log = LogText(dialog);
+            const int scroll = dialog.Run().ScrollLines();
+            Press(dialog, CResultsDlg::IDC_MANUAL);
+            EXPECT_EQ(GridTexts(*dialog.Grid()), before);
+            EXPECT_EQ(LogText(dialog), log);
+            EXPECT_EQ(dialog.Run().ScrollLines(), scroll);
+            EXPECT_EQ(dialog.Run().Tableaux(), 1);
+            EXPECT_EQ(ButtonStates(dialog), (Buttons{true, true, true, true}));
+        },
+        [&](CModalScript& s) {
+            s.Dialog(KeyElement("1", "1", false, &caption, &startEq, &startVar));
+        });
+    EXPECT_EQ(caption, QStringLiteral("Ввод ключевого элемента"));
+    EXPECT_EQ(startEq, QStringLiteral("1"));
+    EXPECT_EQ(startVar, QStringLiteral("1"));
+    EXPECT_TRUE(Messages(script).empty());
+    EXPECT_EQ(script.Unscripted(), 0);
+}
+
+// Key elements the table cannot pivot on are refused with a message box; the grid and the log stay.
+TEST(ResultsWindow, ManualRefusesKeyElementsItCannotPivotOn) {
+    struct Case {
+        const char* name;
+        const char* equation;
+        const char* variable;
+    } cases[] = {
+        {"zero key element", "2", "3"},  // x3 is the slack of row 1: its entry in row 2 is 0
+        {"row outside 1..m", "3", "1"},      {"row zero", "0", "1"},
+        {"variable outside 1..N", "1", "5"}, {"negative variable", "1", "-2"},
+        {"beyond the table", "150", "250"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CProblemStore store;
+        OneStepProblem(store);
+        CModalScript script;
+        RunResults(
+            script, store,
+            [](CResultsDlg& dialog) {
+                const CSnapshot before = GridTexts(*dialog.Grid());
+                const std::string log = LogText(dialog);
+                Press(dialog, CResultsDlg::IDC_MANUAL);
+                EXPECT_EQ(GridTexts(*dialog.Grid()), before);
+                EXPECT_EQ(LogText(dialog), log);
+                EXPECT_EQ(dialog.Run().Tableaux(), 1);
+                EXPECT_EQ(dialog.Run().Snapshots().size(), 1u);
+            },
+            [&](CModalScript& s) {
+                s.Dialog(KeyElement(c.equation, c.variable, true));
+                s.Message();
+            });
+        const auto messages = Messages(script);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_FALSE(messages[0].text.isEmpty());
+    }
+}
+
+TEST(ResultsWindow, ManualStepsOnTheTypedKeyElementAlsoAfterTheEnd) {
+    CProblemStore store;
+    OneStepProblem(store);
+    CModalScript script;
+    RunResults(
+        script, store,
+        [](CResultsDlg& dialog) {
+            // On x2 in row 2 (entry 3): the starting tableau's row 2 becomes 2 | 1/3, 1, 0, 1/3.
+            Press(dialog, CResultsDlg::IDC_MANUAL);
+            EXPECT_EQ(GridRow(*dialog.Grid(), 2),
+                      (std::vector<std::string>{"x2", "2", "1/3", "1", "0", "1/3"}));
+            EXPECT_NE(LogText(dialog).find("Выбран ключевой элемент (2,2)\r\n"), std::string::npos);
+            EXPECT_EQ(dialog.Run().Tableaux(), 2);
+            EXPECT_EQ(ButtonStates(dialog), (Buttons{true, true, true, true}));
+            // "Авто" to the end, then one more step by hand on the final table.
+            while (dialog.IsItemEnabled(CResultsDlg::IDC_AUTO))
+                Press(dialog, CResultsDlg::IDC_AUTO);
+            const int tableaux = dialog.Run().Tableaux();
+            Press(dialog, CResultsDlg::IDC_MANUAL);
+            EXPECT_EQ(dialog.Run().Tableaux(), tableaux + 1);
+            EXPECT_FALSE(dialog.IsItemEnabled(CResultsDlg::IDC_AUTO));
+            // The log has grown past its view and shows its latest lines.
+            auto* log = dialog.GetItem<CMultiLineEdit>(CResultsDlg::IDC_ACTIONS);
+            EXPECT_GT(log->GetFirstVisibleLine(), 0);
+            SaveWindowPicture(&dialog, "results_window_long_log");
+        },
+        [&](CModalScript& s) {
+            s.Dialog(KeyElement("2", "2", true));
+            s.Message();
+            s.Dialog(KeyElement("2", "3", true));
+        });
+    EXPECT_EQ(script.Unscripted(), 0);
+}
+
+TEST(ResultsWindow, EnterStepsAndNeverClosesEscCloses) {
+    CProblemStore store;
+    OneStepProblem(store);
+    CModalScript script;
+    bool openAfterEnter = false;
+    bool openAfterEsc = true;
+    RunResults(
+        script, store,
+        [&](CResultsDlg& dialog) {
+            // Enter presses the focused "Авто": the step, then the end of the run.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            EXPECT_EQ(dialog.Run().Tableaux(), 2);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            EXPECT_FALSE(dialog.IsItemEnabled(CResultsDlg::IDC_AUTO));
+            // "Авто" is disabled now and the focus is elsewhere; Enter on the log leaves the window open.
+            dialog.GetDlgItem(CResultsDlg::IDC_ACTIONS)->setFocus();
+            QTest::keyClick(dialog.GetDlgItem(CResultsDlg::IDC_ACTIONS), Qt::Key_Return);
+            openAfterEnter = dialog.IsRunning();
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+            openAfterEsc = dialog.IsRunning();
+        },
+        [](CModalScript& s) { s.Message(); });
+    EXPECT_TRUE(openAfterEnter);
+    EXPECT_FALSE(openAfterEsc);
+    EXPECT_EQ(script.Unscripted(), 0);
+}
+
+TEST(ResultsWindow, ResizeMovesControlsByTheLayoutRules) {
+    CProblemStore store;
+    ArtificialProblem(store);
+    CModalScript script;
+    RunResults(script, store, [](CResultsDlg& dialog) {
+        const int ids[] = {CResultsDlg::IDC_STEP_LABEL,   CResultsDlg::IDC_ACTIONS_LABEL,
+                           CResultsDlg::IDC_ACTIONS,      CResultsDlg::IDC_AUTO,
+                           CResultsDlg::IDC_MANUAL,       CResultsDlg::IDC_EXCEL,
+                           CResultsDlg::IDC_OUTPUT_LABEL, CResultsDlg::IDC_RESULT};
+        std::map<int, QRect> before;
+        for (int id : ids) before[id] = dialog.ItemRect(id);
+        const QRect grid = dialog.ItemRect(CResultsDlg::IDC_GRID);
+        const QRect client = dialog.GetClientRect();
+
+        dialog.resize(dialog.width() + 100, dialog.height() + 50);
+        QApplication::processEvents();
+        ASSERT_EQ(dialog.GetClientRect().size(), client.size() + QSize(100, 50));
+        EXPECT_EQ(dialog.ItemRect(CResultsDlg::IDC_GRID), grid.adjusted(0, 0, 100, 50));
+        for (int id : ids) EXPECT_EQ(dialog.ItemRect(id), before[id].translated(0, 50)) << id;
+        SaveWindowPicture(&dialog, "results_window_resized");
+
+        // Back to the starting size: the starting layout.
+        dialog.resize(dialog.width() - 100, dialog.height() - 50);
+        QApplication::processEvents();
+        EXPECT_EQ(dialog.ItemRect(CResultsDlg::IDC_GRID), grid);
+        for (int id : ids) EXPECT_EQ(dialog.ItemRect(id), before[id]) << id;
+    });
+}
+
+// "Excel" writes a new workbook into the export folder and hands it to the desktop; when nothing
+// takes it, the user learns where it was saved; when it cannot be written, nothing is opened.
+TEST(ResultsWindow, ExcelButtonWritesAndOpensTheWorkbook) {
+    const fs::path folder = fs::path(LP_BINARY_DIR) / "test-output" / "results_window_excel";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    struct Restore {
+        ~Restore() { CResultsDlg::SetExportFolder(QString()); }
+    } restore;
+
+    struct Case {
+        const char* name;
+        fs::path exportFolder;
+        int urlAnswer;  // 0: no link may be opened
+        std::size_t workbooks;
+        const char* messageStart;  // nullptr: no message
+    } cases[] = {
+        {"opened", folder / "opened", platform::kUrlOpened, 1, nullptr},
+        {"no program", folder / "no_program", platform::kUrlNoHandler, 1, "Cannot start Excel.\n"},
+        {"not written", folder / "missing" / "deeper", 0, 0, "Cannot write the workbook "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.workbooks > 0) fs::create_directories(c.exportFolder);
+        CResultsDlg::SetExportFolder(QString::fromStdString(c.exportFolder.string()));
+        CProblemStore store;
+        OneStepProblem(store);
+        CModalScript script;
+        RunResults(
+            script, store,
+            [](CResultsDlg& dialog) {
+                Press(dialog, CResultsDlg::IDC_AUTO);
+                Press(dialog, CResultsDlg::IDC_EXCEL);
+                // The export changes neither the run nor the window.
+                EXPECT_EQ(dialog.Run().Snapshots().size(), 2u);
+                EXPECT_TRUE(dialog.IsItemEnabled(CResultsDlg::IDC_EXCEL));
+            },
+            [&](CModalScript& s) {
+                if (c.urlAnswer != 0) s.Url(c.urlAnswer);
+                if (c.messageStart != nullptr) s.Message();
+            });
+
+        std::vector<fs::path> written;
+        if (fs::exists(c.exportFolder)) {
+            for (const auto& entry : fs::directory_iterator(c.exportFolder))
+                written.push_back(entry.path());
+        }
+        ASSERT_EQ(written.size(), c.workbooks);
+        const auto urls = script.Records(CModalRecord::Kind::Url);
+        if (c.workbooks > 0) {
+            const std::string name = written[0].filename().string();
+            EXPECT_EQ(name.rfind("quarvex-", 0), 0u) << name;
+            EXPECT_EQ(written[0].extension(), ".xlsx");
+            ASSERT_EQ(urls.size(), 1u);
+            EXPECT_EQ(QUrl(urls[0].text).toLocalFile(),
+                      QString::fromStdString(written[0].string()));
+        } else {
+            EXPECT_TRUE(urls.empty());
+        }
+        const auto messages = Messages(script);
+        if (c.messageStart == nullptr) {
+            EXPECT_TRUE(messages.empty());
+        } else {
+            ASSERT_EQ(messages.size(), 1u);
+            const std::string text = platform::FromQ(messages[0].text);
+            EXPECT_EQ(text.rfind(c.messageStart, 0), 0u) << text;
+            if (c.workbooks > 0) {
+                // The second line says where the workbook is.
+                EXPECT_NE(text.find("\n"), std::string::npos);
+                EXPECT_NE(text.find(written[0].string()), std::string::npos) << text;
+            }
+        }
+        EXPECT_EQ(script.Unscripted(), 0);
+    }
+}
+
+TEST(ResultsWindow, ExcelIsOffWithoutSpreadsheetOutput) {
+    CProblemStore store;
+    OneStepProblem(store);
+    store.m_bExcelOutput = false;
+    CModalScript script;
+    RunResults(script, store, [](CResultsDlg& dialog) {
+        EXPECT_FALSE(dialog.IsItemEnabled(CResultsDlg::IDC_EXCEL));
+        Press(dialog, CResultsDlg::IDC_AUTO);
+        EXPECT_FALSE(dialog.IsItemEnabled(CResultsDlg::IDC_EXCEL));
+        EXPECT_TRUE(dialog.Run().Snapshots().empty());
+    });
+    EXPECT_TRUE(script.Records(CModalRecord::Kind::Url).empty());
+}
+
+// Where "Excel" puts its workbooks: the documents folder when the user has one, else the
+// temporary folder; never a folder that does not exist.
+TEST(ResultsWindow, ExportFolderIsTheDocumentsFolderOrTheTemporaryOne) {
+    const fs::path home = fs::path(LP_BINARY_DIR) / "test-output" / "results_window_home";
+    fs::remove_all(home);
+    fs::create_directories(home / ".config");
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QByteArray::fromStdString(home.string()));
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((home / ".config").string()));
+
+    const QString withoutDocuments = CResultsDlg::ExportFolder();
+    fs::create_directories(home / "Documents");
+    const QString withDocuments = CResultsDlg::ExportFolder();
+    CResultsDlg::SetExportFolder(QStringLiteral("/somewhere/else"));
+    const QString chosen = CResultsDlg::ExportFolder();
+    CResultsDlg::SetExportFolder(QString());
+
+    qputenv("HOME", oldHome);
+    if (oldConfig.isEmpty())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+
+    EXPECT_EQ(withoutDocuments, QDir::tempPath());
+    EXPECT_EQ(fs::path(withDocuments.toStdString()), home / "Documents");
+    EXPECT_EQ(chosen, QStringLiteral("/somewhere/else"));
+}

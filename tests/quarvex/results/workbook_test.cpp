@@ -1,0 +1,345 @@
+// The workbook of a results run, read back from the written .xlsx: where the blocks are, what the
+// cells hold and as what type, borders, column widths, and what happens when writing fails.
+#include "quarvex/results/workbook.h"
+#include "quarvex/engine/problem_store.h"
+#include "quarvex/problem/typed_problem.h"
+#include "quarvex/results/results_run.h"
+#include "xlsx_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path OutputFolder() {
+    const fs::path folder = fs::path(LP_BINARY_DIR) / "test-output" / "workbook";
+    fs::create_directories(folder);
+    return folder;
+}
+
+fs::path FreshFile(const std::string& name) {
+    const fs::path file = OutputFolder() / name;
+    fs::remove_all(file);
+    return file;
+}
+
+// A tableau of m = 2 rows and N = 4 variables as the results grid shows it; `step` makes the
+// numbers of each snapshot different so that a block in the wrong place is seen.
+CSnapshot Tableau24(int step) {
+    const std::string s = std::to_string(step);
+    return {
+        {"Базис", "БП", "x 1", "x 2", "x 3", "x 4"},
+        {"x3", "7/2", s, "1", "1", "0"},
+        {"x4", "3 1/2", "-1/3", s + "/7", "0", "1"},
+        {"ИС", "-4M", "-2M-1", "M", "0", s},
+    };
+}
+
+std::string ReadWhole(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+std::vector<fs::path> FilesIn(const fs::path& folder) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        files.push_back(entry.path().filename());
+    return files;
+}
+
+}  // namespace
+
+TEST(SnapshotsWorkbook, OneBlockRightAfterOpening) {
+    const fs::path file = FreshFile("one_block.xlsx");
+    ASSERT_TRUE(WriteSnapshotsWorkbook(file.string(), {Tableau24(0)}, 2, 4));
+    const auto sheet = ReadXlsx(file.string());
+    ASSERT_TRUE(sheet.has_value());
+
+    ASSERT_NE(sheet->Cell("A2"), nullptr);
+    EXPECT_EQ(sheet->Cell("A2")->text, "Шаг 0");
+    // The starting tableau fills rows 3 to m+4 = 6.
+    const CSnapshot expected = Tableau24(0);
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 6; ++c) {
+            const XlsxCell* cell = sheet->Cell(CellRef(3 + r, c));
+            ASSERT_NE(cell, nullptr) << CellRef(3 + r, c);
+            EXPECT_EQ(cell->text, expected[r][c]) << CellRef(3 + r, c);
+        }
+    }
+    // Nothing above the block, nothing in the title row but the title, nothing after the block.
+    for (const auto& [ref, cell] : sheet->cells) {
+        if (cell.hasValue) {
+            EXPECT_TRUE(ref == "A2" || (ref.size() == 2 && ref[1] >= '3' && ref[1] <= '6')) << ref;
+        }
+    }
+}
+
+TEST(SnapshotsWorkbook, BlocksFollowEachOtherWithOneEmptyRow) {
+    const fs::path file = FreshFile("three_blocks.xlsx");
+    ASSERT_TRUE(
+        WriteSnapshotsWorkbook(file.string(), {Tableau24(0), Tableau24(1), Tableau24(2)}, 2, 4));
+    const auto sheet = ReadXlsx(file.string());
+    ASSERT_TRUE(sheet.has_value());
+
+    // m = 2, N = 4: blocks of 5 rows by 6 columns at rows 2, 8 and 14.
+    const int firstRows[] = {2, 8, 14};
+    for (int k = 0; k < 3; ++k) {
+        const int top = firstRows[k];
+        EXPECT_EQ(SnapshotBlockFirstRow(k, 2), top);
+        ASSERT_NE(sheet->Cell(CellRef(top, 0)), nullptr);
+        EXPECT_EQ(sheet->Cell(CellRef(top, 0))->text, "Шаг " + std::to_string(k));
+        const CSnapshot expected = Tableau24(k);
+        for (int r = 0; r < 4; ++r) {
+            for (int c = 0; c < 6; ++c) {
+                const XlsxCell* cell = sheet->Cell(CellRef(top + 1 + r, c));
+                ASSERT_NE(cell, nullptr) << CellRef(top + 1 + r, c);
+                EXPECT_EQ(cell->text, expected[r][c]) << CellRef(top + 1 + r, c);
+            }
+        }
+        // The row after each block stays empty and unformatted.
+        for (int c = 0; c < 7; ++c)
+            EXPECT_EQ(sheet->Cell(CellRef(top + 5, c)), nullptr) << CellRef(top + 5, c);
+        // Nothing right of the block.
+        for (int r = top; r < top + 5; ++r)
+            EXPECT_EQ(sheet->Cell(CellRef(r, 6)), nullptr) << CellRef(r, 6);
+    }
+}
+
+TEST(SnapshotsWorkbook, TitlesCountStepsBeyondNine) {
+    std::vector<CSnapshot> run;
+    for (int k = 0; k < 12; ++k) run.push_back(Tableau24(k));
+    const fs::path file = FreshFile("twelve_blocks.xlsx");
+    ASSERT_TRUE(WriteSnapshotsWorkbook(file.string(), run, 2, 4));
+    const auto sheet = ReadXlsx(file.string());
+    ASSERT_TRUE(sheet.has_value());
+    ASSERT_NE(sheet->Cell("A68"), nullptr);
+    EXPECT_EQ(sheet->Cell("A68")->text, "Шаг 11");
+    EXPECT_EQ(sheet->Cell("C69")->text, "x 1");
+}
+
+// Texts a spreadsheet would otherwise read as dates, numbers, booleans or formulas come back
+// exactly as the grid showed them, stored as text cells in text-formatted cells.
+TEST(SnapshotsWorkbook, EveryTextStaysText) {
+    const std::vector<std::string> texts = {
+        "7/2", "3.500", "-1/3", "3 1/2", "0.500M-3.000", "-2.000M-1.000", "0",
+        "007", "1e5",   "TRUE", "=1+1",  "-M+1/2",       "1/12",          "x 1"};
+    // m = 0, N = number of texts - 2: one header row of texts and an index row.
+    const int N = static_cast<int>(texts.size()) - 2;
+    CSnapshot snapshot = {texts, CSnapshotRow(texts.size(), "5")};
+    const fs::path file = FreshFile("texts.xlsx");
+    ASSERT_TRUE(WriteSnapshotsWorkbook(file.string(), {snapshot}, 0, N));
+    const auto sheet = ReadXlsx(file.string());
+    ASSERT_TRUE(sheet.has_value());
+    for (int c = 0; c < static_cast<int>(texts.size()); ++c) {
+        for (int row : {3, 4}) {
+            const XlsxCell* cell = sheet->Cell(CellRef(row, c));
+            ASSERT_NE(cell, nullptr) << CellRef(row, c);
+            EXPECT_EQ(cell->type, "s") << CellRef(row, c);
+            EXPECT_EQ(sheet->FormatOf(*cell), "@") << CellRef(row, c);
+            EXPECT_EQ(cell->text, row == 3 ? texts[static_cast<std::size_t>(c)] : "5")
+                << CellRef(row, c);
+        }
+    }
+    // What a spreadsheet reader makes of the sheet: the same texts, in the same order.
+    const std::string csv = RunCommand("xlsx2csv -d ';' '" + file.string() + "'");
+    std::string headerLine;
+    for (std::size_t i = 0; i < texts.size(); ++i) headerLine += (i ? ";" : "") + texts[i];
+    EXPECT_NE(csv.find(headerLine), std::string::npos) << csv;
+}
+
+TEST(SnapshotsWorkbook, EmptyGridCellIsAnEmptyTextCellInsideTheBorders) {
+    CSnapshot snapshot = Tableau24(0);
+    snapshot[1][3] = "";
+    const fs::path file = FreshFile("empty_cell.xlsx");
+    ASSERT_TRUE(WriteSnapshotsWorkbook(file.string(), {snapshot}, 2, 4));
+    const auto sheet = ReadXlsx(file.string());
+    ASSERT_TRUE(sheet.has_value());
+    const XlsxCell* cell = sheet->Cell("D4");
+    ASSERT_NE(cell, nullptr) << "the empty cell is not written at all, so it has no border";
+    EXPECT_FALSE(cell->hasValue);
+    EXPECT_EQ(sheet->FormatOf(*cell), "@");
+    ASSERT_NE(sheet->BorderOf(*cell), nullptr);
+    EXPECT_EQ(sheet->BorderOf(*cell)->left, "thin");
+}
+
+TEST(SnapshotsWorkbook, ThinBordersOnEveryEdgeOfTheBlockAndNowhereElse) {
+    const fs::path file = FreshFile("borders.xlsx");
+    ASSERT_TRUE(WriteSnapshotsWorkbook(file.string(), {Tableau24(0), Tableau24(1)}, 2, 4));
+    const auto sheet = ReadXlsx(file.string());
+    ASSERT_TRUE(sheet.has_value());
+    for (int top : {2, 8}) {
+        // The title row too: its empty cells carry the block's frame.
+        for (int r = top; r < top + 5; ++r) {
+            for (int c = 0; c < 6; ++c) {
+                const XlsxCell* cell = sheet->Cell(CellRef(r, c));
+                ASSERT_NE(cell, nullptr) << CellRef(r, c);
+                const XlsxBorder* border = sheet->BorderOf(*cell);
+                ASSERT_NE(border, nullptr) << CellRef(r, c);
+                EXPECT_EQ(border->left, "thin") << CellRef(r, c);
+                EXPECT_EQ(border->right, "thin") << CellRef(r, c);
+                EXPECT_EQ(border->top, "thin") << CellRef(r, c);
+                EXPECT_EQ(border->bottom, "thin") << CellRef(r, c);
+            }
+        }
+    }
+    // The title is written as it stands, not as a text-formatted cell.
+    EXPECT_EQ(sheet->FormatOf(*sheet->Cell("A2")), "General");
+    EXPECT_EQ(sheet->Cell("A1"), nullptr);
+    EXPECT_EQ(sheet->Cell("A7"), nullptr);
+    EXPECT_EQ(sheet->Cell("G3"), nullptr);
+}
+
+TEST(SnapshotsWorkbook, ColumnsAreWideEnoughForTheirLongestText) {
+    CSnapshot snapshot = Tableau24(0);
+    snapshot[2][2] = "-123456789012/5";  // column C
+    std::vector<CSnapshot> run = {snapshot};
+    for (int k = 1; k < 11; ++k)
+        run.push_back(Tableau24(k));  // column A's longest is the title "Шаг 10"
+    const fs::path file = FreshFile("widths.xlsx");
+    ASSERT_TRUE(WriteSnapshotsWorkbook(file.string(), run, 2, 4));
+    const auto sheet = ReadXlsx(file.string());
+    ASSERT_TRUE(sheet.has_value());
+    for (int c = 0; c < 6; ++c)
+        ASSERT_TRUE(sheet->widths.count(c)) << "column " << ColumnName(c) << " not fitted";
+    EXPECT_EQ(sheet->widths.count(6), 0u) << "a column outside the blocks was changed";
+
+    // 15 characters, 13 of them digits one width each: the column must hold them all.
+    EXPECT_GE(sheet->widths.at(2), 15.0);
+    // Only short texts: narrower than the long one, yet wide enough for "x 2".
+    EXPECT_LT(sheet->widths.at(3), sheet->widths.at(2));
+    EXPECT_GE(sheet->widths.at(3), 3.0);
+    // Column A holds "Базис" and "Шаг 10": measured in characters, not in bytes of UTF-8
+    // (12 bytes would make it as wide as 12 digits).
+    EXPECT_GE(sheet->widths.at(0), 6.0);
+    EXPECT_LT(sheet->widths.at(0), 12.0);
+}
+
+TEST(SnapshotsWorkbook, TextWidthCountsCharacters) {
+    EXPECT_EQ(SpreadsheetTextWidth(""), 0.0);
+    EXPECT_GT(SpreadsheetTextWidth("Шаг 10"), SpreadsheetTextWidth("Шаг 1"));
+    // Two bytes per Cyrillic letter must not count double.
+    EXPECT_LT(SpreadsheetTextWidth("ИС"), SpreadsheetTextWidth("1234"));
+    // A malformed byte counts as one character and does not run past the end.
+    EXPECT_GT(SpreadsheetTextWidth("\xD0"), 0.0);
+    EXPECT_GT(SpreadsheetTextWidth("a\xE2\x82"), 0.0);
+}
+
+TEST(SnapshotsWorkbook, ReplacesAnExistingFileWhenDone) {
+    const fs::path file = FreshFile("replace.xlsx");
+    ASSERT_TRUE(WriteSnapshotsWorkbook(file.string(), {Tableau24(0), Tableau24(1)}, 2, 4));
+    ASSERT_TRUE(WriteSnapshotsWorkbook(file.string(), {Tableau24(5)}, 2, 4));
+    const auto sheet = ReadXlsx(file.string());
+    ASSERT_TRUE(sheet.has_value());
+    EXPECT_EQ(sheet->Cell("C4")->text, "5");
+    EXPECT_EQ(sheet->Cell("A8"), nullptr);
+}
+
+// Refusals: a clear message naming the file, no file created, an existing file untouched, no
+// leftover partial file.
+TEST(SnapshotsWorkbook, RefusedWritesChangeNothing) {
+    const fs::path folder = OutputFolder() / "refusals";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path existing = folder / "existing.xlsx";
+    {
+        std::ofstream out(existing, std::ios::binary);
+        out << "keep me";
+    }
+    CSnapshot shortRow = Tableau24(0);
+    shortRow[2].pop_back();
+    CSnapshot missingRow = Tableau24(0);
+    missingRow.pop_back();
+    const CSnapshot wide(2, CSnapshotRow(16385, "1"));
+
+    struct Case {
+        const char* name;
+        fs::path path;
+        std::vector<CSnapshot> snapshots;
+        int m, N;
+        const char* reasonPart;
+    };
+    const Case cases[] = {
+        {"folder missing", folder / "no such folder" / "run.xlsx", {Tableau24(0)}, 2, 4, ""},
+        {"path is a folder", folder, {Tableau24(0)}, 2, 4, ""},
+        {"row too short", existing, {Tableau24(0), shortRow}, 2, 4, "tableau 1"},
+        {"row missing", existing, {missingRow}, 2, 4, "tableau 0"},
+        {"wider than a sheet", existing, {wide}, 0, 16383, "worksheet"},
+        {"negative size", existing, {}, -1, 4, "negative"},
+    };
+    for (const Case& c : cases) {
+        const CWorkbookResult result =
+            WriteSnapshotsWorkbook(c.path.string(), c.snapshots, c.m, c.N);
+        EXPECT_FALSE(result) << c.name;
+        EXPECT_NE(result.m_strError.find(c.path.string()), std::string::npos)
+            << c.name << ": " << result.m_strError;
+        EXPECT_NE(result.m_strError.find(c.reasonPart), std::string::npos)
+            << c.name << ": " << result.m_strError;
+        EXPECT_EQ(ReadWhole(existing), "keep me") << c.name;
+        const std::vector<fs::path> left = FilesIn(folder);
+        EXPECT_EQ(left, std::vector<fs::path>{"existing.xlsx"}) << c.name;
+    }
+    EXPECT_FALSE(WriteSnapshotsWorkbook("", {Tableau24(0)}, 2, 4));
+}
+
+// A whole run of the engine, in both number modes: every snapshot the run recorded is in the
+// workbook exactly as the grid showed it.
+TEST(SnapshotsWorkbook, RunOfTheEngineInBothNumberModes) {
+    struct Case {
+        int mode;
+        const char* file;
+        const char* startIndexF;  // F of the starting tableau, as the grid shows it
+        const char* startIndexX1;
+    } cases[] = {
+        {0, "run_fractions.xlsx", "-4M", "-2M-1"},
+        {1, "run_decimals.xlsx", "-4.000M", "-2.000M-1.000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        // Max x1 + x2, 2x1 + x2 >= 4, x1 + x2 <= 6.
+        CTypedProblem problem;
+        problem.SetSize(2, 2);
+        const char* cells[2][4] = {{"2", "1", ">=", "4"}, {"1", "1", "<=", "6"}};
+        for (int i = 0; i < 2; ++i) {
+            for (int j = 0; j < 4; ++j) problem.MatrixCell(i + 1, j) = cells[i][j];
+        }
+        problem.FunctionCell(0) = "1";
+        problem.FunctionCell(1) = "1";
+        CProblemStore store;
+        store.m_nNumberMode = c.mode;
+        ASSERT_FALSE(store.Build(problem).has_value());
+        CResultsRun run(store);
+        run.Open();
+        while (run.IsAutoEnabled()) run.OnAuto();
+        ASSERT_GE(run.Snapshots().size(), 3u);
+
+        const fs::path file = FreshFile(c.file);
+        ASSERT_TRUE(WriteSnapshotsWorkbook(file.string(), run.Snapshots(), store.m_nEquations,
+                                           store.m_nColumns));
+        const auto sheet = ReadXlsx(file.string());
+        ASSERT_TRUE(sheet.has_value());
+        const int m = store.m_nEquations;
+        for (std::size_t k = 0; k < run.Snapshots().size(); ++k) {
+            const int top = SnapshotBlockFirstRow(static_cast<int>(k), m);
+            const CSnapshot& snapshot = run.Snapshots()[k];
+            for (std::size_t r = 0; r < snapshot.size(); ++r) {
+                for (std::size_t col = 0; col < snapshot[r].size(); ++col) {
+                    const std::string ref =
+                        CellRef(top + 1 + static_cast<int>(r), static_cast<int>(col));
+                    const XlsxCell* cell = sheet->Cell(ref);
+                    ASSERT_NE(cell, nullptr) << ref;
+                    EXPECT_EQ(cell->text, snapshot[r][col]) << ref;
+                }
+            }
+        }
+        // The index row of the starting tableau, row m + 4 = 6.
+        EXPECT_EQ(sheet->Cell("B6")->text, c.startIndexF);
+        EXPECT_EQ(sheet->Cell("C6")->text, c.startIndexX1);
+    }
+}
