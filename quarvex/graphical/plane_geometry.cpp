@@ -252,6 +252,13 @@ CPlaneOptimum FindPlaneOptimum(const CPlaneProblem& problem, const CPlaneSet& se
     for (const CPlanePoint& v : set.m_vertices) best = Larger(best, gain(v));
     for (const CPlanePoint& v : set.m_vertices)
         if (SameValue(gain(v), best)) optimum.m_vertices.push_back(v);
+    // The ends of a segment of optima from left to right (then from bottom to top).
+    if (optimum.m_vertices.size() == 2) {
+        const CPlanePoint& a = optimum.m_vertices[0];
+        const CPlanePoint& b = optimum.m_vertices[1];
+        if (b.m_x < a.m_x || (SameValue(a.m_x, b.m_x) && b.m_y < a.m_y))
+            std::swap(optimum.m_vertices[0], optimum.m_vertices[1]);
+    }
     // A ray along which the objective stays the same, from an optimal vertex, is optimal too.
     if (set.m_lastRay && Sign(gain(*set.m_lastRay)) == 0 &&
         SamePoint(optimum.m_vertices.back(), set.m_vertices.back())) {

@@ -70,7 +70,7 @@ struct CPlaneOptimum {
     CPlaneOutcome m_outcome = CPlaneOutcome::Empty;
     // The direction in which the objective improves: c for Max, -c for Min.
     CPlanePoint m_direction;
-    // Optimal vertices (one, or the two ends of a segment of optima), in the order of the set.
+    // Optimal vertices: one, or the two ends of a segment of optima from left to right.
     std::vector<CPlanePoint> m_vertices;
     // A ray of optimal plans, if there is one: its direction and the optimal vertex it leaves.
     std::optional<CPlanePoint> m_ray;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -328,10 +329,19 @@ void CPlanePicture::Paint(QPainter& painter, const QRectF& area) const {
     painter.setFont(text);
     std::string outcome = OutcomeText();
     if (!m_set.m_bEmpty && !m_set.IsBounded()) outcome += "; множество планов не ограничено";
-    painter.drawText(QRectF(area.left() + pad, top, area.width() - 2 * pad, textMetrics.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter,
-                     textMetrics.elidedText(Q(outcome), Qt::ElideRight, area.width() - 2 * pad));
-    top += textMetrics.height() + 8;
+    // In a narrow picture the value goes onto a second line rather than being cut off.
+    const double width = area.width() - 2 * pad;
+    QStringList lines = {Q(outcome)};
+    const qsizetype value = lines[0].indexOf(QStringLiteral(", f(x*)"));
+    if (textMetrics.horizontalAdvance(lines[0]) > width && value > 0)
+        lines = {lines[0].left(value + 1), lines[0].mid(value + 2)};
+    for (const QString& line : lines) {
+        painter.drawText(QRectF(area.left() + pad, top, width, textMetrics.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter,
+                         textMetrics.elidedText(line, Qt::ElideRight, width));
+        top += textMetrics.height();
+    }
+    top += 8;
 
     // The legend: one entry per constraint, then the marks of the picture.
     struct CEntry {
@@ -477,6 +487,7 @@ void CPlanePicture::Paint(QPainter& painter, const QRectF& area) const {
     // Constraint lines with their numbers. Each number goes where its line is farthest from
     // the vertices, the path and the numbers already placed, so that they do not cover each other.
     std::vector<QPointF> taken;
+    std::vector<std::function<void()>> late;
     for (const CPlanePoint& v : m_set.m_vertices) taken.push_back(view.Map(v));
     for (const CPathPoint& p : m_path) taken.push_back(view.Map(p.m_point));
     for (const CPlanePoint& v : m_optimum.m_vertices) taken.push_back(view.Map(v));
@@ -497,16 +508,19 @@ void CPlanePicture::Paint(QPainter& painter, const QRectF& area) const {
         if (!seg) continue;
         painter.setPen(QPen(LineColour(i), 2, LineStyle(i), Qt::FlatCap));
         painter.drawLine(seg->first, seg->second);
-        const QPointF at =
-            PlaceAlong(seg->first, seg->second, taken, plot.adjusted(r + 2, r + 2, -r - 2, -r - 2));
+        const QPointF at = PlaceAlong(seg->first, seg->second, taken,
+                                      plot.adjusted(r + 16, r + 16, -r - 16, -r - 16));
         taken.push_back(at);
-        painter.setPen(QPen(LineColour(i), 1.5));
-        painter.setBrush(Qt::white);
-        painter.drawEllipse(at, r, r);
-        painter.setFont(small);
-        painter.setPen(Qt::black);
-        painter.drawText(QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r), Qt::AlignCenter,
-                         QString::number(i + 1));
+        // Drawn last, over the optimal plans and the path, so that no number is hidden.
+        late.push_back([&painter, &small, at, r, i] {
+            painter.setPen(QPen(LineColour(i), 1.5));
+            painter.setBrush(Qt::white);
+            painter.drawEllipse(at, r, r);
+            painter.setFont(small);
+            painter.setPen(Qt::black);
+            painter.drawText(QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r), Qt::AlignCenter,
+                             QString::number(i + 1));
+        });
     }
 
     // The level line through the optimum and the optimal plans.
@@ -522,9 +536,13 @@ void CPlanePicture::Paint(QPainter& painter, const QRectF& area) const {
             const QPointF at =
                 PlaceAlong(seg->first, seg->second, taken, plot.adjusted(40, 12, -40, -12));
             taken.push_back(at);
-            Label(painter, level,
-                  LabelRect(smallMetrics, level, at + QPointF(4, 4), Qt::AlignLeft | Qt::AlignTop),
-                  plot);
+            late.push_back([&, level, at] {
+                painter.setFont(small);
+                Label(painter, level,
+                      LabelRect(smallMetrics, level, at + QPointF(4, 4),
+                                Qt::AlignLeft | Qt::AlignTop),
+                      plot);
+            });
         }
         painter.setPen(QPen(kOptimal, 7, Qt::SolidLine, Qt::RoundCap));
         if (m_optimum.m_ray) {
@@ -579,7 +597,8 @@ void CPlanePicture::Paint(QPainter& painter, const QRectF& area) const {
               plot);
     }
 
-    // Vertices with their exact coordinates, written away from the middle of the set.
+    // Vertices with their exact coordinates, written away from the middle of the set; a label
+    // that would leave the plot goes to the other side of its vertex.
     QPointF centre = plot.center();
     if (!m_set.m_bEmpty) {
         centre = QPointF(0, 0);
@@ -594,10 +613,22 @@ void CPlanePicture::Paint(QPainter& painter, const QRectF& area) const {
             QPointF away = p - centre;
             const double length = std::hypot(away.x(), away.y());
             away = length < 1 ? QPointF(0.7, -0.7) : away / length;
-            Qt::Alignment align = (away.x() >= 0 ? Qt::AlignLeft : Qt::AlignRight) |
-                                  (away.y() >= 0 ? Qt::AlignTop : Qt::AlignBottom);
             const QString label = Q(PlanePointText(v.m_x, v.m_y, m_nNumberMode));
-            Label(painter, label, LabelRect(smallMetrics, label, p + away * 9, align), plot);
+            auto box = [&](const QPointF& d) {
+                const Qt::Alignment align = (d.x() >= 0 ? Qt::AlignLeft : Qt::AlignRight) |
+                                            (d.y() >= 0 ? Qt::AlignTop : Qt::AlignBottom);
+                return LabelRect(smallMetrics, label, p + d * 9, align);
+            };
+            QRectF rect = box(away);
+            if (rect.left() < plot.left() || rect.right() > plot.right()) {
+                away.setX(-away.x());
+                rect = box(away);
+            }
+            if (rect.top() < plot.top() || rect.bottom() > plot.bottom()) {
+                away.setY(-away.y());
+                rect = box(away);
+            }
+            Label(painter, label, rect, plot);
         }
     }
 
@@ -645,6 +676,8 @@ void CPlanePicture::Paint(QPainter& painter, const QRectF& area) const {
                   kPath);
         }
     }
+
+    for (const auto& draw : late) draw();
 
     if (m_set.m_bEmpty) {
         painter.setFont(PictureFont(18, true));
