@@ -311,7 +311,10 @@ void CQuarvexDlg::OnGraphical() {
         MessageBox(ToQ(reading.m_strRefusal), QString::fromUtf8(kPlaneCaption), kExclamation);
         return;
     }
-    if (m_graphical == nullptr) m_graphical = new CGraphicalDlg(this);
+    if (m_graphical == nullptr) {
+        m_graphical = new CGraphicalDlg(this);
+        m_graphical->PlaceBeside(*this);
+    }
     const std::string fault = m_graphical->ShowProblem(*reading.m_problem, m_store->m_nNumberMode);
     if (!fault.empty()) {
         MessageBox(ToQ(fault), QString::fromUtf8(kPlaneCaption), MsgIcon::Warning);

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -62,6 +63,28 @@ std::string CGraphicalDlg::ShowProblem(const CPlaneProblem& problem, int numberM
     m_path.clear();
     m_canvas->update();
     return {};
+}
+
+void CGraphicalDlg::PlaceBeside(const QWidget& editor) {
+    const QScreen* screen = editor.screen();
+    if (screen == nullptr) return;
+    const QRect free = screen->availableGeometry();
+    const QRect beside = editor.frameGeometry();
+    const int frame = 24;  // what the window manager's frame adds, about
+    int w = std::min(width(), free.width() - frame);
+    const int h = std::min(height(), free.height() - 2 * frame);
+    int x = beside.right() + 8;
+    if (x + w + frame > free.right()) {
+        // No room to the right: over the editor, but leaving its left part (the menu and
+        // "Вычислить") in sight when the screen allows a picture of a useful width.
+        const int keep = beside.left() + 220;
+        w = std::max(std::min(600, w), std::min(w, free.right() - frame - keep));
+        x = std::max(free.left(), free.right() - frame - w);
+    }
+    const int y =
+        std::clamp(beside.top(), free.top(), std::max(free.top(), free.bottom() - h - 2 * frame));
+    resize(w, h);
+    move(x, y);
 }
 
 void CGraphicalDlg::SetNumberMode(int numberMode) {

@@ -33,6 +33,9 @@ public:
     // exact arithmetic (the window then keeps what it showed).
     std::string ShowProblem(const CPlaneProblem& problem, int numberMode);
     void SetNumberMode(int numberMode);
+    // Puts the window beside the editor (to its right when the screen has room, else at the
+    // screen's right edge), no larger than the screen.
+    void PlaceBeside(const QWidget& editor);
     // From now on, every table of the run adds a point to the path.
     void FollowRun(CResultsRun& run);
 

@@ -378,24 +378,49 @@ void CPlanePicture::Paint(QPainter& painter, const QRectF& area) const {
     if (anyIn) entries.push_back({QStringLiteral("план таблицы (номер таблицы)"), 5});
     if (anyOut) entries.push_back({QStringLiteral("план таблицы вне множества планов"), 6});
 
+    // The legend goes to the right of a wide picture and under a tall one.
     const double sample = 30;
-    double legendWidth = 0;
+    const double rowHeight = std::max(smallMetrics.height() + 6, 20.0);
+    double entryWidth = 0;
     for (const CEntry& e : entries)
-        legendWidth = std::max(legendWidth, smallMetrics.horizontalAdvance(e.text));
-    legendWidth = std::min(legendWidth + sample + 18, area.width() * 0.36);
+        entryWidth = std::max(entryWidth, smallMetrics.horizontalAdvance(e.text));
+    entryWidth += sample + 18;
     // A small picture is all plot: a legend of a few letters a line would tell nothing.
-    if (area.width() < 560) {
-        entries.clear();
-        legendWidth = 0;
+    if (area.width() < 560) entries.clear();
+    const double inner = area.width() - 2 * pad;
+    const int columns = std::max(1, static_cast<int>(inner / entryWidth));
+    const int rows = (static_cast<int>(entries.size()) + columns - 1) / columns;
+    // Whichever leaves the plot the larger square, the scales being kept alike.
+    const double legendWidth = std::min(entryWidth, area.width() * 0.36);
+    const double besideSide = std::min(area.width() - legendWidth, area.height());
+    const double belowSide = std::min(area.width(), area.height() - rows * rowHeight);
+    const bool below =
+        !entries.empty() && belowSide > besideSide && rows * rowHeight < 0.45 * area.height();
+    std::vector<QRectF> cells;
+    double plotRight = area.right() - pad, plotBottom = area.bottom() - pad;
+    if (below) {
+        const double legendTop = area.bottom() - pad - rows * rowHeight;
+        const double columnWidth = inner / columns;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            cells.emplace_back(area.left() + pad + static_cast<double>(i % columns) * columnWidth,
+                               legendTop + static_cast<double>(i / columns) * rowHeight,
+                               columnWidth - 8, rowHeight);
+        plotBottom = legendTop - 6;
+    } else if (!entries.empty()) {
+        const double left = area.right() - pad - legendWidth;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            cells.emplace_back(left, top + 4 + static_cast<double>(i) * rowHeight, legendWidth,
+                               rowHeight);
+        plotRight = left - 14;
     }
-    const QRectF legend(area.right() - pad - legendWidth, top, legendWidth,
-                        area.bottom() - pad - top);
 
     // The plot, with room for the scale's numbers on the left and below.
     const double tickRoom = textMetrics.horizontalAdvance(QStringLiteral("-0000.0")) + 6;
-    const QRectF plot(area.left() + pad + tickRoom, top + 6,
-                      std::max(10.0, legend.left() - 14 - (area.left() + pad + tickRoom)),
-                      std::max(10.0, area.bottom() - pad - textMetrics.height() - 8 - (top + 6)));
+    // Above the plot, a line for the name of the vertical axis, clear of the vertices' labels.
+    const double plotTop = top + textMetrics.height() + 4;
+    const QRectF plot(area.left() + pad + tickRoom, plotTop,
+                      std::max(10.0, plotRight - (area.left() + pad + tickRoom)),
+                      std::max(10.0, plotBottom - textMetrics.height() - 8 - plotTop));
 
     // The view: the data with margins, then stretched to fill the plot with the two scales kept
     // within three times of each other, so that angles stay recognisable in any window shape.
@@ -479,10 +504,10 @@ void CPlanePicture::Paint(QPainter& painter, const QRectF& area) const {
           LabelRect(textMetrics, Q(m_problem.m_strAxis1), view.Map(view.x1, 0) + QPointF(-4, -6),
                     Qt::AlignRight | Qt::AlignBottom),
           plot);
-    Label(painter, Q(m_problem.m_strAxis2),
-          LabelRect(textMetrics, Q(m_problem.m_strAxis2), view.Map(0, view.y1) + QPointF(8, 4),
-                    Qt::AlignLeft | Qt::AlignTop),
-          plot);
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(view.Map(0, view.y1).x() - 4, top,
+                            plot.right() - view.Map(0, view.y1).x(), textMetrics.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, Q(m_problem.m_strAxis2));
 
     // Constraint lines with their numbers. Each number goes where its line is farthest from
     // the vertices, the path and the numbers already placed, so that they do not cover each other.
@@ -690,11 +715,11 @@ void CPlanePicture::Paint(QPainter& painter, const QRectF& area) const {
 
     // The legend's entries.
     painter.setFont(small);
-    const double rowHeight = std::max(smallMetrics.height() + 6, 20.0);
-    double y = legend.top() + 4;
-    for (const CEntry& e : entries) {
-        if (y + rowHeight > legend.bottom()) break;
-        const QRectF swatch(legend.left(), y + 3, sample, rowHeight - 6);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const CEntry& e = entries[i];
+        const QRectF& cell = cells[i];
+        if (cell.bottom() > area.bottom()) break;
+        const QRectF swatch(cell.left(), cell.top() + 3, sample, rowHeight - 6);
         const double mid = swatch.center().y();
         switch (e.kind) {
             case 0:
@@ -732,10 +757,10 @@ void CPlanePicture::Paint(QPainter& painter, const QRectF& area) const {
                 break;
         }
         painter.setPen(Qt::black);
-        const QRectF textBox(swatch.right() + 8, y, legend.right() - swatch.right() - 8, rowHeight);
+        const QRectF textBox(swatch.right() + 8, cell.top(), cell.right() - swatch.right() - 8,
+                             rowHeight);
         painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
                          smallMetrics.elidedText(e.text, Qt::ElideRight, textBox.width()));
-        y += rowHeight;
     }
     painter.restore();
 }

@@ -104,6 +104,7 @@ TEST(GraphicalWindow, FollowsEveryStepOfTheResultsWindow) {
         EXPECT_FALSE(window->isModal());
         EXPECT_TRUE(window->isVisible());
         EXPECT_TRUE(window->Picture()->Path().empty());
+        window->resize(900, 640);
         Look(window, "graphical_before_run");
 
         script.Dialog([&](CDialog& d) {
