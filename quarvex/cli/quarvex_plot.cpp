@@ -62,7 +62,7 @@ struct Failed {
 
 struct Options {
     bool decimal = false;
-    std::optional<std::vector<CPress>> presses;
+    std::optional<std::vector<Press>> presses;
     QSize size{kPictureDefaultWidth, kPictureDefaultHeight};
     std::string file;
     std::string out;
@@ -70,10 +70,13 @@ struct Options {
 
 QSize ParseSize(const std::string& text) {
     const std::size_t x = text.find_first_of("xX");
-    int w = 0, h = 0;
-    if (x == std::string::npos || !ParseWholeInt(text.substr(0, x), w) ||
-        !ParseWholeInt(text.substr(x + 1), h))
+    const std::optional<int> width =
+        x == std::string::npos ? std::nullopt : WholeNumber(text.substr(0, x));
+    const std::optional<int> height =
+        x == std::string::npos ? std::nullopt : WholeNumber(text.substr(x + 1));
+    if (!width || !height)
         throw Refused{"--size: '" + text + "' is not WxH with whole numbers W and H"};
+    const int w = *width, h = *height;
     if (w < kPictureMinWidth || h < kPictureMinHeight || w > kPictureMaxSide || h > kPictureMaxSide)
         throw Refused{"--size: " + text + " is outside " + std::to_string(kPictureMinWidth) + "x" +
                       std::to_string(kPictureMinHeight) + " .. " + std::to_string(kPictureMaxSide) +
@@ -107,7 +110,7 @@ Options ParseArguments(int argc, char** argv) {
             options.decimal = true;
         } else if (arg == "--press") {
             try {
-                options.presses = ParsePressList(value("a list of buttons"));
+                options.presses = ParsePresses(value("a list of buttons"));
             } catch (const std::invalid_argument& error) {
                 throw Refused{error.what()};
             }
@@ -155,23 +158,23 @@ CTypedProblem ReadProblem(const std::string& file) {
 
 // Presses the buttons on the open run. A press of a disabled button does nothing, as in the
 // window; a key element the window would refuse is refused input.
-void Press(CResultsRun& run, const CPress& press) {
-    switch (press.m_kind) {
-        case CPressKind::Auto:
+void PressButton(CResultsRun& run, const Press& press) {
+    switch (press.kind) {
+        case PressKind::Auto:
             if (!run.IsAutoEnabled())
                 std::cerr << "quarvex-plot: \"Авто\" is disabled; the press does nothing\n";
             run.OnAuto();
             break;
-        case CPressKind::Result:
+        case PressKind::Result:
             if (!run.IsResultEnabled())
                 std::cerr << "quarvex-plot: \"Результат\" is disabled; the press does nothing\n";
             run.OnResult();
             break;
-        case CPressKind::Manual: {
-            const CRunMessages messages = run.OnManual(press.m_nEquation, press.m_nVariable);
+        case PressKind::Manual: {
+            const CRunMessages messages = run.OnManual(press.equation, press.variable);
             if (!messages.empty() && messages.front().m_strCaption == kInputFaultCaption)
-                throw Refused{"--press manual:" + std::to_string(press.m_nEquation) + ":" +
-                              std::to_string(press.m_nVariable) + ": " + kInputFaultCaption + ": " +
+                throw Refused{"--press manual:" + std::to_string(press.equation) + ":" +
+                              std::to_string(press.variable) + ": " + kInputFaultCaption + ": " +
                               messages.front().m_strText};
             break;
         }
@@ -197,7 +200,7 @@ int Run(const Options& options) {
         CResultsRun run(store);
         CRunPath path(*reading.m_problem, run);
         run.Open();
-        for (const CPress& press : *options.presses) Press(run, press);
+        for (const Press& press : *options.presses) PressButton(run, press);
         picture.SetPath(path.Points());
     }
 
