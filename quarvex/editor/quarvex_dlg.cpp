@@ -328,10 +328,13 @@ void CQuarvexDlg::OnGraphical() {
 void CQuarvexDlg::FollowInPicture(CResultsRun& run) {
     if (m_graphical == nullptr || !m_graphical->isVisible()) return;
     // The picture shows the problem being computed, as the build left it in the grids.
+    // A problem it cannot draw leaves the picture as it was, without the path of an older run.
     const CPlaneReading reading = ReadPlaneProblem(m_problem);
     if (!reading.m_problem ||
-        !m_graphical->ShowProblem(*reading.m_problem, m_store->m_nNumberMode).empty())
+        !m_graphical->ShowProblem(*reading.m_problem, m_store->m_nNumberMode).empty()) {
+        m_graphical->ClearPath();
         return;
+    }
     m_graphical->FollowRun(run);
 }
 

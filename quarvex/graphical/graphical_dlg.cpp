@@ -93,9 +93,14 @@ void CGraphicalDlg::SetNumberMode(int numberMode) {
     m_canvas->update();
 }
 
-void CGraphicalDlg::FollowRun(CResultsRun& run) {
+void CGraphicalDlg::ClearPath() {
     m_path.clear();
     if (m_picture) m_picture->SetPath({});
+    m_canvas->update();
+}
+
+void CGraphicalDlg::FollowRun(CResultsRun& run) {
+    ClearPath();
     // The window may be closed while the run goes on; the run then adds to nothing.
     run.SetTableListener([window = QPointer<CGraphicalDlg>(this)](const CProblemStore& store) {
         if (window) window->AddTable(store);

@@ -38,6 +38,8 @@ public:
     void PlaceBeside(const QWidget& editor);
     // From now on, every table of the run adds a point to the path.
     void FollowRun(CResultsRun& run);
+    // Forgets the path of an earlier run (a run the picture cannot show has begun).
+    void ClearPath();
 
     const CPlanePicture* Picture() const { return m_picture.get(); }
     QWidget* Canvas() const { return m_canvas; }

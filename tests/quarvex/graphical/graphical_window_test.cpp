@@ -169,6 +169,29 @@ TEST(GraphicalWindow, ResultFillsThePathAtOnce) {
     EXPECT_EQ(script.Unscripted(), 0);
 }
 
+TEST(GraphicalWindow, ARunOfAnotherSizeLeavesNoOldPath) {
+    CModalScript script;
+    wt::RunEditor(script, [&script](CQuarvexDlg& e) {
+        wt::ChangeSize(script, e, "2", "2");
+        wt::TypeProblem(e, {CTypedRow{{"1", "1"}, "<=", "4"}, CTypedRow{{"1", "3"}, "<=", "6"}},
+                        {"3", "2"}, "Max");
+        CGraphicalDlg* window = OpenGraphical(e);
+        ASSERT_NE(window, nullptr);
+        script.Dialog([](CDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
+        wt::ClickButton(e, CQuarvexDlg::IDC_COMPUTE);
+        EXPECT_EQ(PathTexts(*window), (std::vector<std::string>{"(0, 0)"}));
+        // Three variables: the picture stays, the path of the other problem goes.
+        wt::ChangeSize(script, e, "1", "3");
+        wt::TypeProblem(e, {CTypedRow{{"1", "1", "1"}, "<=", "4"}}, {"1", "1", "1"}, "Max");
+        script.Dialog([](CDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
+        wt::ClickButton(e, CQuarvexDlg::IDC_COMPUTE);
+        EXPECT_TRUE(window->Picture()->Path().empty());
+        EXPECT_EQ(window->Picture()->Problem().m_rows.size(), 2u);
+        wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
+    });
+    EXPECT_EQ(script.Unscripted(), 0);
+}
+
 struct CPictureCase {
     const char* picture;
     std::vector<CTypedRow> rows;
