@@ -139,8 +139,11 @@ TEST(GraphicalWindow, FollowsEveryStepOfTheResultsWindow) {
         // Resized to a tall narrow window, the picture is drawn again at that size.
         window->resize(560, 720);
         Look(window, "graphical_resized_tall");
-        // Opening it again shows the problem without the old path.
+        // Esc closes it; opening it again shows the problem without the old path.
+        QTest::keyClick(window, Qt::Key_Escape);
+        EXPECT_FALSE(window->isVisible());
         EXPECT_EQ(OpenGraphical(e), window);
+        EXPECT_TRUE(window->isVisible());
         EXPECT_TRUE(window->Picture()->Path().empty());
         wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
     });
