@@ -304,383 +304,426 @@ std::string CPlanePicture::OutcomeText() const {
     return {};
 }
 
-void CPlanePicture::Paint(QPainter& painter, const QRectF& area) const {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
-    painter.fillRect(area, Qt::white);
+// One drawing of the picture into an area: first the heading, the legend's place, the plot and
+// the view are worked out, then the layers are drawn from the back to the front.
+class CPictureDrawing {
+public:
+    CPictureDrawing(const CPlanePicture& picture, QPainter& painter, const QRectF& area)
+        : m_picture(picture),
+          m_problem(picture.m_problem),
+          m_set(picture.m_set),
+          m_optimum(picture.m_optimum),
+          m_path(picture.m_path),
+          m_mode(picture.m_nNumberMode),
+          m_painter(painter),
+          m_area(area),
+          m_text(PictureFont(13)),
+          m_small(PictureFont(12)),
+          m_bold(PictureFont(14, true)),
+          m_textMetrics(m_text),
+          m_smallMetrics(m_small),
+          m_boldMetrics(m_bold),
+          m_hasOptimum(m_optimum.m_outcome == CPlaneOutcome::Unique ||
+                       m_optimum.m_outcome == CPlaneOutcome::Many) {}
 
-    const QFont text = PictureFont(13);
-    const QFont small = PictureFont(12);
-    const QFont bold = PictureFont(14, true);
-    const QFontMetricsF textMetrics(text), smallMetrics(small), boldMetrics(bold);
-
-    // The two lines above the picture: the objective and the outcome.
-    const double pad = 10;
-    double top = area.top() + pad;
-    painter.setFont(bold);
-    painter.setPen(Qt::black);
-    const QString objective =
-        QStringLiteral("F(x) = ") + Q(PlaneObjectiveText(m_problem, m_nNumberMode));
-    painter.drawText(QRectF(area.left() + pad, top, area.width() - 2 * pad, boldMetrics.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter,
-                     boldMetrics.elidedText(objective, Qt::ElideRight, area.width() - 2 * pad));
-    top += boldMetrics.height() + 2;
-    painter.setFont(text);
-    std::string outcome = OutcomeText();
-    if (!m_set.m_bEmpty && !m_set.IsBounded()) outcome += "; множество планов не ограничено";
-    // In a narrow picture the value goes onto a second line rather than being cut off.
-    const double width = area.width() - 2 * pad;
-    QStringList lines = {Q(outcome)};
-    const qsizetype value = lines[0].indexOf(QStringLiteral(", f(x*)"));
-    if (textMetrics.horizontalAdvance(lines[0]) > width && value > 0)
-        lines = {lines[0].left(value + 1), lines[0].mid(value + 2)};
-    for (const QString& line : lines) {
-        painter.drawText(QRectF(area.left() + pad, top, width, textMetrics.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter,
-                         textMetrics.elidedText(line, Qt::ElideRight, width));
-        top += textMetrics.height();
+    void Draw() {
+        m_painter.save();
+        m_painter.setRenderHint(QPainter::Antialiasing, true);
+        m_painter.setRenderHint(QPainter::TextAntialiasing, true);
+        m_painter.fillRect(m_area, Qt::white);
+        DrawHeading();
+        CollectLegend();
+        LayOut();
+        FitView();
+        DrawScale();
+        DrawSet();
+        DrawAxes();
+        DrawConstraints();
+        DrawOptimum();
+        DrawUnboundedSigns();
+        DrawDirection();
+        DrawVertices();
+        DrawPath();
+        for (const auto& draw : m_late) draw();
+        DrawEmptySet();
+        DrawLegend();
+        m_painter.restore();
     }
-    top += 8;
 
-    // The legend: one entry per constraint, then the marks of the picture.
+private:
+    // An entry of the legend: what its sample shows, and its text.
+    enum class CSample { Constraint, Set, LevelLine, Optimum, Direction, Plan, PlanOutside };
     struct CEntry {
         QString text;
-        int kind;  // 0 constraint line, 1 set, 2 level line, 3 optimum, 4 direction, 5 plan,
-                   // 6 plan outside
-        std::size_t row = 0;
+        CSample sample;
+        std::size_t row = 0;  // the constraint's index, for CSample::Constraint
     };
-    std::vector<CEntry> entries;
-    for (std::size_t i = 0; i < m_problem.m_rows.size(); ++i)
-        entries.push_back({QStringLiteral("%1) ").arg(i + 1) +
-                               Q(PlaneRowText(m_problem, m_problem.m_rows[i], m_nNumberMode)),
-                           0, i});
-    if (!m_set.m_bEmpty) entries.push_back({QStringLiteral("множество планов"), 1});
-    const bool hasOptimum =
-        m_optimum.m_outcome == CPlaneOutcome::Unique || m_optimum.m_outcome == CPlaneOutcome::Many;
-    if (hasOptimum) {
-        entries.push_back({QStringLiteral("линия уровня через оптимум"), 2});
-        entries.push_back({m_optimum.m_outcome == CPlaneOutcome::Many
-                               ? QStringLiteral("оптимальные планы")
-                               : QStringLiteral("оптимальный план"),
-                           3});
-    }
-    if (m_optimum.m_outcome != CPlaneOutcome::Everywhere)
-        entries.push_back({m_problem.m_bMax ? QStringLiteral("c: направление роста F")
-                                            : QStringLiteral("−c: направление убывания F"),
-                           4});
-    const bool anyIn = std::any_of(m_path.begin(), m_path.end(), [](const CPathPoint& p) {
-        return p.m_bInSet && !p.m_bArtificial;
-    });
-    const bool anyOut = std::any_of(m_path.begin(), m_path.end(), [](const CPathPoint& p) {
-        return !p.m_bInSet || p.m_bArtificial;
-    });
-    if (anyIn) entries.push_back({QStringLiteral("план таблицы (номер таблицы)"), 5});
-    if (anyOut) entries.push_back({QStringLiteral("план таблицы вне множества планов"), 6});
 
-    // The legend goes to the right of a wide picture and under a tall one.
-    const double sample = 30;
-    const double rowHeight = std::max(smallMetrics.height() + 6, 20.0);
-    double entryWidth = 0;
-    for (const CEntry& e : entries)
-        entryWidth = std::max(entryWidth, smallMetrics.horizontalAdvance(e.text));
-    entryWidth += sample + 18;
-    // A small picture is all plot: a legend of a few letters a line would tell nothing.
-    if (area.width() < 560) entries.clear();
-    const double inner = area.width() - 2 * pad;
-    const int columns = std::max(1, static_cast<int>(inner / entryWidth));
-    const int rows = (static_cast<int>(entries.size()) + columns - 1) / columns;
-    // Whichever leaves the plot the larger square, the scales being kept alike.
-    const double legendWidth = std::min(entryWidth, area.width() * 0.36);
-    const double besideSide = std::min(area.width() - legendWidth, area.height());
-    const double belowSide = std::min(area.width(), area.height() - rows * rowHeight);
-    const bool below =
-        !entries.empty() && belowSide > besideSide && rows * rowHeight < 0.45 * area.height();
-    std::vector<QRectF> cells;
-    double plotRight = area.right() - pad, plotBottom = area.bottom() - pad;
-    if (below) {
-        const double legendTop = area.bottom() - pad - rows * rowHeight;
-        const double columnWidth = inner / columns;
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            cells.emplace_back(area.left() + pad + static_cast<double>(i % columns) * columnWidth,
-                               legendTop + static_cast<double>(i / columns) * rowHeight,
-                               columnWidth - 8, rowHeight);
-        plotBottom = legendTop - 6;
-    } else if (!entries.empty()) {
-        const double left = area.right() - pad - legendWidth;
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            cells.emplace_back(left, top + 4 + static_cast<double>(i) * rowHeight, legendWidth,
-                               rowHeight);
-        plotRight = left - 14;
+    static constexpr double kPad = 10;
+    static constexpr double kSample = 30;
+
+    // The two lines above the picture: the objective and the outcome.
+    void DrawHeading() {
+        m_top = m_area.top() + kPad;
+        const double width = m_area.width() - 2 * kPad;
+        m_painter.setFont(m_bold);
+        m_painter.setPen(Qt::black);
+        const QString objective =
+            QStringLiteral("F(x) = ") + Q(PlaneObjectiveText(m_problem, m_mode));
+        m_painter.drawText(QRectF(m_area.left() + kPad, m_top, width, m_boldMetrics.height()),
+                           Qt::AlignLeft | Qt::AlignVCenter,
+                           m_boldMetrics.elidedText(objective, Qt::ElideRight, width));
+        m_top += m_boldMetrics.height() + 2;
+        m_painter.setFont(m_text);
+        std::string outcome = m_picture.OutcomeText();
+        if (!m_set.m_bEmpty && !m_set.IsBounded()) outcome += "; множество планов не ограничено";
+        // In a narrow picture the value goes onto a second line rather than being cut off.
+        QStringList lines = {Q(outcome)};
+        const qsizetype value = lines[0].indexOf(QStringLiteral(", f(x*)"));
+        if (m_textMetrics.horizontalAdvance(lines[0]) > width && value > 0)
+            lines = {lines[0].left(value + 1), lines[0].mid(value + 2)};
+        for (const QString& line : lines) {
+            m_painter.drawText(QRectF(m_area.left() + kPad, m_top, width, m_textMetrics.height()),
+                               Qt::AlignLeft | Qt::AlignVCenter,
+                               m_textMetrics.elidedText(line, Qt::ElideRight, width));
+            m_top += m_textMetrics.height();
+        }
+        m_top += 8;
     }
 
-    // The plot, with room for the scale's numbers on the left and below.
-    const double tickRoom = textMetrics.horizontalAdvance(QStringLiteral("-0000.0")) + 6;
-    // Above the plot, a line for the name of the vertical axis, clear of the vertices' labels.
-    const double plotTop = top + textMetrics.height() + 4;
-    const QRectF plot(area.left() + pad + tickRoom, plotTop,
-                      std::max(10.0, plotRight - (area.left() + pad + tickRoom)),
-                      std::max(10.0, plotBottom - textMetrics.height() - 8 - plotTop));
+    // One entry per constraint, then the marks the picture uses.
+    void CollectLegend() {
+        for (std::size_t i = 0; i < m_problem.m_rows.size(); ++i)
+            m_entries.push_back({QStringLiteral("%1) ").arg(i + 1) +
+                                     Q(PlaneRowText(m_problem, m_problem.m_rows[i], m_mode)),
+                                 CSample::Constraint, i});
+        if (!m_set.m_bEmpty)
+            m_entries.push_back({QStringLiteral("множество планов"), CSample::Set});
+        if (m_hasOptimum) {
+            m_entries.push_back({QStringLiteral("линия уровня через оптимум"), CSample::LevelLine});
+            m_entries.push_back({m_optimum.m_outcome == CPlaneOutcome::Many
+                                     ? QStringLiteral("оптимальные планы")
+                                     : QStringLiteral("оптимальный план"),
+                                 CSample::Optimum});
+        }
+        if (m_optimum.m_outcome != CPlaneOutcome::Everywhere)
+            m_entries.push_back({m_problem.m_bMax ? QStringLiteral("c: направление роста F")
+                                                  : QStringLiteral("−c: направление убывания F"),
+                                 CSample::Direction});
+        const bool anyIn = std::any_of(m_path.begin(), m_path.end(),
+                                       [](const CPathPoint& p) { return !Outside(p); });
+        const bool anyOut = std::any_of(m_path.begin(), m_path.end(), Outside);
+        if (anyIn)
+            m_entries.push_back({QStringLiteral("план таблицы (номер таблицы)"), CSample::Plan});
+        if (anyOut)
+            m_entries.push_back(
+                {QStringLiteral("план таблицы вне множества планов"), CSample::PlanOutside});
+    }
 
-    // The view: the data with margins, then stretched to fill the plot with the two scales kept
-    // within three times of each other, so that angles stay recognisable in any window shape.
-    CView view{m_x0, m_x1, m_y0, m_y1, plot};
-    {
-        const double mx = (m_x1 - m_x0) * 0.08, my = (m_y1 - m_y0) * 0.08;
-        const double span = std::max(m_x1 - m_x0, m_y1 - m_y0);
-        view.x0 = std::min(m_x0 - mx, -span * 0.06);
-        view.y0 = std::min(m_y0 - my, -span * 0.06);
-        view.x1 = m_x1 + mx;
-        view.y1 = m_y1 + my;
-        double sx = plot.width() / (view.x1 - view.x0);
-        double sy = plot.height() / (view.y1 - view.y0);
+    // The legend goes to the right of the plot or under it, whichever leaves the plot the larger
+    // square (the scales are kept alike); the plot takes the rest, with room for the scale's
+    // numbers on the left and below and for the vertical axis's name above.
+    void LayOut() {
+        m_rowHeight = std::max(m_smallMetrics.height() + 6, 20.0);
+        double entryWidth = 0;
+        for (const CEntry& e : m_entries)
+            entryWidth = std::max(entryWidth, m_smallMetrics.horizontalAdvance(e.text));
+        entryWidth += kSample + 18;
+        // A small picture is all plot: a legend of a few letters a line would tell nothing.
+        if (m_area.width() < 560) m_entries.clear();
+        const double inner = m_area.width() - 2 * kPad;
+        const int columns = std::max(1, static_cast<int>(inner / entryWidth));
+        const int rows = (static_cast<int>(m_entries.size()) + columns - 1) / columns;
+        const double legendWidth = std::min(entryWidth, m_area.width() * 0.36);
+        const double besideSide = std::min(m_area.width() - legendWidth, m_area.height());
+        const double belowSide = std::min(m_area.width(), m_area.height() - rows * m_rowHeight);
+        const bool below = !m_entries.empty() && belowSide > besideSide &&
+                           rows * m_rowHeight < 0.45 * m_area.height();
+        double plotRight = m_area.right() - kPad, plotBottom = m_area.bottom() - kPad;
+        if (below) {
+            const double legendTop = m_area.bottom() - kPad - rows * m_rowHeight;
+            const double columnWidth = inner / columns;
+            for (std::size_t i = 0; i < m_entries.size(); ++i)
+                m_cells.emplace_back(
+                    m_area.left() + kPad + static_cast<double>(i % columns) * columnWidth,
+                    legendTop + static_cast<double>(i / columns) * m_rowHeight, columnWidth - 8,
+                    m_rowHeight);
+            plotBottom = legendTop - 6;
+        } else if (!m_entries.empty()) {
+            const double left = m_area.right() - kPad - legendWidth;
+            for (std::size_t i = 0; i < m_entries.size(); ++i)
+                m_cells.emplace_back(left, m_top + 4 + static_cast<double>(i) * m_rowHeight,
+                                     legendWidth, m_rowHeight);
+            plotRight = left - 14;
+        }
+        m_tickRoom = m_textMetrics.horizontalAdvance(QStringLiteral("-0000.0")) + 6;
+        const double plotTop = m_top + m_textMetrics.height() + 4;
+        m_plot = QRectF(m_area.left() + kPad + m_tickRoom, plotTop,
+                        std::max(10.0, plotRight - (m_area.left() + kPad + m_tickRoom)),
+                        std::max(10.0, plotBottom - m_textMetrics.height() - 8 - plotTop));
+    }
+
+    // The data with margins, then stretched to fill the plot with the two scales kept within
+    // three times of each other, so that angles stay recognisable in any window shape.
+    void FitView() {
+        const double x0 = m_picture.m_x0, x1 = m_picture.m_x1;
+        const double y0 = m_picture.m_y0, y1 = m_picture.m_y1;
+        const double mx = (x1 - x0) * 0.08, my = (y1 - y0) * 0.08;
+        const double span = std::max(x1 - x0, y1 - y0);
+        m_view = {std::min(x0 - mx, -span * 0.06), x1 + mx, std::min(y0 - my, -span * 0.06),
+                  y1 + my, m_plot};
+        double sx = m_plot.width() / (m_view.x1 - m_view.x0);
+        double sy = m_plot.height() / (m_view.y1 - m_view.y0);
         if (sx > 3 * sy)
             sx = 3 * sy;
         else if (sy > 3 * sx)
             sy = 3 * sx;
         else
             sx = sy = std::min(sx, sy);
-        view.x1 = view.x0 + plot.width() / sx;
-        view.y1 = view.y0 + plot.height() / sy;
+        m_view.x1 = m_view.x0 + m_plot.width() / sx;
+        m_view.y1 = m_view.y0 + m_plot.height() / sy;
     }
 
-    // Grid and scale.
-    const double stepX = NiceStep((view.x1 - view.x0) / std::max(2.0, plot.width() / 70));
-    const double stepY = NiceStep((view.y1 - view.y0) / std::max(2.0, plot.height() / 50));
-    painter.setFont(small);
-    for (double x = std::ceil(view.x0 / stepX) * stepX; x <= view.x1; x += stepX) {
-        const QPointF p = view.Map(x, view.y0);
-        painter.setPen(QPen(kGrid, 1));
-        painter.drawLine(p, view.Map(x, view.y1));
-        painter.setPen(Qt::black);
-        painter.drawText(QRectF(p.x() - 40, plot.bottom() + 3, 80, smallMetrics.height()),
-                         Qt::AlignHCenter | Qt::AlignTop, TickText(x, stepX));
+    void DrawScale() {
+        const CView& v = m_view;
+        const double stepX = NiceStep((v.x1 - v.x0) / std::max(2.0, m_plot.width() / 70));
+        const double stepY = NiceStep((v.y1 - v.y0) / std::max(2.0, m_plot.height() / 50));
+        m_painter.setFont(m_small);
+        const double h = m_smallMetrics.height();
+        for (double x = std::ceil(v.x0 / stepX) * stepX; x <= v.x1; x += stepX) {
+            const QPointF p = v.Map(x, v.y0);
+            m_painter.setPen(QPen(kGrid, 1));
+            m_painter.drawLine(p, v.Map(x, v.y1));
+            m_painter.setPen(Qt::black);
+            m_painter.drawText(QRectF(p.x() - 40, m_plot.bottom() + 3, 80, h),
+                               Qt::AlignHCenter | Qt::AlignTop, TickText(x, stepX));
+        }
+        for (double y = std::ceil(v.y0 / stepY) * stepY; y <= v.y1; y += stepY) {
+            const QPointF p = v.Map(v.x0, y);
+            m_painter.setPen(QPen(kGrid, 1));
+            m_painter.drawLine(p, v.Map(v.x1, y));
+            m_painter.setPen(Qt::black);
+            m_painter.drawText(QRectF(m_area.left() + kPad, p.y() - h / 2, m_tickRoom - 6, h),
+                               Qt::AlignRight | Qt::AlignVCenter, TickText(y, stepY));
+        }
+        m_painter.setPen(QPen(QColor(150, 150, 150), 1));
+        m_painter.setBrush(Qt::NoBrush);
+        m_painter.drawRect(m_plot);
     }
-    for (double y = std::ceil(view.y0 / stepY) * stepY; y <= view.y1; y += stepY) {
-        const QPointF p = view.Map(view.x0, y);
-        painter.setPen(QPen(kGrid, 1));
-        painter.drawLine(p, view.Map(view.x1, y));
-        painter.setPen(Qt::black);
-        painter.drawText(QRectF(area.left() + pad, p.y() - smallMetrics.height() / 2, tickRoom - 6,
-                                smallMetrics.height()),
-                         Qt::AlignRight | Qt::AlignVCenter, TickText(y, stepY));
-    }
-    painter.setPen(QPen(QColor(150, 150, 150), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(plot);
 
-    // The set of plans, filled up to the edge of the view and hatched.
-    QPolygonF region;
-    if (!m_set.m_bEmpty) {
+    // The set of plans, filled up to the edge of the view and hatched; a segment as a band.
+    void DrawSet() {
+        if (m_set.m_bEmpty) return;
         std::vector<CPlanePoint> polygon = m_set.m_vertices;
         if (!m_set.IsBounded()) {
             try {
-                polygon = ClipPlaneSet(m_problem, AtLeast(view.x1, 1 / view.Sx()),
-                                       AtLeast(view.y1, 1 / view.Sy()));
+                polygon = ClipPlaneSet(m_problem, AtLeast(m_view.x1, 1 / m_view.Sx()),
+                                       AtLeast(m_view.y1, 1 / m_view.Sy()));
             } catch (const std::exception&) {
                 // Numbers too large to clip exactly: the vertices alone still show the set.
             }
         }
-        for (const CPlanePoint& p : polygon) region << view.Map(p);
-        const bool flat = region.size() < 3;
-        if (!flat) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(kSetFill);
-            painter.drawPolygon(region);
-            painter.setPen(QPen(kHatch, 1));
-            Hatch(painter, region, 9);
+        QPolygonF region;
+        for (const CPlanePoint& p : polygon) region << m_view.Map(p);
+        if (region.size() >= 3) {
+            m_painter.setPen(Qt::NoPen);
+            m_painter.setBrush(kSetFill);
+            m_painter.drawPolygon(region);
+            m_painter.setPen(QPen(kHatch, 1));
+            Hatch(m_painter, region, 9);
         } else if (region.size() == 2) {
-            painter.setPen(QPen(kHatch, 5, Qt::SolidLine, Qt::RoundCap));
-            painter.drawLine(region[0], region[1]);
+            m_painter.setPen(QPen(kHatch, 5, Qt::SolidLine, Qt::RoundCap));
+            m_painter.drawLine(region[0], region[1]);
         }
     }
 
-    // Axes with their names.
-    painter.setPen(QPen(Qt::black, 1.5));
-    Arrow(painter, view.Map(view.x0, 0), view.Map(view.x1, 0) + QPointF(-2, 0), 9);
-    Arrow(painter, view.Map(0, view.y0), view.Map(0, view.y1) + QPointF(0, 2), 9);
-    painter.setFont(text);
-    Label(painter, Q(m_problem.m_strAxis1),
-          LabelRect(textMetrics, Q(m_problem.m_strAxis1), view.Map(view.x1, 0) + QPointF(-4, -6),
-                    Qt::AlignRight | Qt::AlignBottom),
-          plot);
-    painter.setPen(Qt::black);
-    painter.drawText(QRectF(view.Map(0, view.y1).x() - 4, top,
-                            plot.right() - view.Map(0, view.y1).x(), textMetrics.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, Q(m_problem.m_strAxis2));
+    void DrawAxes() {
+        const CView& v = m_view;
+        m_painter.setPen(QPen(Qt::black, 1.5));
+        Arrow(m_painter, v.Map(v.x0, 0), v.Map(v.x1, 0) + QPointF(-2, 0), 9);
+        Arrow(m_painter, v.Map(0, v.y0), v.Map(0, v.y1) + QPointF(0, 2), 9);
+        m_painter.setFont(m_text);
+        const QString across = Q(m_problem.m_strAxis1);
+        Label(m_painter, across,
+              LabelRect(m_textMetrics, across, v.Map(v.x1, 0) + QPointF(-4, -6),
+                        Qt::AlignRight | Qt::AlignBottom),
+              m_plot);
+        // The vertical axis's name above the plot, clear of the vertices' labels.
+        const double x = v.Map(0, v.y1).x();
+        m_painter.setPen(Qt::black);
+        m_painter.drawText(QRectF(x - 4, m_top, m_plot.right() - x, m_textMetrics.height()),
+                           Qt::AlignLeft | Qt::AlignVCenter, Q(m_problem.m_strAxis2));
+    }
 
-    // Constraint lines with their numbers. Each number goes where its line is farthest from
-    // the vertices, the path and the numbers already placed, so that they do not cover each other.
-    std::vector<QPointF> taken;
-    std::vector<std::function<void()>> late;
-    for (const CPlanePoint& v : m_set.m_vertices) taken.push_back(view.Map(v));
-    for (const CPathPoint& p : m_path) taken.push_back(view.Map(p.m_point));
-    for (const CPlanePoint& v : m_optimum.m_vertices) taken.push_back(view.Map(v));
-    if (!m_set.m_bEmpty && !m_set.IsBounded()) {
+    // Where the rays of an unbounded set leave the view, first ray then last.
+    std::vector<std::pair<QPointF, QPointF>> RayEnds() const {
+        std::vector<std::pair<QPointF, QPointF>> ends;
+        if (m_set.m_bEmpty || m_set.IsBounded()) return ends;
         for (const auto& [from, ray] :
              {std::make_pair(m_set.m_vertices.front(), *m_set.m_firstRay),
               std::make_pair(m_set.m_vertices.back(), *m_set.m_lastRay)}) {
-            const auto end = RayExit(ToDouble(from.m_x), ToDouble(from.m_y), ToDouble(ray.m_x),
-                                     ToDouble(ray.m_y), view);
-            taken.push_back(view.Map(end.first, end.second));
+            const double px = ToDouble(from.m_x), py = ToDouble(from.m_y);
+            const auto end = RayExit(px, py, ToDouble(ray.m_x), ToDouble(ray.m_y), m_view);
+            ends.push_back({m_view.Map(px, py), m_view.Map(end.first, end.second)});
         }
-    }
-    const double r = smallMetrics.height() * 0.62;
-    for (std::size_t i = 0; i < m_problem.m_rows.size(); ++i) {
-        const CPlaneRow& row = m_problem.m_rows[i];
-        const auto seg =
-            LineInView(ToDouble(row.m_a1), ToDouble(row.m_a2), ToDouble(row.m_b), view);
-        if (!seg) continue;
-        painter.setPen(QPen(LineColour(i), 2, LineStyle(i), Qt::FlatCap));
-        painter.drawLine(seg->first, seg->second);
-        const QPointF at = PlaceAlong(seg->first, seg->second, taken,
-                                      plot.adjusted(r + 16, r + 16, -r - 16, -r - 16));
-        taken.push_back(at);
-        // Drawn last, over the optimal plans and the path, so that no number is hidden.
-        late.push_back([&painter, &small, at, r, i] {
-            painter.setPen(QPen(LineColour(i), 1.5));
-            painter.setBrush(Qt::white);
-            painter.drawEllipse(at, r, r);
-            painter.setFont(small);
-            painter.setPen(Qt::black);
-            painter.drawText(QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r), Qt::AlignCenter,
-                             QString::number(i + 1));
-        });
+        return ends;
     }
 
-    // The level line through the optimum and the optimal plans.
-    const double c1 = ToDouble(m_problem.m_c1), c2 = ToDouble(m_problem.m_c2);
-    if (hasOptimum) {
-        const double f = ToDouble(m_optimum.m_value);
-        if (const auto seg = LineInView(c1, c2, f, view)) {
-            painter.setPen(QPen(Qt::black, 1.5, Qt::DashLine));
-            painter.drawLine(seg->first, seg->second);
-            painter.setFont(small);
-            const QString level =
-                QStringLiteral("F = ") + Q(PlaneNumberText(m_optimum.m_value, m_nNumberMode));
-            const QPointF at =
-                PlaceAlong(seg->first, seg->second, taken, plot.adjusted(40, 12, -40, -12));
-            taken.push_back(at);
-            late.push_back([&, level, at] {
-                painter.setFont(small);
-                Label(painter, level,
-                      LabelRect(smallMetrics, level, at + QPointF(4, 4),
-                                Qt::AlignLeft | Qt::AlignTop),
-                      plot);
+    // Constraint lines with their numbers. Each number goes where its line is farthest from the
+    // vertices, the path and the numbers already placed, and is drawn last, over the optimal
+    // plans and the path, so that none is hidden.
+    void DrawConstraints() {
+        for (const CPlanePoint& v : m_set.m_vertices) m_taken.push_back(m_view.Map(v));
+        for (const CPathPoint& p : m_path) m_taken.push_back(m_view.Map(p.m_point));
+        for (const auto& [from, to] : RayEnds()) m_taken.push_back(to);
+        const double r = m_smallMetrics.height() * 0.62;
+        for (std::size_t i = 0; i < m_problem.m_rows.size(); ++i) {
+            const CPlaneRow& row = m_problem.m_rows[i];
+            const auto seg =
+                LineInView(ToDouble(row.m_a1), ToDouble(row.m_a2), ToDouble(row.m_b), m_view);
+            if (!seg) continue;
+            m_painter.setPen(QPen(LineColour(i), 2, LineStyle(i), Qt::FlatCap));
+            m_painter.drawLine(seg->first, seg->second);
+            const QPointF at = PlaceAlong(seg->first, seg->second, m_taken,
+                                          m_plot.adjusted(r + 16, r + 16, -r - 16, -r - 16));
+            m_taken.push_back(at);
+            m_late.push_back([this, at, r, i] {
+                m_painter.setPen(QPen(LineColour(i), 1.5));
+                m_painter.setBrush(Qt::white);
+                m_painter.drawEllipse(at, r, r);
+                m_painter.setFont(m_small);
+                m_painter.setPen(Qt::black);
+                m_painter.drawText(QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r), Qt::AlignCenter,
+                                   QString::number(i + 1));
             });
         }
-        painter.setPen(QPen(kOptimal, 7, Qt::SolidLine, Qt::RoundCap));
+    }
+
+    // The level line through the optimum, its value, and the optimal plans as a thick band (a
+    // ring round a single optimal vertex).
+    void DrawOptimum() {
+        if (!m_hasOptimum) return;
+        const double c1 = ToDouble(m_problem.m_c1), c2 = ToDouble(m_problem.m_c2);
+        if (const auto seg = LineInView(c1, c2, ToDouble(m_optimum.m_value), m_view)) {
+            m_painter.setPen(QPen(Qt::black, 1.5, Qt::DashLine));
+            m_painter.drawLine(seg->first, seg->second);
+            const QString level =
+                QStringLiteral("F = ") + Q(PlaneNumberText(m_optimum.m_value, m_mode));
+            const QPointF at =
+                PlaceAlong(seg->first, seg->second, m_taken, m_plot.adjusted(40, 12, -40, -12));
+            m_taken.push_back(at);
+            m_late.push_back([this, level, at] {
+                m_painter.setFont(m_small);
+                Label(m_painter, level,
+                      LabelRect(m_smallMetrics, level, at + QPointF(4, 4),
+                                Qt::AlignLeft | Qt::AlignTop),
+                      m_plot);
+            });
+        }
+        m_painter.setPen(QPen(kOptimal, 7, Qt::SolidLine, Qt::RoundCap));
         if (m_optimum.m_ray) {
-            const double sx = ToDouble(m_optimum.m_rayStart.m_x),
-                         sy = ToDouble(m_optimum.m_rayStart.m_y);
+            const double sx = ToDouble(m_optimum.m_rayStart.m_x);
+            const double sy = ToDouble(m_optimum.m_rayStart.m_y);
             const auto end = RayExit(sx, sy, ToDouble(m_optimum.m_ray->m_x),
-                                     ToDouble(m_optimum.m_ray->m_y), view);
-            painter.drawLine(view.Map(sx, sy), view.Map(end.first, end.second));
+                                     ToDouble(m_optimum.m_ray->m_y), m_view);
+            m_painter.drawLine(m_view.Map(sx, sy), m_view.Map(end.first, end.second));
         } else if (m_optimum.m_vertices.size() == 2) {
-            painter.drawLine(view.Map(m_optimum.m_vertices[0]), view.Map(m_optimum.m_vertices[1]));
+            m_painter.drawLine(m_view.Map(m_optimum.m_vertices[0]),
+                               m_view.Map(m_optimum.m_vertices[1]));
         } else {
-            painter.setPen(QPen(kOptimal, 3));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawEllipse(view.Map(m_optimum.m_vertices.front()), 9, 9);
+            m_painter.setPen(QPen(kOptimal, 3));
+            m_painter.setBrush(Qt::NoBrush);
+            m_painter.drawEllipse(m_view.Map(m_optimum.m_vertices.front()), 9, 9);
         }
     }
 
     // Signs that an unbounded set goes on: arrows along its edge rays at the edge of the view.
-    if (!m_set.m_bEmpty && !m_set.IsBounded()) {
-        painter.setPen(QPen(kHatch, 2.5));
-        const std::pair<const CPlanePoint*, const std::optional<CPlanePoint>*> rays[] = {
-            {&m_set.m_vertices.front(), &m_set.m_firstRay},
-            {&m_set.m_vertices.back(), &m_set.m_lastRay}};
-        for (const auto& [from, ray] : rays) {
-            const double px = ToDouble(from->m_x), py = ToDouble(from->m_y);
-            const double dx = ToDouble((*ray)->m_x), dy = ToDouble((*ray)->m_y);
-            const auto end = RayExit(px, py, dx, dy, view);
-            const QPointF a = view.Map(px, py), b = view.Map(end.first, end.second);
+    void DrawUnboundedSigns() {
+        m_painter.setPen(QPen(kHatch, 2.5));
+        for (const auto& [a, b] : RayEnds()) {
             const QPointF d = b - a;
             const double length = std::hypot(d.x(), d.y());
             if (length < 30) continue;
             const QPointF u = d / length;
-            Arrow(painter, b - u * 34, b - u * 6, 11);
+            Arrow(m_painter, b - u * 34, b - u * 6, 11);
         }
     }
 
     // The direction of improvement, from the origin when it fits there, else from the middle.
-    if (m_optimum.m_outcome != CPlaneOutcome::Everywhere && (c1 != 0 || c2 != 0)) {
+    void DrawDirection() {
+        const double c1 = ToDouble(m_problem.m_c1), c2 = ToDouble(m_problem.m_c2);
+        if (m_optimum.m_outcome == CPlaneOutcome::Everywhere || (c1 == 0 && c2 == 0)) return;
         const double g1 = m_problem.m_bMax ? c1 : -c1, g2 = m_problem.m_bMax ? c2 : -c2;
-        QPointF d(g1 * view.Sx(), -g2 * view.Sy());
+        QPointF d(g1 * m_view.Sx(), -g2 * m_view.Sy());
         d /= std::hypot(d.x(), d.y());
-        const double length = std::min(56.0, plot.width() * 0.12);
-        QPointF from = view.Map(0, 0);
-        if (!plot.adjusted(20, 20, -20, -20).contains(from + d * length)) from = plot.center();
-        painter.setPen(QPen(Qt::black, 2.5));
-        Arrow(painter, from, from + d * length, 12);
-        painter.setFont(bold);
+        const double length = std::min(56.0, m_plot.width() * 0.12);
+        QPointF from = m_view.Map(0, 0);
+        if (!m_plot.adjusted(20, 20, -20, -20).contains(from + d * length)) from = m_plot.center();
+        m_painter.setPen(QPen(Qt::black, 2.5));
+        Arrow(m_painter, from, from + d * length, 12);
+        m_painter.setFont(m_bold);
         const QString name = m_problem.m_bMax ? QStringLiteral("c") : QStringLiteral("−c");
-        Label(painter, name,
-              LabelRect(boldMetrics, name, from + d * (length + 12),
+        Label(m_painter, name,
+              LabelRect(m_boldMetrics, name, from + d * (length + 12),
                         Qt::AlignHCenter | Qt::AlignVCenter),
-              plot);
+              m_plot);
     }
 
     // Vertices with their exact coordinates, written away from the middle of the set; a label
     // that would leave the plot goes to the other side of its vertex.
-    QPointF centre = plot.center();
-    if (!m_set.m_bEmpty) {
-        centre = QPointF(0, 0);
-        for (const CPlanePoint& v : m_set.m_vertices) centre += view.Map(v);
-        centre /= static_cast<double>(m_set.m_vertices.size());
-        painter.setFont(small);
+    void DrawVertices() {
+        m_centre = m_plot.center();
+        if (m_set.m_bEmpty) return;
+        m_centre = QPointF(0, 0);
+        for (const CPlanePoint& v : m_set.m_vertices) m_centre += m_view.Map(v);
+        m_centre /= static_cast<double>(m_set.m_vertices.size());
+        m_painter.setFont(m_small);
         for (const CPlanePoint& v : m_set.m_vertices) {
-            const QPointF p = view.Map(v);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(Qt::black);
-            painter.drawEllipse(p, 3.5, 3.5);
-            QPointF away = p - centre;
-            const double length = std::hypot(away.x(), away.y());
-            away = length < 1 ? QPointF(0.7, -0.7) : away / length;
-            const QString label = Q(PlanePointText(v.m_x, v.m_y, m_nNumberMode));
+            const QPointF p = m_view.Map(v);
+            m_painter.setPen(Qt::NoPen);
+            m_painter.setBrush(Qt::black);
+            m_painter.drawEllipse(p, 3.5, 3.5);
+            QPointF away = Unit(p - m_centre, QPointF(0.7, -0.7));
+            const QString label = Q(PlanePointText(v.m_x, v.m_y, m_mode));
             auto box = [&](const QPointF& d) {
-                const Qt::Alignment align = (d.x() >= 0 ? Qt::AlignLeft : Qt::AlignRight) |
-                                            (d.y() >= 0 ? Qt::AlignTop : Qt::AlignBottom);
-                return LabelRect(smallMetrics, label, p + d * 9, align);
+                return LabelRect(m_smallMetrics, label, p + d * 9, Toward(d));
             };
             QRectF rect = box(away);
-            if (rect.left() < plot.left() || rect.right() > plot.right()) {
+            if (rect.left() < m_plot.left() || rect.right() > m_plot.right()) {
                 away.setX(-away.x());
                 rect = box(away);
             }
-            if (rect.top() < plot.top() || rect.bottom() > plot.bottom()) {
+            if (rect.top() < m_plot.top() || rect.bottom() > m_plot.bottom()) {
                 away.setY(-away.y());
                 rect = box(away);
             }
-            Label(painter, label, rect, plot);
+            Label(m_painter, label, rect, m_plot);
         }
     }
 
-    // The path of the run: one mark per table, steps as arrows, numbers of the tables.
-    if (!m_path.empty()) {
+    // The path of the run: one mark per table, steps as arrows (dashed to or from a plan outside
+    // the set), the tables' numbers towards the middle of the set, away from the coordinates.
+    // Tables at the same point share one mark and one label.
+    void DrawPath() {
         for (std::size_t i = 1; i < m_path.size(); ++i) {
-            const QPointF a = view.Map(m_path[i - 1].m_point), b = view.Map(m_path[i].m_point);
+            const QPointF a = m_view.Map(m_path[i - 1].m_point), b = m_view.Map(m_path[i].m_point);
             const QPointF d = b - a;
             const double length = std::hypot(d.x(), d.y());
             if (length < 12) continue;
-            const bool outside = !m_path[i].m_bInSet || m_path[i].m_bArtificial ||
-                                 !m_path[i - 1].m_bInSet || m_path[i - 1].m_bArtificial;
-            painter.setPen(QPen(kPath, 2, outside ? Qt::DashLine : Qt::SolidLine));
+            const bool outside = Outside(m_path[i]) || Outside(m_path[i - 1]);
+            m_painter.setPen(QPen(kPath, 2, outside ? Qt::DashLine : Qt::SolidLine));
             const QPointF u = d / length;
-            Arrow(painter, a + u * 7, b - u * 7, 11);
+            Arrow(m_painter, a + u * 7, b - u * 7, 11);
         }
-        // Tables at the same point share one mark and one label.
         std::vector<std::pair<QPointF, QString>> marks;
         for (const CPathPoint& p : m_path) {
-            const QPointF at = view.Map(p.m_point);
-            const bool outside = !p.m_bInSet || p.m_bArtificial;
-            painter.setBrush(outside ? QBrush(Qt::white) : QBrush(kPath));
-            painter.setPen(QPen(kPath, 2));
-            if (outside)
-                painter.drawRect(QRectF(at.x() - 5, at.y() - 5, 10, 10));
+            const QPointF at = m_view.Map(p.m_point);
+            m_painter.setBrush(Outside(p) ? QBrush(Qt::white) : QBrush(kPath));
+            m_painter.setPen(QPen(kPath, 2));
+            if (Outside(p))
+                m_painter.drawRect(QRectF(at.x() - 5, at.y() - 5, 10, 10));
             else
-                painter.drawEllipse(at, 5, 5);
+                m_painter.drawEllipse(at, 5, 5);
             auto same = std::find_if(marks.begin(), marks.end(), [&at](const auto& m) {
                 return std::hypot(m.first.x() - at.x(), m.first.y() - at.y()) < 4;
             });
@@ -689,80 +732,121 @@ void CPlanePicture::Paint(QPainter& painter, const QRectF& area) const {
             else
                 same->second += QStringLiteral(", ") + QString::number(p.m_nTableau);
         }
-        // The numbers go towards the middle of the set, the side away from the coordinates.
-        painter.setFont(bold);
+        m_painter.setFont(m_bold);
         for (const auto& [at, numbers] : marks) {
-            QPointF toward = centre - at;
-            const double length = std::hypot(toward.x(), toward.y());
-            toward = length < 1 ? QPointF(-0.7, -0.7) : toward / length;
-            const Qt::Alignment align = (toward.x() >= 0 ? Qt::AlignLeft : Qt::AlignRight) |
-                                        (toward.y() >= 0 ? Qt::AlignTop : Qt::AlignBottom);
-            Label(painter, numbers, LabelRect(boldMetrics, numbers, at + toward * 10, align), plot,
+            const QPointF toward = Unit(m_centre - at, QPointF(-0.7, -0.7));
+            Label(m_painter, numbers,
+                  LabelRect(m_boldMetrics, numbers, at + toward * 10, Toward(toward)), m_plot,
                   kPath);
         }
     }
 
-    for (const auto& draw : late) draw();
-
-    if (m_set.m_bEmpty) {
-        painter.setFont(PictureFont(18, true));
+    void DrawEmptySet() {
+        if (!m_set.m_bEmpty) return;
+        const QFont font = PictureFont(18, true);
+        m_painter.setFont(font);
         const QString empty = QStringLiteral("Множество планов пусто");
-        Label(painter, empty,
-              LabelRect(QFontMetricsF(PictureFont(18, true)), empty, plot.center(),
+        Label(m_painter, empty,
+              LabelRect(QFontMetricsF(font), empty, m_plot.center(),
                         Qt::AlignHCenter | Qt::AlignVCenter),
-              plot);
+              m_plot);
     }
 
-    // The legend's entries.
-    painter.setFont(small);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const CEntry& e = entries[i];
-        const QRectF& cell = cells[i];
-        if (cell.bottom() > area.bottom()) break;
-        const QRectF swatch(cell.left(), cell.top() + 3, sample, rowHeight - 6);
+    void DrawLegend() {
+        m_painter.setFont(m_small);
+        for (std::size_t i = 0; i < m_entries.size(); ++i) {
+            const CEntry& e = m_entries[i];
+            const QRectF& cell = m_cells[i];
+            if (cell.bottom() > m_area.bottom()) break;
+            const QRectF swatch(cell.left(), cell.top() + 3, kSample, m_rowHeight - 6);
+            DrawSample(e, swatch);
+            m_painter.setPen(Qt::black);
+            const QRectF textBox(swatch.right() + 8, cell.top(), cell.right() - swatch.right() - 8,
+                                 m_rowHeight);
+            m_painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
+                               m_smallMetrics.elidedText(e.text, Qt::ElideRight, textBox.width()));
+        }
+    }
+
+    void DrawSample(const CEntry& e, const QRectF& swatch) {
         const double mid = swatch.center().y();
-        switch (e.kind) {
-            case 0:
-                painter.setPen(QPen(LineColour(e.row), 2, LineStyle(e.row), Qt::FlatCap));
-                painter.drawLine(QPointF(swatch.left(), mid), QPointF(swatch.right(), mid));
+        const QPointF left(swatch.left(), mid), right(swatch.right(), mid);
+        switch (e.sample) {
+            case CSample::Constraint:
+                m_painter.setPen(QPen(LineColour(e.row), 2, LineStyle(e.row), Qt::FlatCap));
+                m_painter.drawLine(left, right);
                 break;
-            case 1:
-                painter.setPen(Qt::NoPen);
-                painter.setBrush(kSetFill);
-                painter.drawRect(swatch);
-                painter.setPen(QPen(kHatch, 1));
-                Hatch(painter, QPolygonF(swatch), 6);
+            case CSample::Set:
+                m_painter.setPen(Qt::NoPen);
+                m_painter.setBrush(kSetFill);
+                m_painter.drawRect(swatch);
+                m_painter.setPen(QPen(kHatch, 1));
+                Hatch(m_painter, QPolygonF(swatch), 6);
                 break;
-            case 2:
-                painter.setPen(QPen(Qt::black, 1.5, Qt::DashLine));
-                painter.drawLine(QPointF(swatch.left(), mid), QPointF(swatch.right(), mid));
+            case CSample::LevelLine:
+                m_painter.setPen(QPen(Qt::black, 1.5, Qt::DashLine));
+                m_painter.drawLine(left, right);
                 break;
-            case 3:
-                painter.setPen(QPen(kOptimal, 7, Qt::SolidLine, Qt::RoundCap));
-                painter.drawLine(QPointF(swatch.left() + 4, mid), QPointF(swatch.right() - 4, mid));
+            case CSample::Optimum:
+                m_painter.setPen(QPen(kOptimal, 7, Qt::SolidLine, Qt::RoundCap));
+                m_painter.drawLine(left + QPointF(4, 0), right - QPointF(4, 0));
                 break;
-            case 4:
-                painter.setPen(QPen(Qt::black, 2.5));
-                Arrow(painter, QPointF(swatch.left(), mid), QPointF(swatch.right(), mid), 9);
+            case CSample::Direction:
+                m_painter.setPen(QPen(Qt::black, 2.5));
+                Arrow(m_painter, left, right, 9);
                 break;
-            case 5:
-                painter.setPen(QPen(kPath, 2));
-                painter.setBrush(kPath);
-                painter.drawEllipse(swatch.center(), 5, 5);
+            case CSample::Plan:
+                m_painter.setPen(QPen(kPath, 2));
+                m_painter.setBrush(kPath);
+                m_painter.drawEllipse(swatch.center(), 5, 5);
                 break;
-            case 6:
-                painter.setPen(QPen(kPath, 2));
-                painter.setBrush(Qt::white);
-                painter.drawRect(QRectF(swatch.center().x() - 5, mid - 5, 10, 10));
+            case CSample::PlanOutside:
+                m_painter.setPen(QPen(kPath, 2));
+                m_painter.setBrush(Qt::white);
+                m_painter.drawRect(QRectF(swatch.center().x() - 5, mid - 5, 10, 10));
                 break;
         }
-        painter.setPen(Qt::black);
-        const QRectF textBox(swatch.right() + 8, cell.top(), cell.right() - swatch.right() - 8,
-                             rowHeight);
-        painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
-                         smallMetrics.elidedText(e.text, Qt::ElideRight, textBox.width()));
     }
-    painter.restore();
+
+    // A plan that is drawn as lying outside the set: an artificial variable still has a value,
+    // or a step chosen by hand left the set.
+    static bool Outside(const CPathPoint& p) { return !p.m_bInSet || p.m_bArtificial; }
+    static QPointF Unit(const QPointF& d, const QPointF& otherwise) {
+        const double length = std::hypot(d.x(), d.y());
+        return length < 1 ? otherwise : d / length;
+    }
+    // The corner of a label's box that sits at its anchor, for a label set off in direction d.
+    static Qt::Alignment Toward(const QPointF& d) {
+        return (d.x() >= 0 ? Qt::AlignLeft : Qt::AlignRight) |
+               (d.y() >= 0 ? Qt::AlignTop : Qt::AlignBottom);
+    }
+
+    const CPlanePicture& m_picture;
+    const CPlaneProblem& m_problem;
+    const CPlaneSet& m_set;
+    const CPlaneOptimum& m_optimum;
+    const std::vector<CPathPoint>& m_path;
+    const int m_mode;
+    QPainter& m_painter;
+    const QRectF m_area;
+    const QFont m_text, m_small, m_bold;
+    const QFontMetricsF m_textMetrics, m_smallMetrics, m_boldMetrics;
+    const bool m_hasOptimum;
+
+    double m_top = 0;  // where the heading ends
+    std::vector<CEntry> m_entries;
+    std::vector<QRectF> m_cells;  // the legend's cell of each entry
+    double m_rowHeight = 20;
+    double m_tickRoom = 0;
+    QRectF m_plot;
+    CView m_view{0, 1, 0, 1, {}};
+    QPointF m_centre;                           // the middle of the set in pixels
+    std::vector<QPointF> m_taken;               // points the numbers of the lines keep away from
+    std::vector<std::function<void()>> m_late;  // labels drawn over everything else
+};
+
+void CPlanePicture::Paint(QPainter& painter, const QRectF& area) const {
+    CPictureDrawing(*this, painter, area).Draw();
 }
 
 QImage CPlanePicture::Image(const QSize& size) const {

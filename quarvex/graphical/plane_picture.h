@@ -60,6 +60,7 @@ public:
     std::string Save(const QString& path, const QSize& size) const;
 
 private:
+    friend class CPictureDrawing;
     void FitData();
 
     CPlaneProblem m_problem;
