@@ -162,6 +162,11 @@ void Label(QPainter& painter, const QString& text, QRectF box, const QRectF& ins
 void Hatch(QPainter& painter, const QPolygonF& polygon, double spacing) {
     if (polygon.size() < 3) return;
     const QRectF bounds = polygon.boundingRect();
+    // Only what lies on a picture is hatched; a step could not move a line across a box of
+    // coordinates beyond any picture (or not finite).
+    if (!(std::fabs(bounds.left()) < 1e6 && std::fabs(bounds.right()) < 1e6 &&
+          std::fabs(bounds.top()) < 1e6 && std::fabs(bounds.bottom()) < 1e6))
+        return;
     double area = 0;
     for (int i = 0; i < polygon.size(); ++i) {
         const QPointF& a = polygon[i];

@@ -33,8 +33,8 @@ inline constexpr int kPictureMaxSide = 10000;
 
 class CPlanePicture {
 public:
-    // Finds the set of plans and the optimum; raises CFractionOverflow when the problem's numbers
-    // are beyond the exact arithmetic.
+    // Finds the set of plans and the optimum; raises the fraction's exceptions when the exact
+    // arithmetic fails on the problem's numbers.
     CPlanePicture(CPlaneProblem problem, int numberMode);
 
     // 0 common fractions, 1 decimals: how coordinates and values are written.
