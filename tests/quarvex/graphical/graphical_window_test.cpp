@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include "quarvex/editor/settings_dlg.h"
@@ -104,6 +105,8 @@ TEST(GraphicalWindow, FollowsEveryStepOfTheResultsWindow) {
         EXPECT_FALSE(window->isModal());
         EXPECT_TRUE(window->isVisible());
         EXPECT_TRUE(window->Picture()->Path().empty());
+        // On the editor's screen (800 x 600 here, too small to leave the editor uncovered).
+        EXPECT_TRUE(e.screen()->availableGeometry().contains(window->geometry()));
         window->resize(900, 640);
         Look(window, "graphical_before_run");
 
