@@ -65,26 +65,27 @@ std::string CGraphicalDlg::ShowProblem(const CPlaneProblem& problem, int numberM
     return {};
 }
 
-void CGraphicalDlg::PlaceBeside(const QWidget& editor) {
-    const QScreen* screen = editor.screen();
-    if (screen == nullptr) return;
-    const QRect free = screen->availableGeometry();
-    const QRect beside = editor.frameGeometry();
+QRect PlaceBeside(const QRect& free, const QRect& editor, const QSize& wanted) {
     const int frame = 24;  // what the window manager's frame adds, about
-    int w = std::min(width(), free.width() - frame);
-    const int h = std::min(height(), free.height() - 2 * frame);
-    int x = beside.right() + 8;
+    int w = std::min(wanted.width(), free.width() - frame);
+    const int h = std::min(wanted.height(), free.height() - 2 * frame);
+    int x = editor.right() + 8;
     if (x + w + frame > free.right()) {
         // No room to the right: over the editor, but leaving its left part (the menu and
         // "Вычислить") in sight when the screen allows a picture of a useful width.
-        const int keep = beside.left() + 220;
+        const int keep = editor.left() + 220;
         w = std::max(std::min(600, w), std::min(w, free.right() - frame - keep));
         x = std::max(free.left(), free.right() - frame - w);
     }
     const int y =
-        std::clamp(beside.top(), free.top(), std::max(free.top(), free.bottom() - h - 2 * frame));
-    resize(w, h);
-    move(x, y);
+        std::clamp(editor.top(), free.top(), std::max(free.top(), free.bottom() - h - 2 * frame));
+    return {x, y, w, h};
+}
+
+void CGraphicalDlg::PlaceBeside(const QWidget& editor) {
+    const QScreen* screen = editor.screen();
+    if (screen == nullptr) return;
+    setGeometry(::PlaceBeside(screen->availableGeometry(), editor.frameGeometry(), size()));
 }
 
 void CGraphicalDlg::SetNumberMode(int numberMode) {

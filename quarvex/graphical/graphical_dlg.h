@@ -7,6 +7,8 @@
 // can still be saved, until the window is given a problem again.
 #pragma once
 
+#include <QRect>
+#include <QSize>
 #include <QWidget>
 
 #include <memory>
@@ -18,6 +20,12 @@
 
 class CResultsRun;
 class QPushButton;
+
+// Where the window goes beside an editor whose frame is at `editor` on a screen whose free part
+// is `free`: to the editor's right when the screen has room for the size wanted, else at the
+// screen's right edge, narrowed (not below 600 pixels) to leave the editor's left part in sight;
+// never larger than the screen.
+QRect PlaceBeside(const QRect& free, const QRect& editor, const QSize& wanted);
 
 class CGraphicalDlg : public QWidget {
 public:
@@ -33,8 +41,7 @@ public:
     // exact arithmetic (the window then keeps what it showed).
     std::string ShowProblem(const CPlaneProblem& problem, int numberMode);
     void SetNumberMode(int numberMode);
-    // Puts the window beside the editor (to its right when the screen has room, else at the
-    // screen's right edge), no larger than the screen.
+    // Puts the window beside the editor, as the function above says.
     void PlaceBeside(const QWidget& editor);
     // From now on, every table of the run adds a point to the path.
     void FollowRun(CResultsRun& run);

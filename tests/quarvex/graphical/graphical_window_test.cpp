@@ -198,6 +198,28 @@ TEST(GraphicalWindow, ARunOfAnotherSizeLeavesNoOldPath) {
     EXPECT_EQ(script.Unscripted(), 0);
 }
 
+TEST(GraphicalWindow, PlacedBesideTheEditor) {
+    const QRect editor(240, 150, 526, 372);
+    const QSize wanted(900, 660);
+    struct {
+        QRect screen;
+        QRect place;
+    } cases[] = {
+        // Room to the right of the editor.
+        {QRect(0, 0, 1920, 1080), QRect(773, 150, 900, 660)},
+        // None: at the right edge, narrowed so that the editor's left 220 pixels stay in sight.
+        {QRect(0, 0, 1280, 1024), QRect(460, 150, 795, 660)},
+        // A small screen: not narrower than 600, and not below the screen's bottom.
+        {QRect(0, 0, 1024, 768), QRect(399, 59, 600, 660)},
+        {QRect(0, 0, 800, 600), QRect(175, 0, 600, 552)},
+    };
+    for (const auto& c : cases) {
+        const QRect place = PlaceBeside(c.screen, editor, wanted);
+        EXPECT_EQ(place, c.place) << c.screen.width();
+        EXPECT_TRUE(c.screen.contains(place)) << c.screen.width();
+    }
+}
+
 struct CPictureCase {
     const char* picture;
     std::vector<CTypedRow> rows;
