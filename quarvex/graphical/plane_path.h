@@ -29,6 +29,9 @@ CPathPoint PlanOfTable(const CPlaneProblem& problem, const CProblemStore& store,
 class CRunPath {
 public:
     CRunPath(CPlaneProblem problem, CResultsRun& run);
+    // The run holds a listener that adds to this object: it stays where it was made.
+    CRunPath(const CRunPath&) = delete;
+    CRunPath& operator=(const CRunPath&) = delete;
     const std::vector<CPathPoint>& Points() const { return m_points; }
 
 private:
