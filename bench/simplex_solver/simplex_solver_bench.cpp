@@ -1,5 +1,5 @@
-// Both searches of the classic solver at the data form's largest size (50 x 50, dense), and the
-// memory their tableaux hold.
+// Both searches of the classic solver at the data form's largest size (50 x 50, dense), the memory
+// their tableaux hold, and the texts of their grids.
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +8,7 @@
 
 #include "simplex/solver/data_texts.h"
 #include "simplex/solver/simp_table.h"
+#include "simplex/solver/tableau_texts.h"
 #include "simplex/solver/text_grid.h"
 
 namespace {
@@ -124,6 +125,23 @@ void BM_BothSearchesWithOutput(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BothSearchesWithOutput)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// What a result window does with the first search's tableaux before it draws: takes over their
+// numbers and finds each column's widest text (every character taken as 7 pixels wide).
+void BM_ResultGridTexts(benchmark::State& state) {
+    TSimpTable basic;
+    basic.LoadData(DenseFeasible());
+    basic.RunSearch();
+    for (auto _ : state) {
+        const simplex::TTableauTexts texts(basic);
+        const std::vector<double> widest = texts.WidestTexts(
+            texts.FixedRows(),
+            [](std::string_view text) { return 7.0 * static_cast<double>(text.size()); });
+        benchmark::DoNotOptimize(widest.data());
+        state.counters["grid_rows"] = texts.RowCount();
+    }
+}
+BENCHMARK(BM_ResultGridTexts)->Unit(benchmark::kMillisecond);
 
 // One step on the largest tableau: 50 rows of 105 floats.
 void BM_PivotLargest(benchmark::State& state) {

@@ -1,14 +1,16 @@
 // "Файл" -> "Исходные данные" on the largest problem the data form accepts (50 x 50, feasible and
-// dense): both searches run and both result windows take every tableau into their grids. The
-// first search makes about 170 tableaux, so the basic-solution grid holds some 900,000 cells; this
-// is where the window layer's grid has to keep up with the solver.
+// dense): both searches run, both result windows take every tableau into their grids and are drawn
+// once. The first search makes about 170 tableaux, so the basic-solution grid holds some 900,000
+// cells; this is where the window layer's grid has to keep up with the solver.
 #include <QApplication>
+#include <QEvent>
 
 #include <benchmark/benchmark.h>
 
 #include "simplex/forms/answer_form.h"
 #include "simplex/forms/data_form.h"
 #include "simplex/forms/op_form.h"
+#include "simplex/forms/opt_form.h"
 #include "simplex/forms/start_up.h"
 #include "simplex/platform/application.h"
 #include "simplex/platform/spin_edit.h"
@@ -47,17 +49,36 @@ void FillFeasible(TDataForm& form) {
     for (int j = 0; j < 50; ++j) form.MatrixC->SetCells(j, 0, QString::number(next(30)));
 }
 
+// Counts the times a grid's cells are drawn.
+class PaintCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
 void BM_DataItemLargestFeasible(benchmark::State& state) {
     EnsureApplication();
     SetMessageAnswerer([](const TMessageRecord&) { return static_cast<int>(mrOk); });
     SetModalAnswerer([](TForm& form) { form.Close(); });
     CreateSimplexForms();
     FillFeasible(*DataForm);
+    PaintCounter basicPaints;
+    PaintCounter optimalPaints;
+    OpForm->Monitor->viewport()->installEventFilter(&basicPaints);
+    OptForm->Monitor->viewport()->installEventFilter(&optimalPaints);
     for (auto _ : state) {
         AnswerForm->DataItemClick();
+        // The windows lay themselves out and draw what is on screen, as the event loop would
+        // right after the command.
+        QCoreApplication::processEvents();
         benchmark::DoNotOptimize(OpForm->Monitor->RowCount());
     }
     state.counters["grid_rows"] = OpForm->Monitor->RowCount();
+    state.counters["basic_paints"] = basicPaints.paints;
+    state.counters["optimal_paints"] = optimalPaints.paints;
     DestroySimplexForms();
     SetModalAnswerer({});
     SetMessageAnswerer({});

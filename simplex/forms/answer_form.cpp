@@ -10,7 +10,7 @@
 #include "simplex/platform/status_bar.h"
 #include "simplex/platform/string_grid.h"
 #include "simplex/solver/float_text.h"
-#include "simplex/solver/text_grid.h"
+#include "simplex/solver/tableau_texts.h"
 
 TAnswerForm* AnswerForm = nullptr;
 std::unique_ptr<simplex::TSimpTable> OpTable;
@@ -18,23 +18,36 @@ std::unique_ptr<simplex::TSimpTable> OptTable;
 
 namespace {
 
-// Copies what a search wrote into the window's grid: counts, sizes, the fixed row and every cell.
+// The tableaux of a search as a window's grid reads them: each text made when the grid asks.
+class TTableauGridTexts : public TGridTexts {
+public:
+    explicit TTableauGridTexts(const simplex::TSimpTable& table) : m_texts(table) {}
+    int ColCount() const override { return m_texts.ColCount(); }
+    int RowCount() const override { return m_texts.RowCount(); }
+    int FixedRows() const { return m_texts.FixedRows(); }
+    QString Cell(int col, int row) const override {
+        return QString::fromStdString(m_texts.Cell(col, row));
+    }
+    std::vector<double> WidestTexts(
+        int firstRow, const std::function<double(QStringView text)>& width) const override {
+        return m_texts.WidestTexts(firstRow, [&width](std::string_view text) {
+            return width(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        });
+    }
+
+private:
+    simplex::TTableauTexts m_texts;
+};
+
+// Shows every tableau of a search in the window's grid: counts, sizes, the fixed row and the cells.
 void ShowTableIn(const simplex::TSimpTable& table, TStringGrid& grid) {
-    simplex::TTextGrid texts;
-    table.ShowInGrid(texts);
+    auto texts = std::make_shared<TTableauGridTexts>(table);
+    const int fixedRows = texts->FixedRows();
     grid.SetFixedRows(0);
-    grid.SetColCount(texts.ColCount);
-    grid.SetRowCount(texts.RowCount);
-    for (int col = 0; col < texts.ColCount; ++col) {
-        grid.SetColWidths(col, texts.ColWidths[col]);
-    }
-    for (int row = 0; row < texts.RowCount; ++row) {
-        grid.SetRowHeights(row, texts.RowHeights[row]);
-        for (int col = 0; col < texts.ColCount; ++col) {
-            grid.SetCells(col, row, QString::fromStdString(texts.Cell(col, row)));
-        }
-    }
-    grid.SetFixedRows(texts.FixedRows);
+    grid.SetTexts(std::move(texts));
+    grid.SetDefaultColWidth(simplex::kResultColWidth);
+    grid.SetDefaultRowHeight(simplex::kResultRowHeight);
+    grid.SetFixedRows(fixedRows);
     // A number cut at the column's edge would read as another number.
     grid.FitColumnsToTexts();
 }

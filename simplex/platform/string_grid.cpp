@@ -141,7 +141,23 @@ void TStringGrid::SetFixedRows(int count) {
     Rebuild();
 }
 
-QString TStringGrid::Cells(int col, int row) const { return m_cells.value({col, row}); }
+QString TStringGrid::Cells(int col, int row) const {
+    const auto it = m_cells.constFind({col, row});
+    if (it != m_cells.cend()) {
+        return *it;
+    }
+    return m_texts ? m_texts->Cell(col, row) : QString();
+}
+
+void TStringGrid::SetTexts(std::shared_ptr<const TGridTexts> texts) {
+    m_texts = std::move(texts);
+    m_cells.clear();
+    if (m_texts) {
+        m_colCount = std::max(1, m_texts->ColCount());
+        m_rowCount = std::max({1, m_texts->RowCount(), m_fixedRows + 1});
+    }
+    Rebuild();
+}
 
 void TStringGrid::SetCells(int col, int row, const QString& text) {
     if (col < 0 || row < 0) {
@@ -206,7 +222,6 @@ void TStringGrid::SetDefaultRowHeight(int height) {
 }
 
 void TStringGrid::FitColumnsToTexts() {
-    const QFontMetrics cellMetrics(font());
     const QFontMetrics headerMetrics(horizontalHeader()->font());
     constexpr int kCellPadding = 8;
     // Measuring every text of a grid of a million cells with the font takes seconds. A cell text is
@@ -214,7 +229,7 @@ void TStringGrid::FitColumnsToTexts() {
     // kerning: numbers are never cut, and a column gets at most a pixel or two more than it needs.
     const QFontMetricsF cellMetricsF(font());
     QHash<char16_t, qreal> advance;
-    auto width = [&](const QString& text) {
+    auto advances = [&](QStringView text) {
         qreal sum = 0;
         for (const QChar ch : text) {
             auto it = advance.find(ch.unicode());
@@ -223,18 +238,35 @@ void TStringGrid::FitColumnsToTexts() {
             }
             sum += *it;
         }
-        return static_cast<int>(std::ceil(sum)) + 1;
+        return sum;
+    };
+    auto cellWidth = [](qreal textWidth) {
+        return static_cast<int>(std::ceil(textWidth)) + 1 + kCellPadding;
     };
     std::vector<int> needed(static_cast<std::size_t>(m_colCount), 0);
+    auto need = [&](int col, int row, const QString& text) {
+        needed[col] = std::max(
+            needed[col], row < m_fixedRows ? headerMetrics.horizontalAdvance(text) + kCellPadding
+                                           : cellWidth(advances(text)));
+    };
+    if (m_texts) {
+        // The texts made on demand are not all made here: their owner finds each column's widest.
+        for (int row = 0; row < m_fixedRows; ++row) {
+            for (int col = 0; col < m_colCount; ++col) {
+                need(col, row, m_texts->Cell(col, row));
+            }
+        }
+        const std::vector<double> widest = m_texts->WidestTexts(m_fixedRows, advances);
+        for (int col = 0; col < m_colCount && col < static_cast<int>(widest.size()); ++col) {
+            needed[col] = std::max(needed[col], cellWidth(widest[col]));
+        }
+    }
     for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {
         const int col = it.key().first;
         const int row = it.key().second;
-        if (col >= m_colCount || row >= m_rowCount) {
-            continue;  // kept for a larger size, not shown
+        if (col < m_colCount && row < m_rowCount) {  // else kept for a larger size, not shown
+            need(col, row, it.value());
         }
-        const int textWidth =
-            row < m_fixedRows ? headerMetrics.horizontalAdvance(it.value()) : width(it.value());
-        needed[col] = std::max(needed[col], textWidth + kCellPadding);
     }
     for (int col = 0; col < m_colCount; ++col) {
         if (needed[col] > ColWidths(col)) {
@@ -311,8 +343,13 @@ void TStringGrid::ApplySizes() {
     for (int col = 0; col < m_colCount; ++col) {
         horizontalHeader()->resizeSection(col, ColWidths(col));
     }
+    // Rows of the default height take it from the header at once; resizing each of thousands of
+    // rows alone costs more than the rest of showing them.
+    verticalHeader()->setDefaultSectionSize(m_defaultRowHeight);
     for (int row = m_fixedRows; row < m_rowCount; ++row) {
-        verticalHeader()->resizeSection(row - m_fixedRows, RowHeights(row));
+        if (RowHeights(row) != m_defaultRowHeight) {
+            verticalHeader()->resizeSection(row - m_fixedRows, RowHeights(row));
+        }
     }
     if (m_fixedRows > 0) {
         horizontalHeader()->setFixedHeight(RowHeights(0));

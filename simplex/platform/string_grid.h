@@ -2,6 +2,9 @@
 // fixed rows included. A cell keeps its text when the grid shrinks past it, and shows it again when
 // the grid grows back. Fixed rows (none or one) stay on top while the rest scrolls; fixed columns
 // are not offered. Columns and rows have their own widths and heights in pixels.
+//
+// The grid holds the texts written into it, or, for a grid of a million cells, takes them from a
+// TGridTexts that makes each one when the view asks for it: only the cells on screen are made.
 #pragma once
 
 #include <QHash>
@@ -10,9 +13,24 @@
 #include <QTableView>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class TStringGridModel;
+
+// Texts of a grid made when they are asked for, for grids too large to hold a text per cell.
+class TGridTexts {
+public:
+    virtual ~TGridTexts() = default;
+    virtual int ColCount() const = 0;
+    virtual int RowCount() const = 0;
+    // Empty outside the counts.
+    virtual QString Cell(int col, int row) const = 0;
+    // For every column, the width of the widest text of rows firstRow.., where a text is as wide as
+    // the sum of what `width` gives for each of its characters alone.
+    virtual std::vector<double> WidestTexts(
+        int firstRow, const std::function<double(QStringView text)>& width) const = 0;
+};
 
 class TStringGrid : public QTableView {
 public:
@@ -30,6 +48,9 @@ public:
 
     QString Cells(int col, int row) const;
     void SetCells(int col, int row, const QString& text);
+    // Takes every cell's text from `texts`, made as the view asks for it, and its counts; the texts
+    // held before are dropped. A cell written with SetCells afterwards shows what was written.
+    void SetTexts(std::shared_ptr<const TGridTexts> texts);
 
     int ColWidths(int col) const;
     int RowHeights(int row) const;
@@ -72,6 +93,7 @@ private:
     class CellDelegate;
     CellDelegate* m_delegate;
     QHash<QPair<int, int>, QString> m_cells;
+    std::shared_ptr<const TGridTexts> m_texts;
     std::vector<int> m_colWidths;
     std::vector<int> m_rowHeights;
     int m_defaultColWidth = 64;

@@ -6,6 +6,7 @@
 
 #include "simplex/solver/data_texts.h"
 #include "simplex/solver/float_text.h"
+#include "simplex/solver/tableau_texts.h"
 #include "simplex/solver/text_grid.h"
 
 namespace simplex {
@@ -430,42 +431,16 @@ std::size_t TSimpTable::StorageBytes() const {
 }
 
 void TSimpTable::ShowInGrid(TTextGrid& grid) const {
-    const std::int32_t m = EqCount;
-    const std::int32_t N = ColTotal;
-    const std::int32_t cols = N + 4;
-    const std::int32_t rows = LastRow + TableCount + 1;
+    const TTableauTexts texts = TTableauTexts::InPlace(*this);
     grid.Cells.clear();
-    grid.ColWidths.assign(1, 50);
-    grid.RowHeights.assign(1, 20);
-    grid.SetSize(cols, rows);
-    std::fill(grid.ColWidths.begin(), grid.ColWidths.end(), 50);
-    std::fill(grid.RowHeights.begin(), grid.RowHeights.end(), 20);
-    grid.FixedRows = grid.RowCount > 1 ? 1 : 0;
+    grid.ColWidths.assign(1, kResultColWidth);
+    grid.RowHeights.assign(1, kResultRowHeight);
+    grid.SetSize(texts.ColCount(), texts.RowCount());
+    grid.FixedRows = texts.FixedRows();
     grid.FixedCols = 0;
-
-    auto put = [&](std::int32_t col, std::int32_t row, std::string text) {
-        if (col < grid.ColCount && row < grid.RowCount) grid.SetCell(col, row, std::move(text));
-    };
-    put(0, 0, "B");
-    put(1, 0, "C");
-    for (std::int32_t j = 0; j <= N; ++j) put(j + 2, 0, "A" + std::to_string(j));
-    put(N + 3, 0, "O");
-
-    const std::string separator = DecimalSeparator();
-    auto number = [&separator](double v) { return FloatToStr(v, separator); };
-    std::int32_t r = 1;
-    for (std::int32_t i = 0; i <= LastRow && i < static_cast<std::int32_t>(Rows.size()); ++i) {
-        const auto& row = Rows[i];
-        if (i % (m + 1) == m) {
-            put(0, r, "D");
-            put(1, r, "Z=");
-            for (std::int32_t e = 0; e <= N; ++e) put(e + 2, r, number(row[e]));
-            r += 2;  // the row after a delta row stays blank
-        } else {
-            put(0, r, "A" + number(row[0]));
-            for (std::int32_t e = 1; e <= N + 2; ++e) put(e, r, number(row[e]));
-            put(N + 3, r, row[N + 4] == 1 ? std::string() : number(row[N + 3]));
-            r += 1;
+    for (std::int32_t row = 0; row < grid.RowCount; ++row) {
+        for (std::int32_t col = 0; col < grid.ColCount; ++col) {
+            grid.SetCell(col, row, texts.Cell(col, row));
         }
     }
 }

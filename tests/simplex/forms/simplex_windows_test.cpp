@@ -297,6 +297,12 @@ TEST_F(SimplexWindows, InfeasibleProblemShowsOnlyTheBasicWindowAndLeavesTheOptim
     EXPECT_THAT(messages, IsEmpty());
     EXPECT_THAT(LogLines(), ElementsAre(" Поиск опорного решения :", "  Задача не допустима "));
     EXPECT_EQ(OpForm->MyStatus->PanelText(1), QStringLiteral("  Задача не допустима "));
+    // The basic window shows the new run alone, nothing of the larger example.
+    const TStringGrid& op = *OpForm->Monitor;
+    EXPECT_EQ(op.ColCount(), 6);
+    EXPECT_EQ(op.RowCount(), 3);
+    EXPECT_EQ(GridRow(op, 1), QString("A2 -1 3 0 1 0").split(' '));
+    EXPECT_EQ(GridRow(op, 2), QString("D Z= -3 0 0 _").split(' ').replaceInStrings("_", ""));
     EXPECT_TRUE(OpForm->Visible());
     EXPECT_FALSE(OptForm->Visible());
     EXPECT_EQ(OptTable.get(), earlierOptimal);
@@ -387,8 +393,33 @@ TEST_F(SimplexWindows, RandomProblemOfTheLargestSizeFillsTheGridWithEveryTableau
     EXPECT_EQ(grid.ColCount(), 50 + 50 + 4);
     EXPECT_EQ(grid.RowCount(), OpTable->LastRow + OpTable->TableCount + 1);
     EXPECT_EQ(grid.Cells(0, grid.RowCount() - 1), QStringLiteral("D"));
+    EXPECT_EQ(grid.Cells(1, grid.RowCount() - 1), QStringLiteral("Z="));
+    EXPECT_EQ(grid.Cells(0, 1), QStringLiteral("A51"));
+    // Every column is wide enough for its texts: those of the first and the last tableau, and of
+    // every 97th row between them (close to a million cells in all are too many to measure here).
+    const QFontMetrics metrics(grid.font());
+    const int tableauRows = 50 + 2;
+    for (int row = 1; row < grid.RowCount(); ++row) {
+        if (row > tableauRows && row < grid.RowCount() - tableauRows && row % 97 != 0) {
+            continue;
+        }
+        for (int col = 0; col < grid.ColCount(); ++col) {
+            const QString text = grid.Cells(col, row);
+            ASSERT_LE(metrics.horizontalAdvance(text) + 6, grid.ColWidths(col))
+                << text.toStdString() << " in column " << col << ", row " << row;
+            ASSERT_EQ(grid.columnWidth(col), grid.ColWidths(col)) << "column " << col;
+        }
+    }
     SaveScreenPicture(QStringLiteral("simplex_screen_after_random_50"),
                       {AnswerForm, OpForm, OptForm});
+
+    // At the end of the grid the last tableau is drawn, and a click selects its cells as anywhere.
+    OpForm->Monitor->scrollToBottom();
+    const int lastRow = grid.RowCount() - 1;
+    ClickCell(OpForm->Monitor, 3, lastRow - 1);
+    EXPECT_EQ(OpForm->MyStatus->PanelText(0), QStringLiteral(" ( %1 , 4 ) ").arg(lastRow));
+    EXPECT_EQ(OpForm->Monitor->Row(), lastRow - 1);
+    SaveWindowPicture(OpForm, QStringLiteral("simplex_basic_random_50_last_tableau"));
 }
 
 TEST_F(SimplexWindows, StorageRunningOutStopsTheRunWithItsMessage) {
