@@ -340,6 +340,7 @@ public:
         CollectLegend();
         LayOut();
         FitView();
+        PlaceVertexLabels();
         DrawScale();
         DrawSet();
         DrawAxes();
@@ -674,20 +675,17 @@ private:
               m_plot);
     }
 
-    // Vertices with their exact coordinates, written away from the middle of the set; a label
-    // that would leave the plot goes to the other side of its vertex.
-    void DrawVertices() {
+    // Where the vertices' coordinates are written: away from the middle of the set, or on the
+    // other side of a vertex where the label would leave the plot. Worked out before anything
+    // is drawn, so that the numbers of the lines keep clear of them.
+    void PlaceVertexLabels() {
         m_centre = m_plot.center();
         if (m_set.m_bEmpty) return;
         m_centre = QPointF(0, 0);
         for (const CPlanePoint& v : m_set.m_vertices) m_centre += m_view.Map(v);
         m_centre /= static_cast<double>(m_set.m_vertices.size());
-        m_painter.setFont(m_small);
         for (const CPlanePoint& v : m_set.m_vertices) {
             const QPointF p = m_view.Map(v);
-            m_painter.setPen(Qt::NoPen);
-            m_painter.setBrush(Qt::black);
-            m_painter.drawEllipse(p, 3.5, 3.5);
             QPointF away = Unit(p - m_centre, QPointF(0.7, -0.7));
             const QString label = Q(PlanePointText(v.m_x, v.m_y, m_mode));
             auto box = [&](const QPointF& d) {
@@ -702,7 +700,18 @@ private:
                 away.setY(-away.y());
                 rect = box(away);
             }
-            Label(m_painter, label, rect, m_plot);
+            m_vertexLabels.push_back({p, {rect, label}});
+            m_taken.push_back(rect.center());
+        }
+    }
+
+    void DrawVertices() {
+        m_painter.setFont(m_small);
+        for (const auto& [p, label] : m_vertexLabels) {
+            m_painter.setPen(Qt::NoPen);
+            m_painter.setBrush(Qt::black);
+            m_painter.drawEllipse(p, 3.5, 3.5);
+            Label(m_painter, label.second, label.first, m_plot);
         }
     }
 
@@ -845,7 +854,9 @@ private:
     double m_tickRoom = 0;
     QRectF m_plot;
     CView m_view{0, 1, 0, 1, {}};
-    QPointF m_centre;                           // the middle of the set in pixels
+    QPointF m_centre;  // the middle of the set in pixels
+    // Each vertex in pixels with the box and text of its coordinates.
+    std::vector<std::pair<QPointF, std::pair<QRectF, QString>>> m_vertexLabels;
     std::vector<QPointF> m_taken;               // points the numbers of the lines keep away from
     std::vector<std::function<void()>> m_late;  // labels drawn over everything else
 };
