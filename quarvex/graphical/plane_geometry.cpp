@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -12,7 +11,7 @@ const CFraction kOne(1);
 const CFraction kTwo(2);
 const CFraction kMinusOne(-1);
 
-// A line a1·x + a2·y = b.
+// A line a1·x + a2·y = b: the line of a constraint, or an axis.
 struct CLine {
     CFraction a1;
     CFraction a2;
@@ -38,7 +37,8 @@ bool Holds(CRelation relation, int sign) {
     return false;
 }
 
-// Each constraint row, and the extra bounds of a clipping box, as (row, relation).
+// Does the point satisfy x >= 0, y >= 0 and every row (the problem's constraints, and the two
+// sides of a clipping box when there is one)?
 bool InSet(const std::vector<CPlaneRow>& rows, const CPlanePoint& p) {
     if (Sign(p.m_x) < 0 || Sign(p.m_y) < 0) return false;
     for (const CPlaneRow& row : rows)
@@ -46,6 +46,7 @@ bool InSet(const std::vector<CPlaneRow>& rows, const CPlanePoint& p) {
     return true;
 }
 
+// A row 0·x1 + 0·x2 (relation) b has no line: it holds everywhere or nowhere.
 bool HasNormal(const CPlaneRow& row) { return Sign(row.m_a1) != 0 || Sign(row.m_a2) != 0; }
 
 std::vector<CLine> LinesOf(const std::vector<CPlaneRow>& rows) {
@@ -156,17 +157,39 @@ bool SamePoint(const CPlanePoint& a, const CPlanePoint& b) {
     return SameValue(a.m_x, b.m_x) && SameValue(a.m_y, b.m_y);
 }
 
+namespace {
+
+// A whole number written in decimal digits (with an optional minus), as mantissa · 10^exponent:
+// the mantissa from its first 17 digits, so that numbers of any length are read.
+double WholeText(const std::string& text, std::size_t from, std::size_t to, int& exponent) {
+    const bool negative = from < to && text[from] == '-';
+    if (negative) ++from;
+    const std::size_t digits = to - from;
+    const std::size_t used = std::min<std::size_t>(digits, 17);
+    exponent = static_cast<int>(digits - used);
+    double mantissa = 0;
+    for (std::size_t i = from; i < from + used; ++i) mantissa = mantissa * 10 + (text[i] - '0');
+    return negative ? -mantissa : mantissa;
+}
+
+}  // namespace
+
 double ToDouble(const CFraction& value) {
     // The common-fraction text is exact in every stored form: "7", "-7/2" or a mixed "-3 1/2".
+    // Numerator and denominator are read as mantissa and exponent so that a ratio of two numbers
+    // beyond the range of a double is still its ratio.
     const std::string text = value.ToString();
     const std::size_t slash = text.find('/');
-    if (slash == std::string::npos) return std::strtod(text.c_str(), nullptr);
+    int e = 0;
+    if (slash == std::string::npos) return WholeText(text, 0, text.size(), e) * std::pow(10.0, e);
     const std::size_t blank = text.find(' ');
-    const double den = std::strtod(text.c_str() + slash + 1, nullptr);
-    if (blank == std::string::npos || blank > slash)
-        return std::strtod(text.c_str(), nullptr) / den;
-    const double whole = std::strtod(text.c_str(), nullptr);
-    const double part = std::strtod(text.c_str() + blank + 1, nullptr) / den;
+    const bool mixed = blank != std::string::npos && blank < slash;
+    int en = 0, ed = 0;
+    const double num = WholeText(text, mixed ? blank + 1 : 0, slash, en);
+    const double den = WholeText(text, slash + 1, text.size(), ed);
+    const double part = num / den * std::pow(10.0, en - ed);
+    if (!mixed) return part;
+    const double whole = WholeText(text, 0, blank, e) * std::pow(10.0, e);
     return text[0] == '-' ? whole - part : whole + part;
 }
 

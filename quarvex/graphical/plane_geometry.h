@@ -29,7 +29,8 @@ struct CPlanePoint {
 // True when the two stored numbers have the same value (2/4 and 1/2 included).
 bool SameValue(const CFraction& a, const CFraction& b);
 bool SamePoint(const CPlanePoint& a, const CPlanePoint& b);
-// The value as a double, for drawing only; exact to the last bit a double has.
+// The value as a double, for drawing only (to about the last digits a double has, also for
+// numerators and denominators beyond its range).
 double ToDouble(const CFraction& value);
 
 // Does the point satisfy x1 >= 0, x2 >= 0 and every constraint (exactly)?

@@ -311,9 +311,16 @@ TEST(PlaneNumbers, ToDoubleReadsEveryStoredForm) {
         CFraction value;
         double expected;
     } cases[] = {
-        {CFraction(7), 7.0},         {CFraction(0, -7, 2), -3.5}, {CFraction(3, 1, 2), 3.5},
-        {CFraction(-3, 1, 2), -3.5}, {CFraction(), 0.0},          {CFraction(0, 1, 3), 1.0 / 3.0},
+        {CFraction(7), 7.0},
+        {CFraction(0, -7, 2), -3.5},
+        {CFraction(3, 1, 2), 3.5},
+        {CFraction(-3, 1, 2), -3.5},
+        {CFraction(), 0.0},
+        {CFraction(0, 1, 3), 1.0 / 3.0},
         {CFraction(0, 0, 10), 0.0},
+        {CFraction(0, 9007199254740993, 3), 3002399751580331.0},
+        {CFraction(0, -1, 9000000000000000000), -1.0 / 9e18},
+        {CFraction(0, 123456789012345678, 1000000000000000000), 0.123456789012345678},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(ToDouble(c.value), c.expected) << c.value.ToString();
