@@ -4,12 +4,15 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <clocale>
+
 #include "quarvex/editor/quarvex_dlg.h"
 
 CQuarvexApp theApp;
 
 int CQuarvexApp::Run(int argc, char** argv) {
     QApplication application(argc, argv);
+    SetNumberLocale();
     LoadToolkitTranslation();
     InitInstance();
     return 0;
@@ -22,6 +25,8 @@ bool CQuarvexApp::InitInstance() {
     m_pMainWnd = nullptr;
     return false;
 }
+
+void CQuarvexApp::SetNumberLocale() { std::setlocale(LC_NUMERIC, "C"); }
 
 bool CQuarvexApp::LoadToolkitTranslation() {
     static QTranslator translator;

@@ -15,6 +15,14 @@ public:
     // (its result is ignored) and destroys it. Returns false: there is no message loop after it.
     bool InitInstance();
 
+    // Numbers are written with a decimal point whatever the user's locale. The toolkit takes the
+    // user's locale when the application is created, and the printf-style number texts (the
+    // three-decimal form of the tableaux and answers, the widths in the workbook) would then
+    // follow its decimal comma, which also separates the values of a plan; typed cells are read
+    // with the point only. Called right after the toolkit is set up; the rest of the locale (texts,
+    // the toolkit's translation) stays the user's.
+    static void SetNumberLocale();
+
     // The toolkit's own texts (the buttons and labels of the file dialogs, the standard answers)
     // in Russian, like every other text of the program, when the translation is installed.
     // Returns whether it was loaded; without it those texts stay in English.

@@ -123,6 +123,7 @@ bool CQuarvexDlg::OnInitDialog() {
     m_problem.m_bDual = false;
     InitInputControls();
     SetupGrids();
+    m_savedProblem = m_problem;
     return true;
 }
 
@@ -224,6 +225,8 @@ void CQuarvexDlg::OnCompute() {
 void CQuarvexDlg::OnMatrixSize() {
     CSizeDlg dialog;
     if (dialog.DoModal() != kOk) return;
+    // The new sizes empty every cell.
+    if (!SaveChangesFirst()) return;
     ReadGrids();
     if (!m_problem.SetSize(dialog.m_nEqNumber, dialog.m_nVarNumber)) {
         // The dialog refuses such sizes already; keep the problem as it is all the same.
@@ -273,28 +276,50 @@ void CQuarvexDlg::OnMakeDual() {
 }
 
 void CQuarvexDlg::OnFileOpen() {
+    if (!SaveChangesFirst()) return;
     CFileDialog dialog(true, QString::fromUtf8(kFileExtension), QString(),
                        CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt,
                        QString::fromUtf8(kFileFilter), this);
     if (dialog.DoModal() != kOk) return;
-    ReadGrids();
-    auto read = ReadProblemFile(FromQ(dialog.GetPathName()), m_problem);
+    // An opened file is a new problem: what the file does not carry (captions it lacks, the dual
+    // flag, the variables' sign constraints) starts afresh instead of staying from the problem
+    // the editor held, so no y names or captions of another problem head its columns.
+    auto read = ReadProblemFile(FromQ(dialog.GetPathName()), CTypedProblem());
     if (const auto* fault = std::get_if<CProblemFileFault>(&read)) {
         MessageBox(ToQ(fault->m_strMessage), dialog.Title(), MsgIcon::Warning);
         return;
     }
     m_problem = std::get<CTypedProblem>(std::move(read));
+    m_savedProblem = m_problem;
     WriteGrids();
+    EnableMenuItem(ID_COLUMN_CAPTIONS, !m_problem.m_bDual);
 }
 
-void CQuarvexDlg::OnFileSaveAs() {
-    if (!ValidateInput()) return;
+void CQuarvexDlg::OnFileSaveAs() { SaveAs(); }
+
+bool CQuarvexDlg::SaveAs() {
+    if (!ValidateInput()) return false;
     CFileDialog dialog(false, QString::fromUtf8(kFileExtension), QString(),
                        CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt,
                        QString::fromUtf8(kFileFilter), this);
-    if (dialog.DoModal() != kOk) return;
-    if (const auto fault = WriteProblemFile(FromQ(dialog.GetPathName()), m_problem))
+    if (dialog.DoModal() != kOk) return false;
+    if (const auto fault = WriteProblemFile(FromQ(dialog.GetPathName()), m_problem)) {
         MessageBox(ToQ(fault->m_strMessage), dialog.Title(), MsgIcon::Warning);
+        return false;
+    }
+    m_savedProblem = m_problem;
+    return true;
+}
+
+bool CQuarvexDlg::SaveChangesFirst() {
+    ReadGrids();
+    if (!HasUnsavedWork(m_problem, m_savedProblem)) return true;
+    switch (MessageBox(QString::fromUtf8(kSaveChangesQuestion), GetWindowText(), MsgIcon::Question,
+                       MsgButtons::YesNoCancel)) {
+        case kYes: return SaveAs();
+        case kNo: return true;
+        default: return false;
+    }
 }
 
 void CQuarvexDlg::OnAbout() {
@@ -302,7 +327,9 @@ void CQuarvexDlg::OnAbout() {
     about.DoModal();
 }
 
-void CQuarvexDlg::OnExit() { EndDialog(0); }
+void CQuarvexDlg::OnExit() {
+    if (SaveChangesFirst()) EndDialog(0);
+}
 
 void CQuarvexDlg::OnGraphical() {
     if (!ValidateInput()) return;
@@ -341,5 +368,8 @@ void CQuarvexDlg::FollowInPicture(CResultsRun& run) {
 // Enter in the editor does nothing.
 void CQuarvexDlg::OnOK() {}
 
-// Esc and the close box end the program at once: the modal run ends and start-up returns.
-void CQuarvexDlg::OnCancel() { EndDialog(kCancel); }
+// Esc and the close box end the program: the modal run ends and start-up returns, once typed
+// work has been saved or given up.
+void CQuarvexDlg::OnCancel() {
+    if (SaveChangesFirst()) EndDialog(kCancel);
+}

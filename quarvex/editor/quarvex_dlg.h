@@ -10,7 +10,7 @@
 // Commands: "Вычислить" checks the cells, builds the starting table and opens the results window;
 // the menu opens files, saves, ends the program, opens the size, captions and settings dialogs,
 // builds the dual and shows the About box. Enter does nothing; Esc and the close box end the
-// program at once.
+// program, after asking whether to save typed work that was not saved.
 #pragma once
 
 #include <QFont>
@@ -83,6 +83,14 @@ public:
     using ResultsRunner = std::function<void(CQuarvexDlg& owner, CProblemStore& store)>;
     static void SetResultsRunner(ResultsRunner runner);
 
+    // "Сохранить изменения в задаче?", asked before an action replaces the problem (Esc, the close
+    // box, "Выход", "Открыть", OK in "Размер матрицы") when it holds typed work not saved since it
+    // was started, opened or saved. Returns whether the action may go on: "Да" saves as
+    // "Сохранить как" does and goes on once the file is written, "Нет" goes on, "Отмена" (and Esc)
+    // stops it. Nothing typed, nothing asked.
+    bool SaveChangesFirst();
+    static constexpr const char* kSaveChangesQuestion = "Сохранить изменения в задаче?";
+
     void OnCompute();
     void OnMatrixSize();
     void OnOtherSettings();
@@ -101,6 +109,8 @@ protected:
     void OnCancel() override;
 
 private:
+    // "Сохранить как": true once the file is written.
+    bool SaveAs();
     void InitInputControls();
     void ApplyInputWidth();
     void WriteMatrixCells();
@@ -115,6 +125,8 @@ private:
     QIcon m_hIcon;
 
     CTypedProblem m_problem;
+    // The problem as it was started, opened or last saved: what "unsaved" is measured against.
+    CTypedProblem m_savedProblem;
     std::unique_ptr<CProblemStore> m_store;
     CGraphicalDlg* m_graphical = nullptr;  // a child window of this dialog
 };

@@ -1,6 +1,7 @@
 #include "quarvex/editor/settings_dlg.h"
 
 #include "quarvex/editor/quarvex_dlg.h"
+#include "quarvex/problem/validation.h"
 
 using namespace platform;
 
@@ -70,8 +71,23 @@ bool CSettingsDlg::OnInitDialog() {
     return true;
 }
 
+QString CSettingsDlg::WidthRangeMessage() {
+    return QStringLiteral("Ширина полей ввода и вывода должна быть от %1 до %2")
+        .arg(kMinWidth)
+        .arg(kMaxWidth);
+}
+
 void CSettingsDlg::OnOK() {
     if (!UpdateData(true)) return;
+    // A width outside the arrows' range makes the grids unreadable (0 collapses them); it is
+    // refused here, where the user can still change it.
+    const bool inBad = m_nInWidth < kMinWidth || m_nInWidth > kMaxWidth;
+    const bool outBad = m_nOutWidth < kMinWidth || m_nOutWidth > kMaxWidth;
+    if (inBad || outBad) {
+        RefuseEdit(inBad ? IDC_IN_EDIT : IDC_OUT_EDIT, WidthRangeMessage(),
+                   QString::fromUtf8(kInputFaultCaption));
+        return;
+    }
     if (CQuarvexDlg* editor = FindOwner<CQuarvexDlg>()) {
         CProblemStore& store = editor->Store();
         store.m_nNumberMode = m_nMode == 1 ? 1 : 0;

@@ -1,6 +1,7 @@
 // CSettingsDlg: column widths of the input and output grids, the number display mode and the
 // spreadsheet switch. Reads and, on OK, writes the problem store of the editor found through its
-// owner window. The widths are taken as typed (the arrows stay within 10..100).
+// owner window. The arrows stay within 10..100, and OK refuses a typed width outside that range
+// with a message, leaving the dialog open.
 #pragma once
 
 #include "quarvex/platform/controls.h"
@@ -18,6 +19,9 @@ public:
     static constexpr int IDC_EXCEL = 1030;
 
     explicit CSettingsDlg(QWidget* parent = nullptr);
+
+    // "Ширина полей ввода и вывода должна быть от 10 до 100".
+    static QString WidthRangeMessage();
 
     CSpinButtonCtrl* m_spinOutputWidth = nullptr;
     CSpinButtonCtrl* m_spinInputWidth = nullptr;

@@ -1,7 +1,5 @@
 #include "quarvex/editor/size_dlg.h"
 
-#include <QLineEdit>
-
 #include "quarvex/editor/quarvex_dlg.h"
 #include "quarvex/problem/typed_problem.h"
 #include "quarvex/problem/validation.h"
@@ -83,10 +81,8 @@ void CSizeDlg::OnOK() {
         const bool eqBad = m_nEqNumber < kMinProblemSize || m_nEqNumber > kMaxProblemSize;
         const bool varBad = m_nVarNumber < kMinProblemSize || m_nVarNumber > kMaxProblemSize;
         if (eqBad || varBad) {
-            MessageBox(SizeRangeMessage(), QString::fromUtf8(kInputFaultCaption), kExclamation);
-            auto* edit = GetItem<QLineEdit>(eqBad ? IDC_EQ_EDIT : IDC_VAR_EDIT);
-            edit->setFocus(Qt::OtherFocusReason);
-            edit->selectAll();
+            RefuseEdit(eqBad ? IDC_EQ_EDIT : IDC_VAR_EDIT, SizeRangeMessage(),
+                       QString::fromUtf8(kInputFaultCaption));
             return;
         }
     }

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QToolButton>
 
 #include "quarvex/platform/dialog.h"
@@ -65,6 +66,15 @@ void CMultiLineEdit::LineScroll(int lines) {
     // One step of the vertical scroll bar of a plain-text edit is one line.
     QScrollBar* bar = verticalScrollBar();
     bar->setValue(bar->value() + lines);
+}
+
+void CMultiLineEdit::EnsureLastLineVisible() {
+    QScrollBar* bar = verticalScrollBar();
+    QTextCursor end(document());
+    end.movePosition(QTextCursor::End);
+    // Line by line, so that the view stops as soon as the last line shows whole.
+    while (bar->value() < bar->maximum() && cursorRect(end).bottom() > viewport()->height())
+        bar->setValue(bar->value() + 1);
 }
 
 int CMultiLineEdit::GetFirstVisibleLine() const { return verticalScrollBar()->value(); }

@@ -62,6 +62,8 @@ public:
     QString GetWindowText() const { return m_text; }
     // Scrolls the view down (up when negative) by lines, relative to where it is.
     void LineScroll(int lines);
+    // Scrolls down as far as needed for the last line to be shown whole; nothing when it is.
+    void EnsureLastLineVisible();
     // Index of the first line shown.
     int GetFirstVisibleLine() const;
     int GetLineCount() const;

@@ -1,8 +1,10 @@
 #include "quarvex/platform/dialog.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenu>
@@ -10,6 +12,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QResizeEvent>
+#include <QStyle>
 #include <QTimer>
 
 #include <climits>
@@ -52,6 +55,13 @@ QWidget* RequireItem(CDataExchange* dx, int id) {
 }
 
 }  // namespace
+
+int CaptionFitWidth(const QString& caption) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const int bar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return QFontMetrics(font).horizontalAdvance(caption) + 4 * bar;
+}
 
 QString IntegerMessage() { return QStringLiteral("Введите целое число."); }
 
@@ -218,7 +228,10 @@ int CDialog::DoModal() {
     if (m_owner == this) m_owner = nullptr;
     if (m_owner != nullptr && parentWidget() != m_owner) setParent(m_owner, windowFlags());
     CreateFromTemplate();
-    if (OnInitDialog()) {
+    const bool focusFirst = OnInitDialog();
+    // OnInitDialog may have set the caption.
+    FitCaption();
+    if (focusFirst) {
         // Focus the first control that takes it.
         const auto children =
             m_client->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
@@ -338,6 +351,14 @@ void CDialog::SendCommand(int id) {
 int CDialog::MessageBox(const QString& text, const QString& caption, MsgIcon icon,
                         MsgButtons buttons) {
     return ShowMessage(this, text, caption, icon, buttons);
+}
+
+void CDialog::RefuseEdit(int id, const QString& text, const QString& caption) {
+    MessageBox(text, caption, kExclamation);
+    if (QWidget* item = GetDlgItem(id)) {
+        item->setFocus(Qt::OtherFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(item)) edit->selectAll();
+    }
 }
 
 void CDialog::DispatchCommand(int id) {
@@ -533,7 +554,23 @@ void CDialog::LayoutClient() {
     if (m_client == nullptr) return;
     const int menuHeight = m_menuBar != nullptr ? m_menuBar->sizeHint().height() : 0;
     if (m_menuBar != nullptr) m_menuBar->setGeometry(0, 0, width(), menuHeight);
-    m_client->setGeometry(0, menuHeight, width(), std::max(0, height() - menuHeight));
+    // A fixed dialog widened for its caption keeps its controls in the middle.
+    const int templateWidth = DluToPixelsX(m_template.cx, m_units);
+    const bool widened = (m_template.style & kResizable) == 0 && width() > templateWidth;
+    const int clientWidth = widened ? templateWidth : width();
+    m_client->setGeometry((width() - clientWidth) / 2, menuHeight, clientWidth,
+                          std::max(0, height() - menuHeight));
+}
+
+void CDialog::FitCaption() {
+    const int needed = CaptionFitWidth(windowTitle());
+    if (width() >= needed) return;
+    if ((m_template.style & kResizable) != 0) {
+        resize(needed, height());
+    } else {
+        setFixedSize(needed, height());
+    }
+    LayoutClient();
 }
 
 void CDialog::keyPressEvent(QKeyEvent* event) {

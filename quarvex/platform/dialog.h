@@ -159,6 +159,9 @@ public:
     // Message box owned by this dialog.
     int MessageBox(const QString& text, const QString& caption, platform::MsgIcon icon,
                    platform::MsgButtons buttons = platform::MsgButtons::Ok);
+    // Refuses what the edit `id` holds: shows the message (exclamation icon), then puts the focus
+    // on the edit with its text selected, for the user to put right; the dialog stays open.
+    void RefuseEdit(int id, const QString& text, const QString& caption);
 
     const CDialogTemplate& Template() const { return m_template; }
 
@@ -187,6 +190,7 @@ private:
     void DispatchCommand(int id);
     void CommitGridEdits();
     void LayoutClient();
+    void FitCaption();
 
     CDialogTemplate m_template;
     QWidget* m_client = nullptr;
@@ -204,6 +208,11 @@ private:
 };
 
 namespace platform {
+
+// The width a window needs for the window manager to show its caption whole: the caption in the
+// bold title font, beside the icon and up to three buttons of the title bar. A dialog narrower than
+// that is widened to it when it opens (its controls stay centred), and so is a message box.
+int CaptionFitWidth(const QString& caption);
 
 template <class T>
 void BindControl(CDataExchange* dx, int id, T*& control) {

@@ -89,6 +89,9 @@ public:
             combo->setEditable(kind.style == CGridCtrl::kDropDown);
             combo->setInsertPolicy(QComboBox::NoInsert);
             combo->addItems(kind.options);
+            // What is typed stays as typed: no option is completed into the text behind the
+            // user's back (">" must not become ">=").
+            if (combo->isEditable()) combo->setCompleter(nullptr);
             // A pick from the opened list keeps the option and ends the edit; stepping through the
             // options with the arrow keys only shows them, and Enter keeps the one shown.
             auto* self = const_cast<CGridDelegate*>(this);
@@ -99,6 +102,10 @@ public:
                     combo->setProperty("lpArrowStep", false);
                     return;
                 }
+                // The box also reports an option when its line edit loses the focus, which is what
+                // happens while the grid closes it after Enter, Tab or a click elsewhere: the edit
+                // has ended already and the box is no longer the grid's editor.
+                if (self->m_grid->EditorWidget() != combo) return;
                 emit self->commitData(combo);
                 emit self->closeEditor(combo, QAbstractItemDelegate::NoHint);
             });
@@ -155,6 +162,16 @@ protected:
             if (combo != nullptr && (key == Qt::Key_Up || key == Qt::Key_Down ||
                                      key == Qt::Key_PageUp || key == Qt::Key_PageDown))
                 combo->setProperty("lpArrowStep", true);
+            // Tab and Shift+Tab keep what was typed or picked and open the next or the previous
+            // cell, as in an ordinary cell.
+            if (combo != nullptr && (key == Qt::Key_Tab || key == Qt::Key_Backtab)) {
+                emit commitData(combo);
+                emit closeEditor(combo, key == Qt::Key_Tab
+                                            ? QAbstractItemDelegate::EditNextItem
+                                            : QAbstractItemDelegate::EditPreviousItem);
+                event->accept();
+                return true;
+            }
             // Enter and Esc end the edit of the cell and nothing else: they must not reach the
             // dialog, where they would press its default button or cancel it.
             if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "quarvex/platform/dialog.h"
 #include "quarvex/platform/modal_internal.h"
 
 namespace platform {
@@ -59,14 +61,31 @@ CBoxButtons FillMessageBox(QMessageBox& box, MsgButtons buttons) {
             b.no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
             box.setEscapeButton(b.no);
             break;
+        case MsgButtons::YesNoCancel:
+            b.yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+            b.no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+            b.cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+            box.setDefaultButton(b.yes);
+            box.setEscapeButton(b.cancel);
+            break;
     }
     return b;
+}
+
+// A message box is as wide as the window manager needs to show its caption whole.
+void FitBoxCaption(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr) return;
+    grid->addItem(new QSpacerItem(CaptionFitWidth(box.windowTitle()), 0, QSizePolicy::Minimum,
+                                  QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 int RealMessageBox(QWidget* owner, const QString& text, const QString& caption, MsgIcon icon,
                    MsgButtons buttons) {
     QMessageBox box(ToQtIcon(icon), caption, text, QMessageBox::NoButton, owner);
     const CBoxButtons b = FillMessageBox(box, buttons);
+    FitBoxCaption(box);
     detail::PushRunning(&box);
     box.exec();
     detail::PopRunning(&box);
@@ -75,7 +94,13 @@ int RealMessageBox(QWidget* owner, const QString& text, const QString& caption, 
     if (clicked != nullptr && clicked == b.no) return kNo;
     if (clicked != nullptr && clicked == b.cancel) return kCancel;
     if (clicked != nullptr && clicked == b.ok) return kOk;
-    return buttons == MsgButtons::YesNo ? kNo : (buttons == MsgButtons::OkCancel ? kCancel : kOk);
+    switch (buttons) {
+        case MsgButtons::YesNo: return kNo;
+        case MsgButtons::OkCancel:
+        case MsgButtons::YesNoCancel: return kCancel;
+        case MsgButtons::Ok: break;
+    }
+    return kOk;
 }
 
 }  // namespace
@@ -105,6 +130,7 @@ int ShowMessage(QWidget* owner, const QString& text, const QString& caption, Msg
         record.caption = caption;
         record.text = text;
         record.icon = icon;
+        record.buttons = buttons;
         record.ownerCaption = OwnerCaption(owner);
         CModalScript::CAnswer answer;
         if (script->Take(CModalRecord::Kind::Message, answer)) {
@@ -117,6 +143,7 @@ int ShowMessage(QWidget* owner, const QString& text, const QString& caption, Msg
             // Shown (which lays it out as a person would see it) for the test to look at, never run.
             QMessageBox box(ToQtIcon(icon), caption, text, QMessageBox::NoButton, owner);
             FillMessageBox(box, buttons);
+            FitBoxCaption(box);
             box.show();
             look(box, record);
             box.hide();

@@ -43,7 +43,8 @@ enum class MsgIcon { None, Information, Warning, Error, Question };
 // The exclamation icon of input faults is the warning icon.
 inline constexpr MsgIcon kExclamation = MsgIcon::Warning;
 
-enum class MsgButtons { Ok, OkCancel, YesNo };
+// YesNoCancel: "Да", "Нет", "Отмена"; Esc and the close box answer "Отмена".
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
 
 // A message box owned by a window (owner may be null: then the running modal window owns it).
 // Shows the text, the caption, the icon and the buttons; returns kOk, kCancel, kYes or kNo.
@@ -76,11 +77,12 @@ struct CModalRecord {
     QString caption;  // dialog or message box caption; file dialog title
     QString text;     // message text; for a link the URL
     MsgIcon icon = MsgIcon::None;
-    int result = 0;         // what the run returned
-    QString path;           // file dialog: the path returned (empty on Cancel)
-    QString ownerCaption;   // caption of the owning window, empty when none
-    bool scripted = true;   // false when the script had no fitting answer
-    bool leftOpen = false;  // dialog: the action returned with the dialog still open
+    MsgButtons buttons = MsgButtons::Ok;  // message box: the buttons it offers
+    int result = 0;                       // what the run returned
+    QString path;                         // file dialog: the path returned (empty on Cancel)
+    QString ownerCaption;                 // caption of the owning window, empty when none
+    bool scripted = true;                 // false when the script had no fitting answer
+    bool leftOpen = false;                // dialog: the action returned with the dialog still open
 };
 
 class CModalScript {

@@ -44,3 +44,24 @@ bool CTypedProblem::SetSize(int equations, int variables) {
     SetupGrids();
     return true;
 }
+
+bool HasUnsavedWork(const CTypedProblem& now, const CTypedProblem& saved) {
+    // The typed texts, header rows left out.
+    auto typed = [](const CTypedProblem& p) {
+        std::vector<std::string> texts;
+        for (std::size_t r = 1; r < p.m_matrix.size(); ++r)
+            texts.insert(texts.end(), p.m_matrix[r].begin(), p.m_matrix[r].end());
+        if (p.m_function.size() > 1)
+            texts.insert(texts.end(), p.m_function[1].begin(), p.m_function[1].end());
+        return texts;
+    };
+    const std::vector<std::string> cells = typed(now);
+    const bool somethingToLose =
+        std::any_of(cells.begin(), cells.end(), [](const std::string& t) { return !t.empty(); }) ||
+        std::any_of(now.m_columnCaptions.begin(), now.m_columnCaptions.end(),
+                    [](const std::string& t) { return !t.empty(); });
+    if (!somethingToLose) return false;
+    return now.m_nEquations != saved.m_nEquations || now.m_nVariables != saved.m_nVariables ||
+           cells != typed(saved) || now.m_strGoal != saved.m_strGoal ||
+           now.m_columnCaptions != saved.m_columnCaptions || now.m_bDual != saved.m_bDual;
+}

@@ -261,8 +261,10 @@ void CResultsDlg::ShowRun(const Messages& messages) {
         const QString actions = ToQ(m_run->Actions());
         if (actions != m_editActions->GetWindowText()) {
             // Setting the text puts the view at the top; the run says how far down it stands.
+            // Wherever that is, the newest line (the key element taken, the answer) is in view.
             m_editActions->SetWindowText(actions);
             m_editActions->LineScroll(m_run->LogScroll());
+            m_editActions->EnsureLastLineVisible();
         }
     }
     EnableItem(IDC_AUTO, m_run->IsAutoEnabled());

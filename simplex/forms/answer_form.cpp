@@ -106,8 +106,14 @@ void TAnswerForm::DataItemClick() {
 }
 
 // Both searches and their output. A cell that is not a number, or storage that runs out, stops the
-// run with its message: a window the stopped search had not yet filled keeps what it showed.
+// run with its message. Both result windows are emptied first, so that a window this run does not
+// fill (the optimal one after an infeasible or unsolvable first search, both after a stopped run)
+// shows nothing rather than the tableaux and the answer of an earlier problem.
 void TAnswerForm::RunSearches() {
+    OpTable.reset();
+    OptTable.reset();
+    OpForm->Clear();
+    OptForm->Clear();
     try {
         OpTable = std::make_unique<simplex::TSimpTable>();
         OpTable->LoadData(*DataForm);

@@ -20,3 +20,14 @@ void TResultForm::MonitorSelectCell(int col, int row, bool& canSelect) {
     MyStatus->SetPanelText(0, QString::fromStdString(simplex::CellPositionText(col, row)));
     canSelect = true;
 }
+
+void TResultForm::Clear() {
+    // Drops every text, written or made on demand, then shrinks to one empty cell.
+    Monitor->SetTexts(nullptr);
+    Monitor->SetFixedRows(0);
+    Monitor->SetColCount(1);
+    Monitor->SetRowCount(1);
+    for (int panel = 0; panel < MyStatus->PanelCount(); ++panel) {
+        MyStatus->SetPanelText(panel, QString());
+    }
+}

@@ -14,6 +14,8 @@ public:
     TStringGrid* Monitor;
 
     void MonitorSelectCell(int col, int row, bool& canSelect);
+    // Shows nothing: a 1 x 1 grid with an empty cell and empty panels, as before the first run.
+    void Clear();
 
 protected:
     TResultForm(const QString& caption, const QColor& gridColor);

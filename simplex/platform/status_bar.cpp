@@ -1,5 +1,6 @@
 #include "simplex/platform/status_bar.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +13,22 @@ constexpr int kPanelPadding = 8;
 TStatusBar::TStatusBar(QWidget* parent, std::vector<int> widths, int height)
     : QWidget(parent), m_widths(std::move(widths)) {
     setFixedHeight(height);
+    // A status bar has the normal colours of controls, whatever colour its form has: black text on
+    // a dark green form would be hard to read. Every role is set here, so that none is taken from
+    // the form.
+    const QPalette normal = QApplication::palette();
+    QPalette own;
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto r = static_cast<QPalette::ColorRole>(role);
+        if (r == QPalette::NoRole) {
+            continue;
+        }
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            own.setBrush(group, r, normal.brush(group, r));
+        }
+    }
+    setPalette(own);
+    setAutoFillBackground(true);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 2, 0, 0);
     layout->setSpacing(2);

@@ -101,7 +101,7 @@ TEST(DualWindow, BuildsTheDualAndGreysTheCaptionsCommand) {
         EXPECT_EQ(Row(m, 2), (QStringList{"-3", "-1", "<=", "-3"}));
         EXPECT_EQ(Row(*e.FunctionGrid(), 1), (QStringList{"5", "4"}));
         EXPECT_TRUE(e.IsMenuItemEnabled(CQuarvexDlg::ID_COLUMN_CAPTIONS));
-        wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
+        wt::ExitWithoutSaving(script, e);
     });
     EXPECT_EQ(script.Unscripted(), 0);
 }
@@ -167,7 +167,7 @@ TEST(DualWindow, CancelAndRefusedEntriesChangeNothing) {
         EXPECT_EQ(e.Problem().m_nVarSign[1], kVarSignFree);
         EXPECT_EQ(e.Problem().m_nVarSign[2], kVarSignNonnegative);
         EXPECT_TRUE(e.IsMenuItemEnabled(CQuarvexDlg::ID_COLUMN_CAPTIONS));
-        wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
+        wt::ExitWithoutSaving(script, e);
     });
     EXPECT_EQ(script.Unscripted(), 0);
 }
@@ -185,7 +185,7 @@ TEST(DualWindow, AFaultyCellIsReportedBeforeTheBoundsDialog) {
                   QStringLiteral("Введите значение для 2 коэффициента целевой функции"));
         EXPECT_EQ(e.FunctionGrid()->GetFocusCell(), (CCellID{1, 1}));
         EXPECT_EQ(script.Records(CModalRecord::Kind::Dialog).size(), 2u);  // editor, size dialog
-        wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
+        wt::ExitWithoutSaving(script, e);
     });
     EXPECT_EQ(script.Unscripted(), 0);
 }
@@ -212,7 +212,7 @@ TEST(DualWindow, ADualTooLargeForTheTableIsRefusedAndNothingChanges) {
         EXPECT_EQ(wt::MatrixText(e, 1, 100), QStringLiteral("<="));
         EXPECT_FALSE(e.Problem().m_bDual);
         EXPECT_TRUE(e.IsMenuItemEnabled(CQuarvexDlg::ID_COLUMN_CAPTIONS));
-        wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
+        wt::ExitWithoutSaving(script, e);
     });
     EXPECT_EQ(script.Unscripted(), 0);
 }
@@ -236,17 +236,23 @@ TEST(DualWindow, TheDualIsAnOrdinaryProblemToComputeSaveAndOpen) {
         EXPECT_EQ(builtRows, 2);
         script.File(path);
         wt::ClickMenu(e, CQuarvexDlg::ID_FILE_SAVE_AS);
-        // Spoil a cell, then open the saved dual again: headers stay y in dual mode.
+        // Spoil a cell, then open the saved dual again: it comes back as an ordinary problem,
+        // variables called x and the captions command offered again.
         wt::TypeIntoCell(*e.MatrixGrid(), 1, 0, QStringLiteral("9"));
-        script.File(path);
+        script.Message(kNo).File(path);
         wt::ClickMenu(e, CQuarvexDlg::ID_FILE_OPEN);
-        EXPECT_EQ(Row(*e.MatrixGrid(), 0), (QStringList{"y1", "y2", "Знак", "b"}));
+        EXPECT_EQ(Row(*e.MatrixGrid(), 0), (QStringList{"x1", "x2", "Знак", "b"}));
+        EXPECT_FALSE(e.Problem().m_bDual);
+        EXPECT_TRUE(e.IsMenuItemEnabled(CQuarvexDlg::ID_COLUMN_CAPTIONS));
         EXPECT_EQ(Row(*e.MatrixGrid(), 1), (QStringList{"1", "-3", ">=", "5"}));
         EXPECT_EQ(e.GoalBox()->GetWindowText(), QStringLiteral("Min"));
         wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
     });
     CQuarvexDlg::SetResultsRunner(nullptr);
-    EXPECT_TRUE(script.Records(CModalRecord::Kind::Message).empty());
+    // Only the question about the spoilt cell, before "Открыть".
+    const auto messages = script.Records(CModalRecord::Kind::Message);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QString::fromUtf8(CQuarvexDlg::kSaveChangesQuestion));
 }
 
 }  // namespace

@@ -31,6 +31,17 @@ inline void ChangeSize(platform::CModalScript& script, CQuarvexDlg& editor,
     ClickMenu(editor, CQuarvexDlg::ID_MATRIX_SIZE);
 }
 
+// "Выход" on a problem that holds typed work not saved: the editor asks "Сохранить изменения в
+// задаче?" and the test answers "Нет"; the editor ends.
+inline void ExitWithoutSaving(platform::CModalScript& script, CQuarvexDlg& editor) {
+    const std::size_t before = script.Records().size();
+    script.Message(platform::kNo);
+    ClickMenu(editor, CQuarvexDlg::ID_EXIT);
+    ASSERT_GT(script.Records().size(), before);
+    EXPECT_EQ(script.Records().back().text, QString::fromUtf8(CQuarvexDlg::kSaveChangesQuestion));
+    EXPECT_FALSE(editor.IsRunning());
+}
+
 struct CTypedRow {
     std::vector<QString> coefficients;
     QString sign;

@@ -262,6 +262,8 @@ TEST_F(EditorTest, SizeDialogShowsTheSizesAndRebuildsTheGrids) {
             SaveWindowPicture(&d, QStringLiteral("size_dialog"));
             wt::ClickButton(d, kOk);
         });
+        // The typed 5 would be lost: the editor asks first, and the user gives it up.
+        script.Message(kNo);
         wt::ClickMenu(e, CQuarvexDlg::ID_MATRIX_SIZE);
         EXPECT_EQ(wt::MatrixText(e, 1, 0), QString());
         EXPECT_EQ(Headers(*e.MatrixGrid()), (QStringList{"a", "b", "c", "Знак", "rhs"}));
@@ -280,11 +282,14 @@ TEST_F(EditorTest, SizeDialogShowsTheSizesAndRebuildsTheGrids) {
             wt::ClickButton(d, kOk);
             EXPECT_TRUE(d.IsRunning());
             const auto messages = script.Records(CModalRecord::Kind::Message);
-            ASSERT_EQ(messages.size(), 2u);
-            EXPECT_EQ(messages[0].text, CSizeDlg::SizeRangeMessage());
+            ASSERT_EQ(messages.size(), 3u);  // the question before the first resize, and these
+            EXPECT_EQ(messages[1].text, CSizeDlg::SizeRangeMessage());
+            EXPECT_EQ(messages[2].text, CSizeDlg::SizeRangeMessage());
             EXPECT_EQ(d.focusWidget(), d.GetDlgItem(CSizeDlg::IDC_VAR_EDIT));
             QTest::mouseClick(spinEq->DownButton(), Qt::LeftButton);
             wt::TypeIntoEdit(d, CSizeDlg::IDC_VAR_EDIT, "4");
+            // The captions typed would go with the new number of variables: asked again.
+            script.Message(kNo);
             wt::ClickButton(d, kOk);
         });
         wt::ClickMenu(e, CQuarvexDlg::ID_MATRIX_SIZE);
@@ -304,7 +309,7 @@ TEST_F(EditorTest, SizeDialogShowsTheSizesAndRebuildsTheGrids) {
         wt::ClickMenu(e, CQuarvexDlg::ID_MATRIX_SIZE);
         EXPECT_EQ(e.MatrixGrid()->GetRowCount(), 3);
         EXPECT_EQ(wt::MatrixText(e, 2, 3), QStringLiteral("7"));
-        wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
+        wt::ExitWithoutSaving(script, e);
     });
     EXPECT_EQ(script.Unscripted(), 0);
 }
@@ -416,22 +421,22 @@ TEST_F(EditorTest, SettingsDialogChangesWidthsModeAndSpreadsheetSwitch) {
             QTest::mouseClick(spin->UpButton(), Qt::LeftButton);
             QTest::mouseClick(spin->UpButton(), Qt::LeftButton);
             EXPECT_EQ(d.GetDlgItemText(CSettingsDlg::IDC_IN_EDIT), QStringLiteral("100"));
-            wt::TypeIntoEdit(d, CSettingsDlg::IDC_OUT_EDIT, "5");
+            wt::TypeIntoEdit(d, CSettingsDlg::IDC_OUT_EDIT, "10");
             QTest::mouseClick(d.GetDlgItem(CSettingsDlg::IDC_DECIMAL), Qt::LeftButton);
             QTest::mouseClick(d.GetDlgItem(CSettingsDlg::IDC_EXCEL), Qt::LeftButton);
             wt::ClickButton(d, kOk);
         });
         wt::ClickMenu(e, CQuarvexDlg::ID_OTHER_SETTINGS);
         EXPECT_EQ(e.Store().m_nInputWidth, 100);
-        EXPECT_EQ(e.Store().m_nOutputWidth, 5);
+        EXPECT_EQ(e.Store().m_nOutputWidth, 10);
         EXPECT_EQ(e.Store().m_nNumberMode, 1);
         EXPECT_FALSE(e.Store().m_bExcelOutput);
         for (int c = 0; c < 5; ++c) EXPECT_EQ(e.MatrixGrid()->GetColumnWidth(c), 100);
         EXPECT_EQ(e.FunctionGrid()->GetColumnWidth(2), 100);
 
-        // A width of 5 typed earlier shows again; "abc" is refused once and Cancel keeps everything.
+        // The widths stored show again; "abc" is refused once and Cancel keeps everything.
         script.Dialog([&script](CDialog& d) {
-            EXPECT_EQ(d.GetDlgItemText(CSettingsDlg::IDC_OUT_EDIT), QStringLiteral("5"));
+            EXPECT_EQ(d.GetDlgItemText(CSettingsDlg::IDC_OUT_EDIT), QStringLiteral("10"));
             EXPECT_TRUE(d.GetItem<CRadioButton>(CSettingsDlg::IDC_DECIMAL)->isChecked());
             QTest::mouseClick(d.GetDlgItem(CSettingsDlg::IDC_COMMON), Qt::LeftButton);
             wt::TypeIntoEdit(d, CSettingsDlg::IDC_IN_EDIT, "abc");
@@ -448,6 +453,161 @@ TEST_F(EditorTest, SettingsDialogChangesWidthsModeAndSpreadsheetSwitch) {
         EXPECT_EQ(messages[0].text, QStringLiteral("Введите целое число."));
         wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
     });
+}
+
+// A width the grids cannot be read with (0 collapses both grids) is refused with a message, and
+// the dialog stays open with what was typed, for the user to put right; the store keeps its widths.
+TEST_F(EditorTest, SettingsDialogRefusesWidthsOutsideTheArrowsRange) {
+    struct Case {
+        const char* in;
+        const char* out;
+        int faultyEdit;
+    };
+    const std::vector<Case> cases = {
+        {"0", "50", CSettingsDlg::IDC_IN_EDIT},  {"50", "0", CSettingsDlg::IDC_OUT_EDIT},
+        {"9", "50", CSettingsDlg::IDC_IN_EDIT},  {"50", "101", CSettingsDlg::IDC_OUT_EDIT},
+        {"-3", "-3", CSettingsDlg::IDC_IN_EDIT}, {"5000", "50", CSettingsDlg::IDC_IN_EDIT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.in) + " / " + c.out);
+        CModalScript script;
+        wt::SaveMessagePictures(script, QStringLiteral("settings_width_refused"));
+        wt::RunEditor(script, [&](CQuarvexDlg& e) {
+            script.Dialog([&](CDialog& d) {
+                wt::TypeIntoEdit(d, CSettingsDlg::IDC_IN_EDIT, c.in);
+                wt::TypeIntoEdit(d, CSettingsDlg::IDC_OUT_EDIT, c.out);
+                QTest::mouseClick(d.GetDlgItem(CSettingsDlg::IDC_DECIMAL), Qt::LeftButton);
+                wt::ClickButton(d, kOk);
+                EXPECT_TRUE(d.IsRunning());
+                EXPECT_EQ(d.GetDlgItemText(CSettingsDlg::IDC_IN_EDIT), QString::fromLatin1(c.in));
+                EXPECT_EQ(d.GetDlgItemText(CSettingsDlg::IDC_OUT_EDIT), QString::fromLatin1(c.out));
+                EXPECT_EQ(d.focusWidget(), d.GetDlgItem(c.faultyEdit));
+                // Put right, it is taken.
+                wt::TypeIntoEdit(d, CSettingsDlg::IDC_IN_EDIT, "10");
+                wt::TypeIntoEdit(d, CSettingsDlg::IDC_OUT_EDIT, "100");
+                wt::ClickButton(d, kOk);
+                EXPECT_FALSE(d.IsRunning());
+            });
+            wt::ClickMenu(e, CQuarvexDlg::ID_OTHER_SETTINGS);
+            EXPECT_EQ(e.Store().m_nInputWidth, 10);
+            EXPECT_EQ(e.Store().m_nOutputWidth, 100);
+            EXPECT_EQ(e.Store().m_nNumberMode, 1);
+            EXPECT_EQ(e.MatrixGrid()->GetColumnWidth(0), 10);
+            wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
+        });
+        const auto messages = script.Records(CModalRecord::Kind::Message);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text,
+                  QStringLiteral("Ширина полей ввода и вывода должна быть от 10 до 100"));
+        EXPECT_EQ(messages[0].caption, QStringLiteral("Ошибка ввода"));
+        EXPECT_EQ(messages[0].icon, kExclamation);
+        EXPECT_EQ(messages[0].ownerCaption, QStringLiteral("Прочие настройки"));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Before Esc, the close box, "Выход", "Открыть" or OK in "Размер матрицы" replaces a problem that
+// holds typed work not saved, the editor asks "Сохранить изменения в задаче?": "Да" saves as
+// "Сохранить как" does and goes on, "Нет" goes on, "Отмена" (also Esc on the box) stops and keeps
+// everything. An untouched or just-saved problem is replaced at once, without a question.
+TEST_F(EditorTest, TypedWorkIsOfferedForSavingBeforeItIsReplaced) {
+    enum class Action { Esc, CloseBox, Exit, Open, Resize };
+    enum class Before { Untouched, Typed, TypedAndSaved };
+    struct Answer {
+        const char* name;
+        Before before;
+        int answer;       // 0: no question expected
+        bool saveDialog;  // "Да": the save dialog is answered with a file (else cancelled)
+        bool goesOn;
+    };
+    const std::vector<std::pair<Action, const char*>> actions = {
+        {Action::Esc, "Esc"},      {Action::CloseBox, "close box"},    {Action::Exit, "Выход"},
+        {Action::Open, "Открыть"}, {Action::Resize, "Размер матрицы"},
+    };
+    const std::vector<Answer> answers = {
+        {"untouched", Before::Untouched, 0, false, true},
+        {"just saved", Before::TypedAndSaved, 0, false, true},
+        {"Нет", Before::Typed, kNo, false, true},
+        {"Отмена", Before::Typed, kCancel, false, false},
+        {"Да, saved", Before::Typed, kYes, true, true},
+        {"Да, save dialog cancelled", Before::Typed, kYes, false, false},
+    };
+    const QString other = QStringLiteral(LP_SOURCE_DIR "/examples/textbook_max.txt");
+    QTemporaryDir dir;
+    int run = 0;
+    for (const auto& [action, actionName] : actions) {
+        for (const Answer& a : answers) {
+            SCOPED_TRACE(std::string(actionName) + ", " + a.name);
+            const QString saved = dir.filePath(QStringLiteral("saved_%1.txt").arg(++run));
+            CModalScript script;
+            if (run == 9) wt::SaveMessagePictures(script, QStringLiteral("save_changes_question"));
+            bool running = true;
+            QString cell;
+            const int result = wt::RunEditor(script, [&](CQuarvexDlg& e) {
+                if (a.before != Before::Untouched) {
+                    wt::ChangeSize(script, e, "1", "1");
+                    wt::TypeProblem(e, {CTypedRow{{"2"}, "<=", "8"}}, {"3"}, "Max");
+                }
+                if (a.before == Before::TypedAndSaved) {
+                    script.File(saved);
+                    wt::ClickMenu(e, CQuarvexDlg::ID_FILE_SAVE_AS);
+                }
+                // The answers in the order the action needs them: the size dialog comes before
+                // the question, the open dialog after it.
+                if (action == Action::Resize)
+                    script.Dialog([](CDialog& d) { wt::ClickButton(d, kOk); });
+                if (a.answer != 0) script.Message(a.answer);
+                if (a.answer == kYes) {
+                    if (a.saveDialog)
+                        script.File(saved);
+                    else
+                        script.FileCancel();
+                }
+                if (action == Action::Open && a.goesOn) script.File(other);
+                switch (action) {
+                    case Action::Esc: QTest::keyClick(e.GoalBox(), Qt::Key_Escape); break;
+                    case Action::CloseBox: e.close(); break;
+                    case Action::Exit: wt::ClickMenu(e, CQuarvexDlg::ID_EXIT); break;
+                    case Action::Open: wt::ClickMenu(e, CQuarvexDlg::ID_FILE_OPEN); break;
+                    case Action::Resize: wt::ClickMenu(e, CQuarvexDlg::ID_MATRIX_SIZE); break;
+                }
+                running = e.IsRunning();
+                cell = wt::MatrixText(e, 1, 0);
+                if (running) e.EndDialog(0);
+            });
+            const bool closes =
+                action == Action::Esc || action == Action::CloseBox || action == Action::Exit;
+            if (closes) {
+                EXPECT_EQ(!running, a.goesOn);
+                if (a.goesOn) EXPECT_EQ(result, action == Action::Exit ? 0 : kCancel);
+            } else {
+                EXPECT_TRUE(running);
+                const QString expected =
+                    !a.goesOn ? QStringLiteral("2")
+                              : (action == Action::Open ? QStringLiteral("1") : QString());
+                if (a.before != Before::Untouched || action == Action::Open)
+                    EXPECT_EQ(cell, expected);
+            }
+            std::vector<CModalRecord> questions;
+            for (const CModalRecord& r : script.Records(CModalRecord::Kind::Message))
+                if (r.text == QString::fromUtf8(CQuarvexDlg::kSaveChangesQuestion))
+                    questions.push_back(r);
+            ASSERT_EQ(questions.size(), a.answer != 0 ? 1u : 0u);
+            if (!questions.empty()) {
+                EXPECT_EQ(questions[0].caption, QStringLiteral("Rovanta 3.1"));
+                EXPECT_EQ(questions[0].icon, MsgIcon::Question);
+                EXPECT_EQ(questions[0].buttons, MsgButtons::YesNoCancel);
+                EXPECT_EQ(questions[0].ownerCaption, QStringLiteral("Rovanta 3.1"));
+            }
+            // "Да" writes the typed problem before the action goes on.
+            if (a.answer == kYes && a.saveDialog) EXPECT_TRUE(QFile(saved).size() > 0);
+            EXPECT_EQ(script.Unscripted(), 0);
+            EXPECT_EQ(script.Pending(), 0);
+        }
+    }
 }
 
 }  // namespace

@@ -6,9 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "editor_fixture.h"
 #include "quarvex/editor/about_dlg.h"
+#include "quarvex/editor/captions_dlg.h"
 #include "quarvex/editor/link_static.h"
+#include "quarvex/results/results_dlg.h"
 #include "support/pictures.h"
 
 using namespace platform;
@@ -74,16 +79,21 @@ TEST(FileCommands, SavedProblemOpensBackTheSame) {
         ASSERT_TRUE(QFile::exists(path + QStringLiteral(".txt")));
         EXPECT_TRUE(ReadAll(path + QStringLiteral(".txt")).startsWith("2 3\r\n1 2 3 <= 10 \r\n"));
 
-        // Another problem in the editor, then the file again.
+        // Another problem in the editor (the saved one goes without a question), then the file
+        // again, giving up the 8 typed into the other one.
         wt::ChangeSize(script, e, "4", "5");
         wt::TypeIntoCell(*e.MatrixGrid(), 1, 0, "8");
-        script.File(path + QStringLiteral(".txt"));
+        script.Message(kNo).File(path + QStringLiteral(".txt"));
         wt::ClickMenu(e, CQuarvexDlg::ID_FILE_OPEN);
         EXPECT_EQ(StateOf(e), saved);
         EXPECT_TRUE(e.MatrixGrid()->IsComboCell(2, 3));
+        // Just opened: the editor ends without a question.
         wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
+        EXPECT_FALSE(e.IsRunning());
     });
-    EXPECT_TRUE(script.Records(CModalRecord::Kind::Message).empty());
+    const auto messages = script.Records(CModalRecord::Kind::Message);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QString::fromUtf8(CQuarvexDlg::kSaveChangesQuestion));
     const auto files = script.Records(CModalRecord::Kind::FileDialog);
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(files[0].caption, QStringLiteral("Сохранить как"));
@@ -117,15 +127,16 @@ TEST(FileCommands, ARefusedFileIsReportedAndTheEditorKeepsItsProblem) {
         wt::RunEditor(script, [&](CQuarvexDlg& e) {
             TypeSample(e, script);
             const CEditorState before = StateOf(e);
-            script.File(path).Message();
+            // The typed problem is given up for the file, which is refused: the problem stays.
+            script.Message(kNo).File(path).Message();
             wt::ClickMenu(e, CQuarvexDlg::ID_FILE_OPEN);
             const auto messages = script.Records(CModalRecord::Kind::Message);
-            ASSERT_EQ(messages.size(), 1u);
-            EXPECT_FALSE(messages[0].text.isEmpty());
-            EXPECT_EQ(messages[0].caption, QStringLiteral("Открыть"));
-            EXPECT_EQ(messages[0].icon, MsgIcon::Warning);
+            ASSERT_EQ(messages.size(), 2u);
+            EXPECT_FALSE(messages[1].text.isEmpty());
+            EXPECT_EQ(messages[1].caption, QStringLiteral("Открыть"));
+            EXPECT_EQ(messages[1].icon, MsgIcon::Warning);
             EXPECT_EQ(StateOf(e), before);
-            wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
+            wt::ExitWithoutSaving(script, e);
         });
         EXPECT_EQ(script.Unscripted(), 0);
     }
@@ -257,6 +268,79 @@ TEST(AboutBox, LinkTextsAndErrorReasons) {
     EXPECT_EQ(CLinkStatic::ErrorText(2), QStringLiteral("The specified file was not found."));
     EXPECT_EQ(CLinkStatic::ErrorText(26), QStringLiteral("A sharing violation occurred. "));
     EXPECT_EQ(CLinkStatic::ErrorText(7), QStringLiteral("Unknown Error (7) occurred."));
+}
+
+// An opened file is a new problem: the file's own captions or none, variables called x, not a
+// dual (a file cannot say it is one), whatever the editor held before: a dual with its y names and
+// its greyed captions command, or captions of another problem ("Столы Стулья Запас" over the
+// columns of a problem that has none).
+TEST(FileCommands, AnOpenedFileIsANewProblem) {
+    const QString plain = QStringLiteral(LP_SOURCE_DIR "/examples/textbook_max.txt");
+    const QString captioned = QStringLiteral(LP_SOURCE_DIR "/examples/furniture_captions.txt");
+    struct Case {
+        const char* name;
+        std::function<void(CQuarvexDlg&, CModalScript&)> before;
+        bool unsaved;  // the editor asks before it opens the file, and is answered "Нет"
+    };
+    const std::vector<Case> cases = {
+        {"after a dual",
+         [](CQuarvexDlg& e, CModalScript& script) {
+             wt::ChangeSize(script, e, "2", "2");
+             wt::TypeProblem(e,
+                             {CTypedRow{{"1", "2"}, "<=", "4"}, CTypedRow{{"3", "1"}, ">=", "3"}},
+                             {"5", "4"}, "Max");
+             script.Dialog([](CDialog& d) { wt::ClickButton(d, kOk); });
+             wt::ClickMenu(e, CQuarvexDlg::ID_MAKE_DUAL);
+             ASSERT_TRUE(e.Problem().m_bDual);
+             ASSERT_FALSE(e.IsMenuItemEnabled(CQuarvexDlg::ID_COLUMN_CAPTIONS));
+         },
+         true},
+        {"after another problem's captions",
+         [&captioned](CQuarvexDlg& e, CModalScript& script) {
+             script.File(captioned);
+             wt::ClickMenu(e, CQuarvexDlg::ID_FILE_OPEN);
+             ASSERT_EQ(e.MatrixGrid()->GetItemText(0, 0), QStringLiteral("Столы"));
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CModalScript script;
+        QString answer;
+        wt::RunEditor(script, [&](CQuarvexDlg& e) {
+            c.before(e, script);
+            if (c.unsaved) script.Message(kNo);
+            script.File(plain);
+            wt::ClickMenu(e, CQuarvexDlg::ID_FILE_OPEN);
+            EXPECT_EQ(wt::Row(*e.MatrixGrid(), 0), (QStringList{"x1", "x2", "Знак", "b"}));
+            EXPECT_EQ(wt::Row(*e.FunctionGrid(), 0), (QStringList{"x1", "x2"}));
+            EXPECT_EQ(wt::Row(*e.MatrixGrid(), 1), (QStringList{"1", "1", "<=", "4"}));
+            EXPECT_FALSE(e.Problem().m_bDual);
+            EXPECT_TRUE(e.Problem().m_columnCaptions.empty());
+            EXPECT_TRUE(e.IsMenuItemEnabled(CQuarvexDlg::ID_COLUMN_CAPTIONS));
+            SaveWindowPicture(
+                &e, QStringLiteral("editor_opened_%1").arg(QString::number(&c - cases.data())));
+            // The answer names the plan x*.
+            script.Dialog([](CDialog& d) { wt::ClickButton(d, CResultsDlg::IDC_RESULT); });
+            script.Message();
+            wt::ClickButton(e, CQuarvexDlg::IDC_COMPUTE);
+            const auto messages = script.Records(CModalRecord::Kind::Message);
+            ASSERT_FALSE(messages.empty());
+            answer = messages.back().text;
+            // The captions command offers the file's columns, named x.
+            script.Dialog([](CDialog& d) {
+                auto& g = *d.GetItem<CGridCtrl>(CCaptionsDlg::IDC_GRID);
+                EXPECT_EQ(wt::Row(g, 1), (QStringList{"1", "x1"}));
+                EXPECT_EQ(wt::Row(g, 3), (QStringList{"b", "b"}));
+                wt::ClickButton(d, kCancel);
+            });
+            wt::ClickMenu(e, CQuarvexDlg::ID_COLUMN_CAPTIONS);
+            wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
+        });
+        EXPECT_TRUE(answer.startsWith(QStringLiteral("План оптимален x* = (4, 0)")))
+            << answer.toStdString();
+        EXPECT_EQ(script.Unscripted(), 0);
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QWindow>
 
 #include "editor_fixture.h"
 #include "quarvex/editor/about_dlg.h"
@@ -74,15 +75,43 @@ std::string ClippedTexts(const QWidget& window) {
     return faults;
 }
 
-// Opens a dialog inside the running editor and checks its texts.
+// What the window manager is asked to draw above a window: a close button and no minimise or
+// maximise button (a maximise button only where the window may be maximised), the owner's window
+// as transient parent (it stays in front of its owner and goes with it), and room for the whole
+// caption beside the title bar's icon and buttons. One line per fault ("" when none).
+std::string TitleBarFaults(const QWidget& window, const QWidget* owner, bool maximise = false) {
+    std::string faults;
+    const Qt::WindowFlags flags = window.windowFlags();
+    if (!flags.testFlag(Qt::WindowCloseButtonHint)) faults += "no close button\n";
+    if (flags.testFlag(Qt::WindowMinimizeButtonHint)) faults += "a minimise button\n";
+    if (flags.testFlag(Qt::WindowMaximizeButtonHint) != maximise)
+        faults += maximise ? "no maximise button\n" : "a maximise button\n";
+    if (!flags.testFlag(Qt::CustomizeWindowHint) && window.windowType() == Qt::Window)
+        faults += "the window manager's default buttons\n";
+    const QWindow* handle = window.windowHandle();
+    const QWindow* parent = handle != nullptr ? handle->transientParent() : nullptr;
+    const QWindow* expected = owner != nullptr ? owner->window()->windowHandle() : nullptr;
+    if (parent != expected) faults += "transient parent is not the owner\n";
+    const int needed = platform::CaptionFitWidth(window.windowTitle());
+    if (window.width() < needed)
+        faults += "caption \"" + window.windowTitle().toStdString() + "\" needs " +
+                  std::to_string(needed) + ", has " + std::to_string(window.width()) + "\n";
+    return faults;
+}
+
+// Opens a dialog inside the running editor and checks its texts and its title bar.
 template <class Dialog, class Prepare>
 void CheckDialogInEditor(const char* name, Prepare prepare) {
     CModalScript script;
     wt::RunEditor(script, [&](CQuarvexDlg& editor) {
         EXPECT_EQ(ClippedTexts(editor), "") << "editor";
+        EXPECT_EQ(TitleBarFaults(editor, nullptr), "") << "editor";
         prepare(editor);
         std::string faults = "not opened";
-        script.Dialog([&faults](CDialog& d) { faults = ClippedTexts(d); });
+        script.Dialog([&](CDialog& d) {
+            faults = ClippedTexts(d) + TitleBarFaults(d, &editor);
+            SaveWindowPicture(&d, QStringLiteral("title_bar_%1").arg(QString::fromLatin1(name)));
+        });
         Dialog dialog;
         dialog.DoModal();
         EXPECT_EQ(faults, "") << name;
@@ -94,11 +123,11 @@ void CheckDialogInEditor(const char* name, Prepare prepare) {
 
 TEST(TextFit, EditorAndItsDialogs) {
     auto nothing = [](CQuarvexDlg&) {};
-    CheckDialogInEditor<CSizeDlg>("size dialog", nothing);
-    CheckDialogInEditor<CCaptionsDlg>("captions dialog", nothing);
-    CheckDialogInEditor<CSettingsDlg>("settings dialog", nothing);
-    CheckDialogInEditor<CBoundsDlg>("bounds dialog", nothing);
-    CheckDialogInEditor<CAboutDlg>("about box", nothing);
+    CheckDialogInEditor<CSizeDlg>("size_dialog", nothing);
+    CheckDialogInEditor<CCaptionsDlg>("captions_dialog", nothing);
+    CheckDialogInEditor<CSettingsDlg>("settings_dialog", nothing);
+    CheckDialogInEditor<CBoundsDlg>("bounds_dialog", nothing);
+    CheckDialogInEditor<CAboutDlg>("about_box", nothing);
 }
 
 TEST(TextFit, KeyElementDialog) {
@@ -113,7 +142,9 @@ TEST(TextFit, KeyElementDialog) {
     EXPECT_EQ(faults, "");
 }
 
-TEST(TextFit, ResultsWindow) {
+// The results window, resizable, keeps its maximise button; the key-element dialog it opens and
+// the message box of the answer belong to it.
+TEST(TextFit, ResultsWindowAndWhatItOpens) {
     CTypedProblem problem;
     problem.SetSize(1, 1);
     problem.MatrixCell(1, 0) = "1";
@@ -124,8 +155,25 @@ TEST(TextFit, ResultsWindow) {
     ASSERT_FALSE(store.Build(problem).has_value());
     CModalScript script;
     std::string faults = "not opened";
-    script.Dialog([&faults](CDialog& d) { faults = ClippedTexts(d); });
+    std::string keyElement = "not opened";
+    std::string box = "not shown";
+    script.Dialog([&](CDialog& d) {
+        faults = ClippedTexts(d) + TitleBarFaults(d, nullptr, true);
+        script.Dialog([&keyElement, &d](CDialog& key) {
+            keyElement = ClippedTexts(key) + TitleBarFaults(key, &d);
+            SaveWindowPicture(&key, QStringLiteral("title_bar_key_element_dialog"));
+        });
+        QTest::mouseClick(d.GetDlgItem(CResultsDlg::IDC_MANUAL), Qt::LeftButton);
+        script.Message();
+        script.SetMessageLook([&box, &d](QWidget& shown, const platform::CModalRecord&) {
+            box = TitleBarFaults(shown, &d);
+            SaveWindowPicture(&shown, QStringLiteral("title_bar_message_box"));
+        });
+        QTest::mouseClick(d.GetDlgItem(CResultsDlg::IDC_AUTO), Qt::LeftButton);
+    });
     CResultsDlg results(store);
     results.DoModal();
     EXPECT_EQ(faults, "");
+    EXPECT_EQ(keyElement, "");
+    EXPECT_EQ(box, "");
 }

@@ -652,3 +652,55 @@ TEST_F(GridTest, AComboCellOptionPickedWithTheMouseIsKept) {
     });
 }
 }  // namespace
+
+namespace {
+// Tab ends the edit of a cell, keeps its text and opens the next cell, combo-box cells included,
+// as a user fills a row; the toolkit has nothing to complain about (the test main fails on any
+// warning it prints).
+TEST_F(GridTest, TabMovesFromCellToCellKeepingWhatWasTyped) {
+    Run([](CDialog& d, CGridCtrl& g) {
+        g.EnableSelection(false);
+        g.SetFixedRowCount(1);
+        g.SetRowCount(3);
+        g.SetColumnCount(4);
+        for (int r = 1; r <= 2; ++r)
+            g.SetCellCombo(r, 2, {QStringLiteral(">="), QStringLiteral("="), QStringLiteral("<=")});
+        struct Step {
+            int col;
+            QString typed;
+        };
+        // A picked option, an option typed out and a text that is no option.
+        const std::vector<std::vector<Step>> rows = {
+            {{0, QStringLiteral("1/2")},
+             {1, QStringLiteral("3")},
+             {2, QStringLiteral("<=")},
+             {3, QStringLiteral("10")}},
+            {{0, QStringLiteral("-1")},
+             {1, QStringLiteral("0")},
+             {2, QStringLiteral(">")},
+             {3, QStringLiteral("4")}},
+        };
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const int r = static_cast<int>(i) + 1;
+            wt::ClickCell(g, r, 0);
+            if (!g.IsEditing()) QTest::keyClick(g.viewport(), Qt::Key_F2);
+            for (const Step& step : rows[i]) {
+                SCOPED_TRACE(step.typed.toStdString());
+                ASSERT_TRUE(g.IsEditing());
+                ASSERT_EQ(g.GetFocusCell(), (CCellID{r, step.col}));
+                QLineEdit* line = wt::EditorLine(g);
+                ASSERT_NE(line, nullptr);
+                line->selectAll();
+                wt::TypeText(line, step.typed);
+                QTest::keyClick(line, Qt::Key_Tab);
+                QTest::qWait(20);
+            }
+            g.EndEditing();
+        }
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            for (const Step& step : rows[i])
+                EXPECT_EQ(g.GetItemText(static_cast<int>(i) + 1, step.col), step.typed);
+        EXPECT_TRUE(d.IsRunning());
+    });
+}
+}  // namespace

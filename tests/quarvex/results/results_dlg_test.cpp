@@ -16,6 +16,7 @@
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QTest>
+#include <QTextCursor>
 #include <QToolTip>
 #include <QUrl>
 
@@ -573,3 +574,65 @@ TEST(ResultsWindow, ExportFolderIsTheDocumentsFolderOrTheTemporaryOne) {
     EXPECT_EQ(fs::path(withDocuments.toStdString()), home / "Documents");
     EXPECT_EQ(chosen, QStringLiteral("/somewhere/else"));
 }
+
+namespace {
+
+// Whether the last line of the log is shown whole in its view.
+bool LastLogLineInView(CMultiLineEdit& log) {
+    QTextCursor end(log.document());
+    end.movePosition(QTextCursor::End);
+    const QRect line = log.cursorRect(end);
+    return line.top() >= 0 && line.bottom() <= log.viewport()->height();
+}
+
+// The newest line of the log ("Выбран ключевой элемент …", "Получен оптимальный план …") is in
+// view after every press, however long the log has grown: by "Авто", by "Результат", and on a run
+// that ends in many optima, whose answer is the longest.
+TEST(ResultsWindow, TheNewestLogLineIsInViewAfterEveryPress) {
+    struct Case {
+        const char* name;
+        CTypedProblem problem;
+        std::vector<int> presses;
+    };
+    // Max 3x1 + 2x2 + 4x3 with four constraints, one of them >=: slack and artificial variables and
+    // several steps, so that the log outgrows its view.
+    const CTypedProblem steps = Typed("Max",
+                                      {{"1", "1", "2", "<=", "4"},
+                                       {"2", "0", "3", "<=", "5"},
+                                       {"2", "1", "3", "<=", "7"},
+                                       {"1", "1", "0", ">=", "1"}},
+                                      {"3", "2", "4"});
+    const std::vector<Case> cases = {
+        {"Авто to the end",
+         steps,
+         {CResultsDlg::IDC_AUTO, CResultsDlg::IDC_AUTO, CResultsDlg::IDC_AUTO,
+          CResultsDlg::IDC_AUTO, CResultsDlg::IDC_AUTO}},
+        {"Результат", steps, {CResultsDlg::IDC_RESULT}},
+        {"many optima", ManyOptimaExample(), {CResultsDlg::IDC_AUTO, CResultsDlg::IDC_AUTO}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CProblemStore store;
+        Build(store, c.problem);
+        CModalScript script;
+        RunResults(
+            script, store,
+            [&](CResultsDlg& dialog) {
+                auto* log = dialog.GetItem<CMultiLineEdit>(CResultsDlg::IDC_ACTIONS);
+                ASSERT_NE(log, nullptr);
+                EXPECT_TRUE(LastLogLineInView(*log)) << "at opening";
+                for (const int button : c.presses) {
+                    if (!dialog.IsItemEnabled(button)) break;
+                    Press(dialog, button);
+                    EXPECT_TRUE(LastLogLineInView(*log)) << "after " << button << ":\n"
+                                                         << LogText(dialog);
+                }
+                SaveWindowPicture(
+                    &dialog,
+                    QStringLiteral("results_window_newest_line_%1").arg(&c - cases.data()));
+            },
+            [](CModalScript& s) { s.Message(); });
+    }
+}
+
+}  // namespace

@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -31,6 +32,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -48,6 +51,18 @@ QStringList GridRow(const TStringGrid& grid, int row) {
         cells << grid.Cells(col, row);
     }
     return cells;
+}
+
+// A result window that shows nothing: one empty cell and empty panels.
+void ExpectEmpty(const TResultForm& form) {
+    SCOPED_TRACE(form.Caption().toStdString());
+    EXPECT_EQ(form.Monitor->ColCount(), 1);
+    EXPECT_EQ(form.Monitor->RowCount(), 1);
+    EXPECT_EQ(form.Monitor->FixedRows(), 0);
+    EXPECT_EQ(form.Monitor->Cells(0, 0), QString());
+    for (int panel = 0; panel < form.MyStatus->PanelCount(); ++panel) {
+        EXPECT_EQ(form.MyStatus->PanelText(panel), QString()) << "panel " << panel;
+    }
 }
 
 std::vector<std::string> LogLines() {
@@ -278,14 +293,13 @@ TEST_F(SimplexWindows, TaskRunShowsEveryTableauWithItsOwnRows) {
     SaveScreenPicture(QStringLiteral("simplex_screen_after_task"), {AnswerForm, OpForm, OptForm});
 }
 
-TEST_F(SimplexWindows, InfeasibleProblemShowsOnlyTheBasicWindowAndLeavesTheOptimalOneAsItWas) {
+TEST_F(SimplexWindows, InfeasibleProblemShowsOnlyTheBasicWindowAndEmptiesTheOptimalOne) {
     StartUp();
-    RunFromMenu([] { ClickButton(DataForm->Button1); });
-    const simplex::TSimpTable* earlierOptimal = OptTable.get();
-    const QStringList earlierRow = GridRow(*OptForm->Monitor, 1);
-    OptForm->Hide();
+    RunFromMenu([] { ClickButton(DataForm->Button2); });
+    ClickCell(OptForm->Monitor, 2, 1);
+    ASSERT_FALSE(OptForm->MyStatus->PanelText(0).isEmpty());
 
-    // One equation 0 * x1 = 3.
+    // One equation 0 * x1 = 3, typed over "Задание 2.6" while its optimal window stays open.
     RunFromMenu([] {
         DataForm->SpinEdit1->SetValue(1);
         DataForm->SpinEdit2->SetValue(1);
@@ -304,16 +318,23 @@ TEST_F(SimplexWindows, InfeasibleProblemShowsOnlyTheBasicWindowAndLeavesTheOptim
     EXPECT_EQ(GridRow(op, 1), QString("A2 -1 3 0 1 0").split(' '));
     EXPECT_EQ(GridRow(op, 2), QString("D Z= -3 0 0 _").split(' ').replaceInStrings("_", ""));
     EXPECT_TRUE(OpForm->Visible());
-    EXPECT_FALSE(OptForm->Visible());
-    EXPECT_EQ(OptTable.get(), earlierOptimal);
-    EXPECT_EQ(OptForm->MyStatus->PanelText(1), kExampleSolution);
-    EXPECT_EQ(GridRow(*OptForm->Monitor, 1), earlierRow);
-
-    // The window menu brings the earlier optimal run back.
-    ChooseMenu(AnswerForm->WindowItem, AnswerForm->OptItem);
-    EXPECT_TRUE(OptForm->Visible());
+    EXPECT_EQ(OptTable, nullptr);
+    // Nothing of "Задание 2.6" is left in the optimal window: no tableau, no answer, no cell.
+    ExpectEmpty(*OptForm);
     SaveScreenPicture(QStringLiteral("simplex_screen_after_infeasible"),
                       {AnswerForm, OpForm, OptForm});
+
+    // Hidden, it shows the same empty grid when the window menu brings it back.
+    OptForm->Hide();
+    ChooseMenu(AnswerForm->WindowItem, AnswerForm->OptItem);
+    EXPECT_TRUE(OptForm->Visible());
+    ExpectEmpty(*OptForm);
+    SaveWindowPicture(OptForm, QStringLiteral("simplex_optimal_emptied_after_infeasible"));
+
+    // The next feasible run fills it again.
+    RunFromMenu([] { ClickButton(DataForm->Button1); });
+    EXPECT_EQ(OptForm->MyStatus->PanelText(1), kExampleSolution);
+    EXPECT_EQ(OptForm->Monitor->RowCount(), 4);
 }
 
 TEST_F(SimplexWindows, UnboundedProblemReportsItAndRunsNoOptimalWindow) {
@@ -353,7 +374,6 @@ TEST_F(SimplexWindows, CellThatIsNotANumberStopsTheRunWithItsMessage) {
     };
     StartUp();
     RunFromMenu([] { ClickButton(DataForm->Button1); });
-    const QStringList earlierBasic = GridRow(*OpForm->Monitor, 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         messages.clear();
@@ -375,8 +395,9 @@ TEST_F(SimplexWindows, CellThatIsNotANumberStopsTheRunWithItsMessage) {
         EXPECT_THAT(LogLines(), IsEmpty());
         EXPECT_FALSE(OpForm->Visible());
         EXPECT_FALSE(OptForm->Visible());
-        EXPECT_EQ(GridRow(*OpForm->Monitor, 1), earlierBasic);
-        EXPECT_EQ(OpForm->MyStatus->PanelText(1), kExampleSolution);
+        // The stopped run filled neither window: neither shows the earlier problem.
+        ExpectEmpty(*OpForm);
+        ExpectEmpty(*OptForm);
     }
 }
 
@@ -438,6 +459,8 @@ TEST_F(SimplexWindows, StorageRunningOutStopsTheRunWithItsMessage) {
         EXPECT_THAT(LogLines(), IsEmpty());
         EXPECT_FALSE(OpForm->Visible());
         EXPECT_FALSE(OptForm->Visible());
+        ExpectEmpty(*OpForm);
+        ExpectEmpty(*OptForm);
     }
     // With storage back, the same problem runs.
     messages.clear();
@@ -532,6 +555,54 @@ protected:
         TypeText(spin->Edit(), text);
     }
 };
+
+// Contrast of two colours as readers of screens measure it: 1 (same) to 21 (black on white).
+double Contrast(const QColor& a, const QColor& b) {
+    auto luminance = [](const QColor& c) {
+        auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(DataFormTest, CellPositionInTheStatusBarIsReadableOnTheGreenForm) {
+    ClickButton(DataForm->Button2);
+    ClickCell(DataForm->MatrixA, 2, 0);
+    ASSERT_EQ(DataForm->MyStatus->PanelText(0), QStringLiteral(" ( 1 , 3 ) "));
+    SaveWindowPicture(DataForm, QStringLiteral("simplex_data_status_bar"));
+    // What panel 0 shows inside its frame: its background (the colour most pixels have) and its
+    // text (the pixels farthest from it).
+    const QWidget* panel = DataForm->MyStatus->findChildren<QLabel*>().value(0);
+    ASSERT_NE(panel, nullptr);
+    const QImage picture = DataForm->grab().toImage();
+    const QRect inside(panel->mapTo(DataForm, panel->contentsRect().topLeft()),
+                       panel->contentsRect().size());
+    QHash<QRgb, int> counts;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            ++counts[picture.pixel(x, y)];
+        }
+    }
+    ASSERT_FALSE(counts.isEmpty());
+    QRgb background = counts.constBegin().key();
+    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it) {
+        if (it.value() > counts.value(background)) {
+            background = it.key();
+        }
+    }
+    double text = 1;
+    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it) {
+        text = std::max(text, Contrast(QColor(it.key()), QColor(background)));
+    }
+    EXPECT_NE(QColor(background), QColor(0, 128, 0)) << "the panel shows the form's green";
+    // The contrast asked of ordinary text on screens.
+    EXPECT_GE(text, 4.5);
+}
 
 TEST_F(DataFormTest, SamplesFillTheGridsAndSizeThem) {
     ClickButton(DataForm->Button1);
@@ -676,6 +747,26 @@ TEST_F(DataFormTest, TextBeingTypedIntoACellIsKeptWhenTheSizeChangesOrTheFormClo
     TypeText(DataForm->MatrixC->Editor(), QStringLiteral("-7"));
     DataForm->Close();
     EXPECT_EQ(DataForm->TextC(1), "-7");
+}
+
+// Tab ends the typing of a cell, keeps its text and opens the next cell of the row, and the
+// toolkit has nothing to complain about (the test main fails on any warning it prints).
+TEST_F(DataFormTest, TabMovesFromCellToCellKeepingWhatWasTyped) {
+    ClickButton(DataForm->Button1);
+    ClickCell(DataForm->MatrixA, 0, 1);
+    QTest::keyClick(DataForm->MatrixA, Qt::Key_F2);
+    for (const QString& typed :
+         {QStringLiteral("7"), QStringLiteral("-2.5"), QStringLiteral("0")}) {
+        auto* editor = qobject_cast<QLineEdit*>(DataForm->MatrixA->Editor());
+        ASSERT_NE(editor, nullptr) << typed.toStdString();
+        editor->selectAll();
+        TypeText(editor, typed);
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QTest::qWait(20);
+    }
+    DataForm->MatrixA->EndEdit();
+    EXPECT_EQ(GridRow(*DataForm->MatrixA, 1), QString("7 -2.5 0").split(' '));
+    EXPECT_EQ(GridRow(*DataForm->MatrixA, 0), QString("1 -1 1").split(' '));
 }
 
 TEST_F(DataFormTest, OneByOneProblemTypedWithTheSpinEditsUntouchedIsRead) {
