@@ -27,6 +27,19 @@ CGraphicalDlg* OpenGraphical(CQuarvexDlg& editor) {
     return window;
 }
 
+// "Размер матрицы" on a problem holding typed work: OK in the size dialog, then "Нет" to
+// "Сохранить изменения в задаче?".
+void ResizeDroppingWork(CModalScript& script, CQuarvexDlg& editor, const QString& equations,
+                        const QString& variables) {
+    script.Dialog([equations, variables](CDialog& d) {
+        wt::TypeIntoEdit(d, CSizeDlg::IDC_EQ_EDIT, equations);
+        wt::TypeIntoEdit(d, CSizeDlg::IDC_VAR_EDIT, variables);
+        wt::ClickButton(d, platform::kOk);
+    });
+    script.Message(platform::kNo);
+    wt::ClickMenu(editor, CQuarvexDlg::ID_MATRIX_SIZE);
+}
+
 void Look(QWidget* window, const char* name) {
     QTest::qWait(10);
     SaveWindowPicture(window, QString::fromUtf8(name));
@@ -66,7 +79,7 @@ TEST(GraphicalWindow, MenuItemIsEnabledForTwoVariablesOnly) {
         wt::ClickMenu(e, CQuarvexDlg::ID_MAKE_DUAL);
         EXPECT_EQ(e.Problem().m_nVariables, 3);
         EXPECT_FALSE(e.IsMenuItemEnabled(CQuarvexDlg::ID_GRAPHICAL));
-        wt::ChangeSize(script, e, "1", "2");
+        ResizeDroppingWork(script, e, "1", "2");
         EXPECT_TRUE(e.IsMenuItemEnabled(CQuarvexDlg::ID_GRAPHICAL));
         wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
     });
@@ -87,7 +100,7 @@ TEST(GraphicalWindow, ChecksTheGridsAsComputeDoes) {
         EXPECT_EQ(boxes[0].text,
                   QStringLiteral("Неправильный формат данных для 2 переменной 2 уравнения"));
         EXPECT_EQ(e.MatrixGrid()->GetFocusCell(), (CCellID{2, 1}));
-        wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
+        wt::ExitWithoutSaving(script, e);
     });
     EXPECT_EQ(script.Unscripted(), 0);
 }
@@ -125,10 +138,12 @@ TEST(GraphicalWindow, FollowsEveryStepOfTheResultsWindow) {
             });
             wt::ClickButton(d, CResultsDlg::IDC_MANUAL);
             EXPECT_EQ(PathTexts(*window), (std::vector<std::string>{"(0, 0)", "(2, 0)", "(0, 4)"}));
-            for (int i = 0; i < 6 && d.IsItemEnabled(CResultsDlg::IDC_AUTO); ++i) {
-                script.Message();
+            // "Авто" until the answer's box has been shown (and answered).
+            script.Message();
+            for (int i = 0; i < 6 && script.Pending() > 0 && d.IsItemEnabled(CResultsDlg::IDC_AUTO);
+                 ++i)
                 wt::ClickButton(d, CResultsDlg::IDC_AUTO);
-            }
+            EXPECT_EQ(script.Pending(), 0);
             Look(&d, "graphical_results_beside");
             Look(window, "graphical_bounded_path");
             QTest::keyClick(&d, Qt::Key_Escape);
@@ -148,7 +163,7 @@ TEST(GraphicalWindow, FollowsEveryStepOfTheResultsWindow) {
         EXPECT_EQ(OpenGraphical(e), window);
         EXPECT_TRUE(window->isVisible());
         EXPECT_TRUE(window->Picture()->Path().empty());
-        wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
+        wt::ExitWithoutSaving(script, e);
     });
     EXPECT_EQ(script.Unscripted(), 0);
 }
@@ -170,7 +185,7 @@ TEST(GraphicalWindow, ResultFillsThePathAtOnce) {
             QTest::keyClick(&d, Qt::Key_Escape);
         });
         wt::ClickButton(e, CQuarvexDlg::IDC_COMPUTE);
-        wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
+        wt::ExitWithoutSaving(script, e);
     });
     EXPECT_EQ(script.Unscripted(), 0);
 }
@@ -187,13 +202,13 @@ TEST(GraphicalWindow, ARunOfAnotherSizeLeavesNoOldPath) {
         wt::ClickButton(e, CQuarvexDlg::IDC_COMPUTE);
         EXPECT_EQ(PathTexts(*window), (std::vector<std::string>{"(0, 0)"}));
         // Three variables: the picture stays, the path of the other problem goes.
-        wt::ChangeSize(script, e, "1", "3");
+        ResizeDroppingWork(script, e, "1", "3");
         wt::TypeProblem(e, {CTypedRow{{"1", "1", "1"}, "<=", "4"}}, {"1", "1", "1"}, "Max");
         script.Dialog([](CDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
         wt::ClickButton(e, CQuarvexDlg::IDC_COMPUTE);
         EXPECT_TRUE(window->Picture()->Path().empty());
         EXPECT_EQ(window->Picture()->Problem().m_rows.size(), 2u);
-        wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
+        wt::ExitWithoutSaving(script, e);
     });
     EXPECT_EQ(script.Unscripted(), 0);
 }
@@ -242,7 +257,7 @@ TEST_P(GraphicalPictures, ShowsTheSetAndItsOptimum) {
         EXPECT_EQ(window->Picture()->Optimum().m_outcome, c.outcome);
         EXPECT_EQ(window->Picture()->OutcomeText(), c.outcomeText);
         Look(window, c.picture);
-        wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
+        wt::ExitWithoutSaving(script, e);
     });
     EXPECT_EQ(script.Unscripted(), 0);
 }
@@ -296,7 +311,7 @@ TEST(GraphicalWindow, ADualIsDrawnInY) {
         EXPECT_EQ(window->Picture()->OutcomeText(),
                   "Оптимальный план y* = (7/5, 6/5), f(x*) = 64/5");
         Look(window, "graphical_dual");
-        wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
+        wt::ExitWithoutSaving(script, e);
     });
     EXPECT_EQ(script.Unscripted(), 0);
 }
@@ -321,7 +336,7 @@ TEST(GraphicalWindow, DecimalsFollowTheSettings) {
         EXPECT_EQ(window->Picture()->OutcomeText(),
                   "Оптимальный план x* = (0.600, 1.200), f(x*) = 1.800");
         Look(window, "graphical_decimals");
-        wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
+        wt::ExitWithoutSaving(script, e);
     });
     EXPECT_EQ(script.Unscripted(), 0);
 }
@@ -357,7 +372,7 @@ TEST(GraphicalWindow, SavesThePictureThroughTheSaveDialog) {
         const auto files = script.Records(CModalRecord::Kind::FileDialog);
         ASSERT_EQ(files.size(), 4u);
         EXPECT_EQ(files[0].caption, QStringLiteral("Сохранить как"));
-        wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
+        wt::ExitWithoutSaving(script, e);
     });
     EXPECT_EQ(script.Unscripted(), 0);
 }
