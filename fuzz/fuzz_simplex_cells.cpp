@@ -96,8 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     fuzz::TSimplexRun run;
     fuzz::RunBothSearches(texts, run);
-    Check(!run.memoryError, "a search returned to a basis it had (ran out of room)");
+    Check(!run.MemoryError(), "a search returned to a basis it had (ran out of room)");
     for (std::int32_t j = 0; j < n; ++j)
-        Check(run.basic.Goal[j] == *Read(texts.C[j]), "C is loaded as read");
+        Check(run.searches.Basic.Goal[j] == *Read(texts.C[j]), "C is loaded as read");
     return 0;
 }

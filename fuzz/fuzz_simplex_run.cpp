@@ -2,24 +2,23 @@
 // short decimals, as a class would type them) or the "Случайные" data of a few presses, solved
 // by both searches as the main form runs them, sometimes with little storage so that a search
 // stops with "Ошибка памяти". Every run must end in one of the solver's outcomes: a basic and an
-// optimal plan, an unbounded objective, an infeasible problem, a search that stopped because
-// rounding kept it returning to a basis, or "Ошибка памяти" where the storage was cut short.
+// optimal plan, an unbounded objective, an infeasible problem, or "Ошибка памяти" where the
+// storage was cut short.
 //
 // Each search has room for one tableau per basis: running out of it means the search returned to
 // a basis it had and went on (rounding once kept a search stepping between two bases for ever;
 // seed cycling_two_bases), a fault.
 //
-// The solver compares signs with exact zero, and two faults of that come to light here. The
-// solver checks each plan it takes against the problem and marks one that fails (Unreliable, a
-// warning line in the log). By default every plan taken without that mark must solve A.X = B and
-// be non-negative, recomputed here from the typed texts: a broken plan reported as sound is a
-// fault. With LP_FUZZ_STRICT set, an optimal plan must be right whether marked or not:
-//   - an entry left by rounding (2.7e-20 where the exact value is 0) taken as the key element
-//     leads to a wrong "optimal" plan (seed roundoff_pivot_wrong_optimum): in strict mode an
-//     optimal plan must solve A.X = B, be non-negative and agree with F(X);
-//   - a basic variable left by rounding a hair below zero (-4.2e-18) at the end of the first
-//     search makes the second one step to a plan with a negative variable and a lower objective
-//     (seed roundoff_negative_plan).
+// The solver's sign tests use a tolerance in the units of the data, and on these inputs every plan
+// must be right: each plan taken, basic or optimal, solves A.X = B and is non-negative,
+// recomputed here from the typed texts, an optimal plan agrees with F(X), no plan carries the
+// solver's warning mark (Unreliable: its own check found the plan broken), and no search stops at
+// the repeat guard without an answer. Without the tolerance these failed: an entry left by
+// rounding (2.7e-20 where the exact value is 0) taken as the key element led to a wrong "optimal"
+// plan (seed roundoff_pivot_wrong_optimum); a basic variable left a hair below zero (-4.2e-18) at
+// the end of the first search made the second one step to a plan with a negative variable (seed
+// roundoff_negative_plan); deltas a hair below zero kept two bases alternating (seed
+// cycling_two_bases).
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -47,51 +46,34 @@ std::string TypedNumber(FuzzedDataProvider& in) {
 
 double Value(const std::string& text) { return simplex::StrToFloat(text); }
 
-void CheckOptimalAnswer(const simplex::TDataTexts& texts, const simplex::TSimpTable& table) {
-    const std::int32_t m = texts.RowNum;
-    const std::int32_t n = texts.ColNum;
-    Check(table.X.size() == static_cast<std::size_t>(n) + 1, "X holds F and every variable");
-    double objective = 0.0, objectiveScale = 1.0;
-    for (std::int32_t j = 0; j < n; ++j) {
-        const double x = table.X[j + 1];
-        Check(std::isfinite(x), "an optimal plan is finite");
-        Check(x >= -1e-7 * (1.0 + std::fabs(x)), "an optimal plan is non-negative");
-        objective += Value(texts.C[j]) * x;
-        objectiveScale += std::fabs(Value(texts.C[j]) * x);
-    }
-    Check(std::fabs(objective - table.X[0]) <= 1e-7 * objectiveScale, "F(X) is C.X");
-    for (std::int32_t i = 0; i < m; ++i) {
-        double lhs = 0.0, scale = 1.0 + std::fabs(Value(texts.B[i]));
-        for (std::int32_t j = 0; j < n; ++j) {
-            lhs += Value(texts.A[i][j]) * table.X[j + 1];
-            scale += std::fabs(Value(texts.A[i][j]) * table.X[j + 1]);
-        }
-        Check(std::fabs(lhs - Value(texts.B[i])) <= 1e-7 * scale, "an optimal plan solves A.X = B");
-    }
-}
-
-// A plan the solver took and did not mark: finite, non-negative within 1e-7 * (1 + max|X|), and
-// every typed equation within 1e-7 * (1 + |B_i| + sum |A_ij x_j|).
-void CheckUnmarkedPlan(const simplex::TDataTexts& texts, const simplex::TSimpTable& table) {
-    if (table.Infeasible || table.Unsolvable || table.Stalled || table.Unreliable) return;
+// A plan the solver took: not marked, finite, non-negative within 1e-7 * (1 + max|X|), every typed
+// equation within 1e-7 * (1 + |B_i| + sum |A_ij x_j|), and F(X) = C.X.
+void CheckPlan(const simplex::TDataTexts& texts, const simplex::TSimpTable& table) {
+    Check(table.Outcome() != simplex::TOutcome::Stalled, "a search ends with an answer");
+    if (table.Outcome() != simplex::TOutcome::Plan) return;
+    Check(!table.Unreliable, "the solver's own check finds the plan sound");
     const std::int32_t m = texts.RowNum;
     const std::int32_t n = texts.ColNum;
     Check(table.X.size() == static_cast<std::size_t>(n) + 1, "X holds F and every variable");
     double largest = 0.0;
+    double objective = 0.0, objectiveScale = 1.0;
     for (std::int32_t j = 0; j < n; ++j) {
-        Check(std::isfinite(table.X[j + 1]), "an unmarked plan is finite");
-        largest = std::max(largest, std::fabs(table.X[j + 1]));
+        const double x = table.X[j + 1];
+        Check(std::isfinite(x), "a plan is finite");
+        largest = std::max(largest, std::fabs(x));
+        objective += Value(texts.C[j]) * x;
+        objectiveScale += std::fabs(Value(texts.C[j]) * x);
     }
+    Check(std::fabs(objective - table.X[0]) <= 1e-7 * objectiveScale, "F(X) is C.X");
     for (std::int32_t j = 0; j < n; ++j)
-        Check(table.X[j + 1] >= -1e-7 * (1.0 + largest), "an unmarked plan is non-negative");
+        Check(table.X[j + 1] >= -1e-7 * (1.0 + largest), "a plan is non-negative");
     for (std::int32_t i = 0; i < m; ++i) {
         double lhs = 0.0, scale = 1.0 + std::fabs(Value(texts.B[i]));
         for (std::int32_t j = 0; j < n; ++j) {
             lhs += Value(texts.A[i][j]) * table.X[j + 1];
             scale += std::fabs(Value(texts.A[i][j]) * table.X[j + 1]);
         }
-        Check(std::fabs(lhs - Value(texts.B[i])) <= 1e-7 * scale,
-              "an unmarked plan solves A.X = B");
+        Check(std::fabs(lhs - Value(texts.B[i])) <= 1e-7 * scale, "a plan solves A.X = B");
     }
 }
 
@@ -128,13 +110,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     fuzz::TSimplexRun run;
     fuzz::RunBothSearches(texts, run);
-    if (run.memoryError) {
+    if (run.MemoryError()) {
         Check(tight, "a search returned to a basis it had (ran out of room)");
         return 0;
     }
-    CheckUnmarkedPlan(texts, run.basic);
-    if (run.optimalRan) CheckUnmarkedPlan(texts, run.optimal);
-    if (fuzz::Strict() && run.optimalRan && !run.optimal.Unsolvable)
-        CheckOptimalAnswer(texts, run.optimal);
+    const simplex::TTwoSearches& searches = run.searches;
+    CheckPlan(texts, searches.Basic);
+    if (searches.Optimal) CheckPlan(texts, *searches.Optimal);
     return 0;
 }

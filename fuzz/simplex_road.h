@@ -14,6 +14,7 @@
 #include "simplex/solver/data_texts.h"
 #include "simplex/solver/simp_table.h"
 #include "simplex/solver/text_grid.h"
+#include "simplex/solver/two_searches.h"
 
 namespace fuzz {
 
@@ -43,11 +44,10 @@ inline void Check(bool condition, const char* what = "check") {
 }
 
 struct TSimplexRun {
-    simplex::TSimpTable basic;
-    simplex::TSimpTable optimal;
-    bool optimalRan = false;
-    bool memoryError = false;  // "Ошибка памяти": a search stopped when its storage ran out
+    simplex::TTwoSearches searches;
     std::vector<std::string> log;
+    // "Ошибка памяти": a search stopped when its storage ran out
+    bool MemoryError() const { return searches.Outcome == simplex::TOutcome::OutOfMemory; }
 };
 
 // Floats one tableau of a first search of an m x n problem holds, as AddTable counts them.
@@ -68,13 +68,6 @@ inline std::size_t SearchTableauBound(std::int32_t m, std::int32_t n) {
     return std::min(bases, cap) + static_cast<std::size_t>(m) + 2;
 }
 
-// LP_FUZZ_STRICT set in the environment: also fail where the solver's floating-point search goes
-// wrong without crashing (see the comment of each check that uses it).
-inline bool Strict() {
-    static const bool strict = std::getenv("LP_FUZZ_STRICT") != nullptr;
-    return strict;
-}
-
 // Every outcome ends here with its texts made; anything else (an exception other than the
 // memory fault, a crash, a sanitizer report) is a fault of the program.
 inline void ShowSearch(const simplex::TSimpTable& table, std::vector<std::string>& log,
@@ -93,29 +86,10 @@ inline void RunBothSearches(const simplex::TDataTexts& texts, TSimplexRun& run) 
     CurrentProblem() = &texts;
     static const bool show = std::getenv("LP_FUZZ_SHOW") != nullptr;  // to replay a finding by hand
     if (show) PrintProblem(texts);
-    try {
-        run.basic.LoadData(texts);
-        run.basic.RunSearch();
-    } catch (const simplex::TMemoryError&) {
-        run.memoryError = true;
-        ShowSearch(run.basic, run.log, false);
-        return;
-    }
-    run.basic.TakeSolution(false);
-    ShowSearch(run.basic, run.log, false);
-    if (run.basic.Unsolvable || run.basic.Infeasible) return;
-
-    run.optimalRan = true;
-    try {
-        run.optimal.LoadFromBasic(run.basic);
-        run.optimal.RunSearch();
-    } catch (const simplex::TMemoryError&) {
-        run.memoryError = true;
-        ShowSearch(run.optimal, run.log, true);
-        return;
-    }
-    run.optimal.TakeSolution(true);
-    ShowSearch(run.optimal, run.log, true);
+    run.searches = simplex::RunTwoSearches(texts);
+    // A search that ran out of storage is shown too: what it made must still make its texts.
+    ShowSearch(run.searches.Basic, run.log, false);
+    if (run.searches.Optimal) ShowSearch(*run.searches.Optimal, run.log, true);
 }
 
 }  // namespace fuzz

@@ -6,8 +6,7 @@
 #   The committed seeds in fuzz/corpus/<target>/ are only read; inputs the run finds new go to
 #   build-fuzz/corpus/<target>/ and are used again by the next run. A crash, a sanitizer report,
 #   an uncaught exception, a leak or an input slower than the time limit leaves that input in
-#   build-fuzz/artifacts/<target>/ and fails the script. LP_FUZZ_SEED fixes the random seed;
-#   LP_FUZZ_STRICT=1 turns on the checks for known open faults (see the targets' comments).
+#   build-fuzz/artifacts/<target>/ and fails the script. LP_FUZZ_SEED fixes the random seed.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"

@@ -10,6 +10,7 @@
 #include "simplex/solver/simp_table.h"
 #include "simplex/solver/tableau_texts.h"
 #include "simplex/solver/text_grid.h"
+#include "simplex/solver/two_searches.h"
 
 namespace {
 
@@ -72,11 +73,9 @@ void BM_FirstSearch(benchmark::State& state) {
 BENCHMARK(BM_FirstSearch)->Arg(50)->Arg(25)->Unit(benchmark::kMillisecond);
 
 void BM_SecondSearch(benchmark::State& state) {
-    TSimpTable basic;
-    basic.LoadData(DenseFeasible(static_cast<int>(state.range(0))));
-    basic.RunSearch();
-    basic.TakeSolution(false);
-    if (basic.Infeasible || basic.Unsolvable) {
+    const TSimpTable basic =
+        simplex::RunTwoSearches(DenseFeasible(static_cast<int>(state.range(0)))).Basic;
+    if (basic.Outcome() != simplex::TOutcome::Plan) {
         state.SkipWithError("the first search did not reach a basic solution");
         return;
     }
@@ -97,27 +96,20 @@ BENCHMARK(BM_SecondSearch)->Arg(50)->Arg(25)->Unit(benchmark::kMillisecond);
 void BM_BothSearchesWithOutput(benchmark::State& state) {
     const TDataTexts texts = state.range(0) == 0 ? DenseFeasible() : RandomPress();
     for (auto _ : state) {
-        TSimpTable basic;
-        basic.LoadData(texts);
-        basic.RunSearch();
-        simplex::TTextGrid basicGrid;
-        basic.ShowInGrid(basicGrid);
-        basic.TakeSolution(false);
+        const simplex::TTwoSearches run = simplex::RunTwoSearches(texts);
         std::vector<std::string> log;
         std::string panel;
-        basic.Report(log, panel, false);
-        double bytes = static_cast<double>(basic.StorageBytes());
-        double tableaux = basic.TableCount;
-        if (!basic.Infeasible && !basic.Unsolvable) {
-            TSimpTable optimal;
-            optimal.LoadFromBasic(basic);
-            optimal.RunSearch();
-            optimal.TakeSolution(true);
-            optimal.Report(log, panel, true);
+        simplex::TTextGrid basicGrid;
+        run.Basic.ShowInGrid(basicGrid);
+        run.Basic.Report(log, panel, false);
+        double bytes = static_cast<double>(run.Basic.StorageBytes());
+        double tableaux = run.Basic.TableCount;
+        if (run.Optimal) {
+            run.Optimal->Report(log, panel, true);
             simplex::TTextGrid optimalGrid;
-            optimal.ShowInGrid(optimalGrid);
-            bytes += static_cast<double>(optimal.StorageBytes());
-            tableaux += optimal.TableCount;
+            run.Optimal->ShowInGrid(optimalGrid);
+            bytes += static_cast<double>(run.Optimal->StorageBytes());
+            tableaux += run.Optimal->TableCount;
         }
         benchmark::DoNotOptimize(log.data());
         state.counters["tableaux"] = tableaux;

@@ -28,11 +28,11 @@
 #include "simplex/solver/float_text.h"
 #include "simplex/solver/simp_table.h"
 #include "simplex/solver/text_grid.h"
+#include "simplex/solver/two_searches.h"
 
 namespace {
 
 using simplex::TDataTexts;
-using simplex::TSimpTable;
 using simplex::TTextGrid;
 
 constexpr const char* kUsage =
@@ -178,22 +178,16 @@ struct Run {
 
 // The menu command "Исходные данные" without the windows: both searches, their grids and texts.
 Run Solve(const TDataTexts& texts) {
+    const simplex::TTwoSearches searches = simplex::RunTwoSearches(texts);
+    if (searches.Outcome == simplex::TOutcome::OutOfMemory) throw simplex::TMemoryError();
     Run run;
-    TSimpTable opTable;
-    opTable.LoadData(texts);
-    opTable.RunSearch();
-    opTable.ShowInGrid(run.basic.grid);
-    opTable.TakeSolution(false);
-    opTable.Report(run.log, run.basic.panel, false);
-    if (opTable.Unsolvable || opTable.Infeasible) return run;
+    searches.Basic.ShowInGrid(run.basic.grid);
+    searches.Basic.Report(run.log, run.basic.panel, false);
+    if (!searches.Optimal) return run;
 
-    TSimpTable optTable;
-    optTable.LoadFromBasic(opTable);
-    optTable.RunSearch();
-    optTable.TakeSolution(true);
     Window optimal;
-    optTable.Report(run.log, optimal.panel, true);
-    optTable.ShowInGrid(optimal.grid);
+    searches.Optimal->Report(run.log, optimal.panel, true);
+    searches.Optimal->ShowInGrid(optimal.grid);
     run.optimal = std::move(optimal);
     return run;
 }

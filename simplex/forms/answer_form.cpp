@@ -11,6 +11,7 @@
 #include "simplex/platform/string_grid.h"
 #include "simplex/solver/float_text.h"
 #include "simplex/solver/tableau_texts.h"
+#include "simplex/solver/two_searches.h"
 
 TAnswerForm* AnswerForm = nullptr;
 std::unique_ptr<simplex::TSimpTable> OpTable;
@@ -116,28 +117,28 @@ void TAnswerForm::RunSearches() {
     OptForm->Clear();
     try {
         OpTable = std::make_unique<simplex::TSimpTable>();
-        OpTable->LoadData(*DataForm);
-        OpTable->RunSearch();
+        simplex::TTwoSearches run = simplex::RunTwoSearches(*DataForm);
+        const bool optimalStarted = run.Optimal.has_value();
+        const bool outOfMemory = run.Outcome == simplex::TOutcome::OutOfMemory;
+        *OpTable = std::move(run.Basic);
+        if (optimalStarted)
+            OptTable = std::make_unique<simplex::TSimpTable>(std::move(*run.Optimal));
 
-        std::vector<std::string> log;
-        ShowTableIn(*OpTable, *OpForm->Monitor);
-        OpTable->TakeSolution(false);
-        ReportTo(*OpTable, *OpForm->MyStatus, false, log);
-        AddToLog(log);
-        OpForm->Show();
-        if (OpTable->Unsolvable || OpTable->Infeasible) {
-            return;
+        if (!outOfMemory || optimalStarted) {
+            std::vector<std::string> log;
+            ShowTableIn(*OpTable, *OpForm->Monitor);
+            ReportTo(*OpTable, *OpForm->MyStatus, false, log);
+            AddToLog(log);
+            OpForm->Show();
         }
-
-        OptTable = std::make_unique<simplex::TSimpTable>();
-        OptTable->LoadFromBasic(*OpTable);
-        OptTable->RunSearch();
-        log.clear();
-        OptTable->TakeSolution(true);
-        ReportTo(*OptTable, *OptForm->MyStatus, true, log);
-        AddToLog(log);
-        ShowTableIn(*OptTable, *OptForm->Monitor);
-        OptForm->Show();
+        if (outOfMemory) throw simplex::TMemoryError();
+        if (optimalStarted) {
+            std::vector<std::string> log;
+            ReportTo(*OptTable, *OptForm->MyStatus, true, log);
+            AddToLog(log);
+            ShowTableIn(*OptTable, *OptForm->Monitor);
+            OptForm->Show();
+        }
     } catch (const simplex::TConvertError& error) {
         Application->ShowException(QString::fromStdString(error.what()));
     } catch (const simplex::TMemoryError& error) {

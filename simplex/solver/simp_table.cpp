@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <numeric>
 
 #include "simplex/solver/data_texts.h"
 #include "simplex/solver/float_text.h"
@@ -31,6 +32,7 @@ using Wide = long double;  // every stored entry is evaluated in this type and r
 // megabytes.
 constexpr std::size_t kDefaultStorageLimit = std::size_t{1} << 27;
 std::size_t g_storageLimit = kDefaultStorageLimit;
+double g_zeroTolerance = kZeroTolerance;
 
 // Stores a value computed in extended precision as a 64-bit float: the one rounding.
 double Store(Wide value) { return static_cast<double>(value); }
@@ -45,6 +47,8 @@ TMemoryError::TMemoryError() : std::runtime_error("Ошибка памяти") {
 
 void TSimpTable::SetStorageLimit(std::size_t floats) { g_storageLimit = floats; }
 std::size_t TSimpTable::StorageLimit() { return g_storageLimit; }
+void TSimpTable::SetZeroTolerance(double tolerance) { g_zeroTolerance = tolerance; }
+double TSimpTable::ZeroTolerance() { return g_zeroTolerance; }
 
 void TSimpTable::AllocCosts() { Costs.assign(static_cast<std::size_t>(ColTotal), 0.0); }
 
@@ -77,31 +81,13 @@ std::vector<std::int32_t> TSimpTable::CurrentBasis() const {
     return basis;
 }
 
-// Forgets every tableau and the outcome of an earlier search, so that an object can be loaded again.
-void TSimpTable::ClearSearch() {
-    Rows.clear();
-    m_storedFloats = 0;
-    m_seenBases.clear();
-    m_blandBases.clear();
-    Stalled = false;
-    Unreliable = false;
-    RedundantRows.clear();
-    X.clear();
-    BlandRule = false;
-    BlandFrom = -1;
-    KeyCol = 0;
-    KeyRow = -1;
-    Unsolvable = false;
-    Infeasible = false;
-}
-
 void TSimpTable::LoadData(const TDataSource& form) {
     const std::int32_t m = form.RowCount();
     const std::int32_t n = form.ColCount();
     if (m < 1 || n < 1)
         throw std::invalid_argument("the problem needs at least one row and column");
 
-    ClearSearch();
+    *this = TSimpTable();  // forget every tableau and the outcome of an earlier search
 
     LastRow = -1;
     FirstRow = 0;
@@ -119,11 +105,9 @@ void TSimpTable::LoadData(const TDataSource& form) {
     for (std::int32_t j = n + 1; j <= n + m; ++j) Costs[j - 1] = -1.0;
 
     AddTable();
-    double largest = 0.0;
     for (std::int32_t i = 1; i <= m; ++i) {
         auto& row = Rows[FirstRow + i - 1];
         row[2] = StrToFloat(form.TextB(i - 1));
-        largest = std::max(largest, std::fabs(row[2]));
     }
     for (std::int32_t i = 1; i <= m; ++i) {
         auto& row = Rows[FirstRow + i - 1];
@@ -132,9 +116,7 @@ void TSimpTable::LoadData(const TDataSource& form) {
     }
     for (std::int32_t j = 1; j <= n; ++j) {
         for (std::int32_t i = 1; i <= m; ++i) {
-            const double a = StrToFloat(form.TextA(j - 1, i - 1));
-            Rows[FirstRow + i - 1][j + 2] = a;
-            largest = std::max(largest, std::fabs(a));
+            Rows[FirstRow + i - 1][j + 2] = StrToFloat(form.TextA(j - 1, i - 1));
         }
     }
     for (std::int32_t l = 1; l <= m; ++l) {
@@ -152,7 +134,6 @@ void TSimpTable::LoadData(const TDataSource& form) {
         }
     }
 
-    m_zeroEps = 1e-9 * (1.0 + largest);
     m_loadedA.assign(static_cast<std::size_t>(m), std::vector<double>(static_cast<std::size_t>(n)));
     m_loadedB.assign(static_cast<std::size_t>(m), 0.0);
     for (std::int32_t i = 0; i < m; ++i) {
@@ -160,6 +141,7 @@ void TSimpTable::LoadData(const TDataSource& form) {
         m_loadedB[i] = row[2];
         for (std::int32_t j = 1; j <= n; ++j) m_loadedA[i][j - 1] = row[j + 2];
     }
+    SetUnits();
     m_seenBases.insert(CurrentBasis());
 }
 
@@ -173,9 +155,10 @@ void TSimpTable::LoadFromBasic(const TSimpTable& basic) {
         }
     }
 
-    ClearSearch();
-    Goal.clear();
-    m_zeroEps = basic.m_zeroEps;
+    *this = TSimpTable();  // forget every tableau and the outcome of an earlier search
+    // the units of the right-hand sides and the problem columns; the artificial ones are dropped
+    m_units.assign(basic.m_units.begin(), basic.m_units.begin() + n + 1);
+    m_valueScale = basic.m_valueScale;
     // Every equation, redundant ones too: they follow from the kept ones, so a sound plan solves
     // them as well.
     m_loadedA = basic.m_loadedA;
@@ -191,6 +174,7 @@ void TSimpTable::LoadFromBasic(const TSimpTable& basic) {
     AddTable();
     Costs = basic.Goal;
     Costs.resize(static_cast<std::size_t>(n), 0.0);
+    m_costScale = CostScale(Costs);
 
     for (std::int32_t i = 0; i < EqCount; ++i) {
         const auto& from = basic.Rows[basic.FirstRow + kept[i]];
@@ -202,6 +186,63 @@ void TSimpTable::LoadFromBasic(const TSimpTable& basic) {
     }
     m_seenBases.insert(CurrentBasis());
 }
+
+// The units of the data as loaded. Infinite values are left out, and a column, a row or B that is
+// all zero takes a unit that changes no test (its values stay exactly 0).
+void TSimpTable::SetUnits() {
+    const std::int32_t m = EqCount;
+    const std::int32_t n = VarCount;
+    auto magnitude = [](double v) { return std::isfinite(v) ? std::fabs(v) : 0.0; };
+    double largest = 0.0;
+    for (const auto& row : m_loadedA)
+        for (double a : row) largest = std::max(largest, magnitude(a));
+    if (largest == 0) largest = 1.0;
+    m_units.assign(static_cast<std::size_t>(n + m) + 1, 1.0);
+    for (std::int32_t j = 1; j <= n; ++j) {
+        double unit = 0.0;
+        for (const auto& row : m_loadedA) unit = std::max(unit, magnitude(row[j - 1]));
+        m_units[j] = unit > 0 ? unit : largest;
+    }
+    double unitB = 0.0;
+    for (std::int32_t i = 0; i < m; ++i) {
+        double rowUnit = 0.0;  // at most 1: the row's largest entry in the units of its columns
+        for (std::int32_t j = 1; j <= n; ++j)
+            rowUnit = std::max(rowUnit, magnitude(m_loadedA[i][j - 1]) / m_units[j]);
+        if (rowUnit == 0) rowUnit = 1.0;
+        m_units[n + i + 1] = 1.0 / rowUnit;  // the artificial column of the equation
+        unitB = std::max(unitB, magnitude(m_loadedB[i]) / rowUnit);
+    }
+    m_units[0] = unitB > 0 ? unitB : 1.0;
+    m_costScale = CostScale(Costs);
+    m_valueScale = CostScale(Goal);
+}
+
+// The largest cost per unit of its column: the unit of the deltas per unit of a column.
+double TSimpTable::CostScale(const std::vector<double>& costs) const {
+    double scale = 0.0;
+    for (std::size_t j = 0; j < costs.size() && j + 1 < m_units.size(); ++j) {
+        if (std::isfinite(costs[j])) scale = std::max(scale, std::fabs(costs[j]) / m_units[j + 1]);
+    }
+    return scale;
+}
+
+std::vector<double> TSimpTable::RowZeros() const {
+    std::vector<double> zeros(static_cast<std::size_t>(EqCount));
+    for (std::int32_t i = 0; i < EqCount; ++i)
+        zeros[i] = g_zeroTolerance / m_units[BasisNumber(Rows[FirstRow + i])];
+    return zeros;
+}
+
+double TSimpTable::EntryZero(std::int32_t basis, std::int32_t j) const {
+    return g_zeroTolerance * (m_units[j] / m_units[basis]);
+}
+
+double TSimpTable::DeltaZero(std::int32_t j) const {
+    return g_zeroTolerance * m_units[j] * m_costScale;
+}
+
+// F(X°) = C.X, in the units of the right-hand sides times the problem's cost scale.
+double TSimpTable::ValueZero() const { return g_zeroTolerance * m_units[0] * m_valueScale; }
 
 void TSimpTable::ComputeDeltas() {
     auto& delta = Rows[LastRow];
@@ -218,19 +259,25 @@ void TSimpTable::ComputeDeltas() {
         }
         delta[j] = Store(static_cast<Wide>(delta[j]) - Costs[j - 1]);
     }
+    for (std::int32_t j = 0; j <= ColTotal; ++j) {
+        if (std::fabs(delta[j]) <= DeltaZero(j)) delta[j] = 0.0;
+    }
 }
 
 void TSimpTable::ChooseColumn() {
     const auto& delta = Rows[LastRow];
+    auto negative = [&](std::int32_t j) { return delta[j] < -DeltaZero(j); };
     Unsolvable = false;
     for (std::int32_t j = 1; j <= ColTotal; ++j) {
-        if (delta[j] < 0) Unsolvable = true;
+        if (negative(j)) Unsolvable = true;
     }
     KeyCol = 0;
+    const std::vector<double> zeros = RowZeros();
     for (std::int32_t j = 1; j <= ColTotal && KeyCol == 0; ++j) {
-        if (!(delta[j] < 0)) continue;
+        if (!negative(j)) continue;
         for (std::int32_t i = 0; i < EqCount; ++i) {
-            if (Rows[FirstRow + i][j + 2] > 0) {
+            const auto& row = Rows[FirstRow + i];
+            if (row[j + 2] > zeros[i] * m_units[j]) {
                 KeyCol = j;
                 Unsolvable = false;
                 break;
@@ -252,13 +299,15 @@ void TSimpTable::DriveOutArtificials() {
     RedundantRows.clear();
     for (std::int32_t i = 0; i < EqCount; ++i) {
         const auto& row = Rows[FirstRow + i];
-        if (BasisNumber(row) > VarCount && std::fabs(row[2]) > m_zeroEps) return;  // infeasible
+        const std::int32_t k = BasisNumber(row);
+        if (k > VarCount && std::fabs(row[2]) > EntryZero(k, 0)) return;  // infeasible
     }
     for (std::int32_t i = 0; i < EqCount; ++i) {
-        if (BasisNumber(Rows[FirstRow + i]) <= VarCount) continue;
+        const std::int32_t k = BasisNumber(Rows[FirstRow + i]);
+        if (k <= VarCount) continue;
         std::int32_t column = 0;
         for (std::int32_t j = 1; j <= VarCount && column == 0; ++j) {
-            if (std::fabs(Rows[FirstRow + i][j + 2]) > m_zeroEps) column = j;
+            if (std::fabs(Rows[FirstRow + i][j + 2]) > EntryZero(k, j)) column = j;
         }
         if (column == 0) {
             RedundantRows.push_back(i);
@@ -277,20 +326,23 @@ void TSimpTable::DriveOutArtificials() {
 void TSimpTable::ChooseRow() {
     const std::int32_t K = KeyCol;
     const std::int32_t N = ColTotal;
+    const std::vector<double> zeros = RowZeros();
     auto pick = [&](bool lowestBasis) {
         std::int32_t best = -1;
         double bestTheta = 0.0;
         for (std::int32_t i = 0; i < EqCount; ++i) {
             auto& row = Rows[FirstRow + i];
             const double a = row[K + 2];
-            if (a > 0) {
+            if (a > zeros[i] * m_units[K]) {
                 const double theta = Store(static_cast<Wide>(row[2]) / a);
                 row[N + 3] = theta;
                 row[N + 4] = 0.0;
-                if (best < 0 || theta < bestTheta) {
+                // ratios within the tolerance of each other, relative to their size, tie
+                const double tie = g_zeroTolerance * std::fabs(bestTheta);
+                if (best < 0 || theta < bestTheta - tie) {
                     best = i;
                     bestTheta = theta;
-                } else if (lowestBasis && theta == bestTheta &&
+                } else if (lowestBasis && theta <= bestTheta + tie &&
                            BasisNumber(row) < BasisNumber(Rows[FirstRow + best])) {
                     best = i;
                 }
@@ -324,10 +376,7 @@ void TSimpTable::ChooseRow() {
         if (KeyRow < 0) return;
     }
     // Under that rule only rounding can bring a basis back; the search would then loop for ever.
-    if (!m_blandBases.insert(nextBasis()).second) {
-        Stalled = true;
-        Unsolvable = true;
-    }
+    if (!m_blandBases.insert(nextBasis()).second) Stalled = true;
 }
 
 void TSimpTable::Pivot(bool zeroKeyValue) {
@@ -339,21 +388,25 @@ void TSimpTable::Pivot(bool zeroKeyValue) {
     const std::int32_t N = ColTotal;
     const auto& key = Rows[old + p];
     const double pivot = key[K + 2];
+    // The key row divided by the key element, once for every row, in extended precision.
+    std::vector<Wide> ratio(static_cast<std::size_t>(N) + 3);
+    for (std::int32_t e = 2; e <= N + 2; ++e) ratio[e] = static_cast<Wide>(key[e]) / pivot;
     for (std::int32_t i = 0; i < EqCount; ++i) {
         const auto& from = Rows[old + i];
         auto& row = Rows[FirstRow + i];
+        row[0] = (i == p) ? K : from[0];
+        row[1] = (i == p) ? Costs[K - 1] : from[1];
+        // An entry within the tolerance of its column in this row is a rounding residue: 0.
+        const double zero = g_zeroTolerance / m_units[BasisNumber(row)];
+        const double* unit = m_units.data() - 2;  // unit[e]: the unit of entry e's column
+        auto keep = [&](std::int32_t e, double v) {
+            row[e] = std::fabs(v) <= zero * unit[e] ? 0.0 : v;
+        };
         if (i == p) {
-            row[0] = K;
-            row[1] = Costs[K - 1];
-            for (std::int32_t e = 2; e <= N + 2; ++e)
-                row[e] = Store(static_cast<Wide>(from[e]) / pivot);
+            for (std::int32_t e = 2; e <= N + 2; ++e) keep(e, Store(ratio[e]));
         } else {
-            row[0] = from[0];
-            row[1] = from[1];
-            for (std::int32_t e = 2; e <= N + 2; ++e) {
-                row[e] = Store(static_cast<Wide>(from[e]) - (static_cast<Wide>(key[e]) / pivot) *
-                                                                static_cast<Wide>(from[K + 2]));
-            }
+            const Wide factor = from[K + 2];
+            for (std::int32_t e = 2; e <= N + 2; ++e) keep(e, Store(from[e] - ratio[e] * factor));
         }
         if (zeroKeyValue) row[2] = (i == p) ? 0.0 : from[2];  // the key row's value is zero
     }
@@ -375,16 +428,24 @@ void TSimpTable::TakeSolution(bool optimal) {
         const std::int32_t k = BasisNumber(row);
         if (k >= 1 && k <= VarCount) {
             X[k] = row[2];
-        } else if (std::find(RedundantRows.begin(), RedundantRows.end(), i) ==
-                   RedundantRows.end()) {
-            Infeasible = true;
+        } else if (!Stalled && std::find(RedundantRows.begin(), RedundantRows.end(), i) ==
+                                   RedundantRows.end()) {
+            Infeasible = true;  // a stopped search has no answer, so not this one either
         }
     }
     X[0] = 0.0;
     for (std::int32_t k = 1; k <= VarCount; ++k) {
         X[0] = Store(static_cast<Wide>(X[k]) * c[k - 1] + X[0]);
     }
-    Unreliable = !Infeasible && !Unsolvable && !Stalled && !CheckPlan();
+    if (std::fabs(X[0]) <= ValueZero()) X[0] = 0.0;  // a rounding residue
+    Unreliable = Outcome() == TOutcome::Plan && !CheckPlan();
+}
+
+TOutcome TSimpTable::Outcome() const {
+    if (Stalled) return TOutcome::Stalled;
+    if (Infeasible) return TOutcome::Infeasible;
+    if (Unsolvable) return TOutcome::Unbounded;
+    return TOutcome::Plan;
 }
 
 bool TSimpTable::CheckPlan() const {

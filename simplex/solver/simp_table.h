@@ -8,7 +8,8 @@
 //   - the second search (LoadFromBasic) starts from the basis the first one reached, drops the
 //     artificial columns and maximises C.X.
 // One search: LoadData or LoadFromBasic; Evaluate; while KeyCol != 0: ChooseRow, NextTable,
-// Evaluate; then TakeSolution. RunSearch does the loop.
+// Evaluate; then TakeSolution. RunSearch does the loop; RunTwoSearches (two_searches.h) runs the
+// whole sequence of both searches.
 //
 // Every tableau of a search stays in Rows for display: tableau t occupies Rows[t*(m+1)] to
 // Rows[t*(m+1)+m], m constraint rows and one delta row. A constraint row holds N+5 floats:
@@ -17,9 +18,23 @@
 // The delta row holds N+1 floats: Z, then delta_1..delta_N.
 //
 // Arithmetic is on 64-bit floats; each stored entry is computed from stored values in one
-// expression evaluated in long double and rounded once when stored. Sign tests compare with exact
-// zero, without tolerance, with one exception: deciding at the end of the first search whether an
-// artificial variable left in the basis is zero (see Evaluate).
+// expression evaluated in long double and rounded once when stored.
+//
+// Every zero and sign test of both searches uses one tolerance per problem, the relative
+// kZeroTolerance (ZeroTolerance) taken in the units of the data as loaded:
+//   - problem column j: u_j, the largest |a_ij| of the column;
+//   - equation i: r_i, the largest |a_ij| / u_j of the row (at most 1); its artificial column has
+//     the unit 1 / r_i;
+//   - the right-hand sides: u_0, the largest |b_i| / r_i;
+//   - the costs of a search: s, the largest |c_j| / u_j over its columns.
+// Divided by these units the data have magnitudes of at most 1, and the tests compare what each
+// value of the tableau is then: an entry of column j (0: b) in the row of basis variable k is zero
+// when |entry| <= kZeroTolerance * u_j / u_k, a delta of column j when |delta| <= kZeroTolerance *
+// u_j * s, Z when within kZeroTolerance * u_0 * s, F(X°) when within kZeroTolerance * u_0 * the s
+// of C. So multiplying A and B, a column of A with its c_j, or C by a power of ten changes no
+// decision, and a problem whose data are all around 1e-12 solves as one around 1. After each step
+// every entry within its tolerance is stored as exact 0: rounding residues neither steer later
+// steps nor show in the texts.
 
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +48,22 @@ namespace simplex {
 class TDataSource;
 struct TTextGrid;
 
+// The relative tolerance of every zero and sign test (see above). Rounding leaves residues about
+// 1e-16 of the data's magnitude, growing over the steps of a search to some 1e-11 on the form's
+// largest problems; a value of a problem with small integer data that is not zero stays well above
+// 1e-9 of the data. Where the data of one column span nine orders of magnitude or more, genuine
+// values can fall within it; the check of each plan (Unreliable) then says so.
+inline constexpr double kZeroTolerance = 1e-9;
+
+// How a search ended, or, for a run of both searches, how the run ended.
+enum class TOutcome {
+    Plan,         // a plan: the basic one after the first search, the optimal one after the second
+    Unbounded,    // Unsolvable: "Задача не разрешима"
+    Infeasible,   // an artificial variable stayed basic: "Задача не допустима"
+    Stalled,      // the repeat guard stopped the search: no answer (kStalledLine)
+    OutOfMemory,  // a run only: a search's storage ran out ("Ошибка памяти")
+};
+
 // Storage for a tableau could not be obtained; what() is "Ошибка памяти". The search stops; the
 // tableaux made so far stay as they were.
 class TMemoryError : public std::runtime_error {
@@ -40,6 +71,8 @@ public:
     TMemoryError();
 };
 
+// Every data member belongs to the one search the object holds and has its initial value in its
+// declaration; a load starts from a new object's state, so nothing of an earlier search survives.
 class TSimpTable {
 public:
     std::vector<std::vector<double>> Rows;  // every row of every tableau
@@ -67,12 +100,12 @@ public:
     std::int32_t BlandFrom = -1;
     // Set when, with that tie-break already on, a step would again return to a basis of the search
     // since the switch. Without rounding that cannot happen; with it, deltas left a hair below zero
-    // can keep two bases alternating. The search stops there without an answer (Unsolvable is set
-    // too, so no second search follows), and the log says so.
+    // can keep two bases alternating. The search stops there without an answer, neither unbounded
+    // nor infeasible, and the log says so.
     bool Stalled = false;
     // Set by TakeSolution when the plan it took does not check out against the problem as loaded
-    // (see CheckPlan): rounding residues taken for non-zero signs led the search astray. The plan
-    // is still reported, followed by kUnreliableLine.
+    // (see CheckPlan): rounding led the search astray, or genuine values fell within the
+    // tolerance. The plan is still reported, followed by kUnreliableLine.
     bool Unreliable = false;
 
     void AllocCosts();
@@ -83,23 +116,27 @@ public:
     // TConvertError at the first cell that is not a number. An equation with a negative
     // right-hand side is loaded multiplied by -1.
     void LoadData(const TDataSource& form);
-    // Second search from a finished first search (its Infeasible and Unsolvable false).
+    // Second search from a first search that ended with a plan (Outcome() Plan).
     void LoadFromBasic(const TSimpTable& basic);
-    // Z and the deltas of the current tableau; Unsolvable; KeyCol (lowest-numbered column with a
-    // negative delta and a positive entry). When a first search ends here (KeyCol 0, Unsolvable
-    // false), each artificial variable left basic with value zero is pivoted out on the first
-    // non-zero entry of its row in columns 1..n (one more tableau each, deltas filled, KeyCol stays
-    // 0), or, when the row has none, its row is recorded in RedundantRows. "Zero" in that step means
-    // a magnitude of at most 1e-9 * (1 + the largest magnitude among the loaded A and B).
+    // Z and the deltas of the current tableau (those within the tolerance stored as 0); Unsolvable;
+    // KeyCol (lowest-numbered column with a negative delta and a positive entry). When a first
+    // search ends here (KeyCol 0, Unsolvable false), each artificial variable left basic with value
+    // zero is pivoted out on the first non-zero entry of its row in columns 1..n (one more tableau
+    // each, deltas filled, KeyCol stays 0), or, when the row has none, its row is recorded in
+    // RedundantRows. Negative, positive and zero are all meant within the tolerance.
     void Evaluate();
     // The ratio column of the current tableau and KeyRow: the smallest b / a over rows with a
     // positive key-column entry, the upper row on a tie (the lowest basis variable number once
-    // BlandRule is on).
+    // BlandRule is on); ratios within the relative tolerance of each other tie.
     void ChooseRow();
-    // Appends the tableau obtained by pivoting on (KeyRow, KeyCol).
+    // Appends the tableau obtained by pivoting on (KeyRow, KeyCol); entries within the tolerance
+    // are stored as 0.
     void NextTable();
-    // X and F(X°) from the current tableau; Infeasible; Unreliable (when a plan was taken).
+    // X and F(X°) from the current tableau; Infeasible (not for a stalled search); Unreliable (when
+    // a plan was taken).
     void TakeSolution(bool optimal);
+    // How the search ended, once TakeSolution has run: Plan, Unbounded, Infeasible or Stalled.
+    TOutcome Outcome() const;
     // True when X[1..n] is finite, non-negative within 1e-7 * (1 + max|X|), and solves every
     // loaded equation i (A and B as loaded, equations with a negative right-hand side multiplied
     // by -1, redundant ones included) within 1e-7 * (1 + |B_i| + sum over j of |A_ij * X_j|).
@@ -119,19 +156,36 @@ public:
     // purpose.
     static void SetStorageLimit(std::size_t floats);
     static std::size_t StorageLimit();
+    // The relative tolerance of the sign tests, kZeroTolerance by default. 0 gives the bare
+    // exact-zero tests, under which rounding residues steer the searches: lets tests reach the
+    // repeat guard and the check of a broken plan.
+    static void SetZeroTolerance(double tolerance);
+    static double ZeroTolerance();
 
 private:
     bool IsFirstSearch() const { return ColTotal > VarCount; }
-    void ClearSearch();
     std::vector<std::int32_t> CurrentBasis() const;
     void ComputeDeltas();
     void ChooseColumn();
     void Pivot(bool zeroKeyValue);
     void DriveOutArtificials();
+    // The units of the data, and the zeros of the tests (see above).
+    void SetUnits();
+    double CostScale(const std::vector<double>& costs) const;
+    double EntryZero(std::int32_t basis, std::int32_t j) const;
+    double DeltaZero(std::int32_t j) const;
+    double ValueZero() const;
+    // kZeroTolerance / u_k for the basis variable k of each row of the current tableau: an entry
+    // of column j in row i is zero within RowZeros()[i] * u_j.
+    std::vector<double> RowZeros() const;
 
     std::set<std::vector<std::int32_t>> m_seenBases;   // sorted bases of every tableau so far
     std::set<std::vector<std::int32_t>> m_blandBases;  // those since the tie-break switched
-    double m_zeroEps = 0.0;                            // the drive-out step's zero
+    // The unit of each tableau column (0: the right-hand sides), and the largest cost per unit
+    // of its column, of this search's costs and of the problem's C (see above).
+    std::vector<double> m_units;
+    double m_costScale = 0.0;
+    double m_valueScale = 0.0;
     // The problem as loaded, kept for CheckPlan: A row by row (n entries each) and B, every equation.
     std::vector<std::vector<double>> m_loadedA;
     std::vector<double> m_loadedB;

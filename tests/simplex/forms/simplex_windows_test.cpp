@@ -469,6 +469,38 @@ TEST_F(SimplexWindows, StorageRunningOutStopsTheRunWithItsMessage) {
     EXPECT_EQ(OptForm->MyStatus->PanelText(1), kExampleSolution);
 }
 
+TEST_F(SimplexWindows, StorageRunningOutInTheSecondSearchLeavesTheFirstOnShow) {
+    // x1 + ... + x6 = 1, maximise x1 + 2 x2 + ... + 6 x6: the first search's two tableaux of 20
+    // floats fit in 40, the second search's third tableau of 18 floats does not.
+    StartUp();
+    RunFromMenu([] { ClickButton(DataForm->Button1); });
+    OptForm->Hide();
+    messages.clear();
+    simplex::TSimpTable::SetStorageLimit(40);
+    RunFromMenu([] {
+        DataForm->SpinEdit1->SetValue(1);
+        DataForm->SpinEdit2->SetValue(6);
+        for (int j = 0; j < 6; ++j) {
+            TypeIntoCell(DataForm->MatrixA, j, 0, QStringLiteral("1"));
+            TypeIntoCell(DataForm->MatrixC, j, 0, QString::number(j + 1));
+        }
+        TypeIntoCell(DataForm->MatrixB, 0, 0, QStringLiteral("1"));
+    });
+    simplex::TSimpTable::SetStorageLimit(0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QStringLiteral("Ошибка памяти"));
+    EXPECT_THAT(LogLines(), ElementsAre(" Поиск опорного решения :",
+                                        " X°=( 1 ;  0 ;  0 ;  0 ;  0 ;  0 ) ", " F(X°)= 1"));
+    EXPECT_TRUE(OpForm->Visible());
+    EXPECT_EQ(OpForm->MyStatus->PanelText(1),
+              QStringLiteral(" X°=( 1 ;  0 ;  0 ;  0 ;  0 ;  0 )   ,   F(X°)= 1"));
+    // the window of the second search shows nothing of the earlier run, and is not shown
+    EXPECT_FALSE(OptForm->Visible());
+    ExpectEmpty(*OptForm);
+    SaveScreenPicture(QStringLiteral("simplex_screen_after_second_search_memory"),
+                      {AnswerForm, OpForm, OptForm});
+}
+
 TEST_F(SimplexWindows, ClosingTheDataFormUnchangedSolvesTheSameProblemAgain) {
     StartUp();
     RunFromMenu([] { ClickButton(DataForm->Button2); });

@@ -1,7 +1,12 @@
-// Random canonical problems solved by both searches and by glpsol (exact rational simplex):
-// status and optimum must agree. The problems are drawn from a fixed seed; set
-// SIMPLEX_DIFF_SEED to replay another run, and SIMPLEX_DIFF_DUMP to a folder to get each
-// problem that ended elsewhere as a simplex-solve input file.
+// Random canonical problems solved by both searches and by glpsol --exact (a rational simplex):
+// the status and the optimum must agree on every problem, every optimal plan must solve the
+// equations, and no tableau after the first may hold a rounding residue (a non-zero entry many
+// orders of magnitude below the data). Besides problems of every kind, most problems are the
+// textbook case where exact zeros matter: small integers, a plan with many zero variables, and
+// equations that are sums or multiples of others, a few with one right-hand side shifted so that
+// no plan exists. The problems are drawn from a fixed seed; set SIMPLEX_DIFF_SEED to replay
+// another run, and SIMPLEX_DIFF_DUMP to a folder to get each problem that ended elsewhere as a
+// simplex-solve input file.
 
 #include <algorithm>
 #include <cmath>
@@ -10,9 +15,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -20,6 +27,7 @@
 #include "simplex/solver/data_texts.h"
 #include "simplex/solver/float_text.h"
 #include "simplex/solver/simp_table.h"
+#include "simplex/solver/two_searches.h"
 
 namespace simplex {
 namespace {
@@ -49,7 +57,7 @@ struct Answer {
     Status status = Status::Other;
     double value = 0;
     std::vector<double> x;
-    bool residue = false;    // some tableau held a non-zero value no larger than a rounding residue
+    bool residue = false;    // a tableau after the first held a rounding residue
     bool redundant = false;  // the first search found a redundant equation
 };
 
@@ -59,21 +67,25 @@ std::string Text(double v) {
     return buffer;
 }
 
-// Tiny non-zero magnitudes in a tableau: the no-tolerance sign tests may act on them.
+// A non-zero magnitude far below the data's in a tableau after the first (the first holds the data
+// as typed): a rounding residue, which sign tests may take for a sign and the texts show.
 bool HasResidue(const TSimpTable& table, double scale) {
-    for (const auto& row : table.Rows) {
+    const std::size_t first = static_cast<std::size_t>(table.EqCount) + 1;
+    for (std::size_t r = first; r < table.Rows.size(); ++r) {
+        const auto& row = table.Rows[r];
         for (std::size_t e = 1; e < row.size(); ++e) {
-            if (row[e] != 0 && std::fabs(row[e]) <= 1e-9 * scale) return true;
+            if (row[e] != 0 && std::fabs(row[e]) <= 1e-12 * scale) return true;
         }
     }
     return false;
 }
 
-Answer SolveHere(const Lp& lp) {
+Answer SolveHere(const Lp& lp, TOutcome& outcome) {
     TDataTexts texts;
     texts.RowNum = lp.Rows();
     texts.ColNum = lp.Cols();
     double scale = 1;
+    for (double v : lp.c) scale = std::max(scale, std::fabs(v));
     for (int i = 0; i < lp.Rows(); ++i) {
         for (int j = 0; j < lp.Cols(); ++j) {
             texts.A[i][j] = Text(lp.a[i][j]);
@@ -85,29 +97,24 @@ Answer SolveHere(const Lp& lp) {
     for (int j = 0; j < lp.Cols(); ++j) texts.C[j] = Text(lp.c[j]);
 
     Answer answer;
-    TSimpTable basic;
-    basic.LoadData(texts);
-    basic.RunSearch();
-    basic.TakeSolution(false);
-    answer.residue = HasResidue(basic, scale);
-    answer.redundant = !basic.RedundantRows.empty();
-    if (basic.Infeasible) {
-        answer.status = Status::Infeasible;
-        return answer;
+    const TTwoSearches run = RunTwoSearches(texts);
+    outcome = run.Outcome;
+    answer.residue = HasResidue(run.Basic, scale);
+    answer.redundant = !run.Basic.RedundantRows.empty();
+    if (run.Optimal) answer.residue = answer.residue || HasResidue(*run.Optimal, scale);
+    switch (run.Outcome) {
+        case TOutcome::Infeasible: answer.status = Status::Infeasible; break;
+        // the first search cannot be unbounded
+        case TOutcome::Unbounded:
+            if (run.Optimal) answer.status = Status::Unbounded;
+            break;
+        case TOutcome::Plan:
+            answer.status = Status::Optimal;
+            answer.value = run.Optimal->X[0];
+            answer.x.assign(run.Optimal->X.begin() + 1, run.Optimal->X.end());
+            break;
+        default: break;
     }
-    if (basic.Unsolvable) return answer;  // the first search cannot be unbounded
-    TSimpTable optimal;
-    optimal.LoadFromBasic(basic);
-    optimal.RunSearch();
-    optimal.TakeSolution(true);
-    answer.residue = answer.residue || HasResidue(optimal, scale);
-    if (optimal.Unsolvable) {
-        answer.status = Status::Unbounded;
-        return answer;
-    }
-    answer.status = Status::Optimal;
-    answer.value = optimal.X[0];
-    answer.x.assign(optimal.X.begin() + 1, optimal.X.end());
     return answer;
 }
 
@@ -130,29 +137,24 @@ std::string Term(double coefficient, int j) {
            std::to_string(j + 1);
 }
 
-Answer SolveWithGlpsol(const Lp& lp, const std::filesystem::path& dir) {
-    const auto model = dir / "problem.lp";
-    const auto solution = dir / "solution.txt";
-    {
-        std::ofstream out(model);
-        out << "Maximize\n obj:";
-        for (int j = 0; j < lp.Cols(); ++j) out << Term(lp.c[j], j);
-        out << "\nSubject To\n";
-        for (int i = 0; i < lp.Rows(); ++i) {
-            out << " r" << i + 1 << ":";
-            for (int j = 0; j < lp.Cols(); ++j) out << Term(lp.a[i][j], j);
-            out << " = " << Text(lp.b[i]) << "\n";
-        }
-        out << "Bounds\n";
-        for (int j = 0; j < lp.Cols(); ++j) out << " x" << j + 1 << " >= 0\n";
-        out << "End\n";
+void WriteModel(const Lp& lp, const std::filesystem::path& path) {
+    std::ofstream out(path);
+    out << "Maximize\n obj:";
+    for (int j = 0; j < lp.Cols(); ++j) out << Term(lp.c[j], j);
+    out << "\nSubject To\n";
+    for (int i = 0; i < lp.Rows(); ++i) {
+        out << " r" << i + 1 << ":";
+        for (int j = 0; j < lp.Cols(); ++j) out << Term(lp.a[i][j], j);
+        out << " = " << Text(lp.b[i]) << "\n";
     }
-    std::filesystem::remove(solution);
-    const std::string command = "glpsol --exact --lp '" + model.string() + "' -w '" +
-                                solution.string() + "' >/dev/null 2>&1";
+    out << "Bounds\n";
+    for (int j = 0; j < lp.Cols(); ++j) out << " x" << j + 1 << " >= 0\n";
+    out << "End\n";
+}
+
+Answer ReadGlpsolSolution(const std::filesystem::path& path) {
     Answer answer;
-    if (std::system(command.c_str()) != 0) return answer;
-    std::ifstream in(solution);
+    std::ifstream in(path);
     std::string line;
     while (std::getline(in, line)) {
         if (line.rfind("c Status:", 0) == 0) {
@@ -174,6 +176,21 @@ Answer SolveWithGlpsol(const Lp& lp, const std::filesystem::path& dir) {
         }
     }
     return answer;
+}
+
+// Every problem by glpsol, four processes at a time: model k is dir/k.lp, its solution dir/k.sol.
+std::vector<Answer> SolveWithGlpsol(const std::vector<Lp>& problems,
+                                    const std::filesystem::path& dir) {
+    for (std::size_t k = 0; k < problems.size(); ++k)
+        WriteModel(problems[k], dir / (std::to_string(k) + ".lp"));
+    const std::string command = "cd '" + dir.string() +
+                                "' && ls | grep '[.]lp$' | xargs -P 4 -n 1 sh -c "
+                                "'glpsol --exact --lp \"$0\" -w \"${0%.lp}.sol\" >/dev/null 2>&1'";
+    std::vector<Answer> answers(problems.size());
+    if (std::system(command.c_str()) != 0) return answers;
+    for (std::size_t k = 0; k < problems.size(); ++k)
+        answers[k] = ReadGlpsolSolution(dir / (std::to_string(k) + ".sol"));
+    return answers;
 }
 
 int Draw(std::mt19937_64& random, int low, int high) {
@@ -237,6 +254,61 @@ Lp MakeProblem(std::mt19937_64& random, int index) {
     return lp;
 }
 
+// The textbook case where exact zeros matter: small integers, a plan x0 with many zero variables
+// and B = A * x0, and equations that repeat others, are multiples of one or sums of two. One
+// problem in six has the right-hand side of such an equation shifted by 1, so no plan exists.
+Lp MakeDegenerate(std::mt19937_64& random, int index) {
+    Lp lp;
+    const bool shifted = index % 6 == 5;
+    lp.kind = shifted ? "dependent, shifted" : "degenerate";
+    const int m = Draw(random, 2, 14);
+    const int n = Draw(random, std::max(1, m - 4), m + 10);
+    auto entry = [&] { return Draw(random, 0, 2) == 0 ? 0.0 : Draw(random, -3, 3) * 1.0; };
+    lp.a.assign(m, std::vector<double>(n));
+    for (auto& row : lp.a) {
+        for (auto& v : row) v = entry();
+    }
+    // Up to a third of the equations follow from earlier ones.
+    std::vector<int> dependent;
+    const int follow = Draw(random, 1, std::max(1, m / 3));
+    for (int k = 0; k < follow; ++k) {
+        const int r = Draw(random, 1, m - 1);
+        const int p = Draw(random, 0, r - 1);
+        const int q = Draw(random, 0, r - 1);
+        const int how = Draw(random, 0, 2);
+        for (int j = 0; j < n; ++j) {
+            lp.a[r][j] = how == 0   ? lp.a[p][j]
+                         : how == 1 ? 2 * lp.a[p][j]
+                                    : lp.a[p][j] + lp.a[q][j];
+        }
+        dependent.push_back(r);
+    }
+    std::vector<double> x0(n);
+    for (auto& v : x0) v = Draw(random, 0, 2) == 0 ? Draw(random, 1, 3) : 0.0;
+    lp.b.assign(m, 0.0);
+    for (int i = 0; i < m; ++i) {
+        for (int j = 0; j < n; ++j) lp.b[i] += lp.a[i][j] * x0[j];
+    }
+    if (shifted) lp.b[dependent[Draw(random, 0, static_cast<int>(dependent.size()) - 1)]] += 1;
+    lp.c.resize(n);
+    for (auto& v : lp.c) v = Draw(random, -9, 9);
+    return lp;
+}
+
+// A problem met by a user: row 5 is twice row 2, row 6 repeats row 4. Without tolerances the
+// solver ended it at 6.99999999999999, below the optimum of about 20.66.
+Lp ReportedProblem() {
+    Lp lp;
+    lp.kind = "reported";
+    lp.a = {{2, -1, 1, 2, 3, 0, -2, 1, -1, 2, 0, 3},    {-1, 0, -3, -3, 3, 3, -2, 1, -2, 1, 3, -2},
+            {3, -3, 2, 1, 1, 1, -3, -2, 2, 1, 3, 0},    {-1, 2, -3, -3, -2, 3, 2, 3, 0, 3, 0, 3},
+            {-2, 0, -6, -6, 6, 6, -4, 2, -4, 2, 6, -4}, {-1, 2, -3, -3, -2, 3, 2, 3, 0, 3, 0, 3},
+            {-3, 0, -3, -3, 2, 2, 0, -2, 1, -2, 2, -1}, {-2, 0, -1, 3, -1, 3, 0, 3, 0, 0, -2, -1}};
+    lp.b = {10, 1, 9, 7, 2, 7, -12, -4};
+    lp.c = {5, -5, 3, 4, -9, -4, -8, 9, 1, -1, -9, 1};
+    return lp;
+}
+
 TEST(Differential, AgreesWithGlpsol) {
     if (std::system("glpsol --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "glpsol is missing";
     std::uint64_t seed = 20261222;
@@ -245,64 +317,195 @@ TEST(Differential, AgreesWithGlpsol) {
     std::mt19937_64 random(seed);
     const auto dir = std::filesystem::temp_directory_path() /
                      ("simplex_differential_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
 
-    const int problems = 240;
-    int residueRuns = 0;
-    int residueDisagreements = 0;
-    int agreed = 0;
+    std::vector<Lp> problems{ReportedProblem()};
+    for (int k = 0; k < 240; ++k) problems.push_back(MakeProblem(random, k));
+    for (int k = 0; k < 600; ++k) problems.push_back(MakeDegenerate(random, k));
+    const std::vector<Answer> references = SolveWithGlpsol(problems, dir);
+    std::filesystem::remove_all(dir);
+
     int byStatus[4] = {0, 0, 0, 0};
+    int agreed = 0;
     int redundant = 0;
-    std::string misled;
-    for (int k = 0; k < problems; ++k) {
-        const Lp lp = MakeProblem(random, k);
-        const Answer ours = SolveHere(lp);
-        const Answer reference = SolveWithGlpsol(lp, dir);
+    int residueRuns = 0;
+    std::map<std::string, int> disagreements;
+    for (std::size_t k = 0; k < problems.size(); ++k) {
+        const Lp& lp = problems[k];
+        const Answer& reference = references[k];
         ASSERT_NE(reference.status, Status::Other) << "glpsol gave no answer for problem " << k;
         ++byStatus[static_cast<int>(reference.status)];
-        bool same = ours.status == reference.status;
-        if (same && ours.status == Status::Optimal) {
-            same = std::fabs(ours.value - reference.value) <=
-                   1e-9 * std::max(1.0, std::fabs(reference.value));
-        }
-        if (ours.residue) ++residueRuns;
+        TOutcome outcome = TOutcome::Plan;
+        const Answer ours = SolveHere(lp, outcome);
         if (ours.redundant) ++redundant;
-        if (same) {
-            ++agreed;
-            if (ours.status == Status::Optimal) {
-                // the plan itself satisfies the equations
-                for (int i = 0; i < lp.Rows(); ++i) {
-                    long double lhs = 0;
-                    for (int j = 0; j < lp.Cols(); ++j)
-                        lhs += static_cast<long double>(lp.a[i][j]) * ours.x[j];
-                    EXPECT_NEAR(static_cast<double>(lhs), lp.b[i], 1e-9 * (1 + std::fabs(lp.b[i])))
-                        << "problem " << k << " equation " << i + 1;
-                }
-                for (double v : ours.x) EXPECT_GE(v, -1e-9) << "problem " << k;
+        if (ours.residue) ++residueRuns;
+        std::string kind;
+        if (ours.status != reference.status) {
+            kind = std::string(outcome == TOutcome::Stalled ? "stalled" : Name(ours.status)) +
+                   " where glpsol finds " + Name(reference.status);
+        } else if (ours.status == Status::Optimal &&
+                   std::fabs(ours.value - reference.value) >
+                       1e-9 * std::max(1.0, std::fabs(reference.value))) {
+            kind =
+                ours.value < reference.value ? "optimum below glpsol's" : "optimum above glpsol's";
+        } else if (ours.status == Status::Optimal) {
+            for (int i = 0; i < lp.Rows() && kind.empty(); ++i) {
+                long double lhs = 0;
+                for (int j = 0; j < lp.Cols(); ++j)
+                    lhs += static_cast<long double>(lp.a[i][j]) * ours.x[j];
+                if (std::fabs(static_cast<double>(lhs) - lp.b[i]) > 1e-9 * (1 + std::fabs(lp.b[i])))
+                    kind = "plan breaks an equation";
             }
+            for (double v : ours.x) {
+                if (kind.empty() && v < 0) kind = "plan with a negative variable";
+            }
+        }
+        if (kind.empty() && ours.residue) kind = "rounding residue in a tableau";
+        if (kind.empty()) {
+            ++agreed;
             continue;
         }
+        ++disagreements[kind];
         if (const char* dump = std::getenv("SIMPLEX_DIFF_DUMP")) {
             Dump(lp, std::filesystem::path(dump) / ("problem_" + std::to_string(k) + ".txt"));
         }
-        if (ours.residue) {
-            ++residueDisagreements;  // the method acted on a rounding residue: counted apart
-            misled += "\n  problem " + std::to_string(k) + " (" + lp.kind + "): ours " +
-                      Name(ours.status) + " " + Text(ours.value) + ", glpsol " +
-                      Name(reference.status) + " " + Text(reference.value);
-            continue;
-        }
-        ADD_FAILURE() << "problem " << k << " (" << lp.kind << ", seed " << seed << "): ours "
-                      << Name(ours.status) << " " << ours.value << ", glpsol "
-                      << Name(reference.status) << " " << reference.value;
+        ADD_FAILURE() << "problem " << k << " (" << lp.kind << ", seed " << seed << "): " << kind
+                      << "; ours " << Name(ours.status) << " " << Text(ours.value) << ", glpsol "
+                      << Name(reference.status) << " " << Text(reference.value);
     }
-    std::filesystem::remove_all(dir);
-    std::cout << "seed " << seed << ": " << problems << " problems (" << byStatus[0] << " optimal, "
-              << byStatus[1] << " infeasible, " << byStatus[2] << " unbounded), " << agreed
-              << " agree; " << redundant << " dropped a redundant equation; " << residueRuns
-              << " runs met a rounding residue, " << residueDisagreements
-              << " of them ended elsewhere" << misled << "\n";
-    EXPECT_LT(residueDisagreements * 20, problems) << "more than 5 % of runs misled by residues";
+    std::cout << "seed " << seed << ": " << problems.size() << " problems (" << byStatus[0]
+              << " optimal, " << byStatus[1] << " infeasible, " << byStatus[2] << " unbounded), "
+              << agreed << " agree; " << redundant << " dropped a redundant equation; "
+              << residueRuns << " met a rounding residue\n";
+    for (const auto& [kind, count] : disagreements)
+        std::cout << "  " << count << " " << kind << "\n";
+}
+
+// What a run decided: the basis of every tableau, which entries of every tableau are exactly zero
+// (the rows left out of the ratio test among them), the redundant equations and the outcome.
+struct Decisions {
+    TOutcome outcome = TOutcome::Plan;
+    std::vector<std::vector<double>> bases;
+    std::vector<std::vector<bool>> zeros;
+    std::vector<std::int32_t> redundant;
+    bool operator==(const Decisions&) const = default;
+};
+
+void Record(const TSimpTable& table, Decisions& decisions) {
+    for (std::size_t r = 0; r < table.Rows.size(); ++r) {
+        const auto& row = table.Rows[r];
+        const bool deltaRow = r % (table.EqCount + 1) == static_cast<std::size_t>(table.EqCount);
+        if (!deltaRow) decisions.bases.push_back({row[0]});
+        std::vector<bool> zero;
+        for (double v : row) zero.push_back(v == 0);
+        decisions.zeros.push_back(zero);
+    }
+}
+
+struct Scaled {
+    Decisions decisions;
+    std::vector<std::string> log;
+    std::vector<double> x;  // the plan of the last search, F first
+};
+
+// A scaling of a problem by powers of a base: all of A and B, all of C, one equation with its
+// right-hand side, one column of A with its cost.
+struct Scaling {
+    double base = 10;
+    int ab = 0;
+    int c = 0;
+    int row = -1;
+    int rowPower = 0;
+    int column = -1;
+    int columnPower = 0;
+    std::string Name() const {
+        return "base " + Text(base) + ": A, B ^" + std::to_string(ab) + ", C ^" +
+               std::to_string(c) + ", row " + std::to_string(row + 1) + " ^" +
+               std::to_string(rowPower) + ", column " + std::to_string(column + 1) + " ^" +
+               std::to_string(columnPower);
+    }
+};
+
+// The problem scaled, powers of ten written as typed ("3e-12").
+Scaled SolveScaled(const Lp& lp, const Scaling& scaling) {
+    auto text = [&](double v, int k) {
+        if (k == 0) return Text(v);
+        return scaling.base == 10 ? Text(v) + "e" + std::to_string(k) : Text(std::ldexp(v, k));
+    };
+    auto columnPower = [&](int j) { return j == scaling.column ? scaling.columnPower : 0; };
+    TDataTexts texts;
+    texts.RowNum = lp.Rows();
+    texts.ColNum = lp.Cols();
+    for (int i = 0; i < lp.Rows(); ++i) {
+        for (int j = 0; j < lp.Cols(); ++j)
+            texts.A[i][j] = text(lp.a[i][j], scaling.ab + columnPower(j));
+        texts.B[i] = text(lp.b[i], scaling.ab);
+    }
+    for (int j = 0; j < lp.Cols(); ++j) texts.C[j] = text(lp.c[j], scaling.c + columnPower(j));
+    const TTwoSearches run = RunTwoSearches(texts);
+    Scaled out;
+    out.decisions.outcome = run.Outcome;
+    out.decisions.redundant = run.Basic.RedundantRows;
+    Record(run.Basic, out.decisions);
+    std::string panel;
+    run.Basic.Report(out.log, panel, false);
+    out.x = run.Basic.X;
+    if (run.Optimal) {
+        Record(*run.Optimal, out.decisions);
+        run.Optimal->Report(out.log, panel, true);
+        out.x = run.Optimal->X;
+    }
+    return out;
+}
+
+// Multiplying all of A and B, all of C, or one column of A with its cost by a power of ten changes no decision of either search: the tolerance is taken in
+// the units of the data. The plan stays (but for the scaled column's variable, and F scales with
+// C), and a problem whose data are all around 1e-12 solves as the one around 1. A power of ten is
+// not exact in binary, so the plan may differ in its last bits (and then in the fifteenth digit of
+// its text); under a power of two the arithmetic scales exactly and so do the texts.
+TEST(ScaleInvariance, PowersOfTenChangeNoDecision) {
+    std::mt19937_64 random(20261223);
+    std::vector<Lp> problems{ReportedProblem()};
+    for (int k = 0; k < 200; ++k) problems.push_back(MakeDegenerate(random, k));
+    int runs = 0;
+    int lastDigits = 0;
+    for (std::size_t p = 0; p < problems.size(); ++p) {
+        const Lp& lp = problems[p];
+        const Scaled plain = SolveScaled(lp, Scaling{});
+        std::vector<Scaling> scalings;
+        for (const auto& [base, k] : std::vector<std::pair<double, int>>{
+                 {10, -12}, {10, -6}, {10, -1}, {10, 3}, {10, 8}, {2, -40}, {2, 30}}) {
+            scalings.push_back({.base = base, .ab = k});
+            scalings.push_back({.base = base, .c = k});
+        }
+        for (int k : {-7, 5})
+            scalings.push_back({.column = static_cast<int>(p) % lp.Cols(), .columnPower = k});
+        for (const Scaling& scaling : scalings) {
+            const Scaled scaled = SolveScaled(lp, scaling);
+            ++runs;
+            const std::string what =
+                "problem " + std::to_string(p) + " (" + lp.kind + "), " + scaling.Name();
+            EXPECT_TRUE(scaled.decisions == plain.decisions) << what;
+            ASSERT_EQ(scaled.x.size(), plain.x.size()) << what;
+            const double relative = scaling.base == 2 ? 0.0 : 1e-12;
+            for (std::size_t i = 0; i < plain.x.size(); ++i) {
+                double expected = plain.x[i];
+                if (i == 0) expected *= std::pow(scaling.base, scaling.c);
+                if (static_cast<int>(i) == scaling.column + 1)
+                    expected /= std::pow(scaling.base, scaling.columnPower);
+                EXPECT_NEAR(scaled.x[i], expected, relative * std::fabs(expected))
+                    << what << ", X[" << i << "]";
+            }
+            if (scaling.c != 0 || scaling.column >= 0) continue;
+            if (scaling.base == 2)
+                EXPECT_EQ(scaled.log, plain.log) << what;
+            else if (scaled.log != plain.log)
+                ++lastDigits;
+        }
+    }
+    std::cout << runs << " scaled runs; " << lastDigits
+              << " logs under a power of ten differ in a fifteenth digit\n";
 }
 
 }  // namespace

@@ -12,30 +12,14 @@
 #include "simplex/solver/data_texts.h"
 #include "simplex/solver/float_text.h"
 #include "simplex/solver/text_grid.h"
+#include "simplex/solver/two_searches.h"
+#include "tests/support/simplex_problem_fixture.h"
 
 namespace simplex {
 namespace {
 
 using Texts = std::vector<std::string>;
 using Grid = std::vector<Texts>;
-
-TDataTexts Problem(const std::vector<Texts>& a, const Texts& b, const Texts& c) {
-    TDataTexts texts;
-    texts.RowNum = static_cast<std::int32_t>(a.size());
-    texts.ColNum = static_cast<std::int32_t>(c.size());
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        for (std::size_t j = 0; j < a[i].size(); ++j) texts.A[i][j] = a[i][j];
-        texts.B[i] = b[i];
-    }
-    for (std::size_t j = 0; j < c.size(); ++j) texts.C[j] = c[j];
-    return texts;
-}
-
-TDataTexts Sample(const TSampleProblem& sample) {
-    TDataTexts texts;
-    LoadSample(texts, sample);
-    return texts;
-}
 
 // Both searches as the menu command runs them, with their output texts.
 struct TwoSearches {
@@ -49,17 +33,14 @@ struct TwoSearches {
 };
 
 TwoSearches Solve(const TDataTexts& texts) {
+    TTwoSearches searches = RunTwoSearches(texts);
+    if (searches.Outcome == TOutcome::OutOfMemory) throw TMemoryError();
     TwoSearches run;
-    run.basic.LoadData(texts);
-    run.basic.RunSearch();
+    run.basic = std::move(searches.Basic);
+    run.optimal = std::move(searches.Optimal);
     run.basic.ShowInGrid(run.basicGrid);
-    run.basic.TakeSolution(false);
     run.basic.Report(run.log, run.basicPanel, false);
-    if (!run.basic.Unsolvable && !run.basic.Infeasible) {
-        run.optimal.emplace();
-        run.optimal->LoadFromBasic(run.basic);
-        run.optimal->RunSearch();
-        run.optimal->TakeSolution(true);
+    if (run.optimal) {
         run.optimal->Report(run.log, run.optimalPanel, true);
         run.optimal->ShowInGrid(run.optimalGrid);
     }
@@ -334,14 +315,49 @@ TEST(Search, EqualRatiosTakeTheUpperRow) {
 }
 
 TEST(Search, TinyNegativeDeltaCountsAsNegative) {
-    // The cost 1e-17 of variable 2 leaves delta 2 at -1e-17 in the second search's first tableau:
-    // without a tolerance it is negative, so variable 2 enters and the search goes on.
+    // The cost 1e-17 of variable 2 leaves delta 2 at -1e-17 in the second search's first tableau.
+    // It is the problem's only cost, so the unit of C, not a residue: negative, so variable 2
+    // enters and the search goes on.
     const TwoSearches run = Solve(Problem({{"1", "1"}}, {"1"}, {"0", "1e-17"}));
     ASSERT_TRUE(run.optimal);
     EXPECT_EQ(run.optimal->Rows[1][2], -1e-17);
     EXPECT_EQ(run.optimal->TableCount, 2);
     EXPECT_EQ(run.optimal->X, (std::vector<double>{1e-17, 0, 1}));
     EXPECT_EQ(run.optimalGrid.Cell(4, 2), "-1E-17");
+}
+
+TEST(Search, ResidueDeltaCountsAsZero) {
+    // Among costs of unit 1 the same -1e-17 is of a rounding residue's size: zero, shown as 0, and
+    // variable 3 enters instead of variable 2.
+    const TwoSearches run = Solve(Problem({{"1", "1", "1"}}, {"1"}, {"0", "1e-17", "1"}));
+    ASSERT_TRUE(run.optimal);
+    EXPECT_EQ(run.optimalGrid.Cell(4, 2), "0");
+    EXPECT_EQ(run.optimal->TableCount, 2);
+    EXPECT_EQ(Basis(*run.optimal, 1), (std::vector<int>{3}));
+    EXPECT_EQ(run.optimal->X, (std::vector<double>{1, 0, 0, 1}));
+}
+
+// Entries within the tolerance are stored as exact 0 after each step: without that this problem
+// showed X°=( 1.35340163872703E-16 ;  1.5 ;  0 ;  -4.06020491618108E-16 ), a negative zero
+// variable among them.
+TEST(Search, ResiduesAreStoredAsZero) {
+    const TwoSearches run =
+        Solve(Problem({{"3", "0", "3", "1"}, {"0.5", "0.6", "0", "0"}, {"3", "2", "2", "0.9"}},
+                      {"0", "0.9", "3"}, {"2", "1", "0", "1"}));
+    EXPECT_EQ(
+        run.log,
+        (Texts{" Поиск опорного решения :", " X°=( 0 ;  1.5 ;  0 ;  0 ) ", " F(X°)= 1.5",
+               " Поиск оптимального решения :", " X°=( 0 ;  1.5 ;  0 ;  0 ) ", " F(X°)= 1.5"}));
+    ASSERT_TRUE(run.optimal);
+    for (const TSimpTable* table : {&run.basic, &*run.optimal}) {
+        const std::size_t first = static_cast<std::size_t>(table->EqCount) + 1;
+        for (std::size_t r = first; r < table->Rows.size(); ++r) {
+            for (double v : table->Rows[r]) {
+                EXPECT_TRUE(v == 0 || std::fabs(v) > 1e-12) << v << " in row " << r;
+                EXPECT_FALSE(std::signbit(v) && v == 0) << "negative zero in row " << r;
+            }
+        }
+    }
 }
 
 TEST(Search, KeyColumnIsTheLowestEligibleNotTheMostNegative) {
@@ -378,25 +394,99 @@ TEST(Search, CyclingSwitchesTheTieBreakAndEnds) {
                               "  Задача не разрешима "}));
 }
 
-TEST(Search, RoundingLoopUnderTheTieBreakStopsTheSearch) {
+// Runs a test with the bare exact-zero sign tests, under which rounding residues steer a search.
+class ExactZeroTests : public ::testing::Test {
+protected:
+    void SetUp() override { TSimpTable::SetZeroTolerance(0.0); }
+    void TearDown() override { TSimpTable::SetZeroTolerance(kZeroTolerance); }
+};
+
+const TDataTexts kRoundingLoop = Problem({{"-6", "4", "4", "0", "-3", "0"},
+                                          {"9", "9", "9", "9", "9", "9"},
+                                          {"9", "9", "-9", "-9", "-9", "-1"},
+                                          {"-1", "9", "9", "9", "9", "9"}},
+                                         {"0", "9", "-1", "9"}, {"-7", "9", "9", "9", "9", "9"});
+
+TEST_F(ExactZeroTests, RoundingLoopUnderTheTieBreakStopsTheSearch) {
     // Deltas left a hair below zero by rounding keep two bases alternating even under the
     // lowest-number rule; the search must stop and say so instead of looping until memory runs out.
-    const TwoSearches run = Solve(Problem({{"-6", "4", "4", "0", "-3", "0"},
-                                           {"9", "9", "9", "9", "9", "9"},
-                                           {"9", "9", "-9", "-9", "-9", "-1"},
-                                           {"-1", "9", "9", "9", "9", "9"}},
-                                          {"0", "9", "-1", "9"}, {"-7", "9", "9", "9", "9", "9"}));
+    // (With the tolerance the problem ends at its optimum: see RightAnswer.)
+    const TwoSearches run = Solve(kRoundingLoop);
     ASSERT_TRUE(run.optimal);
     const TSimpTable& table = *run.optimal;
     EXPECT_TRUE(table.BlandRule);
     EXPECT_TRUE(table.Stalled);
-    EXPECT_TRUE(table.Unsolvable);
+    EXPECT_EQ(table.Outcome(), TOutcome::Stalled);  // neither unbounded nor infeasible
+    EXPECT_FALSE(table.Unsolvable);
     EXPECT_LT(table.TableCount, 20);
     EXPECT_EQ(run.optimalPanel, kStalledLine);
     ASSERT_GE(run.log.size(), 2u);
     EXPECT_EQ(run.log[run.log.size() - 2], kCyclingLine);
     EXPECT_EQ(run.log.back(), kStalledLine);
 }
+
+const TDataTexts kRoundoffPivot =
+    Problem({{"-2", "-3", "4", "-2"}, {"-7", "-3.36", "0", "8.62"}, {"6", "0", "0", "0"}},
+            {"0", "-2", "2.85"}, {"0", "0", "0", "8"});
+const TDataTexts kRoundoffNegative = Problem(
+    {{"6", "6", "4", "-1", "6"}, {"6", "4.27", "6.66", "-2", "-8"}, {"6", "6", "6", "6", "6"}},
+    {"6", "0", "6"}, {"6.34", "6", "6", "6", "6"});
+
+// Problems on which the exact-zero sign tests went wrong, each checked against an exact solver:
+// with the tolerance every one gets its right answer, with no warning and no residue in its texts.
+struct RightAnswerCase {
+    const char* name;
+    TDataTexts problem;
+    Texts optimalLog;  // the lines of the second search
+};
+
+class RightAnswer : public ::testing::TestWithParam<RightAnswerCase> {};
+
+TEST_P(RightAnswer, SecondSearchEndsAsTheExactSolverSays) {
+    const RightAnswerCase& k = GetParam();
+    const TwoSearches run = Solve(k.problem);
+    ASSERT_TRUE(run.optimal);
+    EXPECT_FALSE(run.basic.Unreliable);
+    EXPECT_FALSE(run.optimal->Unreliable);
+    EXPECT_FALSE(run.optimal->Stalled);
+    const auto second = std::find(run.log.begin(), run.log.end(), " Поиск оптимального решения :");
+    ASSERT_NE(second, run.log.end());
+    EXPECT_EQ(Texts(second + 1, run.log.end()), k.optimalLog);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RightAnswer,
+    ::testing::Values(
+        // rounding kept two bases alternating; the optimum is 9
+        RightAnswerCase{
+            "RoundingLoop", kRoundingLoop, {" X°=( 0 ;  0 ;  0 ;  0 ;  0 ;  1 ) ", " F(X°)= 9"}},
+        // unbounded: the residue 2.7e-20 is zero, and column 4 has no positive entry left
+        RightAnswerCase{"RoundoffPivot", kRoundoffPivot, {"  Задача не разрешима "}},
+        // the optimum is 6.19428571428571 at a non-negative plan
+        RightAnswerCase{"RoundoffNegative",
+                        kRoundoffNegative,
+                        {" X°=( 0.571428571428571 ;  0 ;  0 ;  0 ;  0.428571428571428 ) ",
+                         " F(X°)= 6.19428571428571"}},
+        // a user's problem: row 5 is twice row 2, row 6 repeats row 4; without the tolerance it
+        // ended at 6.99999999999999
+        RightAnswerCase{"DependentEquations",
+                        Problem({{"2", "-1", "1", "2", "3", "0", "-2", "1", "-1", "2", "0", "3"},
+                                 {"-1", "0", "-3", "-3", "3", "3", "-2", "1", "-2", "1", "3", "-2"},
+                                 {"3", "-3", "2", "1", "1", "1", "-3", "-2", "2", "1", "3", "0"},
+                                 {"-1", "2", "-3", "-3", "-2", "3", "2", "3", "0", "3", "0", "3"},
+                                 {"-2", "0", "-6", "-6", "6", "6", "-4", "2", "-4", "2", "6", "-4"},
+                                 {"-1", "2", "-3", "-3", "-2", "3", "2", "3", "0", "3", "0", "3"},
+                                 {"-3", "0", "-3", "-3", "2", "2", "0", "-2", "1", "-2", "2", "-1"},
+                                 {"-2", "0", "-1", "3", "-1", "3", "0", "3", "0", "0", "-2", "-1"}},
+                                {"10", "1", "9", "7", "2", "7", "-12", "-4"},
+                                {"5", "-5", "3", "4", "-9", "-4", "-8", "9", "1", "-1", "-9", "1"}),
+                        {" X°=( 3.45325779036827 ;  0.811614730878188 ;  0 ;  0 ;  0 ;  0 ;  0 ;  "
+                         "2.22804532577904 ;  0.46883852691218 ;  0 ;  1.53116147308782 ;  "
+                         "0.71529745042493 ) ",
+                         " F(X°)= 20.6643059490085"}}),
+    [](const ::testing::TestParamInfo<RightAnswerCase>& param) {
+        return std::string(param.param.name);
+    });
 
 // Each plan is checked against the problem as typed. Rounding residues read as signs lead some
 // searches astray; their plans get one more log line, the status panel keeps its text.
@@ -405,12 +495,17 @@ struct PlanCheckCase {
     TDataTexts problem;
     bool basicUnreliable;
     bool optimalUnreliable;
+    bool exactZero = false;  // with the bare exact-zero sign tests
 };
 
-class PlanCheck : public ::testing::TestWithParam<PlanCheckCase> {};
+class PlanCheck : public ::testing::TestWithParam<PlanCheckCase> {
+protected:
+    void TearDown() override { TSimpTable::SetZeroTolerance(kZeroTolerance); }
+};
 
 TEST_P(PlanCheck, WarningLineFollowsOnlyABrokenPlan) {
     const PlanCheckCase& k = GetParam();
+    if (k.exactZero) TSimpTable::SetZeroTolerance(0.0);
     const TwoSearches run = Solve(k.problem);
     ASSERT_TRUE(run.optimal);
     EXPECT_EQ(run.basic.Unreliable, k.basicUnreliable);
@@ -442,21 +537,13 @@ INSTANTIATE_TEST_SUITE_P(
             "ResidueWithinTolerance",
             Problem({{"1", "0"}, {"0", "1"}, {"1", "1"}}, {"0.1", "0.2", "0.3"}, {"1", "1"}), false,
             false},
-        // the residue 2.7e-20 (exactly 0) is taken as a key element: the unbounded problem ends
-        // "optimal" at X = (0; 1.75E19; 1.66E19; 6.83E18), which breaks 6 x1 = 2.85
-        PlanCheckCase{
-            "RoundoffPivotWrongOptimum",
-            Problem({{"-2", "-3", "4", "-2"}, {"-7", "-3.36", "0", "8.62"}, {"6", "0", "0", "0"}},
-                    {"0", "-2", "2.85"}, {"0", "0", "0", "8"}),
-            false, true},
-        // the first search leaves x4 at -4.2E-18 (within the check); from there the second
-        // reaches x1 = -0.257
-        PlanCheckCase{"RoundoffNegativePlan",
-                      Problem({{"6", "6", "4", "-1", "6"},
-                               {"6", "4.27", "6.66", "-2", "-8"},
-                               {"6", "6", "6", "6", "6"}},
-                              {"6", "0", "6"}, {"6.34", "6", "6", "6", "6"}),
-                      false, true}),
+        // With exact-zero sign tests: the residue 2.7e-20 (exactly 0) is taken as a key element:
+        // the unbounded problem ends "optimal" at X = (0; 1.75E19; 1.66E19; 6.83E18), which breaks
+        // 6 x1 = 2.85
+        PlanCheckCase{"RoundoffPivotWrongOptimum", kRoundoffPivot, false, true, true},
+        // With exact-zero sign tests: the first search leaves x4 at -4.2E-18 (within the check);
+        // from there the second reaches x1 = -0.257
+        PlanCheckCase{"RoundoffNegativePlan", kRoundoffNegative, false, true, true}),
     [](const ::testing::TestParamInfo<PlanCheckCase>& param) {
         return std::string(param.param.name);
     });

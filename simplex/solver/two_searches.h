@@ -1,0 +1,28 @@
+#pragma once
+// A problem solved by both searches of the classic solver, as the menu command "Исходные данные"
+// runs them, without the windows.
+
+#include <optional>
+
+#include "simplex/solver/simp_table.h"
+
+namespace simplex {
+
+class TDataSource;
+
+struct TTwoSearches {
+    TSimpTable Basic;                   // the first search: the basic (reference) solution
+    std::optional<TSimpTable> Optimal;  // the second search, when it started
+    // Plan: both searches ended and Optimal holds the optimal plan. Infeasible, Unbounded or
+    // Stalled: the search that ended so (the first, when Optimal is empty). OutOfMemory: the search
+    // that ran out (the first, when Optimal is empty) holds the tableaux it made, without
+    // TakeSolution; a search before it is complete.
+    TOutcome Outcome = TOutcome::Plan;
+};
+
+// The first search from the data; TakeSolution; then, only when it ended with a plan, the second
+// search from the basis it reached, and TakeSolution. A cell that is not a number throws
+// TConvertError from the first search's LoadData, before anything has run.
+TTwoSearches RunTwoSearches(const TDataSource& data);
+
+}  // namespace simplex

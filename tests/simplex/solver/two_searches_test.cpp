@@ -1,0 +1,147 @@
+#include "simplex/solver/two_searches.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "simplex/solver/data_texts.h"
+#include "simplex/solver/text_grid.h"
+#include "tests/support/simplex_problem_fixture.h"
+
+namespace simplex {
+namespace {
+
+// How each kind of run ends: its one status, whether the second search started, and the
+// tableaux each search made.
+struct RunCase {
+    const char* name;
+    TDataTexts problem;
+    std::size_t storageLimit;  // floats per search, 0: the default
+    TOutcome outcome;
+    int basicTables;
+    int optimalTables;  // 0: the second search did not start
+};
+
+// Restores the storage limit and the tolerance when a test ends.
+class SettingsRestored : public ::testing::Test {
+protected:
+    void SetUp() override { saved_ = TSimpTable::StorageLimit(); }
+    void TearDown() override {
+        TSimpTable::SetStorageLimit(saved_);
+        TSimpTable::SetZeroTolerance(kZeroTolerance);
+    }
+
+private:
+    std::size_t saved_ = 0;
+};
+
+class TwoSearchesRun : public SettingsRestored,
+                       public ::testing::WithParamInterface<RunCase> {};
+
+TEST_P(TwoSearchesRun, OneStatusAndTheTablesOfWhatRan) {
+    const RunCase& k = GetParam();
+    if (k.storageLimit != 0) TSimpTable::SetStorageLimit(k.storageLimit);
+    const TTwoSearches run = RunTwoSearches(k.problem);
+    EXPECT_EQ(run.Outcome, k.outcome);
+    EXPECT_EQ(run.Basic.TableCount, k.basicTables);
+    ASSERT_EQ(run.Optimal.has_value(), k.optimalTables != 0);
+    if (run.Optimal) {
+        EXPECT_EQ(run.Optimal->TableCount, k.optimalTables);
+        EXPECT_EQ(run.Optimal->X.empty(), k.outcome == TOutcome::OutOfMemory);
+    }
+    // TakeSolution ran on every search that ended, and on no search that ran out of storage
+    const bool basicEnded = k.outcome != TOutcome::OutOfMemory || run.Optimal;
+    EXPECT_EQ(run.Basic.X.empty(), !basicEnded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TwoSearchesRun,
+    ::testing::Values(
+        RunCase{"Example26", Sample(Example26()), 0, TOutcome::Plan, 3, 1},
+        RunCase{"Task26", Sample(Task26()), 0, TOutcome::Plan, 6, 3},
+        // 0 * x1 = 3: the second search does not start
+        RunCase{"Infeasible", Problem({{"0"}}, {"3"}, {"1"}), 0, TOutcome::Infeasible, 1, 0},
+        RunCase{"Unbounded", Problem({{"1", "-2"}}, {"0"}, {"3", "2"}), 0, TOutcome::Unbounded, 2,
+                1},
+        // one tableau of the first search is 26 floats: room for two of its three
+        RunCase{"FirstSearchOutOfStorage", Sample(Example26()), 52, TOutcome::OutOfMemory, 2, 0},
+        // x1 + ... + x6 = 1, maximise x1 + 2 x2 + ... + 6 x6: the first search's two tableaux of
+        // 20 floats fit in 40, the second search walks x2, x3, ... and its third tableau of 18
+        // floats does not
+        RunCase{"SecondSearchOutOfStorage",
+                Problem({{"1", "1", "1", "1", "1", "1"}}, {"1"}, {"1", "2", "3", "4", "5", "6"}),
+                40, TOutcome::OutOfMemory, 2, 2}),
+    [](const ::testing::TestParamInfo<RunCase>& param) { return std::string(param.param.name); });
+
+// A search stopped by the repeat guard has no answer: its own status, not an unbounded or an
+// infeasible one. Only rounding can bring a search back to a basis, so the bare exact-zero sign
+// tests are used to get there.
+TEST_F(SettingsRestored, StalledSearchIsItsOwnStatus) {
+    TSimpTable::SetZeroTolerance(0.0);
+    const TTwoSearches run =
+        RunTwoSearches(Problem({{"-6", "4", "4", "0", "-3", "0"},
+                                {"9", "9", "9", "9", "9", "9"},
+                                {"9", "9", "-9", "-9", "-9", "-1"},
+                                {"-1", "9", "9", "9", "9", "9"}},
+                               {"0", "9", "-1", "9"}, {"-7", "9", "9", "9", "9", "9"}));
+    EXPECT_EQ(run.Outcome, TOutcome::Stalled);
+    ASSERT_TRUE(run.Optimal);
+    EXPECT_TRUE(run.Optimal->Stalled);
+    EXPECT_FALSE(run.Optimal->Unsolvable);
+    EXPECT_FALSE(run.Optimal->Infeasible);
+    EXPECT_FALSE(run.Optimal->Unreliable);
+}
+
+// An object loaded again holds nothing of the search it held before: the same tableaux, outcome
+// and texts as a new object, and the storage of a new one.
+TEST_F(SettingsRestored, ReloadedObjectEqualsANewOne) {
+    const TDataTexts stalling = Problem({{"-6", "4", "4", "0", "-3", "0"},
+                                         {"9", "9", "9", "9", "9", "9"},
+                                         {"9", "9", "-9", "-9", "-9", "-1"},
+                                         {"-1", "9", "9", "9", "9", "9"}},
+                                        {"0", "9", "-1", "9"}, {"-7", "9", "9", "9", "9", "9"});
+    const TDataTexts redundant =
+        Problem({{"1", "1"}, {"0", "1"}, {"1", "2"}}, {"2", "1", "3"}, {"1", "3"});
+    for (const TDataTexts& earlier : {stalling, redundant}) {
+        TSimpTable::SetZeroTolerance(0.0);  // so that the first one stops at the repeat guard
+        TTwoSearches used = RunTwoSearches(earlier);
+        TSimpTable::SetZeroTolerance(kZeroTolerance);
+        ASSERT_TRUE(used.Optimal);
+        const TTwoSearches fresh = RunTwoSearches(Sample(Example26()));
+
+        // room for the three tableaux of the first search of "Пример 2.6", not one more
+        TSimpTable::SetStorageLimit(78);
+        used.Basic.LoadData(Sample(Example26()));
+        used.Basic.RunSearch();
+        used.Basic.TakeSolution(false);
+        used.Optimal->LoadFromBasic(used.Basic);
+        used.Optimal->RunSearch();
+        used.Optimal->TakeSolution(true);
+        TSimpTable::SetStorageLimit(0);
+
+        const TSimpTable* pairs[][2] = {{&used.Basic, &fresh.Basic},
+                                        {&*used.Optimal, &*fresh.Optimal}};
+        for (const auto& pair : pairs) {
+            const TSimpTable& again = *pair[0];
+            const TSimpTable& first = *pair[1];
+            EXPECT_EQ(again.Rows, first.Rows);
+            EXPECT_EQ(again.X, first.X);
+            EXPECT_EQ(again.RedundantRows, first.RedundantRows);
+            EXPECT_EQ(again.BlandRule, first.BlandRule);
+            EXPECT_EQ(again.BlandFrom, first.BlandFrom);
+            EXPECT_EQ(again.Outcome(), first.Outcome());
+            EXPECT_EQ(again.Unreliable, first.Unreliable);
+            std::vector<std::string> againLog, firstLog;
+            std::string againPanel, firstPanel;
+            again.Report(againLog, againPanel, true);
+            first.Report(firstLog, firstPanel, true);
+            EXPECT_EQ(againLog, firstLog);
+            EXPECT_EQ(againPanel, firstPanel);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace simplex
