@@ -231,11 +231,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (!manualStep &&
         (run.Outcome() == CRunOutcome::Unique || run.Outcome() == CRunOutcome::Many)) {
-        try {
-            CheckOptimum(typed, store);
-        } catch (const CFractionOverflow&) {
-            // The check's own sums left 64 bits; the run itself was exact.
-        }
+        CheckOptimum(typed, store);
     }
     return 0;
 }

@@ -32,6 +32,7 @@ if has quarvex || has quarvex-plot; then
 fi
 if has quarvex || has quarvex-solve; then
   [[ $depends == *libxlsxwriter* ]] || fail "the package does not depend on libxlsxwriter"
+  [[ $depends == *libgmp* ]] || fail "the package does not depend on libgmp"
 fi
 
 root="$work/root"

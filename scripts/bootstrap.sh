@@ -11,8 +11,8 @@ packages=(
   qt6-base-dev libgl-dev qt6-svg-dev
   # the toolkit's own texts (file dialogs) in Russian
   qt6-translations-l10n
-  # spreadsheet workbook and JSON output
-  libxlsxwriter-dev nlohmann-json3-dev
+  # exact values beyond 64 bits, spreadsheet workbook and JSON output
+  libgmp-dev libxlsxwriter-dev nlohmann-json3-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev hyperfine
   # reference solver for the differential tests, workbook reader for the export tests

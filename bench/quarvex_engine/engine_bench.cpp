@@ -1,9 +1,12 @@
 // Benchmarks of the big-M engine.
 //   BM_PivotLargestTable   one Pivot on a table of 98 equations and 198 variables (the most the
-//                          store holds), every entry a small fraction; target under 5 ms.
-//   BM_ResultRunDense30x30 the whole of "Результат" (build, opening, every step, the end of the
-//                          run) on dense_30x30.txt: 30 rows of 30 coefficients 1 or 2 with mixed
-//                          relations, which the engine solves in 56 steps.
+//                          store holds), every entry a small fraction; target at most 1.5 ms.
+//   BM_ResultRun/...       the whole of "Результат" (build, opening, every step, the end of the
+//                          run) on a problem file beside this source:
+//     dense_30x30          30 rows of 30 coefficients 1 or 2 with mixed relations (56 steps);
+//     dense_signed_30x30   30 x 30, coefficients -9..9, mixed relations, Max (57 steps, values
+//                          far beyond 64 bits); target under 500 ms;
+//     dense_signed_40x40   40 x 40 of the same kind (86 steps); target under 1 s.
 #include <benchmark/benchmark.h>
 
 #include "quarvex/engine/key_element.h"
@@ -55,9 +58,9 @@ void BM_PivotLargestTable(benchmark::State& state) {
 }
 BENCHMARK(BM_PivotLargestTable)->Unit(benchmark::kMillisecond);
 
-void BM_ResultRunDense30x30(benchmark::State& state) {
-    auto read =
-        ReadProblemFile(LP_SOURCE_DIR "/bench/quarvex_engine/dense_30x30.txt", CTypedProblem());
+void BM_ResultRun(benchmark::State& state, const char* file) {
+    auto read = ReadProblemFile(std::string(LP_SOURCE_DIR "/bench/quarvex_engine/") + file,
+                                CTypedProblem());
     if (auto* fault = std::get_if<CProblemFileFault>(&read)) {
         state.SkipWithError(fault->m_strMessage.c_str());
         return;
@@ -80,6 +83,10 @@ void BM_ResultRunDense30x30(benchmark::State& state) {
     }
     state.counters["steps"] = steps;
 }
-BENCHMARK(BM_ResultRunDense30x30)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ResultRun, dense_30x30, "dense_30x30.txt")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ResultRun, dense_signed_30x30, "dense_signed_30x30.txt")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ResultRun, dense_signed_40x40, "dense_signed_40x40.txt")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -18,20 +18,29 @@ std::size_t Width(const std::string& text) {
 
 std::string AlignedColumns(const CSnapshot& grid) {
     std::vector<std::size_t> widths;
+    std::size_t total = 0;
     for (const CSnapshotRow& row : grid) {
         if (widths.size() < row.size()) widths.resize(row.size(), 0);
         for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], Width(row[c]));
     }
+    for (std::size_t w : widths) total += w + 2;
     std::string out;
+    out.reserve(grid.size() * (total + 1) * 2);  // Cyrillic letters take two bytes
     for (const CSnapshotRow& row : grid) {
-        std::string line;
+        const std::size_t start = out.size();
         for (std::size_t c = 0; c < row.size(); ++c) {
-            const std::string pad(widths[c] - Width(row[c]), ' ');
-            if (c > 0) line += "  ";
-            line += c == 0 ? row[c] + pad : pad + row[c];
+            const std::size_t pad = widths[c] - Width(row[c]);
+            if (c > 0) out.append(2, ' ');
+            if (c == 0) {
+                out += row[c];
+                out.append(pad, ' ');
+            } else {
+                out.append(pad, ' ');
+                out += row[c];
+            }
         }
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        out += line + "\n";
+        while (out.size() > start && out.back() == ' ') out.pop_back();
+        out += '\n';
     }
     return out;
 }

@@ -1,5 +1,6 @@
 #include "quarvex/engine/problem_store.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -7,9 +8,24 @@
 #include "quarvex/problem/validation.h"
 
 bool IsZero(const CFraction& value) {
+    // Improper and integer forms (a large value's numerator field is its sign, never 0).
+    if (value.m_nWhole == 0) return value.m_nNum == 0;
     CFraction copy = value;
     copy.ToImproper();
     return copy.m_nNum == 0;
+}
+
+const CFraction* CTable::ZeroRow() {
+    static const std::array<CFraction, TABLE_COLS> zeros{};
+    return zeros.data();
+}
+
+void CTable::CopyRows(const CTable& other) {
+    for (std::size_t r = 0; r < m_rows.size(); ++r) {
+        if (!other.m_rows[r]) continue;
+        m_rows[r] = std::make_unique<CFraction[]>(TABLE_COLS);
+        std::copy(other.m_rows[r].get(), other.m_rows[r].get() + TABLE_COLS, m_rows[r].get());
+    }
 }
 
 std::string NumberText(const CProblemStore& store, const CFraction& value) {
@@ -91,20 +107,29 @@ void CProblemStore::AddSlackColumns(const CTypedProblem& problem) {
     }
 }
 
-bool CProblemStore::IsUnitColumn(int k, int row) const {
+int CProblemStore::UnitRow(int k) const {
+    int row = 0;
     for (int j = 1; j <= m_nEquations; ++j) {
         const CFraction& entry = m_table[j][k + 1];
-        if (j == row ? !(entry == CFraction(1)) : !(entry == CFraction(0))) return false;
+        if (entry == CFraction(1) && row == 0)
+            row = j;
+        else if (!(entry == CFraction(0)))
+            return 0;
     }
-    return true;
+    return row;
 }
 
 bool CProblemStore::AddArtificialColumns(const CTypedProblem& problem) {
+    // Each column is looked at once: the row it is a unit column of. The artificial columns added
+    // below are unit columns of their own (earlier) rows only, so they never serve a later row.
+    const int present = m_nColumns;
+    std::vector<int> unitRow(static_cast<std::size_t>(present) + 1, 0);
+    for (int k = 1; k <= present; ++k) unitRow[static_cast<std::size_t>(k)] = UnitRow(k);
     for (int i = 1; i <= m_nEquations; ++i) {
         // Every unit column of the row is looked at; the highest-numbered one wins, so the slack
         // variable of a "<=" row is chosen over an own variable's unit column.
-        for (int k = 1; k <= m_nColumns; ++k)
-            if (IsUnitColumn(k, i)) m_basis[static_cast<std::size_t>(i)] = k;
+        for (int k = 1; k <= present; ++k)
+            if (unitRow[static_cast<std::size_t>(k)] == i) m_basis[static_cast<std::size_t>(i)] = k;
         if (m_basis[static_cast<std::size_t>(i)] != 0) continue;
         if (m_nColumns + 1 > kMaxTableVariables) return false;
         ++m_nColumns;
@@ -147,8 +172,9 @@ std::optional<CBuildRefusal> CProblemStore::Build(CTypedProblem& problem) {
     NormalizeRowSigns(typed);
     // A negated cell can leave the range the cell reader takes (-2147483648 becomes 2147483648):
     // refuse rather than read the unreadable text as a number.
-    if (auto fault = FindInputFault(typed))
-        return CBuildRefusal{kInputFaultCaption, fault->m_strMessage};
+    if (typed.m_matrix != problem.m_matrix)
+        if (auto fault = FindInputFault(typed))
+            return CBuildRefusal{kInputFaultCaption, fault->m_strMessage};
     next->CountSlack(typed);
     if (n + next->m_nSlack > kMaxTableVariables)
         return CBuildRefusal{kInputFaultCaption, TableLimitText(m, n)};

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,18 +35,42 @@ inline constexpr int kMaxTableVariables = TABLE_COLS - 2;  // 198
 
 inline const CFraction BIG_M{10000};
 
-// The fixed 100 x 200 table of fractions, kept on the heap so that a store (or a scratch copy of
-// one) can live anywhere. m_table[r][c] reads as in a two-dimensional array.
+// The 100 x 200 table of fractions. m_table[r][c] reads as in a two-dimensional array, but only
+// the rows that have been written take memory: a row is made (all zeros) the first time it is
+// reached through a non-const table, and a row never made reads as all zeros. So a small problem
+// does not pay for three full tables (the store, the build's, the run's copy of the start) in
+// memory, page faults and copies.
 class CTable {
 public:
-    CTable() : m_cells(static_cast<std::size_t>(TABLE_ROWS * TABLE_COLS)) {}
-    CFraction* operator[](int row) { return &m_cells[Offset(row)]; }
-    const CFraction* operator[](int row) const { return &m_cells[Offset(row)]; }
-    void Clear() { m_cells.assign(m_cells.size(), CFraction()); }
+    CTable() = default;
+    CTable(const CTable& other) { CopyRows(other); }
+    CTable& operator=(const CTable& other) {
+        if (this != &other) {
+            CTable copy(other);
+            *this = std::move(copy);
+        }
+        return *this;
+    }
+    CTable(CTable&&) noexcept = default;
+    CTable& operator=(CTable&&) noexcept = default;
+
+    CFraction* operator[](int row) {
+        std::unique_ptr<CFraction[]>& cells = m_rows[static_cast<std::size_t>(row)];
+        if (!cells) cells = std::make_unique<CFraction[]>(TABLE_COLS);
+        return cells.get();
+    }
+    const CFraction* operator[](int row) const {
+        const std::unique_ptr<CFraction[]>& cells = m_rows[static_cast<std::size_t>(row)];
+        return cells ? cells.get() : ZeroRow();
+    }
+    void Clear() {
+        for (auto& cells : m_rows) cells.reset();
+    }
 
 private:
-    static std::size_t Offset(int row) { return static_cast<std::size_t>(row) * TABLE_COLS; }
-    std::vector<CFraction> m_cells;
+    static const CFraction* ZeroRow();
+    void CopyRows(const CTable& other);
+    std::array<std::unique_ptr<CFraction[]>, TABLE_ROWS> m_rows;
 };
 
 // Why a build did not happen. Nothing was built or rewritten.
@@ -94,7 +119,7 @@ public:
     std::optional<CBuildRefusal> Build(CTypedProblem& problem);
 
     // Fills the index row from the basis: F = sum of b_i * c(basis i), estimate of k =
-    // sum of a_ik * c(basis i) - c_k. Computed aside and stored whole; may raise CFractionOverflow.
+    // sum of a_ik * c(basis i) - c_k. Computed aside and stored whole; may raise CFractionMemory.
     void ComputeIndexRow();
 
     // First text of the action log: how many slack and artificial variables the build added.
@@ -119,7 +144,8 @@ public:
     void NegateForMin();
 
 private:
-    bool IsUnitColumn(int k, int row) const;
+    // The row 1..m that column k is a unit column of (1 there, 0 in every other row), or 0.
+    int UnitRow(int k) const;
 };
 
 // The text of the refusal of a problem that does not fit the table.

@@ -52,7 +52,7 @@ int FindNegativeValueRow(const CProblemStore& store);
 // minimised by the simplex method with Bland's rule, and a plan exists when it reaches 0.
 // The big-M run cannot tell an empty set of plans from an unbounded objective when it finds an
 // unbounded column while an artificial variable still has a value; this settles it.
-// May raise CFractionOverflow.
+// May raise CFractionMemory.
 bool HasFeasiblePlan(const CProblemStore& start);
 
 // The first own or slack variable that is not basic, has a zero estimate, has a positive entry
@@ -61,7 +61,7 @@ bool HasFeasiblePlan(const CProblemStore& start);
 // optimum. (A zero-estimate column without a positive entry only leads along an unbounded edge of
 // optimal plans of the same value, not to a second vertex; one whose key row has a zero
 // right-hand side gives a degenerate step that leaves the plan as it is.) May raise
-// CFractionOverflow.
+// CFractionMemory.
 int FindAlternativeColumn(const CProblemStore& store);
 
 // "(v1, v2, ..., vn)" in the store's number mode, with "\r\nf(x*)= " and the objective value when

@@ -1,16 +1,35 @@
-// CFraction arithmetic without wrap-around.
+// CFraction arithmetic that is always exact.
 //
-// Every product, sum and cross product is formed in 128 bits, where it always fits, and reduced
-// there; only the reduced, sign-normalised result is narrowed back to the 64-bit fields. If it
-// does not fit, CFractionOverflow is raised and no operand value changes. So a result is either
-// exact or refused, never wrapped.
+// Fast path: when both operands fit the 64-bit fields, every product, sum and cross product is
+// formed in 128 bits, where it always fits, and reduced there. A reduced result that fits the
+// fields is stored in them; one that does not is handed to GMP and kept as a large value. Once an
+// operand is large, the operation runs on GMP rationals (mpq_t), and its result goes back to the
+// fields whenever it fits, so values that shrink again leave GMP by themselves.
+//
+// Memory: GMP is given allocation functions that raise CFractionMemory instead of ending the
+// program. GMP's C code is built with unwind tables, and the exception only ever leaves it while
+// it writes into a temporary of ours, which is then dropped; the operands are never written.
 #include "quarvex/numbers/fraction.h"
 
+#include <gmp.h>
+
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <utility>
+
+struct CLargeRational {
+    mpq_t value;  // canonical; numerator or denominator beyond 64 bits
+    std::atomic<long> refs{1};
+};
+
+// The only code that sees a value's large part.
+struct CFractionAccess {
+    static CLargeRational* Large(const CFraction& f) { return f.m_pLarge; }
+    static void Adopt(CFraction& f, CLargeRational* large) { f.m_pLarge = large; }
+};
 
 namespace {
 
@@ -66,8 +85,59 @@ UInt128 Gcd128(UInt128 u, UInt128 v) {
     return u << shift;
 }
 
+// ---- GMP side -------------------------------------------------------------------------------
+
+void* AllocateLimbs(std::size_t size) {
+    void* p = std::malloc(size);
+    if (p == nullptr) throw CFractionMemory();
+    return p;
+}
+
+void* ReallocateLimbs(void* old, std::size_t, std::size_t size) {
+    void* p = std::realloc(old, size);
+    if (p == nullptr) throw CFractionMemory();  // `old` is still GMP's, unchanged
+    return p;
+}
+
+void FreeLimbs(void* p, std::size_t) { std::free(p); }
+
+// Installs the allocation functions before GMP allocates anything of ours.
+void UseOurAllocation() {
+    static const bool installed = [] {
+        mp_set_memory_functions(AllocateLimbs, ReallocateLimbs, FreeLimbs);
+        return true;
+    }();
+    (void)installed;
+}
+
+// A temporary GMP rational, cleared on every way out.
+class CRational {
+public:
+    CRational() {
+        UseOurAllocation();
+        mpq_init(q);
+    }
+    ~CRational() { mpq_clear(q); }
+    CRational(const CRational&) = delete;
+    CRational& operator=(const CRational&) = delete;
+    mpq_t q;
+};
+
+void SetInt128(mpz_ptr z, Int128 v) {
+    if (FitsInt64(v)) {
+        mpz_set_si(z, static_cast<long>(v));
+        return;
+    }
+    const UInt128 m = Magnitude(v);
+    const std::uint64_t words[2] = {static_cast<std::uint64_t>(m),
+                                    static_cast<std::uint64_t>(m >> 64)};
+    mpz_import(z, 2, -1, sizeof(std::uint64_t), 0, 0, words);
+    if (v < 0) mpz_neg(z, z);
+}
+
 // The value of f as the numerator and denominator its improper form would have, computed in 128
 // bits so that it cannot overflow: |W·D ± N| <= 2^126 + 2^63 < 2^127. Same rules as ToImproper.
+// Only for values in the fields (not large).
 struct Wide {
     Int128 num;
     Int128 den;
@@ -80,20 +150,108 @@ Wide ImproperWide(const CFraction& f) {
     return {f.m_nNum, f.m_nDen};
 }
 
+// A canonical num/den (den > 0, gcd 1, not zero) beyond 64 bits, taken over from `r`.
+CFraction AdoptLarge(CRational& r) {
+    auto* large = new CLargeRational;
+    mpq_init(large->value);
+    mpq_swap(large->value, r.q);
+    CFraction f(0, mpq_sgn(large->value), 0);
+    CFractionAccess::Adopt(f, large);
+    return f;
+}
+
+// The canonical CFraction of a canonical GMP rational: in the fields when it fits them.
+CFraction FromRational(CRational& r) {
+    if (mpq_sgn(r.q) == 0) return CFraction();
+    if (mpz_fits_slong_p(mpq_numref(r.q)) && mpz_fits_slong_p(mpq_denref(r.q)))
+        return CFraction(0, mpz_get_si(mpq_numref(r.q)), mpz_get_si(mpq_denref(r.q)));
+    return AdoptLarge(r);
+}
+
+// num/den (den != 0) brought to canonical form by GMP.
+CFraction FromWide(Int128 num, Int128 den) {
+    CRational r;
+    SetInt128(mpq_numref(r.q), num);
+    SetInt128(mpq_denref(r.q), den);
+    mpq_canonicalize(r.q);
+    return FromRational(r);
+}
+
+// A value as a canonical GMP rational: a large value's own, or a temporary for one in the fields.
+class CRationalView {
+public:
+    explicit CRationalView(const CFraction& f) {
+        if (CLargeRational* large = CFractionAccess::Large(f)) {
+            m_pValue = large->value;
+            return;
+        }
+        const Wide w = ImproperWide(f);
+        if (w.den == 0) throw CDivisionByZero();
+        SetInt128(mpq_numref(m_temp.q), w.num);
+        SetInt128(mpq_denref(m_temp.q), w.den);
+        mpq_canonicalize(m_temp.q);
+        m_pValue = m_temp.q;
+    }
+    mpq_srcptr Get() const { return m_pValue; }
+
+private:
+    CRational m_temp;
+    mpq_srcptr m_pValue = nullptr;
+};
+
+enum class COp { Mul, Div, Add, Sub };
+
+// The exact result of a op b on GMP rationals; neither operand is changed.
+CFraction LargeOperation(COp op, const CFraction& a, const CFraction& b) {
+    const CRationalView x(a);
+    const CRationalView y(b);
+    CRational r;
+    switch (op) {
+        case COp::Mul: mpq_mul(r.q, x.Get(), y.Get()); break;
+        case COp::Div: mpq_div(r.q, x.Get(), y.Get()); break;
+        case COp::Add: mpq_add(r.q, x.Get(), y.Get()); break;
+        case COp::Sub: mpq_sub(r.q, x.Get(), y.Get()); break;
+    }
+    return FromRational(r);
+}
+
+std::string MpzText(mpz_srcptr z) {
+    std::string text(mpz_sizeinbase(z, 10) + 2, '\0');
+    mpz_get_str(text.data(), 10, z);
+    text.resize(std::strlen(text.c_str()));
+    return text;
+}
+
+// ---- 64-bit side ----------------------------------------------------------------------------
+
+bool IsLargeValue(const CFraction& f) { return CFractionAccess::Large(f) != nullptr; }
+
+// The improper form of an integer form or of an improper value in the fields, without the
+// 128-bit path; false for mixed forms and large values.
+inline bool SimpleImproper(const CFraction& f, std::int64_t& num, std::int64_t& den) {
+    if (f.m_nNum == 0 && f.m_nDen == 0) {  // integer form (a large value's numerator is its sign)
+        num = f.m_nWhole;
+        den = 1;
+        return true;
+    }
+    num = f.m_nNum;
+    den = f.m_nDen;
+    return f.m_nWhole == 0 && !IsLargeValue(f);
+}
+
 bool IsZeroTriple(const CFraction& f) { return f.m_nWhole == 0 && f.m_nNum == 0 && f.m_nDen == 0; }
 
 // An improper operand of the arithmetic must have a denominator; N/0 is not a number.
 void RequireDenominator(const CFraction& f) {
-    if (f.m_nDen == 0) throw CDivisionByZero();
+    if (f.m_nDen == 0 && !IsLargeValue(f)) throw CDivisionByZero();
 }
 
 // Turns an exact 128-bit quotient num/den (den != 0) into the canonical CFraction: the all-zero
 // triple for zero, else reduced with a positive denominator. The canonical form of a rational is
-// unique, so this is the value the 64-bit formulas would give whenever they do not wrap. Every
-// other improper form with a positive denominator is a multiple (k·num, k·den) of it, so when the
-// canonical numerator or denominator leaves the 64-bit range no result with a positive
-// denominator exists, and CFractionOverflow is raised. (1/INT64_MIN is such a value: storable as
-// typed, but -1/2^63 is not.)
+// unique, so this is the value the 64-bit formulas would give whenever they do not wrap. When the
+// reduced numerator or denominator leaves the 64-bit range, no form with a positive denominator
+// fits the fields, and the value is held large. (1/INT64_MIN is such a value: storable as typed,
+// but -1/2^63 is not.)
 CFraction Canonical(Int128 num, Int128 den) {
     if (num == 0) return CFraction();
     if (den < 0) {  // |num|, |den| <= 2^127 - 1 here (see the callers), so negation is safe
@@ -117,8 +275,12 @@ CFraction Canonical(Int128 num, Int128 den) {
         num /= Int128(g);
         den /= Int128(g);
     }
-    if (!FitsInt64(num) || den > kInt64Max) throw CFractionOverflow();
-    return CFraction(0, static_cast<std::int64_t>(num), static_cast<std::int64_t>(den));
+    if (FitsInt64(num) && den <= kInt64Max)
+        return CFraction(0, static_cast<std::int64_t>(num), static_cast<std::int64_t>(den));
+    CRational r;  // already canonical: reduced, positive denominator
+    SetInt128(mpq_numref(r.q), num);
+    SetInt128(mpq_denref(r.q), den);
+    return AdoptLarge(r);
 }
 
 // Sign of a/b − c/d for exact 128-bit values with non-zero denominators; never overflows.
@@ -159,65 +321,81 @@ int CompareWide(Wide a, Wide b) {
 }
 
 int Compare(const CFraction& a, const CFraction& b) {
+    // Integer forms and improper ones with positive denominators (every canonical value): one
+    // cross product each.
+    std::int64_t an, ad, bn, bd;
+    if (SimpleImproper(a, an, ad) && SimpleImproper(b, bn, bd) && ad > 0 && bd > 0) {
+        const Int128 p = Int128(an) * bd;
+        const Int128 q = Int128(bn) * ad;
+        return p < q ? -1 : (p > q ? 1 : 0);
+    }
+    if (IsLargeValue(a) || IsLargeValue(b)) {
+        const CRationalView x(a);
+        const CRationalView y(b);
+        const int sign = mpq_cmp(x.Get(), y.Get());
+        return sign < 0 ? -1 : (sign > 0 ? 1 : 0);
+    }
     const Wide wa = ImproperWide(a);
     const Wide wb = ImproperWide(b);
     if (wa.den == 0 || wb.den == 0) throw CDivisionByZero();
     return CompareWide(wa, wb);
 }
 
-// Exact ties of the three-decimal text are rounded away from zero (1/16 gives "0.063"), while the
-// C library rounds them to even. A double q = m·2^e (m odd) lies exactly halfway between two
-// thousandths when q·2000 = m·125·2^(e+4) is an odd integer, that is when e + 4 == 0.
-bool IsThousandthTie(double q) {
-    if (q == 0.0 || !std::isfinite(q)) return false;
-    int exponent = 0;
-    const double mantissa = std::frexp(q, &exponent);  // q = mantissa·2^exponent, 0.5 <= |m| < 1
-    auto m = static_cast<std::int64_t>(std::ldexp(mantissa, 53));
-    exponent -= 53;
-    const int zeros = __builtin_ctzll(Magnitude64(m));
-    return exponent + zeros + 4 == 0;
+// "123" -> "0.123", "5" -> "0.005", "185603" -> "185.603": three decimals of a count of
+// thousandths, with a minus when asked.
+std::string ThousandthsText(bool negative, std::string digits) {
+    if (digits.size() < 4) digits.insert(0, 4 - digits.size(), '0');
+    digits.insert(digits.size() - 3, 1, '.');
+    if (negative) digits.insert(0, 1, '-');
+    return digits;
 }
 
-// Adds one unit in the last place to the digits of a decimal text ("-0.062" -> "-0.063",
-// "9.999" -> "10.000"), keeping its sign.
-std::string IncrementLastDigit(std::string text) {
-    std::size_t i = text.size();
-    while (i > 0) {
-        --i;
-        char& c = text[i];
-        if (c == '.') continue;
-        if (c == '-') break;
-        if (c != '9') {
-            ++c;
-            return text;
-        }
-        c = '0';
-    }
-    const std::size_t firstDigit = (!text.empty() && text[0] == '-') ? 1 : 0;
-    text.insert(firstDigit, 1, '1');
-    return text;
+std::string UInt128Text(UInt128 v) {
+    char digits[40];
+    std::size_t n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + static_cast<int>(v % 10));
+        v /= 10;
+    } while (v != 0);
+    std::reverse(digits, digits + n);
+    return std::string(digits, n);
 }
 
 }  // namespace
 
-CFractionOverflow::CFractionOverflow()
-    : std::overflow_error(
-          "Переполнение: точное значение не помещается в 64-битные числитель и знаменатель дроби. "
-          "Результат не может быть вычислен без потери точности.") {}
+const char* CFractionMemory::what() const noexcept {
+    return "Недостаточно памяти: для точного значения дроби не хватило памяти компьютера. "
+           "Шаг не выполнен, таблица осталась такой, какой была до него.";
+}
 
 CDivisionByZero::CDivisionByZero() : std::domain_error("Division by zero") {}
 
+void CFraction::Retain(CLargeRational* large) noexcept {
+    large->refs.fetch_add(1, std::memory_order_relaxed);
+}
+
+void CFraction::Release(CLargeRational* large) noexcept {
+    if (large->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        mpq_clear(large->value);
+        delete large;
+    }
+}
+
 void CFraction::ToImproper() {
-    if (m_nWhole == 0 && !(m_nNum == 0 && m_nDen == 0)) return;
+    if (m_nWhole == 0 && !(m_nNum == 0 && m_nDen == 0)) return;  // large values too
     const Wide w = ImproperWide(*this);
-    if (!FitsInt64(w.num)) throw CFractionOverflow();  // the value is left in its mixed form
+    if (!FitsInt64(w.num)) {
+        if (w.den == 0) throw CDivisionByZero();  // (W, N, 0) is no number
+        *this = FromWide(w.num, w.den);           // W·D ± N beyond 64 bits
+        return;
+    }
     m_nNum = static_cast<std::int64_t>(w.num);
     m_nDen = static_cast<std::int64_t>(w.den);
     m_nWhole = 0;
 }
 
 void CFraction::Reduce() {
-    if (m_nNum == 0) return;
+    if (m_nNum == 0 || IsLarge()) return;
     if (m_nDen == 0) throw CDivisionByZero();
     const std::uint64_t g = Gcd64(Magnitude64(m_nNum), Magnitude64(m_nDen));
     if (g == 1) return;
@@ -231,15 +409,19 @@ void CFraction::NormalizeSign() {
     if (m_nNum == 0) m_nDen = 0;
     if (m_nDen < 0) {
         if (m_nNum == std::numeric_limits<std::int64_t>::min() ||
-            m_nDen == std::numeric_limits<std::int64_t>::min())
-            throw CFractionOverflow();  // 2^63 has no int64
+            m_nDen == std::numeric_limits<std::int64_t>::min()) {
+            // 2^63 has no int64: the positive-denominator form is the canonical one.
+            *this = FromWide(ImproperWide(*this).num, m_nDen);
+            return;
+        }
         m_nNum = -m_nNum;
         m_nDen = -m_nDen;
     }
 }
 
 // In the four operations below both operands are in improper form with 0 < |den| <= 2^63 and
-// |num| <= 2^63, so every 64 x 64-bit product is at most 2^126 in magnitude and fits Int128.
+// |num| <= 2^63 unless one is large, so every 64 x 64-bit product is at most 2^126 in magnitude
+// and fits Int128.
 
 CFraction CFraction::operator*(CFraction& b) {
     if (IsZeroTriple(*this) || IsZeroTriple(b)) return CFraction();
@@ -247,6 +429,7 @@ CFraction CFraction::operator*(CFraction& b) {
     b.ToImproper();
     RequireDenominator(*this);
     RequireDenominator(b);
+    if (IsLarge() || b.IsLarge()) return LargeOperation(COp::Mul, *this, b);
     return Canonical(Int128(m_nNum) * b.m_nNum, Int128(m_nDen) * b.m_nDen);
 }
 
@@ -257,10 +440,12 @@ CFraction CFraction::operator/(CFraction& b) {
     b.ToImproper();
     RequireDenominator(*this);
     RequireDenominator(b);
-    if (b.m_nNum == 0) {
+    if (b.m_nNum == 0) {  // a large value's numerator field is its sign, never 0
         if (m_nNum == 0) return CFraction();
         throw CDivisionByZero();
     }
+    if (m_nNum == 0) return CFraction();
+    if (IsLarge() || b.IsLarge()) return LargeOperation(COp::Div, *this, b);
     return Canonical(Int128(m_nNum) * b.m_nDen, Int128(m_nDen) * b.m_nNum);
 }
 
@@ -284,6 +469,8 @@ Int128 DivideBy(std::int64_t v, std::uint64_t g) {
 CFraction AddImproper(const CFraction& x, const CFraction& y, bool subtract) {
     RequireDenominator(x);
     RequireDenominator(y);
+    if (IsLargeValue(x) || IsLargeValue(y))
+        return LargeOperation(subtract ? COp::Sub : COp::Add, x, y);
     const std::uint64_t g = Gcd64(Magnitude64(x.m_nDen), Magnitude64(y.m_nDen));
     const Int128 xd = DivideBy(x.m_nDen, g);
     const Int128 yd = DivideBy(y.m_nDen, g);
@@ -333,48 +520,119 @@ bool CFraction::operator>=(const CFraction& b) const { return Compare(*this, b) 
 bool CFraction::operator<(const CFraction& b) const { return Compare(*this, b) < 0; }
 
 bool CFraction::operator==(const CFraction& b) const {
-    const Wide wa = ImproperWide(*this);
-    const Wide wb = ImproperWide(b);
-    return wa.num == wb.num && wa.den == wb.den;
+    std::int64_t an, ad, bn, bd;
+    if (SimpleImproper(*this, an, ad) && SimpleImproper(b, bn, bd)) return an == bn && ad == bd;
+    if (!IsLarge() && !b.IsLarge()) {
+        const Wide wa = ImproperWide(*this);
+        const Wide wb = ImproperWide(b);
+        return wa.num == wb.num && wa.den == wb.den;
+    }
+    if (IsLarge() && b.IsLarge()) return mpq_equal(m_pLarge->value, b.m_pLarge->value) != 0;
+    // A large value against one in the fields: the stored numbers of the latter's improper form
+    // (only a mixed form with a huge whole part can reach beyond 64 bits and match).
+    const CFraction& large = IsLarge() ? *this : b;
+    const Wide w = ImproperWide(IsLarge() ? b : *this);
+    CRational other;
+    SetInt128(mpq_numref(other.q), w.num);
+    SetInt128(mpq_denref(other.q), w.den);
+    return mpz_cmp(mpq_numref(large.m_pLarge->value), mpq_numref(other.q)) == 0 &&
+           mpz_cmp(mpq_denref(large.m_pLarge->value), mpq_denref(other.q)) == 0;
 }
 
-std::string CFraction::Int64ToText(std::int64_t value) {
+namespace {
+
+// Writes the decimal digits of v, with a minus when negative, at `out`; returns the end. At most
+// 20 characters.
+char* WriteInt64(char* out, std::int64_t value) {
     std::uint64_t magnitude = Magnitude64(value);  // INT64_MIN has no positive int64
-    char digits[24];
+    char digits[20];
     std::size_t n = 0;
     do {
         digits[n++] = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude != 0);
-    std::string text;
-    text.reserve(n + 1);
-    if (value < 0) text.push_back('-');
-    while (n > 0) text.push_back(digits[--n]);
-    return text;
+    if (value < 0) *out++ = '-';
+    while (n > 0) *out++ = digits[--n];
+    return out;
+}
+
+}  // namespace
+
+std::string CFraction::Int64ToText(std::int64_t value) {
+    char text[24];
+    return std::string(text, WriteInt64(text, value));
 }
 
 std::string CFraction::ToString() const {
-    if (m_nNum == 0) return Int64ToText(m_nWhole);
-    if (m_nWhole == 0) {
-        if (m_nDen == 1) return Int64ToText(m_nNum);
-        return Int64ToText(m_nNum) + "/" + Int64ToText(m_nDen);
+    if (IsLarge()) {
+        std::string text = MpzText(mpq_numref(m_pLarge->value));
+        if (mpz_cmp_ui(mpq_denref(m_pLarge->value), 1) != 0)
+            text += "/" + MpzText(mpq_denref(m_pLarge->value));
+        return text;
     }
-    return Int64ToText(m_nWhole) + " " + Int64ToText(m_nNum) + "/" + Int64ToText(m_nDen);
+    // One buffer for the whole text: three numbers and two separators at most.
+    char text[72];
+    char* end = text;
+    if (m_nNum == 0) {
+        end = WriteInt64(end, m_nWhole);
+    } else if (m_nWhole == 0) {
+        end = WriteInt64(end, m_nNum);
+        if (m_nDen != 1) {
+            *end++ = '/';
+            end = WriteInt64(end, m_nDen);
+        }
+    } else {
+        end = WriteInt64(end, m_nWhole);
+        *end++ = ' ';
+        end = WriteInt64(end, m_nNum);
+        *end++ = '/';
+        end = WriteInt64(end, m_nDen);
+    }
+    return std::string(text, end);
 }
 
+// Thousandths by integer arithmetic: t = |num|·1000 div |den|, one more when twice the remainder
+// reaches |den| (a tie goes away from zero), and a minus for every negative value, also one that
+// rounds to zero. No floating point and no C locale is involved.
 std::string CFraction::ToDecimalString() {
     ToImproper();
-    // Zero in any form is "0.000", also 0/-5, whose quotient would be a negative zero.
-    const double q = m_nNum == 0 ? 0.0 : static_cast<double>(m_nNum) / static_cast<double>(m_nDen);
-    char buffer[400];  // "%.4f" of the largest double has 309 digits before the point
-    if (IsThousandthTie(q)) {
-        // A tie has exactly four decimals, so "%.4f" prints it exactly; drop the final 5 and
-        // round the remaining three decimals away from zero.
-        std::snprintf(buffer, sizeof buffer, "%.4f", q);
-        std::string text(buffer);
-        text.pop_back();
-        return IncrementLastDigit(text);
+    if (IsLarge()) {
+        CRational r;  // numerator: thousandths, denominator: remainder
+        mpz_ptr t = mpq_numref(r.q);
+        mpz_ptr rest = mpq_denref(r.q);
+        mpz_abs(t, mpq_numref(m_pLarge->value));
+        mpz_mul_ui(t, t, 1000);
+        mpz_tdiv_qr(t, rest, t, mpq_denref(m_pLarge->value));
+        mpz_mul_2exp(rest, rest, 1);
+        if (mpz_cmp(rest, mpq_denref(m_pLarge->value)) >= 0) mpz_add_ui(t, t, 1);
+        return ThousandthsText(mpq_sgn(m_pLarge->value) < 0, MpzText(t));
     }
-    std::snprintf(buffer, sizeof buffer, "%.3f", q);
-    return buffer;
+    if (m_nNum == 0) return "0.000";  // zero in any form, also 0/-5
+    if (m_nDen == 0) throw CDivisionByZero();
+    const UInt128 den = Magnitude64(m_nDen);
+    const UInt128 scaled = UInt128(Magnitude64(m_nNum)) * 1000;  // < 2^73
+    UInt128 thousandths = scaled / den;
+    if (2 * (scaled % den) >= den) ++thousandths;
+    return ThousandthsText((m_nNum < 0) != (m_nDen < 0), UInt128Text(thousandths));
+}
+
+namespace {
+
+int Bits(std::int64_t v) { return v == 0 ? 0 : 64 - __builtin_clzll(Magnitude64(v)); }
+
+}  // namespace
+
+// When every term is small, a·(b.d·c.d) + (b.n·c.n)·a.d over a.d·b.d·c.d fits 64 bits and one
+// reduction gives the canonical result, which is unique, so it is the one the two operators give.
+CFraction MultiplyAdd(const CFraction& a, const CFraction& b, const CFraction& c) {
+    std::int64_t an, ad, bn, bd, cn, cd;
+    if (SimpleImproper(a, an, ad) && SimpleImproper(b, bn, bd) && SimpleImproper(c, cn, cd) &&
+        ad > 0 && bd > 0 && cd > 0 && an != 0 && bn != 0 && cn != 0 && !IsZeroTriple(a) &&
+        Bits(an) + Bits(bd) + Bits(cd) <= 61 && Bits(bn) + Bits(cn) + Bits(ad) <= 61 &&
+        Bits(ad) + Bits(bd) + Bits(cd) <= 62) {
+        const std::int64_t den = ad * bd * cd;
+        const std::int64_t num = an * (bd * cd) + bn * cn * ad;
+        return Canonical(num, den);
+    }
+    return a + b * c;
 }

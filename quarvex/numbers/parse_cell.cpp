@@ -53,9 +53,27 @@ bool ReadPart(std::string_view piece, std::int64_t& value) {
 
 CFraction ParseFailure() { return CFraction(999, 999, 999); }
 
-bool IsParseFailure(const CFraction& value) { return value == ParseFailure(); }
+bool IsParseFailure(const CFraction& value) {
+    // A value in improper form equals the marker exactly when it holds the marker's improper
+    // numbers, 999000/999; every other form goes through the equality of the type.
+    if (value.m_nWhole == 0 && !value.IsLarge())
+        return value.m_nNum == 999000 && value.m_nDen == 999;
+    return value == ParseFailure();
+}
 
 CFraction ParseCell(std::string text) {
+    // The commonest cell, a plain integer of at most nine digits ("0", "-3", "125"), is read
+    // directly; the general reading below gives the same (0, value, 1).
+    {
+        const std::size_t sign = !text.empty() && text[0] == '-' ? 1 : 0;
+        const std::size_t count = text.size() - sign;
+        if (count >= 1 && count <= 9) {
+            std::int64_t value = 0;
+            std::size_t i = sign;
+            for (; i < text.size() && IsDigit(text[i]); ++i) value = value * 10 + (text[i] - '0');
+            if (i == text.size()) return CFraction(0, sign ? -value : value, 1);
+        }
+    }
     const std::size_t first = text.find_first_not_of(kWhiteSpace);
     if (first == std::string::npos) return ParseFailure();
     const std::size_t last = text.find_last_not_of(kWhiteSpace);

@@ -3,9 +3,14 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFontMetrics>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QUrl>
 
 #include <algorithm>
@@ -72,6 +77,48 @@ CBoxButtons FillMessageBox(QMessageBox& box, MsgButtons buttons) {
     return b;
 }
 
+// A text the box's label cannot show within the screen (a plan of many long exact values: words
+// wider than the label may grow, or more lines than fit) is shown instead in a read-only text
+// field of the label's place that wraps anywhere and scrolls, so the box keeps within the screen
+// and its button in sight. The box's own text stays what it was.
+void FitLongText(QMessageBox& box) {
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (label == nullptr || grid == nullptr) return;
+    const QScreen* screen = box.screen() != nullptr ? box.screen() : QApplication::primaryScreen();
+    if (screen == nullptr) return;
+    const QRect room = screen->availableGeometry();
+    const int maxWidth = room.width() * 3 / 5;
+    const int maxHeight = room.height() * 3 / 5;
+    const QFontMetrics metrics(label->font());
+    const QString text = box.text();
+    bool fits =
+        metrics.boundingRect(QRect(0, 0, maxWidth, 1 << 20), Qt::TextWordWrap, text).height() <=
+        maxHeight;
+    for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+"))))
+        fits = fits && metrics.horizontalAdvance(word) <= maxWidth;
+    if (fits) return;
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    const int index = grid->indexOf(label);
+    if (index < 0) return;
+    grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+    auto* field = new QPlainTextEdit(text, &box);
+    field->setObjectName(QStringLiteral("long_text"));
+    field->setReadOnly(true);
+    field->setFrameShape(QFrame::NoFrame);
+    field->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    field->viewport()->setAutoFillBackground(false);
+    field->setFont(label->font());
+    const int lines = metrics
+                          .boundingRect(QRect(0, 0, maxWidth, 1 << 20),
+                                        Qt::TextWordWrap | Qt::TextWrapAnywhere, text)
+                          .height();
+    field->setFixedSize(maxWidth, std::min(maxHeight, lines + 2 * metrics.height()));
+    label->hide();
+    grid->addWidget(field, row, column, rowSpan, columnSpan);
+}
+
 // A message box is as wide as the window manager needs to show its caption whole.
 void FitBoxCaption(QMessageBox& box) {
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
@@ -85,6 +132,7 @@ int RealMessageBox(QWidget* owner, const QString& text, const QString& caption, 
                    MsgButtons buttons) {
     QMessageBox box(ToQtIcon(icon), caption, text, QMessageBox::NoButton, owner);
     const CBoxButtons b = FillMessageBox(box, buttons);
+    FitLongText(box);
     FitBoxCaption(box);
     detail::PushRunning(&box);
     box.exec();
@@ -143,6 +191,7 @@ int ShowMessage(QWidget* owner, const QString& text, const QString& caption, Msg
             // Shown (which lays it out as a person would see it) for the test to look at, never run.
             QMessageBox box(ToQtIcon(icon), caption, text, QMessageBox::NoButton, owner);
             FillMessageBox(box, buttons);
+            FitLongText(box);
             FitBoxCaption(box);
             box.show();
             look(box, record);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -115,7 +116,12 @@ std::optional<std::string> Convert(const char* from, const char* to, std::string
     return output;
 }
 
-bool IsValidUtf8(std::string_view bytes) { return Convert("UTF-8", "UTF-32LE", bytes).has_value(); }
+// Pure ASCII is valid UTF-8 without asking iconv, which would load a converter module first.
+bool IsValidUtf8(std::string_view bytes) {
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(),
+                                   [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+    return ascii || Convert("UTF-8", "UTF-32LE", bytes).has_value();
+}
 
 bool HasHighBytes(std::string_view bytes) {
     for (char ch : bytes)
@@ -311,18 +317,18 @@ std::variant<CTypedProblem, CProblemFileFault> ProblemFromFileText(std::string_v
     const std::string& text = std::get<std::string>(decoded);
     CWordReader reader(text);
 
-    // The next word, which must be there and fit its limit.
+    // The next word, which must be there and fit its limit. `name` makes the item's name for the
+    // fault, only when there is one.
     std::optional<CProblemFileFault> fault;
-    auto take = [&](const std::string& genitive, const std::string& nominative,
-                    std::size_t limit) -> std::optional<std::string_view> {
+    auto take = [&](auto name, std::size_t limit) -> std::optional<std::string_view> {
         std::optional<std::string_view> word = reader.Next();
         if (!word) {
-            fault = CProblemFileFault{"Файл обрывается: нет " + genitive};
+            fault = CProblemFileFault{"Файл обрывается: нет " + name().m_strGenitive};
             return std::nullopt;
         }
         if (CharCount(*word) > limit) {
-            fault = CProblemFileFault{"Слишком длинный текст в файле: " + nominative + " " +
-                                      LongWordText(limit)};
+            fault = CProblemFileFault{"Слишком длинный текст в файле: " + name().m_strNominative +
+                                      " " + LongWordText(limit)};
             return std::nullopt;
         }
         return word;
@@ -352,22 +358,24 @@ std::variant<CTypedProblem, CProblemFileFault> ProblemFromFileText(std::string_v
 
     for (int i = 1; i <= m; ++i) {
         for (int c = 0; c <= n + 1; ++c) {
-            const CItemName name = c < n    ? CoefficientName(c + 1, i)
-                                   : c == n ? SignName(i)
-                                            : RhsName(i);
-            std::optional<std::string_view> word =
-                take(name.m_strGenitive, name.m_strNominative, kMaxFileWord);
+            auto name = [&] {
+                return c < n ? CoefficientName(c + 1, i) : c == n ? SignName(i) : RhsName(i);
+            };
+            std::optional<std::string_view> word = take(name, kMaxFileWord);
             if (!word) return *fault;
             problem.MatrixCell(i, c) = std::string(*word);
         }
     }
-    std::optional<std::string_view> goal = take("цели (max или min)", "цель", kMaxFileGoalWord);
+    std::optional<std::string_view> goal = take(
+        [] {
+            return CItemName{"цель", "цели (max или min)"};
+        },
+        kMaxFileGoalWord);
     if (!goal) return *fault;
     problem.m_strGoal = (*goal == "Max" || *goal == "max" || *goal == "MAX") ? "Max" : "Min";
     for (int c = 0; c < n; ++c) {
-        const CItemName name = ObjectiveName(c + 1);
         std::optional<std::string_view> word =
-            take(name.m_strGenitive, name.m_strNominative, kMaxFileWord);
+            take([c] { return ObjectiveName(c + 1); }, kMaxFileWord);
         if (!word) return *fault;
         problem.FunctionCell(c) = std::string(*word);
     }

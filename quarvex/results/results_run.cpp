@@ -47,18 +47,18 @@ std::string NotAPlanText(const CProblemStore& store, int row) {
 
 CResultsRun::CResultsRun(CProblemStore& store) : m_store(store) {}
 
-// Runs one piece of a command; an arithmetic fault (a result too large for the fraction fields,
-// or a division by zero) ends the run with the fault's text. Steps commit whole, so the table is
-// the one before the failed step. Returns false after a fault.
+// Runs one piece of a command; a fault (memory that the exact values or the step's work table
+// could not get, or a division by zero) ends the run with the fault's text. Steps commit whole,
+// so the table is the one before the failed step. Returns false after a fault.
 template <typename Work>
 bool CResultsRun::Guard(CRunMessages& out, Work work) {
     try {
         work();
         return true;
-    } catch (const CFractionOverflow& fault) {
-        ReportFault(out, fault.what());
     } catch (const CDivisionByZero& fault) {
         ReportFault(out, fault.what());
+    } catch (const std::bad_alloc&) {
+        ReportFault(out, CFractionMemory().what());
     }
     return false;
 }
@@ -104,7 +104,7 @@ void CResultsRun::ReportUnbounded(CRunMessages& out, int k) {
     if (ReportNotAPlan(out)) return;
     // An unbounded column while an artificial variable still has a value shows only that the
     // problem is unbounded or has no plan at all; an empty set of plans is reported as such.
-    if (HasArtificialWithValue(m_store) && m_start && !HasFeasiblePlan(*m_start)) {
+    if (HasArtificialWithValue(m_store) && m_start && !HasFeasibleStart()) {
         out.push_back({kFailureCaption, CMessageIcon::Warning, kArtificialText});
         EndRun(CRunOutcome::Artificial);
         return;
@@ -158,15 +158,39 @@ CResultsRun::CChoice CResultsRun::ChooseAutomatic(int& k, int& r) {
 }
 
 void CResultsRun::Step(int k, int r) {
-    Pivot(m_store, k, r);
-    m_bases.insert(BasisAfter(0, 0));
+    // The basis is noted first, so that a step that fails leaves nothing of itself behind.
+    const auto [noted, isNew] = m_bases.insert(BasisAfter(k, r));
+    try {
+        Pivot(m_store, k, r);
+    } catch (...) {
+        if (isNew) m_bases.erase(noted);
+        throw;
+    }
     if (m_onTable) m_onTable(m_store);
+}
+
+bool CResultsRun::HasFeasibleStart() const {
+    CProblemStore start = *m_start;
+    const int rows = start.m_nEquations + 2, columns = start.m_nColumns + 2;
+    auto cell = m_startCells.begin();
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) start.m_table[r][c] = *cell++;
+    return HasFeasiblePlan(start);
 }
 
 CRunMessages CResultsRun::Open() {
     CRunMessages out;
     m_bases.insert(BasisAfter(0, 0));
-    m_start = std::make_unique<CProblemStore>(m_store);
+    {
+        CTable table = std::move(m_store.m_table);
+        m_start = std::make_unique<CProblemStore>(m_store);
+        m_store.m_table = std::move(table);
+        const int rows = m_store.m_nEquations + 2, columns = m_store.m_nColumns + 2;
+        m_startCells.reserve(static_cast<std::size_t>(rows * columns));
+        const CTable& start = m_store.m_table;
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c) m_startCells.push_back(start[r][c]);
+    }
     const bool computed = Guard(out, [this] { m_store.ComputeIndexRow(); });
     if (m_onTable) m_onTable(m_store);
     ShowTable();
@@ -181,7 +205,7 @@ void CResultsRun::EndOfRun(CRunMessages& out) {
     if (HasArtificialWithValue(m_store)) {
         // The big-M optimum keeps an artificial variable with a value. That shows an empty set
         // of plans only when M outweighs the objective; it is checked exactly from the start.
-        if (m_start && HasFeasiblePlan(*m_start)) {
+        if (m_start && HasFeasibleStart()) {
             ReportFault(out, kSmallMText);
             return;
         }

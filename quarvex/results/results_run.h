@@ -153,8 +153,11 @@ private:
     bool m_bExcelEnabled = false;
     CRunOutcome m_outcome = CRunOutcome::Open;
     bool m_bBlandRule = false;
-    std::unique_ptr<CProblemStore>
-        m_start;  // the starting table, for the test of an empty set of plans
+    // The starting table, for the test of an empty set of plans, which few runs need: the store
+    // without its table, and the table's cells in use (rows 0..m+1, columns 0..N+1) apart.
+    std::unique_ptr<CProblemStore> m_start;
+    std::vector<CFraction> m_startCells;
+    bool HasFeasibleStart() const;
     std::set<std::vector<int>> m_bases;  // every basis the run has had, as sorted variable numbers
     std::function<void(const CSnapshot&)> m_onShow;
     std::function<void(const CProblemStore&)> m_onTable;

@@ -32,6 +32,8 @@ void IndexParts(const CProblemStore& store, int c, CFraction& mPart, CFraction& 
     CFraction p;
     CFraction q;
     for (int i = 1; i <= store.m_nEquations; ++i) {
+        // A zero entry adds nothing (every sum below is canonical, so skipping it changes no field).
+        if (IsZero(store.m_table[i][c])) continue;
         const int v = store.m_basis[Index(i)];
         if (store.IsArtificial(v))
             p = p - store.m_table[i][c];
@@ -51,13 +53,7 @@ void IndexParts(const CProblemStore& store, int c, CFraction& mPart, CFraction& 
 std::string IndexText(const CProblemStore& store, int c) {
     CFraction p;
     CFraction q;
-    try {
-        IndexParts(store, c, p, q);
-    } catch (const CFractionOverflow&) {
-        // The parts can be larger than the entry itself; the entry (M counted as 10000) is
-        // still exact, so it is shown as it stands.
-        return NumberText(store, store.m_table[store.IndexRow()][c]);
-    }
+    IndexParts(store, c, p, q);
     if (IsZeroText(p)) return NumberText(store, q);
     const bool one = p == CFraction(1);
     const bool minusOne = p == CFraction(-1);

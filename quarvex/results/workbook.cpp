@@ -1,5 +1,7 @@
 #include "quarvex/results/workbook.h"
 
+#include "quarvex/results/workbook_library.h"
+
 #include <xlsxwriter.h>
 
 #include <unistd.h>
@@ -161,7 +163,8 @@ CWorkbookResult WriteSnapshotsWorkbook(const std::string& path,
     const std::filesystem::path partial = PartialName(target);
     lxw_workbook* workbook = workbook_new(partial.string().c_str());
     if (workbook == nullptr) {
-        return Refused(path, "out of memory.");
+        const char* missing = WorkbookLibraryFault();
+        return Refused(path, missing ? std::string(missing) + "." : "out of memory.");
     }
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
     lxw_format* titleFormat = workbook_add_format(workbook);

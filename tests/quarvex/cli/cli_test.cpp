@@ -169,19 +169,37 @@ TEST(QuarvexSolveJson, RunsThatEndWithoutAPlan) {
         << log;
 }
 
-// A dense 30 x 30 problem whose exact values outgrow 64 bits: the run ends with the fault's box,
-// the last table shown is the one before the failed step, and the exit status is still 0.
-TEST(QuarvexSolveJson, ArithmeticFaultEndsTheRunAsAnOutcome) {
+// A dense 30 x 30 problem whose exact values outgrow 64 bits on the way: the run goes on to the
+// optimum (glpsol --exact: 267.937018421132), exactly, with the exit status 0.
+TEST(QuarvexSolveJson, ValuesBeyond64BitsReachTheOptimum) {
     const CProgramRun run =
-        Solve({"--json", std::string(LP_SOURCE_DIR) + "/tests/quarvex/cli/overflow_30x30.txt"});
+        Solve({"--json",
+               std::string(LP_SOURCE_DIR) + "/tests/quarvex/cli/dense_30x30_beyond_64_bits.txt"});
     ASSERT_EQ(run.m_nStatus, 0) << run.m_strErr;
     const json out = json::parse(run.m_strOut);
-    EXPECT_EQ(out["outcome"], "fault");
+    EXPECT_EQ(out["outcome"], "unique");
     ASSERT_EQ(out["messages"].size(), 1u);
-    EXPECT_EQ(out["messages"][0]["caption"], "Ошибка");
-    EXPECT_NE(out["messages"][0]["text"].get<std::string>().find("Переполнение"),
-              std::string::npos);
+    EXPECT_EQ(out["messages"][0]["caption"], "Результат");
+    const std::string text = out["messages"][0]["text"];
+    EXPECT_NE(text.find("\r\nf(x*)= 62209349/232179"), std::string::npos) << text;
     EXPECT_EQ(out["snapshots"], out["tableaux"].size());
+}
+
+// A Netlib instance whose values have dozens of digits: the box text, the log and the JSON
+// tableaux carry every digit.
+TEST(QuarvexSolveJson, LongValuesAreCarriedWhole) {
+    const CProgramRun run = Solve({"--json", "--press", "result",
+                                   std::string(LP_SOURCE_DIR) + "/tests/data/netlib/blend.txt"});
+    ASSERT_EQ(run.m_nStatus, 0) << run.m_strErr;
+    const json out = json::parse(run.m_strOut);
+    const std::string value =
+        "-10443121751772688244793857993479840235857/338928695466753487149843750000000000000";
+    const std::string text = out["messages"][0]["text"];
+    EXPECT_NE(text.find("f(x*)= " + value), std::string::npos) << text;
+    EXPECT_NE(out["log"].get<std::string>().find("f(x*)= " + value), std::string::npos);
+    // The table holds the maximisation form: F is the negated minimum.
+    const json& last = out["tableaux"].back();
+    EXPECT_EQ(last[last.size() - 1][1], value.substr(1));
 }
 
 TEST(QuarvexSolveJson, PressesRunInOrder) {

@@ -18,6 +18,7 @@
 #include "quarvex/problem/problem_file.h"
 #include "quarvex/results/results_run.h"
 #include "tests/quarvex/cli/run_program.h"
+#include "tests/quarvex/differential/glpsol_answer.h"
 
 namespace {
 
@@ -123,6 +124,41 @@ CRandomProblem MakeRandomProblem(std::mt19937_64& random) {
     return p;
 }
 
+// A dense size x size problem with integer coefficients -9..9 in every cell, each relation sign
+// and goal at random. Three problems in four get right-hand sides that leave room around a chosen
+// non-negative plan, so that they have plans; the others take right-hand sides -9..9 and mostly
+// have none. Their exact values outgrow 64 bits within a few steps.
+CRandomProblem MakeDenseProblem(std::mt19937_64& random, int size) {
+    auto draw = [&random](int low, int high) {
+        return low + static_cast<int>(random() % static_cast<std::uint64_t>(high - low + 1));
+    };
+    CRandomProblem p;
+    p.m = p.n = size;
+    p.max = draw(0, 1) == 1;
+    const bool feasible = draw(0, 3) != 0;
+    std::vector<int> plan;
+    for (int j = 0; j < p.n; ++j) plan.push_back(draw(0, 2) == 0 ? draw(1, 3) : 0);
+    static const char* const kSigns[] = {"<=", ">=", "="};
+    for (int i = 0; i < p.m; ++i) {
+        std::vector<CHalf> row;
+        int activity = 0;
+        for (int j = 0; j < p.n; ++j) {
+            row.push_back(CHalf{2 * draw(-9, 9)});
+            activity += row.back().halves * plan[static_cast<std::size_t>(j)];
+        }
+        p.a.push_back(row);
+        const std::string sign = kSigns[draw(0, 2)];
+        p.signs.push_back(sign);
+        const int room = 2 * draw(0, 5);
+        p.b.push_back(!feasible      ? CHalf{2 * draw(-9, 9)}
+                      : sign == "="  ? CHalf{activity}
+                      : sign == "<=" ? CHalf{activity + room}
+                                     : CHalf{activity - room});
+    }
+    for (int j = 0; j < p.n; ++j) p.c.push_back(CHalf{2 * draw(-9, 9)});
+    return p;
+}
+
 enum class CStatus { Optimal, Unbounded, Infeasible, Other };
 const char* StatusName(CStatus s) {
     switch (s) {
@@ -155,10 +191,7 @@ CAnswer SolveWithEngine(const CRandomProblem& random) {
             CFraction f = store.m_table[store.IndexRow()][1];
             if (!random.max) f = f * CFraction(-1);
             answer.exact = f.ToString();
-            f.ToImproper();
-            answer.value = f.m_nDen == 0 ? 0
-                                         : static_cast<long double>(f.m_nNum) /
-                                               static_cast<long double>(f.m_nDen);
+            answer.value = ApproximateValue(answer.exact);
             break;
         }
         case CRunOutcome::Unbounded: answer.status = CStatus::Unbounded; break;
@@ -171,9 +204,6 @@ CAnswer SolveWithEngine(const CRandomProblem& random) {
     return answer;
 }
 
-// glpsol --exact writes its basic solution with -w: "s bas ROWS COLS PRIM DUAL OBJ", where PRIM
-// and DUAL are f (feasible), i (infeasible), n (no feasible solution) or u (undefined), and OBJ is
-// printed with 15 significant digits.
 CAnswer SolveWithGlpsol(const CRandomProblem& random, const std::filesystem::path& dir) {
     const auto lp = dir / "problem.lp";
     const auto sol = dir / "problem.sol";
@@ -183,79 +213,118 @@ CAnswer SolveWithGlpsol(const CRandomProblem& random, const std::filesystem::pat
         RunProgram("glpsol", {"--lp", lp.string(), "--exact", "-w", sol.string()});
     CAnswer answer;
     std::ifstream in(sol);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("s bas ", 0) != 0) continue;
-        std::istringstream words(line.substr(6));
-        int rows = 0, cols = 0;
-        std::string prim, dual;
-        long double value = 0;
-        words >> rows >> cols >> prim >> dual >> value;
-        answer.value = value;
-        if (prim == "f" && dual == "f")
+    if (const std::optional<CGlpsolBasic> basic = ReadBasicSolution(in)) {
+        answer.value = basic->value;
+        if (basic->prim == "f" && basic->dual == "f")
             answer.status = CStatus::Optimal;
-        else if (prim == "f" && dual == "n")
+        else if (basic->prim == "f" && basic->dual == "n")
             answer.status = CStatus::Unbounded;
-        else if (prim == "n" || prim == "i")
+        else if (basic->prim == "n" || basic->prim == "i")
             answer.status = CStatus::Infeasible;
-        answer.detail = line;
+        answer.detail = basic->line;
     }
     if (answer.detail.empty())
         answer.detail = "no solution file; glpsol said: " + run.m_strOut + run.m_strErr;
     return answer;
 }
 
-TEST(Differential, EngineAgreesWithGlpsolOnRandomSmallProblems) {
-    ASSERT_EQ(RunProgram("glpsol", {"--version"}).m_nStatus, 0) << "glpsol (glpk-utils) is needed";
+std::uint64_t SeriesSeed() {
     std::uint64_t seed = 20261222;
     if (const char* text = std::getenv("QUARVEX_DIFFERENTIAL_SEED"))
         seed = std::strtoull(text, nullptr, 10);
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("quarvex_differential_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    return seed;
+}
 
-    constexpr int kProblems = 300;
+// A folder of its own for glpsol's files, removed at the end.
+struct CScratch {
+    CScratch()
+        : dir(std::filesystem::temp_directory_path() /
+              ("quarvex_differential_" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(dir);
+    }
+    ~CScratch() { std::filesystem::remove_all(dir); }
+    std::filesystem::path dir;
+};
+
+// What a series of problems reached, by glpsol's status.
+struct CTally {
     int counts[4] = {0, 0, 0, 0};
-    int allowed = 0;
+    int allowed = 0;  // big-M called a problem without a plan unbounded
     int signs[3] = {0, 0, 0};
     int goals[2] = {0, 0};
+};
+
+// Solves one problem both ways and checks that they agree; counts what it saw.
+void CompareOne(const CRandomProblem& problem, const std::filesystem::path& dir,
+                const std::string& where, CTally& tally) {
+    for (const std::string& s : problem.signs) ++tally.signs[s == "<=" ? 0 : s == ">=" ? 1 : 2];
+    ++tally.goals[problem.max ? 0 : 1];
+    const CAnswer engine = SolveWithEngine(problem);
+    const CAnswer glpk = SolveWithGlpsol(problem, dir);
+    ++tally.counts[static_cast<int>(glpk.status)];
+
+    const auto file = std::get<std::string>(ProblemToFileText(problem.Typed()));
+    const std::string replay = where + "\nproblem file:\n" + file + "\nLP file:\n" + problem.Lp() +
+                               "glpsol: " + glpk.detail + "\nengine: " + StatusName(engine.status) +
+                               " " + engine.exact + " " + engine.detail;
+    if (engine.status == CStatus::Unbounded && glpk.status == CStatus::Infeasible) {
+        ++tally.allowed;  // big-M's own weakness: no plan, yet a column with no positive entry
+        return;
+    }
+    ASSERT_NE(glpk.status, CStatus::Other) << replay;
+    ASSERT_EQ(engine.status, glpk.status) << replay;
+    if (engine.status == CStatus::Optimal) {
+        const long double tolerance = 1e-12L * std::max<long double>(1, std::fabs(glpk.value));
+        EXPECT_LE(std::fabs(engine.value - glpk.value), tolerance) << replay;
+    }
+}
+
+TEST(Differential, EngineAgreesWithGlpsolOnRandomSmallProblems) {
+    ASSERT_EQ(RunProgram("glpsol", {"--version"}).m_nStatus, 0) << "glpsol (glpk-utils) is needed";
+    const std::uint64_t seed = SeriesSeed();
+    const CScratch scratch;
+    constexpr int kProblems = 300;
+    CTally tally;
     for (int index = 0; index < kProblems; ++index) {
         std::mt19937_64 random(seed * 1000003u + static_cast<std::uint64_t>(index));
-        const CRandomProblem problem = MakeRandomProblem(random);
-        for (const std::string& s : problem.signs) ++signs[s == "<=" ? 0 : s == ">=" ? 1 : 2];
-        ++goals[problem.max ? 0 : 1];
-        const CAnswer engine = SolveWithEngine(problem);
-        const CAnswer glpk = SolveWithGlpsol(problem, dir);
-        ++counts[static_cast<int>(glpk.status)];
-
-        const auto file = std::get<std::string>(ProblemToFileText(problem.Typed()));
-        const std::string replay =
-            "seed " + std::to_string(seed) + ", case " + std::to_string(index) +
-            "\nproblem file:\n" + file + "\nLP file:\n" + problem.Lp() + "glpsol: " + glpk.detail +
-            "\nengine: " + StatusName(engine.status) + " " + engine.exact + " " + engine.detail;
-        if (engine.status == CStatus::Unbounded && glpk.status == CStatus::Infeasible) {
-            ++allowed;  // big-M's own weakness: no plan, yet a column with no positive entry
-            continue;
-        }
-        ASSERT_NE(glpk.status, CStatus::Other) << replay;
-        ASSERT_EQ(engine.status, glpk.status) << replay;
-        if (engine.status == CStatus::Optimal) {
-            const long double tolerance = 1e-12L * std::max<long double>(1, std::fabs(glpk.value));
-            EXPECT_LE(std::fabs(engine.value - glpk.value), tolerance) << replay;
-        }
+        const std::string where =
+            "seed " + std::to_string(seed) + ", case " + std::to_string(index);
+        ASSERT_NO_FATAL_FAILURE(CompareOne(MakeRandomProblem(random), scratch.dir, where, tally));
     }
-    std::filesystem::remove_all(dir);
     std::printf(
         "seed %llu: %d optimal, %d unbounded, %d infeasible; big-M called %d problems without a "
-        "plan "
-        "unbounded\n",
-        static_cast<unsigned long long>(seed), counts[0], counts[1], counts[2], allowed);
+        "plan unbounded\n",
+        static_cast<unsigned long long>(seed), tally.counts[0], tally.counts[1], tally.counts[2],
+        tally.allowed);
     // The series must reach every kind of problem it is meant to compare.
-    EXPECT_GT(counts[0], 0);
-    EXPECT_GT(counts[1], 0);
-    EXPECT_GT(counts[2], 0);
-    EXPECT_GT(signs[0] * signs[1] * signs[2], 0);
-    EXPECT_GT(goals[0] * goals[1], 0);
+    EXPECT_GT(tally.counts[0], 0);
+    EXPECT_GT(tally.counts[1], 0);
+    EXPECT_GT(tally.counts[2], 0);
+    EXPECT_GT(tally.signs[0] * tally.signs[1] * tally.signs[2], 0);
+    EXPECT_GT(tally.goals[0] * tally.goals[1], 0);
+}
+
+// Dense problems of growing size, 12 x 12 to 30 x 30, whose exact values leave 64 bits on the way:
+// every run ends in an answer (no fault), the same as glpsol's, with the same optimum.
+TEST(Differential, EngineAgreesWithGlpsolOnDenseMediumProblems) {
+    ASSERT_EQ(RunProgram("glpsol", {"--version"}).m_nStatus, 0) << "glpsol (glpk-utils) is needed";
+    const std::uint64_t seed = SeriesSeed();
+    const CScratch scratch;
+    CTally tally;
+    for (int size = 12; size <= 30; size += 3) {
+        for (int index = 0; index < 4; ++index) {
+            std::mt19937_64 random(seed * 7919u + static_cast<std::uint64_t>(size * 100 + index));
+            const std::string where = "seed " + std::to_string(seed) + ", size " +
+                                      std::to_string(size) + ", case " + std::to_string(index);
+            ASSERT_NO_FATAL_FAILURE(
+                CompareOne(MakeDenseProblem(random, size), scratch.dir, where, tally));
+        }
+    }
+    std::printf("seed %llu: %d optimal, %d unbounded, %d infeasible, %d allowed\n",
+                static_cast<unsigned long long>(seed), tally.counts[0], tally.counts[1],
+                tally.counts[2], tally.allowed);
+    EXPECT_GT(tally.counts[0], 0);
+    EXPECT_GT(tally.counts[2], 0);
 }
 
 }  // namespace

@@ -114,7 +114,9 @@ TEST(KeyElement, RowWithZeroInKeyColumnStaysFieldForField) {
     EXPECT_EQ(s.m_table[2][1].m_nDen, 2);
 }
 
-TEST(KeyElement, OverflowingStepLeavesTableAndBasisAsTheyWere) {
+// Entries near the 64-bit limit: the step's products leave 64 bits and stay exact, and the step
+// back on the variable that left brings every entry back into the fields, as it was.
+TEST(KeyElement, StepBeyond64BitsIsExactAndStepsBack) {
     const std::int64_t big = std::int64_t{1} << 62;
     CProblemStore s = Table({{CFraction(big), CFraction(0, 1, big - 1), 1},
                              {CFraction(big), CFraction(0, 1, big - 3), 0}},
@@ -122,11 +124,22 @@ TEST(KeyElement, OverflowingStepLeavesTableAndBasisAsTheyWere) {
     const Row row1 = TableRowText(s, 1);
     const Row row2 = TableRowText(s, 2);
     const Row index = TableRowText(s, 3);
-    EXPECT_THROW(Pivot(s, 1, 1), CFractionOverflow);
+    Pivot(s, 1, 1);
+    EXPECT_EQ(Basis(s), (std::vector<int>{1, 3}));
+    // b_1 = 2^62 (2^62 - 1) is beyond 64 bits; b_2 = -2^63 / (2^62 - 3) just fits.
+    EXPECT_TRUE(s.m_table[1][1].IsLarge());
+    EXPECT_FALSE(s.m_table[2][1].IsLarge());
+    EXPECT_EQ(TableRowText(s, 2), (Row{"-9223372036854775808/4611686018427387901", "0",
+                                       "-4611686018427387903/4611686018427387901"}));
+    EXPECT_EQ(TableRowText(s, 1),
+              (Row{"21267647932558653961849226946058125312", "1", "4611686018427387903"}));
+    Pivot(s, 2, 1);
     EXPECT_EQ(TableRowText(s, 1), row1);
     EXPECT_EQ(TableRowText(s, 2), row2);
     EXPECT_EQ(TableRowText(s, 3), index);
     EXPECT_EQ(Basis(s), (std::vector<int>{2, 3}));
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 3; ++c) EXPECT_FALSE(s.m_table[r][c].IsLarge()) << r << "," << c;
 }
 
 }  // namespace

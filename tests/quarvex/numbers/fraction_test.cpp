@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdint>
 #include <limits>
 #include <ostream>
@@ -58,6 +59,22 @@ CFraction ApplyConst(Op op, const CFraction& a, const CFraction& b) {
         case Op::Sub: return a - b;
     }
     return {};
+}
+
+struct OrderCase {
+    CFraction a, b;
+    int sign;  // of a - b
+};
+
+// Every comparison operator agrees with the sign of a - b, both ways round.
+void ExpectOrder(const std::vector<OrderCase>& cases) {
+    for (const OrderCase& c : cases) {
+        const std::string what = "(" + c.a.ToString() + ") vs (" + c.b.ToString() + ")";
+        EXPECT_EQ(c.a > c.b, c.sign > 0) << what << " >";
+        EXPECT_EQ(c.a >= c.b, c.sign >= 0) << what << " >=";
+        EXPECT_EQ(c.a < c.b, c.sign < 0) << what << " <";
+        EXPECT_EQ(c.b<c.a, c.sign> 0) << what << " reversed <";
+    }
 }
 
 struct ArithmeticCase {
@@ -124,41 +141,102 @@ TEST(FractionArithmetic, GivesCanonicalResults) {
     }
 }
 
-// Results whose exact value has no 64-bit form are refused, never wrapped, and leave the
-// operands' values as they were.
-TEST(FractionArithmetic, RaisesOverflowInsteadOfWrapping) {
-    const std::vector<ArithmeticCase> cases = {
-        {CFraction(kMax), Op::Add, CFraction(1), {}},
-        {CFraction(kMin), Op::Sub, CFraction(1), {}},
-        {CFraction(kMax), Op::Sub, CFraction(kMin), {}},
-        {CFraction(kMin), Op::Mul, CFraction(-1), {}},
-        {CFraction(kMin), Op::Div, CFraction(-1), {}},
-        {CFraction(kMax), Op::Mul, CFraction(kMax), {}},
-        {Q(1, kMax), Op::Mul, Q(1, 2), {}},
-        {Q(1, kMax), Op::Add, Q(1, kMax - 1), {}},
-        {Q(1, kMax), Op::Div, CFraction(kMax), {}},
-        {Q(1, kMin), Op::Mul, CFraction(1), {}},  // -1/2^63: the positive denominator has no int64
-        {Q(1, 3), Op::Div, Q(kMin, 1), {}},
-        {Q(kMin, 3), Op::Div, Q(-1, 3), {}},  // 2^63
-        {CFraction(kMax / 2 + 1, 0, 0), Op::Add, CFraction(kMax / 2 + 1), {}},
-        {CFraction(kMax, 1, 2), Op::Mul, CFraction(1), {}},  // the mixed operand cannot be improper
+// Results whose exact value has no 64-bit form are held large, never wrapped: exact, reduced,
+// with all their digits, and the operands keep their values.
+TEST(FractionArithmetic, ResultsBeyond64BitsAreHeldExactly) {
+    struct Case {
+        CFraction a;
+        Op op;
+        CFraction b;
+        const char* text;
     };
-    for (const ArithmeticCase& c : cases) {
+    const std::vector<Case> cases = {
+        {CFraction(kMax), Op::Add, CFraction(1), "9223372036854775808"},
+        {CFraction(kMin), Op::Sub, CFraction(1), "-9223372036854775809"},
+        {CFraction(kMax), Op::Sub, CFraction(kMin), "18446744073709551615"},
+        {CFraction(kMin), Op::Mul, CFraction(-1), "9223372036854775808"},
+        {CFraction(kMin), Op::Div, CFraction(-1), "9223372036854775808"},
+        {CFraction(kMax), Op::Mul, CFraction(kMax), "85070591730234615847396907784232501249"},
+        {Q(1, kMax), Op::Mul, Q(1, 2), "1/18446744073709551614"},
+        {Q(1, kMax), Op::Add, Q(1, kMax - 1),
+         "18446744073709551613/85070591730234615838173535747377725442"},
+        {Q(1, kMax), Op::Div, CFraction(kMax), "1/85070591730234615847396907784232501249"},
+        {Q(1, kMin), Op::Mul, CFraction(1), "-1/9223372036854775808"},
+        {Q(1, 3), Op::Div, Q(kMin, 1), "-1/27670116110564327424"},
+        {Q(kMin, 3), Op::Div, Q(-1, 3), "9223372036854775808"},
+        {CFraction(kMax / 2 + 1, 0, 0), Op::Add, CFraction(kMax / 2 + 1), "9223372036854775808"},
+        {CFraction(kMax, 1, 2), Op::Mul, CFraction(1), "18446744073709551615/2"},
+        {CFraction(-3, 1, 2), Op::Mul, CFraction(kMax), "-64563604257983430649/2"},
+    };
+    for (const Case& c : cases) {
+        const std::string what =
+            "(" + c.a.ToString() + ") " + Name(c.op) + " (" + c.b.ToString() + ")";
         CFraction a = c.a, b = c.b;
-        EXPECT_THROW(Apply(c.op, a, b), CFractionOverflow) << Describe(c);
-        EXPECT_TRUE(a == c.a && b == c.b) << Describe(c) << " changed an operand's value";
-        EXPECT_THROW(ApplyConst(c.op, c.a, c.b), CFractionOverflow) << Describe(c) << " (const)";
+        const CFraction result = Apply(c.op, a, b);
+        EXPECT_TRUE(result.IsLarge()) << what;
+        EXPECT_EQ(result.ToString(), c.text) << what;
+        EXPECT_TRUE(a == c.a && b == c.b) << what << " changed an operand's value";
+        EXPECT_EQ(ApplyConst(c.op, c.a, c.b).ToString(), c.text) << what << " (const)";
     }
 }
 
-TEST(FractionArithmetic, OverflowTextIsForAMessageBox) {
-    try {
-        CFraction a(kMax), b(1);
-        (void)(a + b);
-        FAIL() << "no overflow";
-    } catch (const CFractionOverflow& e) {
-        EXPECT_NE(std::string(e.what()).find("Переполнение"), std::string::npos) << e.what();
+// Values crossing 64 bits both ways: a large result that shrinks again is back in the fields in
+// canonical form, and large values take part in every operation and comparison like any other.
+TEST(FractionArithmetic, ValuesCrossSixtyFourBitsBothWays) {
+    const CFraction max(kMax), one(1), two(2);
+    const CFraction square = max * max;
+    ASSERT_TRUE(square.IsLarge());
+    EXPECT_EQ(Fields(square / max), (Triple{0, kMax, 1}));  // the product, divided back
+    EXPECT_FALSE((square / max).IsLarge());
+    EXPECT_EQ(Fields(square - square), (Triple{0, 0, 0}));
+    EXPECT_EQ(Fields((max + one) - one), (Triple{0, kMax, 1}));  // the sum, taken back
+    EXPECT_EQ(Fields((max + one) / (max + one)), (Triple{0, 1, 1}));
+    EXPECT_EQ(Fields(Q(1, kMax) * Q(1, 2) * CFraction(2 * (kMax / 2) + 1)), (Triple{0, 1, 2}));
+    const CFraction half = Q(1, 2);
+    EXPECT_EQ((max + one) * half, CFraction(std::int64_t(1) << 62));  // 2^63 / 2 fits again
+
+    // The zero shortcuts and the zero results stay the all-zero triple with large operands.
+    EXPECT_EQ(Fields(CFraction() * square), (Triple{0, 0, 0}));
+    EXPECT_EQ(Fields(CFraction() / square), (Triple{0, 0, 0}));
+    EXPECT_EQ((CFraction() + square).ToString(), square.ToString());
+    EXPECT_EQ((square + CFraction()).ToString(), square.ToString());
+    EXPECT_THROW((void)(square / CFraction()), CDivisionByZero);
+    EXPECT_THROW((void)(square / Q(0, 5)), CDivisionByZero);
+    EXPECT_EQ(Fields(Q(0, 5) / square), (Triple{0, 0, 0}));
+
+    // Comparisons across the edge and between large values.
+    const std::vector<OrderCase> order = {
+        {square, max, 1},
+        {square * CFraction(-1), CFraction(kMin), -1},
+        {max + one, Q(kMax, 1), 1},
+        {max + one, CFraction(kMax, 1, 2), 1},
+        {max + one, CFraction(kMax, 1, 1), 0},  // a mixed form with the same value
+        {square, square + one, -1},
+        {Q(1, kMax) * half, Q(1, kMax), -1},
+        {Q(1, kMax) * half, CFraction(), 1},
+        {Q(1, kMin) * one, Q(1, kMin), 0},  // -1/2^63 against the typed 1/INT64_MIN
+    };
+    ExpectOrder(order);
+    // Equality stays of the stored numbers: the large 2^63 equals the mixed form whose improper
+    // numbers it is, not the typed 1/INT64_MIN whose denominator carries the minus.
+    EXPECT_TRUE(max + one == CFraction(kMax, 1, 1));
+    EXPECT_TRUE(CFraction(kMax, 1, 1) == max + one);
+    EXPECT_FALSE(max + one == max);
+    EXPECT_FALSE(Q(1, kMin) * one == Q(1, kMin));
+    EXPECT_TRUE(square == max * max);
+    EXPECT_FALSE(square == square + one);
+
+    // A large value is shared by its copies and outlives the one it was copied from.
+    CFraction copy;
+    {
+        CFraction original = max * max;
+        copy = original;
     }
+    EXPECT_EQ(copy.ToString(), square.ToString());
+    CFraction moved = std::move(copy);
+    EXPECT_EQ(moved.ToString(), square.ToString());
+    moved = moved;
+    EXPECT_EQ(moved.ToString(), square.ToString());
 }
 
 TEST(FractionArithmetic, DivisionByZeroInAnyFormIsRefused) {
@@ -253,12 +331,25 @@ TEST(FractionConversion, ToImproperFoldsTheWholePartBySign) {
         v.ToImproper();
         EXPECT_EQ(Fields(v), c.expected) << Fields(c.value);
     }
-    for (const CFraction& big : {CFraction(kMax, 1, 2), CFraction(-(std::int64_t(1) << 62), 1, 2),
-                                 CFraction(kMin, 0, 2)}) {
-        CFraction v = big;
-        EXPECT_THROW(v.ToImproper(), CFractionOverflow) << Fields(big);
-        EXPECT_EQ(Fields(v), Fields(big));
+    // Mixed forms whose improper numerator leaves 64 bits: held large and reduced, or back in
+    // the fields once reduced.
+    struct Large {
+        CFraction value;
+        const char* text;
+    };
+    for (const Large& c :
+         {Large{CFraction(kMax, 1, 2), "18446744073709551615/2"},
+          Large{CFraction(-(std::int64_t(1) << 62), 1, 2), "-9223372036854775809/2"},
+          Large{CFraction(kMax, 3, 6), "18446744073709551615/2"}}) {
+        CFraction v = c.value;
+        v.ToImproper();
+        EXPECT_TRUE(v.IsLarge()) << Fields(c.value);
+        EXPECT_EQ(v.ToString(), c.text) << Fields(c.value);
+        EXPECT_TRUE(v == c.value || !(v < c.value || v > c.value)) << Fields(c.value);
     }
+    CFraction fitsOnceReduced(kMin, 0, 2);  // -2^64 / 2
+    fitsOnceReduced.ToImproper();
+    EXPECT_EQ(Fields(fitsOnceReduced), (Triple{0, kMin, 1}));
 }
 
 TEST(FractionConversion, ReduceAndNormalizeSign) {
@@ -282,15 +373,15 @@ TEST(FractionConversion, ReduceAndNormalizeSign) {
     keepsWhole.Reduce();
     EXPECT_EQ(Fields(keepsWhole), (Triple{7, 2, 3}));
 
-    CFraction noPositiveForm(0, 1, kMin);
-    EXPECT_THROW(noPositiveForm.NormalizeSign(), CFractionOverflow);
-    EXPECT_EQ(Fields(noPositiveForm), (Triple{0, 1, kMin}));
+    // A minus on INT64_MIN has no int64 to move to: the positive form is held large.
+    CFraction noFieldsForm(0, 1, kMin);
+    noFieldsForm.NormalizeSign();
+    EXPECT_TRUE(noFieldsForm.IsLarge());
+    EXPECT_EQ(noFieldsForm.ToString(), "-1/9223372036854775808");
+    CFraction minOverMinusOne(0, kMin, -1);
+    minOverMinusOne.NormalizeSign();
+    EXPECT_EQ(minOverMinusOne.ToString(), "9223372036854775808");
 }
-
-struct OrderCase {
-    CFraction a, b;
-    int sign;  // of a - b
-};
 
 TEST(FractionComparison, OrdersExactly) {
     const std::vector<OrderCase> cases = {
@@ -325,13 +416,7 @@ TEST(FractionComparison, OrdersExactly) {
         {CFraction(kMin, 1, 2), CFraction(kMin), -1},
         {CFraction(kMin, kMax, kMax), Q(kMin, 1), -1},
     };
-    for (const OrderCase& c : cases) {
-        const std::string what = "(" + c.a.ToString() + ") vs (" + c.b.ToString() + ")";
-        EXPECT_EQ(c.a > c.b, c.sign > 0) << what << " >";
-        EXPECT_EQ(c.a >= c.b, c.sign >= 0) << what << " >=";
-        EXPECT_EQ(c.a < c.b, c.sign < 0) << what << " <";
-        EXPECT_EQ(c.b<c.a, c.sign> 0) << what << " reversed <";
-    }
+    ExpectOrder(cases);
 }
 
 TEST(FractionComparison, EqualityIsOfTheStoredNumbers) {
@@ -406,11 +491,11 @@ TEST(FractionText, DecimalTextRoundsTiesAwayFromZero) {
         {Q(3, 16), "0.188"},
         {Q(5, 16), "0.313"},  // the C library alone gives 0.312
         {Q(1, 8), "0.125"},
-        {Q(19999, 2000), "9.999"},    // 9.9995 is not a double; the nearest lies below the tie
+        {Q(19999, 2000), "10.000"},   // 9.9995, a tie, although its nearest double lies below
         {Q(159999, 16), "9999.938"},  // 9999.9375, a tie
         {Q(-15999, 16), "-999.938"},
         {Q(-16383, 16384), "-1.000"},
-        {Q(1, 2000), "0.001"},  // 0.0005 is not a double and lies above the tie
+        {Q(1, 2000), "0.001"},  // 0.0005, a tie
         {CFraction(), "0.000"},
         {Q(0, 1), "0.000"},
         {Q(0, -5), "0.000"},
@@ -418,6 +503,20 @@ TEST(FractionText, DecimalTextRoundsTiesAwayFromZero) {
         {Q(-1, 3000), "-0.000"},
         {Q(3, -4), "-0.750"},
         {CFraction(-3, 1, 2), "-3.500"},
+        // Exact ties and near-ties that a double quotient gets wrong.
+        {Q(2375712, 12800), "185.603"},                                    // 185.6025 exactly
+        {Q((std::int64_t(1) << 56) - 1, std::int64_t(1) << 60), "0.062"},  // just below 0.0625
+        {Q(-2375712, 12800), "-185.603"},
+        {Q(kMax, kMax - 1), "1.000"},
+        {Q(kMin, 3), "-3074457345618258602.667"},
+        {CFraction(kMax, 1, 2), "9223372036854775807.500"},  // improper form beyond 64 bits
+        {CFraction(kMax) * CFraction(kMax), "85070591730234615847396907784232501249.000"},
+        {Q(1, kMax) * Q(1, 2), "0.000"},
+        {Q(-1, kMax) * Q(1, 2), "-0.000"},
+        {(CFraction(kMax) * CFraction(16) + CFraction(1)) / CFraction(16),
+         "9223372036854775807.063"},  // a tie of a large value
+        {(CFraction(kMax) * CFraction(-16) - CFraction(1)) / CFraction(16),
+         "-9223372036854775807.063"},
     };
     for (const Case& c : cases) {
         CFraction v = c.value;
@@ -426,9 +525,24 @@ TEST(FractionText, DecimalTextRoundsTiesAwayFromZero) {
     }
 }
 
+// The decimal text is the program's own, not the C library's: a locale with a decimal comma
+// changes nothing.
+TEST(FractionText, DecimalTextHasAPointInEveryLocale) {
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    if (std::setlocale(LC_ALL, "ru_RU.UTF-8") == nullptr)
+        GTEST_SKIP() << "locale ru_RU.UTF-8 is missing (scripts/bootstrap.sh makes it)";
+    ASSERT_EQ(std::localeconv()->decimal_point, std::string(","));
+    CFraction a = Q(7, 2), b = Q(-1, 3), c = CFraction(kMax) * CFraction(kMax) / CFraction(8);
+    const std::string texts[] = {a.ToDecimalString(), b.ToDecimalString(), c.ToDecimalString()};
+    std::setlocale(LC_ALL, before.c_str());
+    EXPECT_EQ(texts[0], "3.500");
+    EXPECT_EQ(texts[1], "-0.333");
+    EXPECT_EQ(texts[2], "10633823966279326980924613473029062656.125");
+}
+
 // Wide random values: whatever an operation gives must be exact, which the other operations and
-// the comparisons can confirm; an operation may refuse only by raising CFractionOverflow.
-TEST(FractionArithmetic, RandomWideValuesAreExactOrRefused) {
+// the comparisons confirm, and canonical: in the fields exactly when it fits them.
+TEST(FractionArithmetic, RandomWideValuesAreExact) {
     std::mt19937_64 rng(20261222);
     auto wide = [&rng]() {
         const int bits = static_cast<int>(rng() % 63) + 1;
@@ -442,35 +556,69 @@ TEST(FractionArithmetic, RandomWideValuesAreExactOrRefused) {
         return Q(wide(), den);
     };
     auto canonical = [](const CFraction& f) {
+        if (f.IsLarge()) return true;  // GMP keeps its rationals canonical
         if (f.m_nNum == 0) return Fields(f) == Triple{0, 0, 0};
         CFraction r = f;
         r.Reduce();
         return f.m_nWhole == 0 && f.m_nDen > 0 && Fields(r) == Fields(f);
     };
-    int checkedSums = 0, checkedProducts = 0;
+    int large = 0;
     for (int i = 0; i < 20000; ++i) {
         const CFraction a = value(), b = value();
-        try {
-            const CFraction sum = a + b;
-            ASSERT_TRUE(canonical(sum) || a == CFraction() || b == CFraction()) << Fields(sum);
-            const CFraction back = sum - b;
-            ++checkedSums;
-            EXPECT_FALSE(back < a || back > a) << Fields(a) << " + " << Fields(b);
-            EXPECT_EQ(a < b, a - b < CFraction(0)) << Fields(a) << " ? " << Fields(b);
-        } catch (const CFractionOverflow&) {}
-        try {
-            const CFraction product = a * b;
-            ASSERT_TRUE(canonical(product)) << Fields(product);
-            if (b.m_nNum != 0) {
-                const CFraction back = product / b;
-                ++checkedProducts;
-                EXPECT_FALSE(back < a || back > a) << Fields(a) << " * " << Fields(b);
-            }
-        } catch (const CFractionOverflow&) {}
+        const CFraction sum = a + b;
+        ASSERT_TRUE(canonical(sum) || a == CFraction() || b == CFraction()) << Fields(sum);
+        const CFraction back = sum - b;
+        EXPECT_FALSE(back < a || back > a) << Fields(a) << " + " << Fields(b);
+        EXPECT_FALSE(back.IsLarge()) << Fields(a) << " + " << Fields(b);
+        EXPECT_EQ(a < b, a - b < CFraction(0)) << Fields(a) << " ? " << Fields(b);
+        const CFraction product = a * b;
+        ASSERT_TRUE(canonical(product)) << Fields(product);
+        large += sum.IsLarge() + product.IsLarge();
+        if (b.m_nNum != 0) {
+            const CFraction quotient = product / b;
+            EXPECT_FALSE(quotient < a || quotient > a) << Fields(a) << " * " << Fields(b);
+            EXPECT_FALSE(quotient.IsLarge()) << Fields(a) << " * " << Fields(b);
+        }
     }
-    // The draw must reach both kinds of outcome, or the test proves nothing.
-    EXPECT_GT(checkedSums, 1000);
-    EXPECT_GT(checkedProducts, 1000);
+    // The draw must cross 64 bits often, or the test proves little.
+    EXPECT_GT(large, 10000);
+}
+
+// The step's fused a + b·c gives field for field what the two operators give: zero shortcuts,
+// unnormalised and integer forms, values near the 64-bit edge and large ones alike.
+TEST(FractionArithmetic, MultiplyAddIsTheTwoOperators) {
+    std::mt19937_64 rng(4242);
+    const std::vector<CFraction> fixed = {CFraction(),
+                                          CFraction(0),
+                                          Q(0, 7),
+                                          CFraction(5),
+                                          Q(3, -4),
+                                          Q(6, 8),
+                                          CFraction(-3, 1, 2),
+                                          Q(1, kMax),
+                                          CFraction(kMax),
+                                          CFraction(kMin),
+                                          Q(kMax, 3),
+                                          CFraction(kMax) * CFraction(kMax),
+                                          Q(1 << 20, 3),
+                                          Q(-(1 << 20) + 1, (1 << 20) + 7)};
+    auto draw = [&]() -> CFraction {
+        if (rng() % 3 == 0) return fixed[rng() % fixed.size()];
+        const int bits = static_cast<int>(rng() % 40) + 1;
+        const auto num = static_cast<std::int64_t>(rng() >> (64 - bits)) * ((rng() & 1) ? 1 : -1);
+        const auto den = static_cast<std::int64_t>(rng() >> (64 - bits)) + 1;
+        CFraction f(0, num, den);
+        f.Reduce();
+        return f;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const CFraction a = draw(), b = draw(), c = draw();
+        const CFraction fused = MultiplyAdd(a, b, c);
+        const CFraction plain = a + b * c;
+        ASSERT_EQ(Fields(fused), Fields(plain))
+            << "(" << a.ToString() << ") + (" << b.ToString() << ") * (" << c.ToString() << ")";
+        ASSERT_EQ(fused.ToString(), plain.ToString());
+    }
 }
 
 }  // namespace

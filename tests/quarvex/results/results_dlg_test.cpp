@@ -6,6 +6,7 @@
 #include "quarvex/platform/controls.h"
 #include "quarvex/platform/grid_ctrl.h"
 #include "quarvex/platform/modal.h"
+#include "quarvex/problem/problem_file.h"
 #include "quarvex/problem/typed_problem.h"
 #include "quarvex/results/results_run.h"
 #include "support/pictures.h"
@@ -15,6 +16,8 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QHelpEvent>
+#include <QPlainTextEdit>
+#include <QScreen>
 #include <QTest>
 #include <QTextCursor>
 #include <QToolTip>
@@ -573,6 +576,58 @@ TEST(ResultsWindow, ExportFolderIsTheDocumentsFolderOrTheTemporaryOne) {
     EXPECT_EQ(withoutDocuments, QDir::tempPath());
     EXPECT_EQ(fs::path(withDocuments.toStdString()), home / "Documents");
     EXPECT_EQ(chosen, QStringLiteral("/somewhere/else"));
+}
+
+// A Netlib instance whose values run to dozens of digits: the cells show each value at the
+// column's width with the whole text as the tool tip, the log keeps every digit, and the answer's
+// box wraps the long plan within the screen.
+TEST(ResultsWindow, ValuesOfManyDigitsStayWholeAndTheBoxFitsTheScreen) {
+    auto read = ReadProblemFile(std::string(LP_SOURCE_DIR) + "/tests/data/netlib/blend.txt",
+                                CTypedProblem());
+    ASSERT_TRUE(std::holds_alternative<CTypedProblem>(read));
+    CProblemStore store;
+    Build(store, std::get<CTypedProblem>(read));
+    CModalScript script;
+    QRect boxGeometry;
+    QString shownText;
+    script.SetMessageLook([&](QWidget& box, const CModalRecord&) {
+        boxGeometry = box.frameGeometry();
+        if (auto* field = box.findChild<QPlainTextEdit*>()) shownText = field->toPlainText();
+        SaveWindowPicture(&box, "results_window_long_values_answer");
+    });
+    std::string log;
+    RunResults(script, store, [&](CResultsDlg& dialog) {
+        Press(dialog, CResultsDlg::IDC_RESULT);
+        log = LogText(dialog);
+        auto& grid = *dialog.GetItem<CGridCtrl>(CResultsDlg::IDC_GRID);
+        // The longest value in sight in the column of the right-hand sides, beyond 64 bits:
+        // clipped in its cell, whole in the tool tip.
+        int row = 1;
+        for (int r = 1; r <= 12 && grid.CellRect(r, 1).isValid(); ++r)
+            if (grid.GetItemText(r, 1).size() > grid.GetItemText(row, 1).size()) row = r;
+        const QString value = grid.GetItemText(row, 1);
+        EXPECT_GT(value.size(), 30) << value.toStdString();
+        const QPoint at = grid.viewport()->mapFrom(&grid, grid.CellRect(row, 1).center());
+        QHelpEvent help(QEvent::ToolTip, at, grid.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid.viewport(), &help);
+        QApplication::processEvents();
+        EXPECT_EQ(QToolTip::text(), value);
+        SaveWindowPicture(&dialog, "results_window_long_values");
+    });
+    const std::vector<CModalRecord> messages = Messages(script);
+    ASSERT_EQ(messages.size(), 1u);
+    const std::string text = platform::FromQ(messages[0].text);
+    EXPECT_NE(text.find("f(x*)= -10443121751772688244793857993479840235857/"
+                        "338928695466753487149843750000000000000"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(log.find(text.substr(text.find("x* ="))), std::string::npos);
+    const QRect screen = QApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(boxGeometry.width(), screen.width()) << "the answer's box is wider than the screen";
+    EXPECT_LE(boxGeometry.height(), screen.height())
+        << "the answer's box is taller than the screen";
+    EXPECT_EQ(shownText.toStdString(), QString(messages[0].text).remove('\r').toStdString())
+        << "the box does not show the whole text";
 }
 
 namespace {

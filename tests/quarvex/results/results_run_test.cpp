@@ -1,4 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 
 #include "quarvex/engine/stopping_tests.h"
 #include "quarvex/results/results_run.h"
@@ -427,8 +433,8 @@ TEST(ResultsRun, CyclingUnderAutoClicksToo) {
 }
 
 // The example's table with entries near the 64-bit limit: the key element is [1][2] = 1/(2^61 - 1)
-// and the step's product 2^61 * 3(2^61 - 1) in the index row no longer fits.
-void MakeOverflowing(CProblemStore& store) {
+// and the step's products in row 1 and the index row leave 64 bits.
+void MakeBeyond64Bits(CProblemStore& store) {
     const std::int64_t big = std::int64_t{1} << 61;
     store.m_table[1][1] = CFraction(1);
     store.m_table[1][2] = CFraction(0, 1, big - 1);
@@ -436,31 +442,72 @@ void MakeOverflowing(CProblemStore& store) {
     store.m_table[2][2] = CFraction(0);
 }
 
-TEST(ResultsRun, OverflowEndsTheRunWithTheTableBeforeTheStep) {
-    enum Command { Auto, Result, Manual };
-    for (Command command : {Auto, Result, Manual}) {
+TEST(ResultsRun, StepsBeyond64BitsGoOnExactly) {
+    for (bool byResult : {true, false}) {
         CProblemStore store;
         CTypedProblem p = TwoSlackExample();
         ASSERT_FALSE(store.Build(p).has_value());
-        MakeOverflowing(store);
+        MakeBeyond64Bits(store);
         CResultsRun run(store);
         ASSERT_TRUE(run.Open().empty());
-        const CSnapshot before = run.Grid();
-        const CRunMessages messages = command == Auto     ? run.OnAuto()
-                                      : command == Result ? run.OnResult()
-                                                          : run.OnManual(1, 1);
-        EXPECT_EQ(messages,
-                  (CRunMessages{{"Ошибка", CMessageIcon::Warning, CFractionOverflow().what()}}))
-            << command;
-        EXPECT_EQ(run.Outcome(), CRunOutcome::Fault);
-        EXPECT_EQ(TakeSnapshot(store), before);
-        EXPECT_EQ(run.Grid(), before);
-        EXPECT_EQ(store.m_basis[1], 3);
-        EXPECT_EQ(run.Tableaux(), 1);
-        EXPECT_FALSE(run.IsAutoEnabled());
-        EXPECT_FALSE(run.IsResultEnabled());
-        EXPECT_TRUE(run.IsManualEnabled());
+        CRunMessages last;
+        if (byResult) {
+            last = run.OnResult();
+        } else {
+            while (run.IsAutoEnabled()) last = run.OnAuto();
+        }
+        EXPECT_EQ(last,
+                  (CRunMessages{Result("План оптимален x* = (2305843009213693951, 0)\r\nf(x*)= "
+                                       "6917529027641081853")}))
+            << byResult;
+        EXPECT_EQ(run.Outcome(), CRunOutcome::Unique);
+        // 2^61 (2^61 - 1), all its digits, in the grid as in the table.
+        EXPECT_EQ(run.Grid()[1][3], "5316911983139663489309385231907684352");
+        EXPECT_TRUE(store.m_table[1][3].IsLarge());
     }
+}
+
+// Limits this process's address space to what it uses now and `extra` bytes more.
+void LimitAddressSpace(std::size_t extra) {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    statm >> pages;
+    const rlim_t bytes = pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + extra;
+    const rlimit limit{bytes, bytes};
+    setrlimit(RLIMIT_AS, &limit);
+}
+
+// In a child process: a step on values too large for the little address space left. Exits 0
+// when the run ended with the memory box and the table and basis of before the step.
+[[noreturn]] void StepWithoutMemoryAndExit() {
+    OpenRun r(TwoSlackExample());
+    CFraction huge(3);
+    for (int i = 0; i < 23; ++i) huge = huge * huge;  // 3^(2^23): 1.6 MB of digits
+    r.store.m_table[1][1] = huge;
+    r.store.m_table[2][1] = huge;
+    const CProblemStore before = r.store;
+    LimitAddressSpace(std::size_t{1} << 20);
+    const CRunMessages messages = r.run->OnAuto();
+    bool same = r.store.m_basis == before.m_basis;
+    for (int row = 0; row <= 3; ++row)
+        for (int c = 0; c <= 5; ++c)
+            same = same && r.store.m_table[row][c] == before.m_table[row][c];
+    const CRunMessages expected{{"Ошибка", CMessageIcon::Warning, CFractionMemory().what()}};
+    const bool ok = messages == expected && r.run->Outcome() == CRunOutcome::Fault &&
+                    !r.run->IsAutoEnabled() && r.run->Tableaux() == 1 && same;
+    if (!ok) std::fprintf(stderr, "%zu messages, same table %d\n", messages.size(), same);
+    std::fflush(stderr);
+    std::_Exit(ok ? 0 : 1);
+}
+
+// A step whose exact values cannot get their memory ends the run with the memory box under
+// "Ошибка", and the table and the basis are those before the step.
+TEST(ResultsRunDeathTest, MemoryFailureEndsTheRunWithTheTableBeforeTheStep) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's shadow memory does not fit a limited address space";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(StepWithoutMemoryAndExit(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -128,8 +128,10 @@ TEST(SnapshotsWorkbook, TitlesCountStepsBeyondNine) {
 // exactly as the grid showed them, stored as text cells in text-formatted cells.
 TEST(SnapshotsWorkbook, EveryTextStaysText) {
     const std::vector<std::string> texts = {
-        "7/2", "3.500", "-1/3", "3 1/2", "0.500M-3.000", "-2.000M-1.000", "0",
-        "007", "1e5",   "TRUE", "=1+1",  "-M+1/2",       "1/12",          "x 1"};
+        "7/2", "3.500", "-1/3", "3 1/2", "0.500M-3.000", "-2.000M-1.000", "0", "007", "1e5", "TRUE",
+        "=1+1", "-M+1/2", "1/12", "x 1",
+        // an exact value far beyond 64 bits, every digit kept
+        "-10443121751772688244793857993479840235857/338928695466753487149843750000000000000"};
     // m = 0, N = number of texts - 2: one header row of texts and an index row.
     const int N = static_cast<int>(texts.size()) - 2;
     CSnapshot snapshot = {texts, CSnapshotRow(texts.size(), "5")};

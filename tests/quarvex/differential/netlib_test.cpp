@@ -1,0 +1,65 @@
+// Every Netlib instance in tests/data/netlib solved end to end: the problem file read as the
+// editor reads it, the starting table built, "Результат" pressed, and the optimum compared with
+// glpsol --exact on the same instance's MPS file. Their exact values run far beyond 64 bits.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "quarvex/engine/problem_store.h"
+#include "quarvex/problem/problem_file.h"
+#include "quarvex/results/results_run.h"
+#include "tests/quarvex/cli/run_program.h"
+#include "tests/quarvex/differential/glpsol_answer.h"
+
+namespace {
+
+const std::filesystem::path kNetlib = std::filesystem::path(LP_SOURCE_DIR) / "tests/data/netlib";
+
+// glpsol's optimum of an MPS file, or NaN.
+long double GlpsolOptimum(const std::filesystem::path& mps) {
+    const CProgramRun run =
+        RunProgram("glpsol", {"--exact", "--freemps", mps.string(), "-w", "/dev/stdout"});
+    std::istringstream out(run.m_strOut);
+    const std::optional<CGlpsolBasic> basic = ReadBasicSolution(out);
+    return basic && basic->prim == "f" && basic->dual == "f" ? basic->value : std::nanl("");
+}
+
+TEST(Netlib, EveryInstanceSolvesToItsOptimum) {
+    ASSERT_EQ(RunProgram("glpsol", {"--version"}).m_nStatus, 0) << "glpsol (glpk-utils) is needed";
+    int instances = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kNetlib)) {
+        if (entry.path().extension() != ".txt") continue;
+        const std::string name = entry.path().stem().string();
+        auto read = ReadProblemFile(entry.path().string(), CTypedProblem());
+        ASSERT_TRUE(std::holds_alternative<CTypedProblem>(read)) << name;
+        CTypedProblem problem = std::get<CTypedProblem>(read);
+        CProblemStore store;
+        ASSERT_FALSE(store.Build(problem).has_value()) << name;
+        CResultsRun run(store);
+        EXPECT_TRUE(run.Open().empty()) << name;
+        const CRunMessages messages = run.OnResult();
+        ASSERT_TRUE(run.Outcome() == CRunOutcome::Unique || run.Outcome() == CRunOutcome::Many)
+            << name << ": " << messages.at(0).m_strText;
+        // The store holds the maximisation form; every instance is a minimum.
+        const CFraction minimum = store.m_table[store.IndexRow()][1] * CFraction(-1);
+        const long double expected = GlpsolOptimum(entry.path().parent_path() / (name + ".mps"));
+        ASSERT_FALSE(std::isnan(expected)) << name << ": glpsol found no optimum";
+        const long double value = ApproximateValue(minimum.ToString());
+        // glpsol reads the MPS numbers as doubles (0.1 is not exact there), the engine reads the
+        // decimal texts exactly: the optima agree to about twelve digits, not to the last one.
+        EXPECT_LE(std::fabs(value - expected),
+                  1e-10L * std::max<long double>(1, std::fabs(expected)))
+            << name << ": " << minimum.ToString() << " against glpsol's " << expected;
+        if (name == "afiro") {
+            EXPECT_EQ(minimum.ToString(), "-406659/875");
+        }
+        ++instances;
+    }
+    EXPECT_EQ(instances, 7);
+}
+
+}  // namespace
