@@ -700,6 +700,23 @@ private:
                 away.setY(-away.y());
                 rect = box(away);
             }
+            // Over a label placed already (long exact values do that): the first other corner
+            // around the vertex that is free and inside the plot.
+            auto clashes = [this](const QRectF& r) {
+                return std::any_of(
+                    m_vertexLabels.begin(), m_vertexLabels.end(),
+                    [&r](const auto& placed) { return placed.second.first.intersects(r); });
+            };
+            if (clashes(rect)) {
+                for (const QPointF& d : {QPointF(away.x(), -away.y()), QPointF(-away.x(), away.y()),
+                                         QPointF(-away.x(), -away.y())}) {
+                    const QRectF other = box(d);
+                    if (!clashes(other) && m_plot.contains(other)) {
+                        rect = other;
+                        break;
+                    }
+                }
+            }
             m_vertexLabels.push_back({p, {rect, label}});
             m_taken.push_back(rect.center());
         }

@@ -43,8 +43,14 @@ std::vector<CDrawCase> DrawCases() {
          Typed("Max", {{"1000000", "1", "<=", "1/1000"}}, {"1", "1"}),
          {"(1/1000000000, 0)", "(0, 1/1000)"}},
         {"Large",
-         Typed("Max", {{"1", "1", "<=", "1000000"}, {"1", "-1", "<=", "1"}}, {"1", "2"}),
-         {"(0, 1000000)", "(1, 0)"}},
+         Typed("Max", {{"1", "1", "<=", "1000000000"}, {"1", "-1", "<=", "1"}}, {"1", "2"}),
+         {"(0, 1000000000)", "(1000000001/2, 999999999/2)"}},
+        // Vertices whose exact coordinates need more than 64 bits.
+        {"BeyondSixtyFourBits",
+         Typed("Max",
+               {{"999999937", "1", "<=", "1000000000"}, {"1", "999999929", "<=", "1000000000"}},
+               {"1", "1"}),
+         {"(1000000000/999999937, 0)"}},
         {"FarRedundantLine",
          Typed("Max", {{"1", "1", "<=", "4"}, {"1", "1", "<=", "100000"}}, {"1", "2"}),
          {"(0, 4)", "2) x1 + x2 ≤ 100000"}},
@@ -68,6 +74,12 @@ TEST_P(PlanePictureDraw, DrawsAtEverySize) {
         EXPECT_FALSE(svg.contains("nan")) << size.width();
         EXPECT_FALSE(svg.contains("inf\"")) << size.width();
         if (size.width() < 800) continue;
+        // Every vertex is labelled with its exact coordinates.
+        for (const CPlanePoint& v : picture.Set().m_vertices) {
+            const std::string label = PlanePointText(v.m_x, v.m_y, 0);
+            EXPECT_TRUE(svg.contains(QByteArray::fromStdString(label)))
+                << label << " at " << size.width();
+        }
         for (const std::string& text : c.texts)
             EXPECT_TRUE(svg.contains(QByteArray::fromStdString(text)))
                 << text << " at " << size.width();
