@@ -1,5 +1,6 @@
 # Installation and the Debian package.
-#   bin/                                   quarvex, simplex, quarvex-solve, simplex-solve
+#   bin/                                   quarvex, simplex, quarvex-solve, simplex-solve,
+#                                          quarvex-plot
 #   share/applications/                    a menu entry for each windowed program
 #   share/icons/hicolor/*/apps/            their icons (SVG, and PNG drawn from it)
 #   share/quarvex/examples/                example problem files (the folder examples/)
@@ -9,7 +10,7 @@
 include(GNUInstallDirs)
 
 set(lp_programs "")
-foreach(program IN ITEMS quarvex simplex quarvex-solve simplex-solve)
+foreach(program IN ITEMS quarvex simplex quarvex-solve simplex-solve quarvex-plot)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     list(APPEND lp_programs ${program})
@@ -63,7 +64,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Shared libraries (Qt 6, GMP, the C++ runtime) are found by dpkg-shlibdeps; the fonts
+# Shared libraries (Qt 6 with its SVG module, GMP, the C++ runtime) are found by
+# dpkg-shlibdeps; the fonts
 # the windows name are not linked and are listed by hand (the X11 and offscreen platform plugins
 # and the JPEG reader of the splash come with libqt6gui6).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -27,6 +27,9 @@ done
 if has quarvex || has simplex; then
   [[ $depends == *libqt6widgets6* ]] || fail "the package does not depend on libqt6widgets6"
 fi
+if has quarvex || has quarvex-plot; then
+  [[ $depends == *libqt6svg6* ]] || fail "the package does not depend on libqt6svg6"
+fi
 if has quarvex || has quarvex-solve; then
   [[ $depends == *libxlsxwriter* ]] || fail "the package does not depend on libxlsxwriter"
   [[ $depends == *libgmp* ]] || fail "the package does not depend on libgmp"
@@ -69,7 +72,7 @@ for p in quarvex simplex; do
   echo "$p: started and closed (status $status)"
 done
 
-for p in quarvex-solve simplex-solve; do
+for p in quarvex-solve simplex-solve quarvex-plot; do
   has "$p" || continue
   "$usr/bin/$p" --help >"$work/help.out" 2>&1 || fail "$p --help failed"
   grep -qi "usage" "$work/help.out" || fail "$p --help prints no usage"
@@ -83,6 +86,12 @@ if has quarvex-solve; then
     grep -q '"outcome"' "$work/q.json" || fail "quarvex-solve printed no outcome for $(basename "$f")"
   done
   echo "quarvex-solve: solved $(ls "$examples"/*.txt | wc -l) examples"
+fi
+if has quarvex-plot; then
+  "$usr/bin/quarvex-plot" --press auto "$examples/textbook_max.txt" "$work/plot.svg" ||
+    fail "quarvex-plot failed on textbook_max.txt"
+  grep -q "(4, 0)" "$work/plot.svg" || fail "quarvex-plot drew no vertex (4, 0)"
+  echo "quarvex-plot: drew the example"
 fi
 if has simplex-solve; then
   "$usr/bin/simplex-solve" --example >"$work/s.out" || fail "simplex-solve --example failed"

@@ -7,8 +7,8 @@ set -euo pipefail
 packages=(
   # build
   cmake g++ ninja-build pkg-config
-  # windows
-  qt6-base-dev libgl-dev
+  # windows, and the plane picture as PNG and SVG
+  qt6-base-dev libgl-dev qt6-svg-dev
   # the toolkit's own texts (file dialogs) in Russian
   qt6-translations-l10n
   # exact values beyond 64 bits, spreadsheet workbook and JSON output

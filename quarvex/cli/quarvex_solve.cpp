@@ -37,6 +37,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "quarvex/cli/press_list.h"
 #include "quarvex/cli/text_table.h"
 #include "quarvex/engine/dual.h"
 #include "quarvex/engine/problem_store.h"
@@ -105,13 +106,6 @@ struct Answered {
     std::string text;
 };
 
-enum class PressKind { Auto, Result, Manual };
-struct Press {
-    PressKind kind = PressKind::Auto;
-    int equation = 0;
-    int variable = 0;
-};
-
 struct Options {
     bool decimal = false;
     bool json = false;
@@ -121,57 +115,6 @@ struct Options {
     std::optional<std::string> freeList;
     std::string file;
 };
-
-std::vector<std::string> SplitCommas(const std::string& text) {
-    std::vector<std::string> parts;
-    std::string part;
-    std::istringstream in(text);
-    while (std::getline(in, part, ',')) parts.push_back(part);
-    if (!text.empty() && text.back() == ',') parts.emplace_back();
-    return parts;
-}
-
-// A whole decimal integer, optionally signed, that fits an int.
-std::optional<int> WholeNumber(const std::string& text) {
-    if (text.empty()) return std::nullopt;
-    std::size_t used = 0;
-    long long value = 0;
-    try {
-        value = std::stoll(text, &used);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-    if (used != text.size() || text[0] == ' ' || value < -2147483647LL || value > 2147483647LL)
-        return std::nullopt;
-    return static_cast<int>(value);
-}
-
-std::vector<Press> ParsePresses(const std::string& list) {
-    std::vector<Press> presses;
-    for (const std::string& item : SplitCommas(list)) {
-        if (item == "auto") {
-            presses.push_back({PressKind::Auto});
-        } else if (item == "result") {
-            presses.push_back({PressKind::Result});
-        } else if (item.rfind("manual:", 0) == 0) {
-            const std::string rest = item.substr(7);
-            const std::size_t colon = rest.find(':');
-            std::optional<int> r, k;
-            if (colon != std::string::npos) {
-                r = WholeNumber(rest.substr(0, colon));
-                k = WholeNumber(rest.substr(colon + 1));
-            }
-            if (!r || !k)
-                throw Refused{"--press: '" + item +
-                              "' is not manual:R:K with whole numbers R and K"};
-            presses.push_back({PressKind::Manual, *r, *k});
-        } else {
-            throw Refused{"--press: unknown button '" + item + "' (auto, result or manual:R:K)"};
-        }
-    }
-    if (presses.empty()) throw Refused{"--press needs at least one button"};
-    return presses;
-}
 
 Options ParseArguments(int argc, char** argv) {
     Options options;
@@ -201,7 +144,11 @@ Options ParseArguments(int argc, char** argv) {
             flag();
             options.json = true;
         } else if (arg == "--press") {
-            options.presses = ParsePresses(value("a list of buttons"));
+            try {
+                options.presses = ParsePresses(value("a list of buttons"));
+            } catch (const std::invalid_argument& error) {
+                throw Refused{error.what()};
+            }
         } else if (arg == "--xlsx") {
             options.xlsx = value("the name of the workbook");
             if (options.xlsx->empty()) throw Refused{"--xlsx needs the name of the workbook"};

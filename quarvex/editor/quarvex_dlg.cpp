@@ -6,6 +6,7 @@
 #include "quarvex/editor/settings_dlg.h"
 #include "quarvex/editor/size_dlg.h"
 #include "quarvex/engine/dual.h"
+#include "quarvex/graphical/graphical_dlg.h"
 #include "quarvex/platform/file_dialog.h"
 #include "quarvex/platform/grid_ctrl.h"
 #include "quarvex/problem/problem_file.h"
@@ -47,7 +48,8 @@ CDialogTemplate MainTemplate() {
           {QStringLiteral("Подписи столбцов"), CQuarvexDlg::ID_COLUMN_CAPTIONS},
           {QStringLiteral("Прочие"), CQuarvexDlg::ID_OTHER_SETTINGS}}},
         {QStringLiteral("Задача"),
-         {{QStringLiteral("Составить двойственную"), CQuarvexDlg::ID_MAKE_DUAL}}},
+         {{QStringLiteral("Составить двойственную"), CQuarvexDlg::ID_MAKE_DUAL},
+          {QStringLiteral("Графический метод"), CQuarvexDlg::ID_GRAPHICAL}}},
         {QStringLiteral("Помощь"), {{QStringLiteral("О Программе"), CQuarvexDlg::ID_ABOUT}}},
     };
     return t;
@@ -55,6 +57,7 @@ CDialogTemplate MainTemplate() {
 
 void DefaultResultsRunner(CQuarvexDlg& owner, CProblemStore& store) {
     CResultsDlg results(store, &owner);
+    owner.FollowInPicture(results.Run());
     results.DoModal();
 }
 
@@ -100,6 +103,7 @@ CQuarvexDlg::CQuarvexDlg(QWidget* parent)
     OnCommand(ID_OTHER_SETTINGS, [this]() { OnOtherSettings(); });
     OnCommand(ID_MAKE_DUAL, [this]() { OnMakeDual(); });
     OnCommand(ID_ABOUT, [this]() { OnAbout(); });
+    OnCommand(ID_GRAPHICAL, [this]() { OnGraphical(); });
 }
 
 CQuarvexDlg::~CQuarvexDlg() = default;
@@ -166,6 +170,7 @@ void CQuarvexDlg::WriteGrids() {
 
     m_comboGoal->SetCurSel(m_problem.IsMin() ? 1 : 0);
     ApplyInputWidth();
+    EnableMenuItem(ID_GRAPHICAL, n == 2);
 }
 
 void CQuarvexDlg::WriteMatrixCells() {
@@ -236,6 +241,7 @@ void CQuarvexDlg::OnOtherSettings() {
     CSettingsDlg dialog;
     if (dialog.DoModal() != kOk) return;
     ApplyInputWidth();
+    if (m_graphical != nullptr) m_graphical->SetNumberMode(m_store->m_nNumberMode);
 }
 
 void CQuarvexDlg::OnColumnCaptions() {
@@ -323,6 +329,40 @@ void CQuarvexDlg::OnAbout() {
 
 void CQuarvexDlg::OnExit() {
     if (SaveChangesFirst()) EndDialog(0);
+}
+
+void CQuarvexDlg::OnGraphical() {
+    if (!ValidateInput()) return;
+    const CPlaneReading reading = ReadPlaneProblem(m_problem);
+    if (!reading.m_problem) {
+        MessageBox(ToQ(reading.m_strRefusal), QString::fromUtf8(kPlaneCaption), kExclamation);
+        return;
+    }
+    if (m_graphical == nullptr) {
+        m_graphical = new CGraphicalDlg(this);
+        m_graphical->PlaceBeside(*this);
+    }
+    const std::string fault = m_graphical->ShowProblem(*reading.m_problem, m_store->m_nNumberMode);
+    if (!fault.empty()) {
+        MessageBox(ToQ(fault), QString::fromUtf8(kPlaneCaption), MsgIcon::Warning);
+        return;
+    }
+    m_graphical->show();
+    m_graphical->raise();
+    m_graphical->activateWindow();
+}
+
+void CQuarvexDlg::FollowInPicture(CResultsRun& run) {
+    if (m_graphical == nullptr || !m_graphical->isVisible()) return;
+    // The picture shows the problem being computed, as the build left it in the grids.
+    // A problem it cannot draw leaves the picture as it was, without the path of an older run.
+    const CPlaneReading reading = ReadPlaneProblem(m_problem);
+    if (!reading.m_problem ||
+        !m_graphical->ShowProblem(*reading.m_problem, m_store->m_nNumberMode).empty()) {
+        m_graphical->ClearPath();
+        return;
+    }
+    m_graphical->FollowRun(run);
 }
 
 // Enter in the editor does nothing.

@@ -24,7 +24,9 @@
 #include "quarvex/platform/dialog.h"
 #include "quarvex/problem/typed_problem.h"
 
+class CGraphicalDlg;
 class CGridCtrl;
+class CResultsRun;
 
 class CQuarvexDlg : public CDialog {
 public:
@@ -45,6 +47,7 @@ public:
     static constexpr int ID_OTHER_SETTINGS = 32773;
     static constexpr int ID_MAKE_DUAL = 32774;
     static constexpr int ID_ABOUT = 32775;
+    static constexpr int ID_GRAPHICAL = 32779;
 
     // The filter and default extension of the problem files.
     static constexpr const char* kFileFilter = "Text files (*.txt)|*.txt||";
@@ -60,6 +63,10 @@ public:
     CGridCtrl* MatrixGrid() const { return m_gridMatrix; }
     CGridCtrl* FunctionGrid() const { return m_gridFunction; }
     CComboBox* GoalBox() const { return m_comboGoal; }
+    // The window "Графический метод" once it has been opened (it is not modal), else null.
+    CGraphicalDlg* GraphicalWindow() const { return m_graphical; }
+    // The open window "Графический метод", if any, follows the run from its opening on.
+    void FollowInPicture(CResultsRun& run);
 
     // Copies the cell texts and the goal of the grids into the typed problem.
     void ReadGrids();
@@ -93,6 +100,7 @@ public:
     void OnFileSaveAs();
     void OnAbout();
     void OnExit();
+    void OnGraphical();
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
@@ -120,4 +128,5 @@ private:
     // The problem as it was started, opened or last saved: what "unsaved" is measured against.
     CTypedProblem m_savedProblem;
     std::unique_ptr<CProblemStore> m_store;
+    CGraphicalDlg* m_graphical = nullptr;  // a child window of this dialog
 };

@@ -50,6 +50,7 @@ public:
 
     // The run the dialog carries out; it starts when the dialog opens.
     const CResultsRun& Run() const { return *m_run; }
+    CResultsRun& Run() { return *m_run; }
     CGridCtrl* Grid() const { return m_grid; }
 
     // The folder the "Excel" button writes its workbooks into: the user's documents folder, or the

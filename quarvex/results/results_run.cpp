@@ -166,6 +166,7 @@ void CResultsRun::Step(int k, int r) {
         if (isNew) m_bases.erase(noted);
         throw;
     }
+    if (m_onTable) m_onTable(m_store);
 }
 
 bool CResultsRun::HasFeasibleStart() const {
@@ -191,6 +192,7 @@ CRunMessages CResultsRun::Open() {
             for (int c = 0; c < columns; ++c) m_startCells.push_back(start[r][c]);
     }
     const bool computed = Guard(out, [this] { m_store.ComputeIndexRow(); });
+    if (m_onTable) m_onTable(m_store);
     ShowTable();
     LogText(m_store.ShowAddedVariables());
     m_bExcelEnabled = computed && m_store.m_bExcelOutput;

@@ -114,6 +114,12 @@ public:
         m_onShow = std::move(listener);
     }
 
+    // Called with the store each time the table changes: at opening, once the index row is
+    // computed, and after every step, also the steps "Результат" takes without showing them.
+    void SetTableListener(std::function<void(const CProblemStore&)> listener) {
+        m_onTable = std::move(listener);
+    }
+
     const CProblemStore& Store() const { return m_store; }
 
 private:
@@ -157,4 +163,5 @@ private:
     bool HasFeasibleStart() const;
     std::set<std::vector<int>> m_bases;  // every basis the run has had, as sorted variable numbers
     std::function<void(const CSnapshot&)> m_onShow;
+    std::function<void(const CProblemStore&)> m_onTable;
 };

@@ -1,0 +1,69 @@
+// CGraphicalDlg: the window "Графический метод", beside the editor and not modal: the plane
+// picture of a two-variable problem, redrawn at every size, and the button "Сохранить рисунок",
+// which writes it to a PNG or SVG file through the save dialog.
+//
+// While a results window runs on the problem, the window follows it: every table the run reaches
+// adds its plan to the path at once. The path stays after the results window closes, so that it
+// can still be saved, until the window is given a problem again.
+#pragma once
+
+#include <QRect>
+#include <QSize>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "quarvex/graphical/plane_path.h"
+#include "quarvex/graphical/plane_picture.h"
+
+class CResultsRun;
+class QPushButton;
+
+// Where the window goes beside an editor whose frame is at `editor` on a screen whose free part
+// is `free`: to the editor's right when the screen has room for the size wanted, else at the
+// screen's right edge, narrowed (not below 600 pixels) to leave the editor's left part in sight;
+// never larger than the screen.
+QRect PlaceBeside(const QRect& free, const QRect& editor, const QSize& wanted);
+
+class CGraphicalDlg : public QWidget {
+public:
+    // The filter of the save dialog and its default extension.
+    static constexpr const char* kSaveFilter =
+        "Рисунок PNG (*.png)|*.png|Рисунок SVG (*.svg)|*.svg||";
+    static constexpr const char* kSaveExtension = ".png";
+
+    explicit CGraphicalDlg(QWidget* owner);
+    ~CGraphicalDlg() override;
+
+    // Shows the problem, without a path. Returns the fault text when its numbers are beyond the
+    // exact arithmetic (the window then keeps what it showed).
+    std::string ShowProblem(const CPlaneProblem& problem, int numberMode);
+    void SetNumberMode(int numberMode);
+    // Puts the window beside the editor, as the function above says.
+    void PlaceBeside(const QWidget& editor);
+    // From now on, every table of the run adds a point to the path.
+    void FollowRun(CResultsRun& run);
+    // Forgets the path of an earlier run (a run the picture cannot show has begun).
+    void ClearPath();
+
+    const CPlanePicture* Picture() const { return m_picture.get(); }
+    QWidget* Canvas() const { return m_canvas; }
+    QPushButton* SaveButton() const { return m_btnSave; }
+
+    // "Сохранить рисунок": the save dialog, then the file; a failure is shown in a message box.
+    void OnSavePicture();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    class CCanvas;
+    void AddTable(const CProblemStore& store);
+
+    std::unique_ptr<CPlanePicture> m_picture;
+    std::vector<CPathPoint> m_path;
+    QWidget* m_canvas = nullptr;  // a CCanvas
+    QPushButton* m_btnSave = nullptr;
+};

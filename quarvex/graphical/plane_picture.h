@@ -1,0 +1,73 @@
+// The plane picture of the graphical method, drawn with the toolkit's painter: the axes with a
+// scale, every constraint as a line with its number, the set of plans hatched, its vertices with
+// their exact coordinates, the direction in which the objective improves, the level line through
+// the optimum and the optimal plans, and the path of a run numbered by table. The window shows it
+// and "Сохранить рисунок" and quarvex-plot write it to PNG or SVG, so every size draws the same
+// picture from the same numbers.
+//
+// Readable without colour: each constraint line has its own dash pattern beside its colour (a
+// palette told apart by colour-blind readers), the set is hatched, the optimal plans are a thick
+// band, plans outside the set are hollow squares and the steps to them dashed.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QRectF>
+#include <QSize>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+#include "quarvex/graphical/plane_geometry.h"
+#include "quarvex/graphical/plane_path.h"
+
+class QPainter;
+
+// Size of a picture file when none is asked for, and the smallest size drawn.
+inline constexpr int kPictureDefaultWidth = 800;
+inline constexpr int kPictureDefaultHeight = 600;
+inline constexpr int kPictureMinWidth = 320;
+inline constexpr int kPictureMinHeight = 240;
+inline constexpr int kPictureMaxSide = 10000;
+
+class CPlanePicture {
+public:
+    // Finds the set of plans and the optimum; raises the fraction's exceptions when the exact
+    // arithmetic fails on the problem's numbers.
+    CPlanePicture(CPlaneProblem problem, int numberMode);
+
+    // 0 common fractions, 1 decimals: how coordinates and values are written.
+    void SetNumberMode(int numberMode) { m_nNumberMode = numberMode; }
+    int NumberMode() const { return m_nNumberMode; }
+    void SetPath(std::vector<CPathPoint> path);
+
+    const CPlaneProblem& Problem() const { return m_problem; }
+    const CPlaneSet& Set() const { return m_set; }
+    const CPlaneOptimum& Optimum() const { return m_optimum; }
+    const std::vector<CPathPoint>& Path() const { return m_path; }
+
+    // The line above the picture: the optimum, or why there is none.
+    std::string OutcomeText() const;
+
+    // Draws the whole picture into the area.
+    void Paint(QPainter& painter, const QRectF& area) const;
+    QImage Image(const QSize& size) const;
+    QByteArray Svg(const QSize& size) const;
+    // Writes a PNG or an SVG file, chosen by the name's extension (.png, .svg, in any case). The
+    // old file is replaced only once the new one is complete. Returns the text of the fault, or
+    // an empty text on success.
+    std::string Save(const QString& path, const QSize& size) const;
+
+private:
+    friend class CPictureDrawing;
+    void FitData();
+
+    CPlaneProblem m_problem;
+    int m_nNumberMode = 0;
+    CPlaneSet m_set;
+    CPlaneOptimum m_optimum;
+    std::vector<CPathPoint> m_path;
+    // What the view must hold, in problem coordinates, before margins and aspect.
+    double m_x0 = 0, m_x1 = 1, m_y0 = 0, m_y1 = 1;
+};

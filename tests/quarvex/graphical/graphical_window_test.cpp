@@ -1,0 +1,380 @@
+// The window "Графический метод" opened from the editor's menu as a user would, following the
+// results window's buttons, saving its picture; a PNG of each state is saved for a person to see.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+
+#include "quarvex/editor/settings_dlg.h"
+#include "quarvex/editor/size_dlg.h"
+#include "quarvex/graphical/graphical_dlg.h"
+#include "quarvex/results/results_dlg.h"
+#include "tests/quarvex/editor/editor_fixture.h"
+
+namespace {
+
+using platform::CModalRecord;
+using platform::CModalScript;
+using wt::CTypedRow;
+
+// Opens the window from the menu and lets it lay out and paint.
+CGraphicalDlg* OpenGraphical(CQuarvexDlg& editor) {
+    wt::ClickMenu(editor, CQuarvexDlg::ID_GRAPHICAL);
+    CGraphicalDlg* window = editor.GraphicalWindow();
+    if (window != nullptr) QTest::qWait(20);
+    return window;
+}
+
+// "Размер матрицы" on a problem holding typed work: OK in the size dialog, then "Нет" to
+// "Сохранить изменения в задаче?".
+void ResizeDroppingWork(CModalScript& script, CQuarvexDlg& editor, const QString& equations,
+                        const QString& variables) {
+    script.Dialog([equations, variables](CDialog& d) {
+        wt::TypeIntoEdit(d, CSizeDlg::IDC_EQ_EDIT, equations);
+        wt::TypeIntoEdit(d, CSizeDlg::IDC_VAR_EDIT, variables);
+        wt::ClickButton(d, platform::kOk);
+    });
+    script.Message(platform::kNo);
+    wt::ClickMenu(editor, CQuarvexDlg::ID_MATRIX_SIZE);
+}
+
+void Look(QWidget* window, const char* name) {
+    QTest::qWait(10);
+    SaveWindowPicture(window, QString::fromUtf8(name));
+}
+
+std::vector<std::string> PathTexts(const CGraphicalDlg& window) {
+    std::vector<std::string> texts;
+    for (const CPathPoint& p : window.Picture()->Path())
+        texts.push_back(PlanePointText(p.m_point.m_x, p.m_point.m_y, 0));
+    return texts;
+}
+
+TEST(GraphicalWindow, MenuItemIsEnabledForTwoVariablesOnly) {
+    CModalScript script;
+    wt::RunEditor(script, [&script](CQuarvexDlg& e) {
+        QAction* item = e.MenuAction(CQuarvexDlg::ID_GRAPHICAL);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(), QStringLiteral("Графический метод"));
+        // The last item of "Задача".
+        QMenu* task = nullptr;
+        for (QAction* top : e.GetMenuBar()->actions())
+            if (top->text() == QStringLiteral("Задача")) task = top->menu();
+        ASSERT_NE(task, nullptr);
+        EXPECT_EQ(task->actions().back(), item);
+        EXPECT_FALSE(e.IsMenuItemEnabled(CQuarvexDlg::ID_GRAPHICAL));  // 3 x 3 at start
+        // A greyed item opens nothing.
+        wt::ClickMenu(e, CQuarvexDlg::ID_GRAPHICAL);
+        EXPECT_EQ(e.GraphicalWindow(), nullptr);
+        wt::ChangeSize(script, e, "3", "2");
+        EXPECT_TRUE(e.IsMenuItemEnabled(CQuarvexDlg::ID_GRAPHICAL));
+        // The dual of three equations in two variables has three variables.
+        wt::TypeProblem(e,
+                        {CTypedRow{{"1", "1"}, "<=", "4"}, CTypedRow{{"1", "0"}, "<=", "3"},
+                         CTypedRow{{"0", "1"}, "<=", "3"}},
+                        {"1", "1"}, "Max");
+        script.Dialog([](CDialog& d) { wt::ClickButton(d, platform::kOk); });
+        wt::ClickMenu(e, CQuarvexDlg::ID_MAKE_DUAL);
+        EXPECT_EQ(e.Problem().m_nVariables, 3);
+        EXPECT_FALSE(e.IsMenuItemEnabled(CQuarvexDlg::ID_GRAPHICAL));
+        ResizeDroppingWork(script, e, "1", "2");
+        EXPECT_TRUE(e.IsMenuItemEnabled(CQuarvexDlg::ID_GRAPHICAL));
+        wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
+    });
+    EXPECT_EQ(script.Unscripted(), 0);
+}
+
+TEST(GraphicalWindow, ChecksTheGridsAsComputeDoes) {
+    CModalScript script;
+    wt::RunEditor(script, [&script](CQuarvexDlg& e) {
+        wt::ChangeSize(script, e, "2", "2");
+        wt::TypeProblem(e, {CTypedRow{{"1", "1"}, "<=", "4"}, CTypedRow{{"1", "3,5"}, "<=", "6"}},
+                        {"3", "2"}, "Max");
+        script.Message();
+        EXPECT_EQ(OpenGraphical(e), nullptr);
+        const auto boxes = script.Records(CModalRecord::Kind::Message);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, QStringLiteral("Ошибка ввода"));
+        EXPECT_EQ(boxes[0].text,
+                  QStringLiteral("Неправильный формат данных для 2 переменной 2 уравнения"));
+        EXPECT_EQ(e.MatrixGrid()->GetFocusCell(), (CCellID{2, 1}));
+        wt::ExitWithoutSaving(script, e);
+    });
+    EXPECT_EQ(script.Unscripted(), 0);
+}
+
+TEST(GraphicalWindow, FollowsEveryStepOfTheResultsWindow) {
+    CModalScript script;
+    wt::RunEditor(script, [&script](CQuarvexDlg& e) {
+        wt::ChangeSize(script, e, "2", "2");
+        // Max x1 + x2, 2x1 + x2 >= 4, x1 + x2 <= 6: an artificial start, then a segment of optima.
+        wt::TypeProblem(e, {CTypedRow{{"2", "1"}, ">=", "4"}, CTypedRow{{"1", "1"}, "<=", "6"}},
+                        {"1", "1"}, "Max");
+        CGraphicalDlg* window = OpenGraphical(e);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Графический метод"));
+        EXPECT_FALSE(window->isModal());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(window->Picture()->Path().empty());
+        // On the editor's screen (800 x 600 here, too small to leave the editor uncovered).
+        EXPECT_TRUE(e.screen()->availableGeometry().contains(window->geometry()));
+        window->resize(900, 640);
+        Look(window, "graphical_before_run");
+
+        script.Dialog([&](CDialog& d) {
+            // Opening shows the starting table: the plan (0, 0) with an artificial value.
+            EXPECT_EQ(PathTexts(*window), (std::vector<std::string>{"(0, 0)"}));
+            EXPECT_TRUE(window->Picture()->Path()[0].m_bArtificial);
+            wt::ClickButton(d, CResultsDlg::IDC_AUTO);
+            EXPECT_EQ(PathTexts(*window), (std::vector<std::string>{"(0, 0)", "(2, 0)"}));
+            Look(window, "graphical_after_first_auto");
+            // "Вручную" on equation 1, variable 2 moves to the vertex (0, 4).
+            script.Dialog([](CDialog& size) {
+                wt::TypeIntoEdit(size, CSizeDlg::IDC_EQ_EDIT, QStringLiteral("1"));
+                wt::TypeIntoEdit(size, CSizeDlg::IDC_VAR_EDIT, QStringLiteral("2"));
+                wt::ClickButton(size, platform::kOk);
+            });
+            wt::ClickButton(d, CResultsDlg::IDC_MANUAL);
+            EXPECT_EQ(PathTexts(*window), (std::vector<std::string>{"(0, 0)", "(2, 0)", "(0, 4)"}));
+            // "Авто" until the answer's box has been shown (and answered).
+            script.Message();
+            for (int i = 0; i < 6 && script.Pending() > 0 && d.IsItemEnabled(CResultsDlg::IDC_AUTO);
+                 ++i)
+                wt::ClickButton(d, CResultsDlg::IDC_AUTO);
+            EXPECT_EQ(script.Pending(), 0);
+            Look(&d, "graphical_results_beside");
+            Look(window, "graphical_bounded_path");
+            QTest::keyClick(&d, Qt::Key_Escape);
+        });
+        wt::ClickButton(e, CQuarvexDlg::IDC_COMPUTE);
+        // The run has ended and its results window is closed; the path is still there to save.
+        const std::vector<std::string> path = PathTexts(*window);
+        ASSERT_GE(path.size(), 4u);
+        EXPECT_EQ(path.front(), "(0, 0)");
+        EXPECT_EQ(window->Picture()->Optimum().m_outcome, CPlaneOutcome::Many);
+        // Resized to a tall narrow window, the picture is drawn again at that size.
+        window->resize(560, 720);
+        Look(window, "graphical_resized_tall");
+        // Esc closes it; opening it again shows the problem without the old path.
+        QTest::keyClick(window, Qt::Key_Escape);
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(OpenGraphical(e), window);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(window->Picture()->Path().empty());
+        wt::ExitWithoutSaving(script, e);
+    });
+    EXPECT_EQ(script.Unscripted(), 0);
+}
+
+TEST(GraphicalWindow, ResultFillsThePathAtOnce) {
+    CModalScript script;
+    wt::RunEditor(script, [&script](CQuarvexDlg& e) {
+        wt::ChangeSize(script, e, "2", "2");
+        wt::TypeProblem(e, {CTypedRow{{"2", "1"}, ">=", "4"}, CTypedRow{{"1", "1"}, "<=", "6"}},
+                        {"1", "0"}, "Max");
+        CGraphicalDlg* window = OpenGraphical(e);
+        ASSERT_NE(window, nullptr);
+        script.Dialog([&](CDialog& d) {
+            script.Message();
+            wt::ClickButton(d, CResultsDlg::IDC_RESULT);
+            // Every table of the run, though the results window shows only the last one.
+            EXPECT_EQ(PathTexts(*window), (std::vector<std::string>{"(0, 0)", "(2, 0)", "(6, 0)"}));
+            Look(window, "graphical_after_result");
+            QTest::keyClick(&d, Qt::Key_Escape);
+        });
+        wt::ClickButton(e, CQuarvexDlg::IDC_COMPUTE);
+        wt::ExitWithoutSaving(script, e);
+    });
+    EXPECT_EQ(script.Unscripted(), 0);
+}
+
+TEST(GraphicalWindow, ARunOfAnotherSizeLeavesNoOldPath) {
+    CModalScript script;
+    wt::RunEditor(script, [&script](CQuarvexDlg& e) {
+        wt::ChangeSize(script, e, "2", "2");
+        wt::TypeProblem(e, {CTypedRow{{"1", "1"}, "<=", "4"}, CTypedRow{{"1", "3"}, "<=", "6"}},
+                        {"3", "2"}, "Max");
+        CGraphicalDlg* window = OpenGraphical(e);
+        ASSERT_NE(window, nullptr);
+        script.Dialog([](CDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
+        wt::ClickButton(e, CQuarvexDlg::IDC_COMPUTE);
+        EXPECT_EQ(PathTexts(*window), (std::vector<std::string>{"(0, 0)"}));
+        // Three variables: the picture stays, the path of the other problem goes.
+        ResizeDroppingWork(script, e, "1", "3");
+        wt::TypeProblem(e, {CTypedRow{{"1", "1", "1"}, "<=", "4"}}, {"1", "1", "1"}, "Max");
+        script.Dialog([](CDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
+        wt::ClickButton(e, CQuarvexDlg::IDC_COMPUTE);
+        EXPECT_TRUE(window->Picture()->Path().empty());
+        EXPECT_EQ(window->Picture()->Problem().m_rows.size(), 2u);
+        wt::ExitWithoutSaving(script, e);
+    });
+    EXPECT_EQ(script.Unscripted(), 0);
+}
+
+TEST(GraphicalWindow, PlacedBesideTheEditor) {
+    const QRect editor(240, 150, 526, 372);
+    const QSize wanted(900, 660);
+    struct {
+        QRect screen;
+        QRect place;
+    } cases[] = {
+        // Room to the right of the editor.
+        {QRect(0, 0, 1920, 1080), QRect(773, 150, 900, 660)},
+        // None: at the right edge, narrowed so that the editor's left 220 pixels stay in sight.
+        {QRect(0, 0, 1280, 1024), QRect(460, 150, 795, 660)},
+        // A small screen: not narrower than 600, and not below the screen's bottom.
+        {QRect(0, 0, 1024, 768), QRect(399, 59, 600, 660)},
+        {QRect(0, 0, 800, 600), QRect(175, 0, 600, 552)},
+    };
+    for (const auto& c : cases) {
+        const QRect place = PlaceBeside(c.screen, editor, wanted);
+        EXPECT_EQ(place, c.place) << c.screen.width();
+        EXPECT_TRUE(c.screen.contains(place)) << c.screen.width();
+    }
+}
+
+struct CPictureCase {
+    const char* picture;
+    std::vector<CTypedRow> rows;
+    std::vector<QString> objective;
+    const char* goal;
+    CPlaneOutcome outcome;
+    const char* outcomeText;
+};
+
+class GraphicalPictures : public ::testing::TestWithParam<CPictureCase> {};
+
+TEST_P(GraphicalPictures, ShowsTheSetAndItsOptimum) {
+    const CPictureCase& c = GetParam();
+    CModalScript script;
+    wt::RunEditor(script, [&](CQuarvexDlg& e) {
+        wt::ChangeSize(script, e, QString::number(c.rows.size()), "2");
+        wt::TypeProblem(e, c.rows, c.objective, QString::fromUtf8(c.goal));
+        CGraphicalDlg* window = OpenGraphical(e);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->Picture()->Optimum().m_outcome, c.outcome);
+        EXPECT_EQ(window->Picture()->OutcomeText(), c.outcomeText);
+        Look(window, c.picture);
+        wt::ExitWithoutSaving(script, e);
+    });
+    EXPECT_EQ(script.Unscripted(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Problems, GraphicalPictures,
+    ::testing::Values(
+        CPictureCase{"graphical_unbounded",
+                     {CTypedRow{{"1", "-1"}, "<=", "1"}, CTypedRow{{"-1", "1"}, "<=", "2"}},
+                     {"1", "1"},
+                     "Max",
+                     CPlaneOutcome::Unbounded,
+                     "Функция не ограничена на множестве планов"},
+        CPictureCase{"graphical_empty",
+                     {CTypedRow{{"1", "1"}, "<=", "4"}, CTypedRow{{"1", "1"}, "=", "5"}},
+                     {"1", "1"},
+                     "Max",
+                     CPlaneOutcome::Empty,
+                     "Множество планов пусто: ограничения несовместны"},
+        CPictureCase{"graphical_many_optima",
+                     {CTypedRow{{"1", "1"}, "<=", "4"}, CTypedRow{{"1", "0"}, "<=", "3"}},
+                     {"1", "1"},
+                     "Max",
+                     CPlaneOutcome::Many,
+                     "Бесконечное множество оптимальных планов: отрезок (0, 4) – (3, 1), "
+                     "f(x*) = 4"},
+        CPictureCase{"graphical_min_unbounded_set",
+                     {CTypedRow{{"1", "2"}, ">=", "2"}, CTypedRow{{"2", "1"}, ">=", "2"}},
+                     {"1", "1"},
+                     "Min",
+                     CPlaneOutcome::Unique,
+                     "Оптимальный план x* = (2/3, 2/3), f(x*) = 4/3"}),
+    [](const auto& param) { return std::string(param.param.picture); });
+
+TEST(GraphicalWindow, ADualIsDrawnInY) {
+    CModalScript script;
+    wt::RunEditor(script, [&script](CQuarvexDlg& e) {
+        // Max 5x1 + 4x2, x1 + 2x2 <= 4, 3x1 + x2 <= 6: its dual has two variables y1, y2.
+        wt::ChangeSize(script, e, "2", "2");
+        wt::TypeProblem(e, {CTypedRow{{"1", "2"}, "<=", "4"}, CTypedRow{{"3", "1"}, "<=", "6"}},
+                        {"5", "4"}, "Max");
+        script.Dialog([](CDialog& d) { wt::ClickButton(d, platform::kOk); });
+        wt::ClickMenu(e, CQuarvexDlg::ID_MAKE_DUAL);
+        ASSERT_TRUE(e.Problem().m_bDual);
+        CGraphicalDlg* window = OpenGraphical(e);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->Picture()->Problem().m_strAxis1, "y1");
+        EXPECT_EQ(window->Picture()->Problem().m_strAxis2, "y2");
+        // Min 4y1 + 6y2 with y1 + 3y2 >= 5, 2y1 + y2 >= 4: the optimum (7/5, 6/5), the value
+        // 64/5 of the primal's optimum (8/5, 6/5).
+        EXPECT_EQ(window->Picture()->OutcomeText(),
+                  "Оптимальный план y* = (7/5, 6/5), f(x*) = 64/5");
+        Look(window, "graphical_dual");
+        wt::ExitWithoutSaving(script, e);
+    });
+    EXPECT_EQ(script.Unscripted(), 0);
+}
+
+TEST(GraphicalWindow, DecimalsFollowTheSettings) {
+    CModalScript script;
+    wt::RunEditor(script, [&script](CQuarvexDlg& e) {
+        wt::ChangeSize(script, e, "2", "2");
+        wt::TypeProblem(e,
+                        {CTypedRow{{"1/2", "1"}, "<=", "3/2"}, CTypedRow{{"1", "1/3"}, "<=", "1"}},
+                        {"1", "1"}, "Max");
+        CGraphicalDlg* window = OpenGraphical(e);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->Picture()->OutcomeText(),
+                  "Оптимальный план x* = (3/5, 6/5), f(x*) = 9/5");
+        // "Прочие": decimals; the open window writes its numbers so at once.
+        script.Dialog([](CDialog& d) {
+            QTest::mouseClick(d.GetDlgItem(CSettingsDlg::IDC_DECIMAL), Qt::LeftButton);
+            wt::ClickButton(d, platform::kOk);
+        });
+        wt::ClickMenu(e, CQuarvexDlg::ID_OTHER_SETTINGS);
+        EXPECT_EQ(window->Picture()->OutcomeText(),
+                  "Оптимальный план x* = (0.600, 1.200), f(x*) = 1.800");
+        Look(window, "graphical_decimals");
+        wt::ExitWithoutSaving(script, e);
+    });
+    EXPECT_EQ(script.Unscripted(), 0);
+}
+
+TEST(GraphicalWindow, SavesThePictureThroughTheSaveDialog) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    CModalScript script;
+    wt::RunEditor(script, [&](CQuarvexDlg& e) {
+        wt::ChangeSize(script, e, "2", "2");
+        wt::TypeProblem(e, {CTypedRow{{"1", "1"}, "<=", "4"}, CTypedRow{{"1", "0"}, "<=", "3"}},
+                        {"1", "1"}, "Max");
+        CGraphicalDlg* window = OpenGraphical(e);
+        ASSERT_NE(window, nullptr);
+        // A name without extension becomes a PNG; an SVG keeps its labels as text.
+        script.File(dir.filePath(QStringLiteral("picture")));
+        QTest::mouseClick(window->SaveButton(), Qt::LeftButton);
+        EXPECT_TRUE(QImage(dir.filePath(QStringLiteral("picture.png"))).width() >= 800);
+        script.File(dir.filePath(QStringLiteral("picture.svg")));
+        QTest::mouseClick(window->SaveButton(), Qt::LeftButton);
+        QFile svg(dir.filePath(QStringLiteral("picture.svg")));
+        ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(svg.readAll().contains("(3, 1)"));
+        // Cancel writes nothing; a file that cannot be written is said in a box.
+        script.FileCancel();
+        QTest::mouseClick(window->SaveButton(), Qt::LeftButton);
+        script.File(dir.filePath(QStringLiteral("no/such/folder/p.png"))).Message();
+        QTest::mouseClick(window->SaveButton(), Qt::LeftButton);
+        const auto boxes = script.Records(CModalRecord::Kind::Message);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, QStringLiteral("Графический метод"));
+        EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("Не удалось записать рисунок")));
+        const auto files = script.Records(CModalRecord::Kind::FileDialog);
+        ASSERT_EQ(files.size(), 4u);
+        EXPECT_EQ(files[0].caption, QStringLiteral("Сохранить как"));
+        wt::ExitWithoutSaving(script, e);
+    });
+    EXPECT_EQ(script.Unscripted(), 0);
+}
+
+}  // namespace
