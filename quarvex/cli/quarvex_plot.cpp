@@ -170,14 +170,14 @@ void PressButton(CResultsRun& run, const Press& press) {
                 std::cerr << "quarvex-plot: \"Результат\" is disabled; the press does nothing\n";
             run.OnResult();
             break;
-        case PressKind::Manual: {
-            const CRunMessages messages = run.OnManual(press.equation, press.variable);
-            if (!messages.empty() && messages.front().m_strCaption == kInputFaultCaption)
+        case PressKind::Manual:
+            if (std::optional<std::string> refusal =
+                    run.ManualRefusal(press.equation, press.variable))
                 throw Refused{"--press manual:" + std::to_string(press.equation) + ":" +
                               std::to_string(press.variable) + ": " + kInputFaultCaption + ": " +
-                              messages.front().m_strText};
+                              *refusal};
+            run.OnManual(press.equation, press.variable);
             break;
-        }
     }
 }
 
