@@ -6,13 +6,16 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <optional>
+#include <string_view>
+
+#include "quarvex/problem/output_file.h"
 
 namespace {
 
@@ -920,9 +923,21 @@ std::string CPlanePicture::Save(const QString& path, const QSize& size) const {
         return "Рисунок записывается в файл .png или .svg: у имени \"" + path.toStdString() +
                "\" другое расширение";
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return "Не удалось записать рисунок в файл \"" + path.toStdString() +
-               "\": " + file.errorString().toStdString();
-    return {};
+    // Written as every output file of the program is: through links, into devices and pipes, a
+    // regular file replaced only whole, a read-only one refused and kept.
+    const std::string name = path.toStdString();
+    const std::optional<COutputFileFault> fault =
+        WriteOutputFile(name, std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    if (!fault) return {};
+    const std::string failed = "Не удалось записать рисунок в файл \"" + name + "\": ";
+    switch (fault->m_kind) {
+        case COutputFileFault::Kind::Folder: return failed + "это папка";
+        case COutputFileFault::Kind::ReadOnly: return failed + "файл только для чтения";
+        case COutputFileFault::Kind::FolderTakesNoFile:
+            return failed +
+                   "в его папке нельзя создавать файлы, а переписывать файл на месте "
+                   "небезопасно; файл оставлен как был";
+        case COutputFileFault::Kind::System: break;
+    }
+    return failed + std::strerror(fault->m_nError);
 }

@@ -7,6 +7,9 @@
 #include <QImage>
 #include <QSvgRenderer>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -165,6 +168,35 @@ TEST_F(PlotProgram, AFileThatCannotBeWrittenIsAFault) {
     EXPECT_EQ(run.m_nStatus, 1);
     EXPECT_NE(run.m_strErr.find("Не удалось записать рисунок"), std::string::npos) << run.m_strErr;
     EXPECT_EQ(Read(old), "old picture");
+}
+
+// The picture is written as every output file of the program is: through links, into devices,
+// and a read-only file is refused and kept.
+TEST_F(PlotProgram, OutputTargetsAreTreatedAsOtherOutputFiles) {
+    const std::string problem = kExamples + "textbook_max.txt";
+    const fs::path target = m_dir / "target.png";
+    const fs::path link = m_dir / "link.png";
+    fs::create_symlink(target.filename(), link);
+    CProgramRun run = Plot({problem, link.string()});
+    ASSERT_EQ(run.m_nStatus, 0) << run.m_strErr;
+    EXPECT_TRUE(fs::is_symlink(link)) << "the link is not replaced by a file";
+    EXPECT_EQ(QImage(QString::fromStdString(target.string())).size(), QSize(800, 600));
+
+    const fs::path readOnly = m_dir / "read-only.svg";
+    std::ofstream(readOnly) << "old picture";
+    fs::permissions(readOnly, fs::perms(0444));
+    run = Plot({problem, readOnly.string()});
+    EXPECT_EQ(run.m_nStatus, 1);
+    EXPECT_NE(run.m_strErr.find("только для чтения"), std::string::npos) << run.m_strErr;
+    EXPECT_EQ(Read(readOnly.string()), "old picture");
+
+    // A device of its own, so that a fault cannot replace the system's /dev/null.
+    const fs::path null = m_dir / "null.png";
+    if (::mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        GTEST_SKIP() << "device nodes cannot be made here";
+    run = Plot({problem, null.string()});
+    EXPECT_EQ(run.m_nStatus, 0) << run.m_strErr;
+    EXPECT_TRUE(fs::is_character_file(null)) << "the device is not replaced by a file";
 }
 
 }  // namespace
