@@ -582,14 +582,17 @@ TEST_F(EditorTest, TypedWorkIsOfferedForSavingBeforeItIsReplaced) {
                 action == Action::Esc || action == Action::CloseBox || action == Action::Exit;
             if (closes) {
                 EXPECT_EQ(!running, a.goesOn);
-                if (a.goesOn) EXPECT_EQ(result, action == Action::Exit ? 0 : kCancel);
+                if (a.goesOn) {
+                    EXPECT_EQ(result, action == Action::Exit ? 0 : kCancel);
+                }
             } else {
                 EXPECT_TRUE(running);
                 const QString expected =
                     !a.goesOn ? QStringLiteral("2")
                               : (action == Action::Open ? QStringLiteral("1") : QString());
-                if (a.before != Before::Untouched || action == Action::Open)
+                if (a.before != Before::Untouched || action == Action::Open) {
                     EXPECT_EQ(cell, expected);
+                }
             }
             std::vector<CModalRecord> questions;
             for (const CModalRecord& r : script.Records(CModalRecord::Kind::Message))
@@ -603,7 +606,9 @@ TEST_F(EditorTest, TypedWorkIsOfferedForSavingBeforeItIsReplaced) {
                 EXPECT_EQ(questions[0].ownerCaption, QStringLiteral("Rovanta 3.1"));
             }
             // "Да" writes the typed problem before the action goes on.
-            if (a.answer == kYes && a.saveDialog) EXPECT_TRUE(QFile(saved).size() > 0);
+            if (a.answer == kYes && a.saveDialog) {
+                EXPECT_TRUE(QFile(saved).size() > 0);
+            }
             EXPECT_EQ(script.Unscripted(), 0);
             EXPECT_EQ(script.Pending(), 0);
         }
