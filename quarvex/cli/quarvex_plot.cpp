@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "quarvex/cli/press_list.h"
+#include "quarvex/cli/problem_input.h"
 #include "quarvex/engine/problem_store.h"
 #include "quarvex/graphical/plane_path.h"
 #include "quarvex/graphical/plane_picture.h"
@@ -142,17 +143,8 @@ Options ParseArguments(int argc, char** argv) {
 }
 
 CTypedProblem ReadProblem(const std::string& file) {
-    std::variant<CTypedProblem, CProblemFileFault> read;
-    if (file == "-") {
-        std::string bytes(kMaxProblemFileBytes + 1, '\0');
-        std::cin.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (std::cin.bad()) throw Refused{"cannot read standard input"};
-        bytes.resize(static_cast<std::size_t>(std::cin.gcount()));
-        read = ProblemFromFileText(bytes, CTypedProblem());
-    } else {
-        read = ReadProblemFile(file, CTypedProblem());
-    }
-    if (auto* fault = std::get_if<CProblemFileFault>(&read)) throw Refused{fault->m_strMessage};
+    std::variant<CTypedProblem, std::string> read = ReadProblemArgument(file);
+    if (auto* refusal = std::get_if<std::string>(&read)) throw Refused{*refusal};
     return std::get<CTypedProblem>(std::move(read));
 }
 
@@ -171,11 +163,8 @@ void PressButton(CResultsRun& run, const Press& press) {
             run.OnResult();
             break;
         case PressKind::Manual:
-            if (std::optional<std::string> refusal =
-                    run.ManualRefusal(press.equation, press.variable))
-                throw Refused{"--press manual:" + std::to_string(press.equation) + ":" +
-                              std::to_string(press.variable) + ": " + kInputFaultCaption + ": " +
-                              *refusal};
+            if (std::string refusal = ManualPressRefusal(run, press); !refusal.empty())
+                throw Refused{refusal};
             run.OnManual(press.equation, press.variable);
             break;
     }

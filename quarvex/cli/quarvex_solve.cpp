@@ -38,6 +38,7 @@
 #include <nlohmann/json.hpp>
 
 #include "quarvex/cli/press_list.h"
+#include "quarvex/cli/problem_input.h"
 #include "quarvex/cli/text_table.h"
 #include "quarvex/engine/dual.h"
 #include "quarvex/engine/problem_store.h"
@@ -184,18 +185,8 @@ Options ParseArguments(int argc, char** argv) {
 }
 
 CTypedProblem ReadProblem(const std::string& file) {
-    std::variant<CTypedProblem, CProblemFileFault> read;
-    if (file == "-") {
-        // Read no more than the reader takes, and one byte over to tell it the file is too long.
-        std::string bytes(kMaxProblemFileBytes + 1, '\0');
-        std::cin.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (std::cin.bad()) throw Refused{"cannot read standard input"};
-        bytes.resize(static_cast<std::size_t>(std::cin.gcount()));
-        read = ProblemFromFileText(bytes, CTypedProblem());
-    } else {
-        read = ReadProblemFile(file, CTypedProblem());
-    }
-    if (auto* fault = std::get_if<CProblemFileFault>(&read)) throw Refused{fault->m_strMessage};
+    std::variant<CTypedProblem, std::string> read = ReadProblemArgument(file);
+    if (auto* refusal = std::get_if<std::string>(&read)) throw Refused{*refusal};
     return std::get<CTypedProblem>(std::move(read));
 }
 
@@ -262,13 +253,8 @@ void PressButton(CResultsRun& run, const Press& press, CRunMessages& messages) {
             raised = run.OnResult();
             break;
         case PressKind::Manual:
-            // A key element the window would refuse with its box is refused input here: the run
-            // would go on from a table the user did not ask for.
-            if (std::optional<std::string> refusal =
-                    run.ManualRefusal(press.equation, press.variable))
-                throw Refused{"--press manual:" + std::to_string(press.equation) + ":" +
-                              std::to_string(press.variable) + ": " + kInputFaultCaption + ": " +
-                              *refusal};
+            if (std::string refusal = ManualPressRefusal(run, press); !refusal.empty())
+                throw Refused{refusal};
             raised = run.OnManual(press.equation, press.variable);
             break;
     }
