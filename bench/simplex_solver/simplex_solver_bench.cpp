@@ -57,18 +57,25 @@ void Report(benchmark::State& state, const TSimpTable& table) {
     state.counters["tableau_bytes"] = static_cast<double>(table.StorageBytes());
 }
 
-void BM_FirstSearch(benchmark::State& state) {
-    const TDataTexts texts = DenseFeasible(static_cast<int>(state.range(0)));
+// One search timed: a fresh table filled by load, its search and its solution taken.
+template <class Load>
+void TimeSearch(benchmark::State& state, Load load, bool optimal) {
     for (auto _ : state) {
         TSimpTable table;
-        table.LoadData(texts);
+        load(table);
         table.RunSearch();
-        table.TakeSolution(false);
+        table.TakeSolution(optimal);
         benchmark::DoNotOptimize(table.X.data());
         state.PauseTiming();
         Report(state, table);
         state.ResumeTiming();
     }
+}
+
+void BM_FirstSearch(benchmark::State& state) {
+    const TDataTexts texts = DenseFeasible(static_cast<int>(state.range(0)));
+    TimeSearch(
+        state, [&](TSimpTable& table) { table.LoadData(texts); }, false);
 }
 BENCHMARK(BM_FirstSearch)->Arg(50)->Arg(25)->Unit(benchmark::kMillisecond);
 
@@ -79,16 +86,8 @@ void BM_SecondSearch(benchmark::State& state) {
         state.SkipWithError("the first search did not reach a basic solution");
         return;
     }
-    for (auto _ : state) {
-        TSimpTable table;
-        table.LoadFromBasic(basic);
-        table.RunSearch();
-        table.TakeSolution(true);
-        benchmark::DoNotOptimize(table.X.data());
-        state.PauseTiming();
-        Report(state, table);
-        state.ResumeTiming();
-    }
+    TimeSearch(
+        state, [&](TSimpTable& table) { table.LoadFromBasic(basic); }, true);
 }
 BENCHMARK(BM_SecondSearch)->Arg(50)->Arg(25)->Unit(benchmark::kMillisecond);
 

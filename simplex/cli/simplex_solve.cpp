@@ -44,6 +44,12 @@ using simplex::TTextGrid;
 constexpr const char* kUsage =
     "usage: simplex-solve [--json] (--example | --task | --random M N [--presses K] | FILE)";
 
+// A message on standard error, and the exit status that goes with it.
+int Fail(const std::string& message, int status) {
+    std::cerr << "simplex-solve: " << message << '\n';
+    return status;
+}
+
 // Everything the program prints goes through Print, which keeps the reason of the first failed
 // write; CloseOutput then flushes and closes standard output, where a full disk or a closed
 // descriptor may only show, and turns a success into exit status 1 when any of it failed.
@@ -62,10 +68,9 @@ int CloseOutput(int status) {
         if (std::fflush(stdout) != 0 || ::close(STDOUT_FILENO) != 0) g_outputError = errno;
     }
     if (!g_outputError) return status;
-    std::cerr << "simplex-solve: cannot write the output"
-              << (*g_outputError != 0 ? std::string(": ") + std::strerror(*g_outputError) : "")
-              << '\n';
-    return status == 0 ? 1 : status;
+    return Fail("cannot write the output" +
+                    (*g_outputError != 0 ? std::string(": ") + std::strerror(*g_outputError) : ""),
+                status == 0 ? 1 : status);
 }
 
 // Input the program refuses: the message goes to standard error and the exit status is 2.
@@ -320,17 +325,13 @@ int SolveAndPrint(int argc, char** argv) {
         Print(answer.text + '\n');
         return 0;
     } catch (const Refused& refused) {
-        std::cerr << "simplex-solve: " << refused.message << '\n';
-        return 2;
+        return Fail(refused.message, 2);
     } catch (const simplex::TConvertError& error) {
-        std::cerr << "simplex-solve: " << error.what() << '\n';
-        return 2;
+        return Fail(error.what(), 2);
     } catch (const simplex::TMemoryError& error) {
-        std::cerr << "simplex-solve: " << error.what() << '\n';
-        return 1;
+        return Fail(error.what(), 1);
     } catch (const std::exception& error) {
-        std::cerr << "simplex-solve: internal fault: " << error.what() << '\n';
-        return 1;
+        return Fail(std::string("internal fault: ") + error.what(), 1);
     }
 }
 
