@@ -206,9 +206,13 @@ bool CQuarvexDlg::ValidateInput() {
     const std::optional<CInputFault> fault = FindInputFault(m_problem);
     if (!fault) return true;
     MessageBox(ToQ(fault->m_strMessage), QString::fromUtf8(kInputFaultCaption), kExclamation);
-    CGridCtrl* grid = fault->m_grid == CInputGrid::Matrix ? m_gridMatrix : m_gridFunction;
-    grid->SetFocusCell(fault->m_nRow, fault->m_nCol);
+    FocusFaultCell(*fault);
     return false;
+}
+
+void CQuarvexDlg::FocusFaultCell(const CInputFault& fault) {
+    CGridCtrl* grid = fault.m_grid == CInputGrid::Matrix ? m_gridMatrix : m_gridFunction;
+    grid->SetFocusCell(fault.m_nRow, fault.m_nCol);
 }
 
 void CQuarvexDlg::OnCompute() {
@@ -264,11 +268,7 @@ void CQuarvexDlg::OnMakeDual() {
     if (bounds.DoModal() != kOk) return;
     if (const auto refusal = MakeDual(m_problem, *m_store)) {
         MessageBox(ToQ(refusal->m_strText), ToQ(refusal->m_strCaption), kExclamation);
-        if (refusal->m_fault) {
-            CGridCtrl* grid =
-                refusal->m_fault->m_grid == CInputGrid::Matrix ? m_gridMatrix : m_gridFunction;
-            grid->SetFocusCell(refusal->m_fault->m_nRow, refusal->m_fault->m_nCol);
-        }
+        if (refusal->m_fault) FocusFaultCell(*refusal->m_fault);
         return;
     }
     WriteGrids();

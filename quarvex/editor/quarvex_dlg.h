@@ -26,6 +26,7 @@
 
 class CGraphicalDlg;
 class CGridCtrl;
+struct CInputFault;
 class CResultsRun;
 
 class CQuarvexDlg : public CDialog {
@@ -114,6 +115,8 @@ private:
     void InitInputControls();
     void ApplyInputWidth();
     void WriteMatrixCells();
+    // Makes the cell of a fault the focus cell of its grid.
+    void FocusFaultCell(const CInputFault& fault);
 
     CStatic* m_staticFx = nullptr;
     CStatic* m_staticMatrix = nullptr;

@@ -151,8 +151,6 @@ CFraction Larger(const CFraction& a, const CFraction& b) { return a < b ? b : a;
 
 }  // namespace
 
-bool SameValue(const CFraction& a, const CFraction& b) { return !(a < b) && !(b < a); }
-
 bool SamePoint(const CPlanePoint& a, const CPlanePoint& b) {
     return SameValue(a.m_x, b.m_x) && SameValue(a.m_y, b.m_y);
 }

@@ -26,8 +26,6 @@ struct CPlanePoint {
     CFraction m_y;
 };
 
-// True when the two stored numbers have the same value (2/4 and 1/2 included).
-bool SameValue(const CFraction& a, const CFraction& b);
 bool SamePoint(const CPlanePoint& a, const CPlanePoint& b);
 // The value as a double, for drawing only (to about the last digits a double has, also for
 // numerators and denominators beyond its range).

@@ -9,8 +9,6 @@ const CFraction kZero(0);
 const CFraction kOne(1);
 const CFraction kMinusOne(-1);
 
-bool Same(const CFraction& a, const CFraction& b) { return !(a < b) && !(b < a); }
-
 CRelation RelationOf(const std::string& sign) {
     if (sign == "<=") return CRelation::LessEqual;
     if (sign == ">=") return CRelation::GreaterEqual;
@@ -20,14 +18,14 @@ CRelation RelationOf(const std::string& sign) {
 // "3x1", "-x2", "1/2·x1", "8·Столы" for the first term; later terms carry their sign as " + " or " - ".
 void AppendTerm(std::string& text, const CFraction& coefficient, const std::string& name,
                 int numberMode) {
-    if (Same(coefficient, kZero)) return;
+    if (SameValue(coefficient, kZero)) return;
     const bool negative = coefficient < kZero;
     const CFraction size = negative ? coefficient * kMinusOne : coefficient;
     if (text.empty())
         text += negative ? "-" : "";
     else
         text += negative ? " - " : " + ";
-    if (!Same(size, kOne)) {
+    if (!SameValue(size, kOne)) {
         // "3x1", but "1/2·x1" and "8·Столы": a dot where the number and the name would run
         // together.
         const std::string number = PlaneNumberText(size, numberMode);
@@ -48,6 +46,8 @@ std::string LeftSide(const CPlaneProblem& problem, const CFraction& a1, const CF
 }
 
 }  // namespace
+
+bool SameValue(const CFraction& a, const CFraction& b) { return !(a < b) && !(b < a); }
 
 CPlaneReading ReadPlaneProblem(const CTypedProblem& typed) {
     CPlaneReading reading;

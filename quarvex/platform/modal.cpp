@@ -128,12 +128,19 @@ void FitBoxCaption(QMessageBox& box) {
                   grid->rowCount(), 0, 1, grid->columnCount());
 }
 
-int RealMessageBox(QWidget* owner, const QString& text, const QString& caption, MsgIcon icon,
-                   MsgButtons buttons) {
-    QMessageBox box(ToQtIcon(icon), caption, text, QMessageBox::NoButton, owner);
+// Everything a box gets before it is shown, the same for a box that runs and for one only shown
+// for a test's picture: its buttons, a long text kept within the screen, the caption whole.
+CBoxButtons BuildMessageBox(QMessageBox& box, MsgButtons buttons) {
     const CBoxButtons b = FillMessageBox(box, buttons);
     FitLongText(box);
     FitBoxCaption(box);
+    return b;
+}
+
+int RealMessageBox(QWidget* owner, const QString& text, const QString& caption, MsgIcon icon,
+                   MsgButtons buttons) {
+    QMessageBox box(ToQtIcon(icon), caption, text, QMessageBox::NoButton, owner);
+    const CBoxButtons b = BuildMessageBox(box, buttons);
     detail::PushRunning(&box);
     box.exec();
     detail::PopRunning(&box);
@@ -190,9 +197,7 @@ int ShowMessage(QWidget* owner, const QString& text, const QString& caption, Msg
         if (const auto& look = script->MessageLook()) {
             // Shown (which lays it out as a person would see it) for the test to look at, never run.
             QMessageBox box(ToQtIcon(icon), caption, text, QMessageBox::NoButton, owner);
-            FillMessageBox(box, buttons);
-            FitLongText(box);
-            FitBoxCaption(box);
+            BuildMessageBox(box, buttons);
             box.show();
             look(box, record);
             box.hide();

@@ -483,11 +483,7 @@ void WriteBytes(const QString& path) {
 TEST(FileDialog, DefaultExtensionFilterAndOverwriteQuestion) {
     QTemporaryDir dir;
     const QString existing = dir.filePath(QStringLiteral("old.txt"));
-    {
-        QFile f(existing);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("x");
-    }
+    ASSERT_NO_FATAL_FAILURE(WriteBytes(existing));
     const QString filter = QStringLiteral("Text files (*.txt)|*.txt||");
     CFileDialog save(false, QStringLiteral(".txt"), QString(),
                      CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt, filter);
