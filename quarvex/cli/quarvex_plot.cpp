@@ -25,6 +25,7 @@
 
 #include "quarvex/cli/press_list.h"
 #include "quarvex/cli/problem_input.h"
+#include "quarvex/cli/program_end.h"
 #include "quarvex/engine/problem_store.h"
 #include "quarvex/graphical/plane_path.h"
 #include "quarvex/graphical/plane_picture.h"
@@ -50,16 +51,6 @@ constexpr const char* kHelp =
     "  --help, --version\n"
     "\n"
     "Exit status: 0 when the picture was written, 2 for refused input, 1 for a fault.";
-
-struct Refused {
-    std::string message;
-};
-struct Answered {
-    std::string text;
-};
-struct Failed {
-    std::string message;
-};
 
 struct Options {
     bool decimal = false;
@@ -208,7 +199,7 @@ void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
 }  // namespace
 
 int main(int argc, char** argv) {
-    try {
+    return RunProgram("quarvex-plot", [&] {
         const Options options = ParseArguments(argc, argv);
         // The picture needs fonts but no screen.
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -216,20 +207,5 @@ int main(int argc, char** argv) {
         int qtArgc = 1;
         QGuiApplication application(qtArgc, argv);
         return Run(options);
-    } catch (const Answered& answered) {
-        std::cout << answered.text << '\n';
-        return 0;
-    } catch (const Refused& refused) {
-        std::cerr << "quarvex-plot: " << refused.message << '\n';
-        return 2;
-    } catch (const Failed& failed) {
-        std::cerr << "quarvex-plot: " << failed.message << '\n';
-        return 1;
-    } catch (const std::exception& error) {
-        std::cerr << "quarvex-plot: internal fault: " << error.what() << '\n';
-        return 1;
-    } catch (...) {
-        std::cerr << "quarvex-plot: internal fault\n";
-        return 1;
-    }
+    });
 }
