@@ -41,7 +41,6 @@
 #include "quarvex/engine/problem_store.h"
 #include "quarvex/problem/problem_file.h"
 #include "quarvex/problem/typed_problem.h"
-#include "quarvex/problem/validation.h"
 #include "quarvex/results/results_run.h"
 #include "quarvex/results/workbook.h"
 
@@ -147,17 +146,6 @@ Options ParseArguments(int argc, char** argv) {
     return options;
 }
 
-CTypedProblem ReadProblem(const std::string& file) {
-    std::variant<CTypedProblem, std::string> read = ReadProblemArgument(file);
-    if (auto* refusal = std::get_if<std::string>(&read)) throw Refused{*refusal};
-    return std::get<CTypedProblem>(std::move(read));
-}
-
-void CheckInput(const CTypedProblem& problem) {
-    if (std::optional<CInputFault> fault = FindInputFault(problem))
-        throw Refused{std::string(kInputFaultCaption) + ": " + fault->m_strMessage};
-}
-
 // Line ends of the log and the message texts as a terminal wants them.
 std::string UnixLines(const std::string& text) {
     std::string out;
@@ -173,8 +161,7 @@ std::string UnixLines(const std::string& text) {
 }
 
 int RunDual(const Options& options) {
-    CTypedProblem problem = ReadProblem(options.file);
-    CheckInput(problem);
+    CTypedProblem problem = ReadCheckedProblem(options.file);
     problem.m_nVarSign.fill(kVarSignNonnegative);
     if (options.freeList) {
         for (const std::string& item : SplitCommas(*options.freeList)) {
@@ -197,36 +184,14 @@ int RunDual(const Options& options) {
     return 0;
 }
 
-// Runs the presses on an opened run; messages and the grid shown go to the collections given.
+// Presses one button and keeps the boxes it raised.
 void PressButton(CResultsRun& run, const Press& press, CRunMessages& messages) {
-    CRunMessages raised;
-    switch (press.kind) {
-        case PressKind::Auto:
-            if (!run.IsAutoEnabled()) {
-                std::cerr << "quarvex-solve: \"Авто\" is disabled; the press does nothing\n";
-                return;
-            }
-            raised = run.OnAuto();
-            break;
-        case PressKind::Result:
-            if (!run.IsResultEnabled()) {
-                std::cerr << "quarvex-solve: \"Результат\" is disabled; the press does nothing\n";
-                return;
-            }
-            raised = run.OnResult();
-            break;
-        case PressKind::Manual:
-            if (std::string refusal = ManualPressRefusal(run, press); !refusal.empty())
-                throw Refused{refusal};
-            raised = run.OnManual(press.equation, press.variable);
-            break;
-    }
+    const CRunMessages raised = PressButton("quarvex-solve", run, press);
     messages.insert(messages.end(), raised.begin(), raised.end());
 }
 
 int RunSolve(const Options& options) {
-    CTypedProblem problem = ReadProblem(options.file);
-    CheckInput(problem);
+    CTypedProblem problem = ReadCheckedProblem(options.file);
     CProblemStore store;
     store.m_nNumberMode = options.decimal ? 1 : 0;
     if (std::optional<CBuildRefusal> refusal = store.Build(problem))
