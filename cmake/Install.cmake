@@ -64,10 +64,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Shared libraries (Qt 6 with its SVG module, GMP, the C++ runtime) are found by
-# dpkg-shlibdeps; the fonts
-# the windows name are not linked and are listed by hand (the X11 and offscreen platform plugins
-# and the JPEG reader of the splash come with libqt6gui6).
+# Shared libraries (Qt 6 with its SVG module, GMP, the C++ runtime) are found by dpkg-shlibdeps;
+# the fonts the windows name are not linked and are listed by hand (the X11 and offscreen platform
+# plugins and the JPEG reader of the splash come with libqt6gui6).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # libxlsxwriter is loaded on first use rather than linked (quarvex/results/workbook_library.cpp),
 # so its package (named after its soname, libxlsxwriter.so.4 -> libxlsxwriter4) is listed too.
