@@ -1,5 +1,6 @@
-// What both terminal programs of quarvex read and refuse alike: the problem named on the command
-// line, and a press of "Вручную" that the results window would refuse.
+// What both terminal programs of quarvex read, press and refuse alike: the problem named on the
+// command line, and the buttons of the results window (a press of "Вручную" that the window would
+// refuse is refused input).
 #pragma once
 
 #include <string>
