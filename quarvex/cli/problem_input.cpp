@@ -3,6 +3,7 @@
 #include <iostream>
 #include <optional>
 
+#include "quarvex/cli/program_end.h"
 #include "quarvex/problem/problem_file.h"
 #include "quarvex/problem/validation.h"
 #include "quarvex/results/results_run.h"
@@ -27,4 +28,35 @@ std::string ManualPressRefusal(const CResultsRun& run, const Press& press) {
     if (!refusal) return {};
     return "--press manual:" + std::to_string(press.equation) + ":" +
            std::to_string(press.variable) + ": " + kInputFaultCaption + ": " + *refusal;
+}
+
+CTypedProblem ReadCheckedProblem(const std::string& file) {
+    std::variant<CTypedProblem, std::string> read = ReadProblemArgument(file);
+    if (auto* refusal = std::get_if<std::string>(&read)) throw Refused{*refusal};
+    CTypedProblem problem = std::get<CTypedProblem>(std::move(read));
+    if (std::optional<CInputFault> fault = FindInputFault(problem))
+        throw Refused{std::string(kInputFaultCaption) + ": " + fault->m_strMessage};
+    return problem;
+}
+
+CRunMessages PressButton(const char* program, CResultsRun& run, const Press& press) {
+    switch (press.kind) {
+        case PressKind::Auto:
+            if (!run.IsAutoEnabled()) {
+                std::cerr << program << ": \"Авто\" is disabled; the press does nothing\n";
+                return {};
+            }
+            return run.OnAuto();
+        case PressKind::Result:
+            if (!run.IsResultEnabled()) {
+                std::cerr << program << ": \"Результат\" is disabled; the press does nothing\n";
+                return {};
+            }
+            return run.OnResult();
+        case PressKind::Manual:
+            if (std::string refusal = ManualPressRefusal(run, press); !refusal.empty())
+                throw Refused{refusal};
+            return run.OnManual(press.equation, press.variable);
+    }
+    return {};
 }

@@ -1,5 +1,6 @@
-// What both terminal programs of quarvex read and refuse alike: the problem named on the command
-// line, and a press of "Вручную" that the results window would refuse.
+// What both terminal programs of quarvex read, press and refuse alike: the problem named on the
+// command line, and the buttons of the results window (a press of "Вручную" that the window would
+// refuse is refused input).
 #pragma once
 
 #include <string>
@@ -7,8 +8,7 @@
 
 #include "quarvex/cli/press_list.h"
 #include "quarvex/problem/typed_problem.h"
-
-class CResultsRun;
+#include "quarvex/results/results_run.h"
 
 // The problem of a problem text file, or of standard input for "-" (read no further than the
 // reader takes, and one byte over to tell it the text is too long); otherwise the message that
@@ -19,3 +19,12 @@ std::variant<CTypedProblem, std::string> ReadProblemArgument(const std::string& 
 // box, or an empty text when the run takes it. The terminal programs refuse such a press as input:
 // the run would otherwise go on from a table the user did not ask for.
 std::string ManualPressRefusal(const CResultsRun& run, const Press& press);
+
+// The problem named on the command line, checked as the editor checks it before it computes; a file
+// that cannot be read or a problem the editor would refuse is refused input (Refused).
+CTypedProblem ReadCheckedProblem(const std::string& file);
+
+// Presses one button on an open run and returns the boxes the press raised. A press of a disabled
+// button does nothing, as in the window, and says so on standard error after "PROGRAM: "; a key
+// element the window would refuse is refused input (Refused).
+CRunMessages PressButton(const char* program, CResultsRun& run, const Press& press);

@@ -25,11 +25,10 @@
 
 #include "quarvex/cli/press_list.h"
 #include "quarvex/cli/problem_input.h"
+#include "quarvex/cli/program_end.h"
 #include "quarvex/engine/problem_store.h"
 #include "quarvex/graphical/plane_path.h"
 #include "quarvex/graphical/plane_picture.h"
-#include "quarvex/problem/problem_file.h"
-#include "quarvex/problem/validation.h"
 #include "quarvex/results/results_run.h"
 
 namespace {
@@ -50,16 +49,6 @@ constexpr const char* kHelp =
     "  --help, --version\n"
     "\n"
     "Exit status: 0 when the picture was written, 2 for refused input, 1 for a fault.";
-
-struct Refused {
-    std::string message;
-};
-struct Answered {
-    std::string text;
-};
-struct Failed {
-    std::string message;
-};
 
 struct Options {
     bool decimal = false;
@@ -142,38 +131,8 @@ Options ParseArguments(int argc, char** argv) {
     return options;
 }
 
-CTypedProblem ReadProblem(const std::string& file) {
-    std::variant<CTypedProblem, std::string> read = ReadProblemArgument(file);
-    if (auto* refusal = std::get_if<std::string>(&read)) throw Refused{*refusal};
-    return std::get<CTypedProblem>(std::move(read));
-}
-
-// Presses the buttons on the open run. A press of a disabled button does nothing, as in the
-// window; a key element the window would refuse is refused input.
-void PressButton(CResultsRun& run, const Press& press) {
-    switch (press.kind) {
-        case PressKind::Auto:
-            if (!run.IsAutoEnabled())
-                std::cerr << "quarvex-plot: \"Авто\" is disabled; the press does nothing\n";
-            run.OnAuto();
-            break;
-        case PressKind::Result:
-            if (!run.IsResultEnabled())
-                std::cerr << "quarvex-plot: \"Результат\" is disabled; the press does nothing\n";
-            run.OnResult();
-            break;
-        case PressKind::Manual:
-            if (std::string refusal = ManualPressRefusal(run, press); !refusal.empty())
-                throw Refused{refusal};
-            run.OnManual(press.equation, press.variable);
-            break;
-    }
-}
-
 int Run(const Options& options) {
-    CTypedProblem typed = ReadProblem(options.file);
-    if (const std::optional<CInputFault> fault = FindInputFault(typed))
-        throw Refused{std::string(kInputFaultCaption) + ": " + fault->m_strMessage};
+    CTypedProblem typed = ReadCheckedProblem(options.file);
     CPlaneReading reading = ReadPlaneProblem(typed);
     if (!reading.m_problem)
         throw Refused{reading.m_strRefusal + " (переменных: " + std::to_string(typed.m_nVariables) +
@@ -189,7 +148,7 @@ int Run(const Options& options) {
         CResultsRun run(store);
         CRunPath path(*reading.m_problem, run);
         run.Open();
-        for (const Press& press : *options.presses) PressButton(run, press);
+        for (const Press& press : *options.presses) PressButton("quarvex-plot", run, press);
         picture.SetPath(path.Points());
     }
 
@@ -208,7 +167,7 @@ void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
 }  // namespace
 
 int main(int argc, char** argv) {
-    try {
+    return RunProgram("quarvex-plot", [&] {
         const Options options = ParseArguments(argc, argv);
         // The picture needs fonts but no screen.
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -216,20 +175,5 @@ int main(int argc, char** argv) {
         int qtArgc = 1;
         QGuiApplication application(qtArgc, argv);
         return Run(options);
-    } catch (const Answered& answered) {
-        std::cout << answered.text << '\n';
-        return 0;
-    } catch (const Refused& refused) {
-        std::cerr << "quarvex-plot: " << refused.message << '\n';
-        return 2;
-    } catch (const Failed& failed) {
-        std::cerr << "quarvex-plot: " << failed.message << '\n';
-        return 1;
-    } catch (const std::exception& error) {
-        std::cerr << "quarvex-plot: internal fault: " << error.what() << '\n';
-        return 1;
-    } catch (...) {
-        std::cerr << "quarvex-plot: internal fault\n";
-        return 1;
-    }
+    });
 }

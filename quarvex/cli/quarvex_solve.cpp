@@ -23,11 +23,7 @@
 // element that "Вручную" refuses is refused input), 1 for an internal fault or for standard output
 // that could not be written.
 
-#include <unistd.h>
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -39,12 +35,12 @@
 
 #include "quarvex/cli/press_list.h"
 #include "quarvex/cli/problem_input.h"
+#include "quarvex/cli/program_end.h"
 #include "quarvex/cli/text_table.h"
 #include "quarvex/engine/dual.h"
 #include "quarvex/engine/problem_store.h"
 #include "quarvex/problem/problem_file.h"
 #include "quarvex/problem/typed_problem.h"
-#include "quarvex/problem/validation.h"
 #include "quarvex/results/results_run.h"
 #include "quarvex/results/workbook.h"
 
@@ -72,40 +68,6 @@ constexpr const char* kHelp =
     "\n"
     "Exit status: 0 for any outcome of the run, 2 for refused input, 1 for an internal fault\n"
     "or for output that could not be written.";
-
-// Everything the program prints goes through Print, which keeps the reason of the first failed
-// write; CloseOutput then flushes and closes standard output, where a full disk or a closed
-// descriptor may only show, and turns a success into exit status 1 when any of it failed.
-std::optional<int> g_outputError;
-
-void Print(const std::string& text) {
-    if (g_outputError) return;
-    errno = 0;
-    std::cout << text << std::flush;
-    if (!std::cout) g_outputError = errno;
-}
-
-int CloseOutput(int status) {
-    if (!g_outputError) {
-        errno = 0;
-        if (std::fflush(stdout) != 0 || ::close(STDOUT_FILENO) != 0) g_outputError = errno;
-    }
-    if (!g_outputError) return status;
-    std::cerr << "quarvex-solve: cannot write the output"
-              << (*g_outputError != 0 ? std::string(": ") + std::strerror(*g_outputError) : "")
-              << '\n';
-    return status == 0 ? 1 : status;
-}
-
-// Input the program refuses: the message goes to standard error and the exit status is 2.
-struct Refused {
-    std::string message;
-};
-
-// --help and --version: the text goes to standard output and the exit status is 0.
-struct Answered {
-    std::string text;
-};
 
 struct Options {
     bool decimal = false;
@@ -184,17 +146,6 @@ Options ParseArguments(int argc, char** argv) {
     return options;
 }
 
-CTypedProblem ReadProblem(const std::string& file) {
-    std::variant<CTypedProblem, std::string> read = ReadProblemArgument(file);
-    if (auto* refusal = std::get_if<std::string>(&read)) throw Refused{*refusal};
-    return std::get<CTypedProblem>(std::move(read));
-}
-
-void CheckInput(const CTypedProblem& problem) {
-    if (std::optional<CInputFault> fault = FindInputFault(problem))
-        throw Refused{std::string(kInputFaultCaption) + ": " + fault->m_strMessage};
-}
-
 // Line ends of the log and the message texts as a terminal wants them.
 std::string UnixLines(const std::string& text) {
     std::string out;
@@ -210,8 +161,7 @@ std::string UnixLines(const std::string& text) {
 }
 
 int RunDual(const Options& options) {
-    CTypedProblem problem = ReadProblem(options.file);
-    CheckInput(problem);
+    CTypedProblem problem = ReadCheckedProblem(options.file);
     problem.m_nVarSign.fill(kVarSignNonnegative);
     if (options.freeList) {
         for (const std::string& item : SplitCommas(*options.freeList)) {
@@ -234,36 +184,14 @@ int RunDual(const Options& options) {
     return 0;
 }
 
-// Runs the presses on an opened run; messages and the grid shown go to the collections given.
+// Presses one button and keeps the boxes it raised.
 void PressButton(CResultsRun& run, const Press& press, CRunMessages& messages) {
-    CRunMessages raised;
-    switch (press.kind) {
-        case PressKind::Auto:
-            if (!run.IsAutoEnabled()) {
-                std::cerr << "quarvex-solve: \"Авто\" is disabled; the press does nothing\n";
-                return;
-            }
-            raised = run.OnAuto();
-            break;
-        case PressKind::Result:
-            if (!run.IsResultEnabled()) {
-                std::cerr << "quarvex-solve: \"Результат\" is disabled; the press does nothing\n";
-                return;
-            }
-            raised = run.OnResult();
-            break;
-        case PressKind::Manual:
-            if (std::string refusal = ManualPressRefusal(run, press); !refusal.empty())
-                throw Refused{refusal};
-            raised = run.OnManual(press.equation, press.variable);
-            break;
-    }
+    const CRunMessages raised = PressButton("quarvex-solve", run, press);
     messages.insert(messages.end(), raised.begin(), raised.end());
 }
 
 int RunSolve(const Options& options) {
-    CTypedProblem problem = ReadProblem(options.file);
-    CheckInput(problem);
+    CTypedProblem problem = ReadCheckedProblem(options.file);
     CProblemStore store;
     store.m_nNumberMode = options.decimal ? 1 : 0;
     if (std::optional<CBuildRefusal> refusal = store.Build(problem))
@@ -335,25 +263,12 @@ int RunSolve(const Options& options) {
     return 0;
 }
 
-int Run(int argc, char** argv) {
-    try {
-        const Options options = ParseArguments(argc, argv);
-        return options.dual ? RunDual(options) : RunSolve(options);
-    } catch (const Answered& answered) {
-        Print(answered.text + '\n');
-        return 0;
-    } catch (const Refused& refused) {
-        std::cerr << "quarvex-solve: " << refused.message << '\n';
-        return 2;
-    } catch (const std::exception& error) {
-        std::cerr << "quarvex-solve: internal fault: " << error.what() << '\n';
-        return 1;
-    } catch (...) {
-        std::cerr << "quarvex-solve: internal fault\n";
-        return 1;
-    }
-}
-
 }  // namespace
 
-int main(int argc, char** argv) { return CloseOutput(Run(argc, argv)); }
+int main(int argc, char** argv) {
+    const int status = RunProgram("quarvex-solve", [&] {
+        const Options options = ParseArguments(argc, argv);
+        return options.dual ? RunDual(options) : RunSolve(options);
+    });
+    return CloseOutput("quarvex-solve", status);
+}

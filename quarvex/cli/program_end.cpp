@@ -1,0 +1,56 @@
+#include "quarvex/cli/program_end.h"
+
+#include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <iostream>
+#include <optional>
+
+namespace {
+
+// The reason (errno, possibly 0) of the first write to standard output that failed.
+std::optional<int> g_outputError;
+
+}  // namespace
+
+void Print(const std::string& text) {
+    if (g_outputError) return;
+    errno = 0;
+    std::cout << text << std::flush;
+    if (!std::cout) g_outputError = errno;
+}
+
+int CloseOutput(const char* program, int status) {
+    if (!g_outputError) {
+        errno = 0;
+        if (std::fflush(stdout) != 0 || ::close(STDOUT_FILENO) != 0) g_outputError = errno;
+    }
+    if (!g_outputError) return status;
+    std::cerr << program << ": cannot write the output"
+              << (*g_outputError != 0 ? std::string(": ") + std::strerror(*g_outputError) : "")
+              << '\n';
+    return status == 0 ? 1 : status;
+}
+
+int RunProgram(const char* program, const std::function<int()>& work) {
+    try {
+        return work();
+    } catch (const Answered& answered) {
+        Print(answered.text + '\n');
+        return 0;
+    } catch (const Refused& refused) {
+        std::cerr << program << ": " << refused.message << '\n';
+        return 2;
+    } catch (const Failed& failed) {
+        std::cerr << program << ": " << failed.message << '\n';
+        return 1;
+    } catch (const std::exception& error) {
+        std::cerr << program << ": internal fault: " << error.what() << '\n';
+        return 1;
+    } catch (...) {
+        std::cerr << program << ": internal fault\n";
+        return 1;
+    }
+}
