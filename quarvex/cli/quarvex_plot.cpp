@@ -167,7 +167,7 @@ void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
 }  // namespace
 
 int main(int argc, char** argv) {
-    return RunProgram("quarvex-plot", [&] {
+    const int status = RunProgram("quarvex-plot", [&] {
         const Options options = ParseArguments(argc, argv);
         // The picture needs fonts but no screen.
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -176,4 +176,5 @@ int main(int argc, char** argv) {
         QGuiApplication application(qtArgc, argv);
         return Run(options);
     });
+    return CloseOutput("quarvex-plot", status);
 }

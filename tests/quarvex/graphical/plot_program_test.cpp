@@ -199,4 +199,12 @@ TEST_F(PlotProgram, OutputTargetsAreTreatedAsOtherOutputFiles) {
     EXPECT_TRUE(fs::is_character_file(null)) << "the device is not replaced by a file";
 }
 
+// What it prints (the help) is checked when it ends, as in the other terminal programs.
+TEST_F(PlotProgram, OutputThatCannotBeWrittenIsAFault) {
+    const CProgramRun run = RunProgram(QUARVEX_PLOT, {"--help"}, "", "/dev/full");
+    EXPECT_EQ(run.m_nStatus, 1);
+    EXPECT_NE(run.m_strErr.find("quarvex-plot: cannot write the output"), std::string::npos)
+        << run.m_strErr;
+}
+
 }  // namespace
