@@ -28,12 +28,16 @@ void CTable::CopyRows(const CTable& other) {
     }
 }
 
-std::string NumberText(const CProblemStore& store, const CFraction& value) {
-    if (store.m_nNumberMode == 1) {
+std::string NumberText(int numberMode, const CFraction& value) {
+    if (numberMode == 1) {
         CFraction copy = value;
         return copy.ToDecimalString();
     }
     return value.ToString();
+}
+
+std::string NumberText(const CProblemStore& store, const CFraction& value) {
+    return NumberText(store.m_nNumberMode, value);
 }
 
 std::string TableLimitText(int equations, int variables) {

@@ -84,7 +84,9 @@ struct CBuildRefusal {
 bool IsZero(const CFraction& value);
 
 class CProblemStore;
-// A number as the store's number mode shows it: common fraction (mode 0) or "%.3f" (mode 1).
+// A number as a number mode shows it: common fraction (mode 0) or three decimals (mode 1).
+std::string NumberText(int numberMode, const CFraction& value);
+// The same in the store's number mode.
 std::string NumberText(const CProblemStore& store, const CFraction& value);
 
 class CProblemStore {

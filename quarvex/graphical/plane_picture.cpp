@@ -15,6 +15,7 @@
 #include <optional>
 #include <string_view>
 
+#include "quarvex/engine/problem_store.h"
 #include "quarvex/problem/output_file.h"
 
 namespace {
@@ -293,7 +294,7 @@ std::string CPlanePicture::OutcomeText() const {
     auto point = [this](const CPlanePoint& p) {
         return PlanePointText(p.m_x, p.m_y, m_nNumberMode);
     };
-    const std::string value = "f(x*) = " + PlaneNumberText(m_optimum.m_value, m_nNumberMode);
+    const std::string value = "f(x*) = " + NumberText(m_nNumberMode, m_optimum.m_value);
     switch (m_optimum.m_outcome) {
         case CPlaneOutcome::Empty: return "Множество планов пусто: ограничения несовместны";
         case CPlaneOutcome::Unbounded: return "Функция не ограничена на множестве планов";
@@ -616,8 +617,7 @@ private:
         if (const auto seg = LineInView(c1, c2, ToDouble(m_optimum.m_value), m_view)) {
             m_painter.setPen(QPen(Qt::black, 1.5, Qt::DashLine));
             m_painter.drawLine(seg->first, seg->second);
-            const QString level =
-                QStringLiteral("F = ") + Q(PlaneNumberText(m_optimum.m_value, m_mode));
+            const QString level = QStringLiteral("F = ") + Q(NumberText(m_mode, m_optimum.m_value));
             const QPointF at =
                 PlaceAlong(seg->first, seg->second, m_taken, m_plot.adjusted(40, 12, -40, -12));
             m_taken.push_back(at);

@@ -1,5 +1,6 @@
 #include "quarvex/graphical/plane_problem.h"
 
+#include "quarvex/engine/problem_store.h"
 #include "quarvex/numbers/parse_cell.h"
 #include "quarvex/problem/validation.h"
 
@@ -28,7 +29,7 @@ void AppendTerm(std::string& text, const CFraction& coefficient, const std::stri
     if (!SameValue(size, kOne)) {
         // "3x1", but "1/2·x1" and "8·Столы": a dot where the number and the name would run
         // together.
-        const std::string number = PlaneNumberText(size, numberMode);
+        const std::string number = NumberText(numberMode, size);
         const bool whole = number.find_first_not_of("0123456789") == std::string::npos;
         const bool shortName = name.size() >= 2 && (name[0] == 'x' || name[0] == 'y') &&
                                name.find_first_not_of("0123456789", 1) == std::string::npos;
@@ -78,16 +79,8 @@ CPlaneReading ReadPlaneProblem(const CTypedProblem& typed) {
     return reading;
 }
 
-std::string PlaneNumberText(const CFraction& value, int numberMode) {
-    if (numberMode == 1) {
-        CFraction copy = value;
-        return copy.ToDecimalString();
-    }
-    return value.ToString();
-}
-
 std::string PlanePointText(const CFraction& x, const CFraction& y, int numberMode) {
-    return "(" + PlaneNumberText(x, numberMode) + ", " + PlaneNumberText(y, numberMode) + ")";
+    return "(" + NumberText(numberMode, x) + ", " + NumberText(numberMode, y) + ")";
 }
 
 std::string PlaneRowText(const CPlaneProblem& problem, const CPlaneRow& row, int numberMode) {
@@ -95,7 +88,7 @@ std::string PlaneRowText(const CPlaneProblem& problem, const CPlaneRow& row, int
                            : row.m_relation == CRelation::GreaterEqual ? " ≥ "
                                                                        : " = ";
     return LeftSide(problem, row.m_a1, row.m_a2, numberMode) + relation +
-           PlaneNumberText(row.m_b, numberMode);
+           NumberText(numberMode, row.m_b);
 }
 
 std::string PlaneObjectiveText(const CPlaneProblem& problem, int numberMode) {
