@@ -12,7 +12,7 @@
 #include "quarvex/engine/key_element.h"
 #include "quarvex/engine/problem_store.h"
 #include "quarvex/problem/problem_file.h"
-#include "quarvex/results/results_run.h"
+#include "quarvex/engine/big_m_run.h"
 
 namespace {
 
@@ -71,15 +71,15 @@ void BM_ResultRun(benchmark::State& state, const char* file) {
         CTypedProblem typed = problem;
         CProblemStore store;
         store.Build(typed);
-        CResultsRun run(store);
-        run.Open();
-        run.OnResult();
+        CBigMRun run(store);
+        run.Start();
+        const CBigMResult result = run.ToEnd();
         if (run.Outcome() != CRunOutcome::Unique) {
             state.SkipWithError("the run did not end with the unique optimum");
             return;
         }
-        steps = run.Tableaux() - 1;
-        benchmark::DoNotOptimize(run.Actions().data());
+        steps = static_cast<int>(result.m_steps.size());
+        benchmark::DoNotOptimize(store.m_table[store.IndexRow()][1]);
     }
     state.counters["steps"] = steps;
 }

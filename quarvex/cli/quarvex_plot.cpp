@@ -146,7 +146,7 @@ int Run(const Options& options) {
         if (std::optional<CBuildRefusal> refusal = store.Build(typed))
             throw Refused{refusal->m_strCaption + ": " + refusal->m_strText};
         CResultsRun run(store);
-        CRunPath path(*reading.m_problem, run);
+        CRunPath path(*reading.m_problem, run.Engine());
         run.Open();
         for (const Press& press : *options.presses) PressButton("quarvex-plot", run, press);
         picture.SetPath(path.Points());

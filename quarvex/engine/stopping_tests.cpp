@@ -68,6 +68,12 @@ bool HasFeasiblePlan(const CProblemStore& start) {
 int FindAlternativeColumn(const CProblemStore& store) {
     for (int k = 1; k <= store.m_nVariables + store.m_nSlack; ++k) {
         if (!IsZero(store.Estimate(k)) || store.IsBasic(k)) continue;
+        // An artificial variable basic at 0 in a row where the column is negative would grow
+        // along the step: the new vertex would be no plan of the problem.
+        bool leavesPlans = false;
+        for (int i = 1; i <= store.m_nEquations && !leavesPlans; ++i)
+            leavesPlans = store.IsArtificial(BasicOf(store, i)) && store.m_table[i][k + 1] < kZero;
+        if (leavesPlans) continue;
         // The step on k takes its key row; with a zero right-hand side there the step is
         // degenerate and the plan stays the same, so it shows no second optimal plan.
         const int r = ChooseKeyRow(store, k);
@@ -76,16 +82,19 @@ int FindAlternativeColumn(const CProblemStore& store) {
     return 0;
 }
 
-std::string PlanText(const CProblemStore& store, bool withValue) {
+std::string PlanText(const CProblemStore& store, const std::vector<CFraction>& plan) {
     std::string text = "(";
-    for (int k = 1; k <= store.m_nVariables; ++k) {
-        CFraction value;
+    for (const CFraction& value : plan) text += NumberText(store, value) + ", ";
+    if (!plan.empty()) text.resize(text.size() - 2);
+    return text + ")";
+}
+
+std::string PlanText(const CProblemStore& store, bool withValue) {
+    std::vector<CFraction> plan(static_cast<std::size_t>(store.m_nVariables));
+    for (int k = 1; k <= store.m_nVariables; ++k)
         for (int i = 1; i <= store.m_nEquations; ++i)
-            if (BasicOf(store, i) == k) value = store.m_table[i][1];
-        text += NumberText(store, value) + ", ";
-    }
-    text.resize(text.size() - 2);
-    text += ")";
+            if (BasicOf(store, i) == k) plan[static_cast<std::size_t>(k - 1)] = store.m_table[i][1];
+    std::string text = PlanText(store, plan);
     if (withValue) {
         const CFraction& f = store.m_table[store.IndexRow()][1];
         text += "\r\nf(x*)= " + NumberText(store, store.IsMin() ? f * kMinusOne : f);
@@ -106,4 +115,8 @@ std::string UniqueOptimumLogText(const CProblemStore& store) {
 
 std::string FirstOptimumText(const CProblemStore& store) {
     return PlanLetter(store) + "* = k" + PlanText(store, false);
+}
+
+std::string FirstOptimumText(const CProblemStore& store, const std::vector<CFraction>& plan) {
+    return PlanLetter(store) + "* = k" + PlanText(store, plan);
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "quarvex/engine/problem_store.h"
 
@@ -56,7 +57,8 @@ int FindNegativeValueRow(const CProblemStore& store);
 bool HasFeasiblePlan(const CProblemStore& start);
 
 // The first own or slack variable that is not basic, has a zero estimate, has a positive entry
-// in its column and whose step (on the key row ChooseKeyRow gives) changes the plan: a step on it
+// in its column, no negative entry in a row of an artificial basic variable (which is 0 at an
+// optimum that is a plan) and whose step (on the key row ChooseKeyRow gives) changes the plan: a step on it
 // moves to another optimal vertex. 0 when there is none, and the plan is then reported as the
 // optimum. (A zero-estimate column without a positive entry only leads along an unbounded edge of
 // optimal plans of the same value, not to a second vertex; one whose key row has a zero
@@ -67,6 +69,8 @@ int FindAlternativeColumn(const CProblemStore& store);
 // "(v1, v2, ..., vn)" in the store's number mode, with "\r\nf(x*)= " and the objective value when
 // asked.
 std::string PlanText(const CProblemStore& store, bool withValue);
+// "(v1, v2, ..., vn)" of the given values of the own variables.
+std::string PlanText(const CProblemStore& store, const std::vector<CFraction>& plan);
 
 // "x" or, for a dual in the editor, "y".
 std::string PlanLetter(const CProblemStore& store);
@@ -76,3 +80,5 @@ std::string UniqueOptimumBoxText(const CProblemStore& store);
 std::string UniqueOptimumLogText(const CProblemStore& store);
 // "x* = k" + plan without value: the first end of the segment of optimal plans.
 std::string FirstOptimumText(const CProblemStore& store);
+// The same for a plan the table held before a step.
+std::string FirstOptimumText(const CProblemStore& store, const std::vector<CFraction>& plan);

@@ -1,6 +1,6 @@
 #include "quarvex/graphical/plane_path.h"
 
-#include "quarvex/results/results_run.h"
+#include "quarvex/engine/big_m_run.h"
 
 CPathPoint PlanOfTable(const CPlaneProblem& problem, const CProblemStore& store, int tableau) {
     CPathPoint point;
@@ -16,7 +16,7 @@ CPathPoint PlanOfTable(const CPlaneProblem& problem, const CProblemStore& store,
     return point;
 }
 
-CRunPath::CRunPath(CPlaneProblem problem, CResultsRun& run) : m_problem(std::move(problem)) {
+CRunPath::CRunPath(CPlaneProblem problem, CBigMRun& run) : m_problem(std::move(problem)) {
     run.SetTableListener([this](const CProblemStore& store) {
         m_points.push_back(PlanOfTable(m_problem, store, static_cast<int>(m_points.size()) + 1));
     });

@@ -8,7 +8,7 @@
 #include "quarvex/engine/problem_store.h"
 #include "quarvex/graphical/plane_geometry.h"
 
-class CResultsRun;
+class CBigMRun;
 
 struct CPathPoint {
     CPlanePoint m_point;
@@ -28,7 +28,7 @@ CPathPoint PlanOfTable(const CPlaneProblem& problem, const CProblemStore& store,
 // also the ones "Результат" passes without showing them, adds a point.
 class CRunPath {
 public:
-    CRunPath(CPlaneProblem problem, CResultsRun& run);
+    CRunPath(CPlaneProblem problem, CBigMRun& run);
     // The run holds a listener that adds to this object: it stays where it was made.
     CRunPath(const CRunPath&) = delete;
     CRunPath& operator=(const CRunPath&) = delete;

@@ -20,18 +20,6 @@ const char* IconName(CMessageIcon icon) {
     return "information";
 }
 
-const char* OutcomeName(CRunOutcome outcome) {
-    switch (outcome) {
-        case CRunOutcome::Open: return "open";
-        case CRunOutcome::Unique: return "unique";
-        case CRunOutcome::Many: return "many";
-        case CRunOutcome::Unbounded: return "unbounded";
-        case CRunOutcome::Artificial: return "artificial";
-        case CRunOutcome::Fault: return "fault";
-    }
-    return "open";
-}
-
 std::string KeyElementLine(int r, int k) {
     return "Выбран ключевой элемент (" + std::to_string(r) + "," + std::to_string(k) + ")\r\n";
 }
@@ -45,23 +33,16 @@ std::string NotAPlanText(const CProblemStore& store, int row) {
            "ней не определить";
 }
 
-CResultsRun::CResultsRun(CProblemStore& store) : m_store(store) {}
+CResultsRun::CResultsRun(CProblemStore& store) : m_store(store), m_engine(store) {}
 
-// Runs one piece of a command; a fault (memory that the exact values or the step's work table
-// could not get, or a division by zero) ends the run with the fault's text. Steps commit whole,
-// so the table is the one before the failed step. Returns false after a fault.
-template <typename Work>
-bool CResultsRun::Guard(CRunMessages& out, Work work) {
-    try {
-        work();
-        return true;
-    } catch (const CDivisionByZero& fault) {
-        ReportFault(out, fault.what());
-    } catch (const std::bad_alloc&) {
-        ReportFault(out, CFractionMemory().what());
-    }
-    return false;
+namespace {
+
+std::string FaultText(CArithmeticFault fault) {
+    if (fault == CArithmeticFault::DivisionByZero) return CDivisionByZero().what();
+    return CFractionMemory().what();
 }
+
+}  // namespace
 
 void CResultsRun::LogText(const std::string& text) {
     m_strActions += text;
@@ -83,161 +64,76 @@ void CResultsRun::RecordSnapshot() {
     if (m_store.m_bExcelOutput) m_snapshots.push_back(m_grid);
 }
 
-// A run that ends in a fault has no answer, so "Результат" goes out with "Авто".
-void CResultsRun::EndRun(CRunOutcome outcome) {
-    m_bAutoEnabled = false;
-    if (outcome == CRunOutcome::Fault) m_bResultEnabled = false;
-    m_outcome = outcome;
-}
-
-// A hand-chosen step can leave a basic variable negative. The solution of such a table breaks the
-// constraints, so its estimates show neither an optimum nor an unbounded objective; when the run
-// would end on such a table, it ends without an answer instead. Returns true when it did.
-bool CResultsRun::ReportNotAPlan(CRunMessages& out) {
-    const int row = FindNegativeValueRow(m_store);
-    if (row == 0) return false;
-    ReportFault(out, NotAPlanText(m_store, row));
-    return true;
-}
-
-void CResultsRun::ReportUnbounded(CRunMessages& out, int k) {
-    if (ReportNotAPlan(out)) return;
-    // An unbounded column while an artificial variable still has a value shows only that the
-    // problem is unbounded or has no plan at all; an empty set of plans is reported as such.
-    if (HasArtificialWithValue(m_store) && m_start && !HasFeasibleStart()) {
-        out.push_back({kFailureCaption, CMessageIcon::Warning, kArtificialText});
-        EndRun(CRunOutcome::Artificial);
-        return;
-    }
-    // Along the column the objective grows without end, but an artificial variable basic in a
-    // row where the column is not zero grows with it: that ray leaves the plans of the problem,
-    // and its estimate is negative only because M = 10000 is too small against the objective.
-    if (ArtificialMovesAlong(m_store, k)) {
-        ReportFault(out, kSmallMText);
-        return;
-    }
-    out.push_back({kFailureCaption, CMessageIcon::Warning, kUnboundedText});
-    EndRun(CRunOutcome::Unbounded);
-}
-
-void CResultsRun::ReportFault(CRunMessages& out, const std::string& text) {
-    out.push_back({kFailureCaption, CMessageIcon::Warning, text});
-    EndRun(CRunOutcome::Fault);
-}
-
-bool CResultsRun::CheckUnbounded(CRunMessages& out) {
-    const int k = FindUnboundedColumn(m_store);
-    if (k == 0) return true;
-    ReportUnbounded(out, k);
-    return false;
-}
-
-std::vector<int> CResultsRun::BasisAfter(int k, int r) const {
-    std::vector<int> basis(m_store.m_basis.begin() + 1,
-                           m_store.m_basis.begin() + 1 + m_store.m_nEquations);
-    if (k != 0) basis[static_cast<std::size_t>(r - 1)] = k;
-    std::sort(basis.begin(), basis.end());
-    return basis;
-}
-
-CResultsRun::CChoice CResultsRun::ChooseAutomatic(int& k, int& r) {
-    if (!m_bBlandRule) {
-        k = ChooseKeyColumn(m_store);
-        if (k == 0) return CChoice::End;
-        r = ChooseKeyRow(m_store, k);
-        if (r == 0) return CChoice::Unbounded;
-        if (m_bases.count(BasisAfter(k, r)) == 0) return CChoice::Step;
-        m_bBlandRule = true;
+void CResultsRun::LogStep(const CBigMStep& step) {
+    if (step.m_bBlandSwitch) {
         ++m_nScrollLines;  // one more line for the view to follow
         LogText(kBlandRuleLine);
     }
-    k = ChooseBlandColumn(m_store);
-    if (k == 0) return CChoice::End;
-    r = ChooseBlandRow(m_store, k);
-    return r == 0 ? CChoice::Unbounded : CChoice::Step;
+    LogText(KeyElementLine(step.m_nRow, step.m_nColumn));
+    ScrollLog();
 }
 
-void CResultsRun::Step(int k, int r) {
-    // The basis is noted first, so that a step that fails leaves nothing of itself behind.
-    const auto [noted, isNew] = m_bases.insert(BasisAfter(k, r));
-    try {
-        Pivot(m_store, k, r);
-    } catch (...) {
-        if (isNew) m_bases.erase(noted);
-        throw;
+// A run that ends without an answer by a fault has none to give, so "Результат" goes out with
+// "Авто".
+void CResultsRun::ReportFault(CRunMessages& out, const std::string& text) {
+    out.push_back({kFailureCaption, CMessageIcon::Warning, text});
+    m_bAutoEnabled = false;
+    m_bResultEnabled = false;
+}
+
+void CResultsRun::ReportEnd(const CBigMEnding& ending, CRunMessages& out) {
+    if (ending.m_bBlandSwitch) {
+        ++m_nScrollLines;
+        LogText(kBlandRuleLine);
     }
-    if (m_onTable) m_onTable(m_store);
-}
-
-bool CResultsRun::HasFeasibleStart() const {
-    CProblemStore start = *m_start;
-    const int rows = start.m_nEquations + 2, columns = start.m_nColumns + 2;
-    auto cell = m_startCells.begin();
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c) start.m_table[r][c] = *cell++;
-    return HasFeasiblePlan(start);
+    switch (ending.m_end) {
+        case CBigMEnd::Unique:
+            out.push_back(
+                {kResultCaption, CMessageIcon::Information, UniqueOptimumBoxText(m_store)});
+            LogText(UniqueOptimumLogText(m_store));
+            break;
+        case CBigMEnd::Many: {
+            ++m_nScrollLines;
+            LogText(KeyElementLine(ending.m_step.m_nRow, ending.m_step.m_nColumn));
+            ScrollLog();
+            ShowTable();
+            const std::string joined = FirstOptimumText(m_store, ending.m_firstPlan) +
+                                       kManyOptimaJoint + PlanText(m_store, true) + "\r\n";
+            out.push_back({kResultCaption, CMessageIcon::Information, kManyOptimaText + joined});
+            LogText(joined);
+            ScrollLog();
+            break;
+        }
+        case CBigMEnd::Unbounded:
+            out.push_back({kFailureCaption, CMessageIcon::Warning, kUnboundedText});
+            break;
+        case CBigMEnd::Artificial:
+            out.push_back({kFailureCaption, CMessageIcon::Warning, kArtificialText});
+            break;
+        case CBigMEnd::SmallM: ReportFault(out, kSmallMText); break;
+        case CBigMEnd::NotAPlan: ReportFault(out, NotAPlanText(m_store, ending.m_nRow)); break;
+        case CBigMEnd::Fault:
+            // The step that failed was already chosen: its key element is in the log.
+            if (ending.m_bSecondVertexStep) ++m_nScrollLines;
+            if (ending.m_step.m_nRow != 0) {
+                LogText(KeyElementLine(ending.m_step.m_nRow, ending.m_step.m_nColumn));
+                ScrollLog();
+            }
+            ReportFault(out, FaultText(ending.m_fault));
+            break;
+    }
+    m_bAutoEnabled = false;
 }
 
 CRunMessages CResultsRun::Open() {
     CRunMessages out;
-    m_bases.insert(BasisAfter(0, 0));
-    {
-        CTable table = std::move(m_store.m_table);
-        m_start = std::make_unique<CProblemStore>(m_store);
-        m_store.m_table = std::move(table);
-        const int rows = m_store.m_nEquations + 2, columns = m_store.m_nColumns + 2;
-        m_startCells.reserve(static_cast<std::size_t>(rows * columns));
-        const CTable& start = m_store.m_table;
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < columns; ++c) m_startCells.push_back(start[r][c]);
-    }
-    const bool computed = Guard(out, [this] { m_store.ComputeIndexRow(); });
-    if (m_onTable) m_onTable(m_store);
+    const std::optional<CBigMEnding> fault = m_engine.Start();
+    if (fault) ReportEnd(*fault, out);
     ShowTable();
     LogText(m_store.ShowAddedVariables());
-    m_bExcelEnabled = computed && m_store.m_bExcelOutput;
+    m_bExcelEnabled = !fault && m_store.m_bExcelOutput;
     if (m_bExcelEnabled) RecordSnapshot();
     return out;
-}
-
-void CResultsRun::EndOfRun(CRunMessages& out) {
-    if (ReportNotAPlan(out)) return;
-    if (HasArtificialWithValue(m_store)) {
-        // The big-M optimum keeps an artificial variable with a value. That shows an empty set
-        // of plans only when M outweighs the objective; it is checked exactly from the start.
-        if (m_start && HasFeasibleStart()) {
-            ReportFault(out, kSmallMText);
-            return;
-        }
-        out.push_back({kFailureCaption, CMessageIcon::Warning, kArtificialText});
-        EndRun(CRunOutcome::Artificial);
-        return;
-    }
-    // An artificial variable still basic at value 0 leaves a feasible plan, optimal since no
-    // estimate is negative; it is reported as the optimum, without a search for a second one.
-    const int k = HasArtificialBasic(m_store) ? 0 : FindAlternativeColumn(m_store);
-    if (k == 0) {
-        out.push_back({kResultCaption, CMessageIcon::Information, UniqueOptimumBoxText(m_store)});
-        EndRun(CRunOutcome::Unique);
-        LogText(UniqueOptimumLogText(m_store));
-        return;
-    }
-    ++m_nScrollLines;
-    const std::string first = FirstOptimumText(m_store);
-    const int r = ChooseKeyRow(m_store, k);
-    if (r == 0) {
-        ReportUnbounded(out, k);
-        return;
-    }
-    LogText(KeyElementLine(r, k));
-    ScrollLog();
-    Step(k, r);
-    ShowTable();
-    const std::string joined = first + kManyOptimaJoint + PlanText(m_store, true) + "\r\n";
-    out.push_back({kResultCaption, CMessageIcon::Information, kManyOptimaText + joined});
-    LogText(joined);
-    ScrollLog();
-    EndRun(CRunOutcome::Many);
 }
 
 CRunMessages CResultsRun::OnAuto() {
@@ -245,34 +141,28 @@ CRunMessages CResultsRun::OnAuto() {
     if (!m_bAutoEnabled) return out;
     m_bResultEnabled = false;
     ++m_nScrollLines;
-    Guard(out, [&] {
-        if (!CheckUnbounded(out)) return;
-        int k = 0;
-        int r = 0;
-        switch (ChooseAutomatic(k, r)) {
-            case CChoice::Unbounded: ReportUnbounded(out, k); break;
-            case CChoice::Step:
-                LogText(KeyElementLine(r, k));
-                ScrollLog();
-                Step(k, r);
-                ShowTable();
-                ++m_nTableaux;
-                RecordSnapshot();
-                break;
-            case CChoice::End: EndOfRun(out); break;
-        }
-    });
+    const CBigMResult result = m_engine.Auto();
+    for (const CBigMStep& step : result.m_steps) {
+        LogStep(step);
+        ShowTable();
+        ++m_nTableaux;
+        RecordSnapshot();
+    }
+    if (result.m_end) ReportEnd(*result.m_end, out);
     return out;
 }
 
 std::optional<std::string> CResultsRun::ManualRefusal(int equation, int variable) const {
-    if (equation < 1 || equation > m_store.m_nEquations)
-        return "Номер уравнения должен быть от 1 до " + std::to_string(m_store.m_nEquations);
-    if (variable < 1 || variable > m_store.m_nColumns)
-        return "Номер переменной должен быть от 1 до " + std::to_string(m_store.m_nColumns);
-    if (IsZero(m_store.m_table[equation][variable + 1]))
-        return "Ключевой элемент (" + std::to_string(equation) + "," + std::to_string(variable) +
-               ") равен нулю: выберите другой элемент";
+    switch (m_engine.CheckManual(equation, variable)) {
+        case CManualRefusal::None: return std::nullopt;
+        case CManualRefusal::EquationRange:
+            return "Номер уравнения должен быть от 1 до " + std::to_string(m_store.m_nEquations);
+        case CManualRefusal::VariableRange:
+            return "Номер переменной должен быть от 1 до " + std::to_string(m_store.m_nColumns);
+        case CManualRefusal::ZeroKeyElement:
+            return "Ключевой элемент (" + std::to_string(equation) + "," +
+                   std::to_string(variable) + ") равен нулю: выберите другой элемент";
+    }
     return std::nullopt;
 }
 
@@ -285,12 +175,14 @@ CRunMessages CResultsRun::OnManual(int equation, int variable) {
     ++m_nScrollLines;
     LogText(KeyElementLine(equation, variable));
     ScrollLog();
-    Guard(out, [&] {
-        Step(variable, equation);
-        ShowTable();
-        ++m_nTableaux;
-        RecordSnapshot();
-    });
+    const CBigMResult result = m_engine.Manual(equation, variable);
+    if (result.m_end) {
+        ReportFault(out, FaultText(result.m_end->m_fault));
+        return out;
+    }
+    ShowTable();
+    ++m_nTableaux;
+    RecordSnapshot();
     return out;
 }
 
@@ -300,27 +192,14 @@ CRunMessages CResultsRun::OnResult() {
     m_bExcelEnabled = false;
     m_nScrollLines = 0;
     m_nTableaux = 1;
-    Guard(out, [&] {
-        for (;;) {
-            ++m_nScrollLines;
-            if (!CheckUnbounded(out)) break;
-            int k = 0;
-            int r = 0;
-            const CChoice choice = ChooseAutomatic(k, r);
-            if (choice == CChoice::End) {
-                EndOfRun(out);
-                break;
-            }
-            if (choice == CChoice::Unbounded) {
-                ReportUnbounded(out, k);
-                break;
-            }
-            LogText(KeyElementLine(r, k));
-            ScrollLog();
-            Step(k, r);
-            ++m_nTableaux;
-        }
-    });
+    const CBigMResult result = m_engine.ToEnd();
+    for (const CBigMStep& step : result.m_steps) {
+        ++m_nScrollLines;
+        LogStep(step);
+        ++m_nTableaux;
+    }
+    ++m_nScrollLines;  // the pass that found the end
+    if (result.m_end) ReportEnd(*result.m_end, out);
     ShowTable();
     m_bResultEnabled = false;
     m_bAutoEnabled = false;

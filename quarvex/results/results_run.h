@@ -11,20 +11,17 @@
 //   after Результат  "Авто", "Результат" and "Excel" off
 // "Вручную" is never disabled: it also steps on the final table of an ended run.
 //
-// Cycling: the automatic choice (most negative estimate, smallest ratio) can return to a basis
-// the run already had on a degenerate problem and then would go round for ever. When the step it
-// chose would lead to such a basis, the choice switches to Bland's rule for the rest of the run,
-// which cannot cycle, and the log says so.
+// Every decision of the method (which step, how the run ended) is the engine's
+// (quarvex/engine/big_m_run.h); this model turns them into texts and button states.
 #pragma once
 
 #include <array>
 #include <functional>
-#include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "quarvex/engine/big_m_run.h"
 #include "quarvex/engine/problem_store.h"
 #include "quarvex/results/snapshot.h"
 
@@ -41,12 +38,6 @@ struct CRunMessage {
     bool operator==(const CRunMessage&) const = default;
 };
 using CRunMessages = std::vector<CRunMessage>;
-
-// How the run stands: still open, or how it ended. Fault: ended without an answer, by an
-// arithmetic fault or on a table whose solution is no plan.
-enum class CRunOutcome { Open, Unique, Many, Unbounded, Artificial, Fault };
-// "open", "unique", "many", "unbounded", "artificial", "fault".
-const char* OutcomeName(CRunOutcome outcome);
 
 // Texts the window gives the size dialog when it asks for a key element.
 inline constexpr const char* kKeyElementDialogTitle = "Ввод ключевого элемента";
@@ -104,9 +95,9 @@ public:
     bool IsResultEnabled() const { return m_bResultEnabled; }
     bool IsExcelEnabled() const { return m_bExcelEnabled; }
 
-    CRunOutcome Outcome() const { return m_outcome; }
+    CRunOutcome Outcome() const { return m_engine.Outcome(); }
     // The automatic choice has switched to Bland's rule.
-    bool IsBlandRule() const { return m_bBlandRule; }
+    bool IsBlandRule() const { return m_engine.IsBlandRule(); }
 
     // Called with the grid texts each time the table is shown (at opening, after each shown
     // step, at the end of "Результат"), before the command returns.
@@ -117,33 +108,28 @@ public:
     // Called with the store each time the table changes: at opening, once the index row is
     // computed, and after every step, also the steps "Результат" takes without showing them.
     void SetTableListener(std::function<void(const CProblemStore&)> listener) {
-        m_onTable = std::move(listener);
+        m_engine.SetTableListener(std::move(listener));
     }
 
     const CProblemStore& Store() const { return m_store; }
+    // The run of the method this model shows.
+    CBigMRun& Engine() { return m_engine; }
+    const CBigMRun& Engine() const { return m_engine; }
 
 private:
-    enum class CChoice { Step, End, Unbounded };
-
-    template <typename Work>
-    bool Guard(CRunMessages& out, Work work);
     void LogText(const std::string& text);
     void ScrollLog();
     void ShowTable();
     void RecordSnapshot();
-    // Ends the run: "Авто" off, and "Результат" too when the outcome is a fault.
-    void EndRun(CRunOutcome outcome);
-    bool ReportNotAPlan(CRunMessages& out);
-    // Column k has a negative estimate and no positive entry.
-    void ReportUnbounded(CRunMessages& out, int k);
+    // The log of a step: the switch to Bland's rule when it came with it, then the key element.
+    void LogStep(const CBigMStep& step);
+    // Shows how the run ended: its box and log lines, "Авто" off, and "Результат" too when
+    // the run ended without an answer by a fault.
+    void ReportEnd(const CBigMEnding& ending, CRunMessages& out);
     void ReportFault(CRunMessages& out, const std::string& text);
-    bool CheckUnbounded(CRunMessages& out);
-    CChoice ChooseAutomatic(int& k, int& r);
-    void Step(int k, int r);
-    void EndOfRun(CRunMessages& out);
-    std::vector<int> BasisAfter(int k, int r) const;
 
     CProblemStore& m_store;
+    CBigMRun m_engine;
     std::string m_strActions;
     int m_nScrollLines = 0;
     int m_nLogScroll = 0;
@@ -154,14 +140,5 @@ private:
     bool m_bAutoEnabled = true;
     bool m_bResultEnabled = true;
     bool m_bExcelEnabled = false;
-    CRunOutcome m_outcome = CRunOutcome::Open;
-    bool m_bBlandRule = false;
-    // The starting table, for the test of an empty set of plans, which few runs need: the store
-    // without its table, and the table's cells in use (rows 0..m+1, columns 0..N+1) apart.
-    std::unique_ptr<CProblemStore> m_start;
-    std::vector<CFraction> m_startCells;
-    bool HasFeasibleStart() const;
-    std::set<std::vector<int>> m_bases;  // every basis the run has had, as sorted variable numbers
     std::function<void(const CSnapshot&)> m_onShow;
-    std::function<void(const CProblemStore&)> m_onTable;
 };

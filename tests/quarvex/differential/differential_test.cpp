@@ -16,7 +16,7 @@
 
 #include "quarvex/engine/problem_store.h"
 #include "quarvex/problem/problem_file.h"
-#include "quarvex/results/results_run.h"
+#include "quarvex/engine/big_m_run.h"
 #include "tests/quarvex/cli/run_program.h"
 #include "tests/quarvex/differential/glpsol_answer.h"
 
@@ -180,9 +180,9 @@ CAnswer SolveWithEngine(const CRandomProblem& random) {
     CTypedProblem problem = random.Typed();
     CProblemStore store;
     if (auto refusal = store.Build(problem)) return {CStatus::Other, 0, "", refusal->m_strText};
-    CResultsRun run(store);
-    run.Open();
-    run.OnResult();
+    CBigMRun run(store);
+    run.Start();
+    run.ToEnd();
     CAnswer answer;
     switch (run.Outcome()) {
         case CRunOutcome::Unique:

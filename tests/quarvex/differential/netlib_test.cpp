@@ -11,7 +11,7 @@
 
 #include "quarvex/engine/problem_store.h"
 #include "quarvex/problem/problem_file.h"
-#include "quarvex/results/results_run.h"
+#include "quarvex/engine/big_m_run.h"
 #include "tests/quarvex/cli/run_program.h"
 #include "tests/quarvex/differential/glpsol_answer.h"
 
@@ -39,11 +39,11 @@ TEST(Netlib, EveryInstanceSolvesToItsOptimum) {
         CTypedProblem problem = std::get<CTypedProblem>(read);
         CProblemStore store;
         ASSERT_FALSE(store.Build(problem).has_value()) << name;
-        CResultsRun run(store);
-        EXPECT_TRUE(run.Open().empty()) << name;
-        const CRunMessages messages = run.OnResult();
+        CBigMRun run(store);
+        EXPECT_FALSE(run.Start().has_value()) << name;
+        run.ToEnd();
         ASSERT_TRUE(run.Outcome() == CRunOutcome::Unique || run.Outcome() == CRunOutcome::Many)
-            << name << ": " << messages.at(0).m_strText;
+            << name << ": " << OutcomeName(run.Outcome());
         // The store holds the maximisation form; every instance is a minimum.
         const CFraction minimum = store.m_table[store.IndexRow()][1] * CFraction(-1);
         const long double expected = GlpsolOptimum(entry.path().parent_path() / (name + ".mps"));

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "quarvex/numbers/parse_cell.h"
-#include "quarvex/results/results_run.h"
+#include "quarvex/engine/big_m_run.h"
 #include "tests/support/typed_problem_fixture.h"
 
 namespace {
@@ -197,9 +197,9 @@ struct CSolved {
 CSolved Solve(CTypedProblem problem) {
     CProblemStore store;
     EXPECT_FALSE(store.Build(problem).has_value());
-    CResultsRun run(store);
-    run.Open();
-    run.OnResult();
+    CBigMRun run(store);
+    run.Start();
+    run.ToEnd();
     CFraction value = store.m_table[store.IndexRow()][1];
     if (problem.IsMin()) value = value * CFraction(-1);
     return {run.Outcome(), value};

@@ -15,7 +15,7 @@ struct CPathRun {
         EXPECT_FALSE(store.Build(typed).has_value());
         plane = *ReadPlaneProblem(typed).m_problem;
         run = std::make_unique<CResultsRun>(store);
-        path = std::make_unique<CRunPath>(plane, *run);
+        path = std::make_unique<CRunPath>(plane, run->Engine());
         run->SetShowListener([this](const CSnapshot&) { shown.push_back(PlanText(store, false)); });
         run->Open();
     }

@@ -216,17 +216,19 @@ TEST(ResultsRun, UnboundedRayThatMovesAnArtificialVariableIsNotCalledUnbounded) 
     EXPECT_EQ(ray.run->Outcome(), CRunOutcome::Unbounded);
 }
 
-TEST(ResultsRun, ArtificialVariableBasicAtZeroStillGivesTheOptimum) {
+TEST(ResultsRun, ArtificialVariableBasicAtZeroStillFindsTheSecondOptimum) {
     // The second row repeats the first: after the first step its artificial variable stays
-    // basic with value 0. The plan (2, 0) is feasible and optimal and is reported as it stands:
-    // no step is taken on x2, although it is non-basic with a zero estimate.
+    // basic with value 0. The plan (2, 0) is feasible and optimal, and x2 (non-basic, zero
+    // estimate, a zero entry in the artificial row) leads to the second optimal vertex (0, 2),
+    // as it does without the repeated row.
     OpenRun r(Typed("Max", {{"1", "1", "=", "2"}, {"2", "2", "=", "4"}}, {"1", "1"}));
-    EXPECT_EQ(r.run->OnResult(), (CRunMessages{Result("План оптимален x* = (2, 0)\r\nf(x*)= 2")}));
+    const std::string joined = "x* = k(2, 0) + (1-k) (0, 2)\r\nf(x*)= 2\r\n";
+    EXPECT_EQ(r.run->OnResult(),
+              (CRunMessages{Result(std::string(kManyOptimaText) + joined)}));
     EXPECT_TRUE(HasArtificialBasic(r.store));
-    EXPECT_TRUE(IsZero(r.store.Estimate(2)));
     EXPECT_EQ(r.run->Tableaux(), 2);
-    EXPECT_EQ(r.run->Outcome(), CRunOutcome::Unique);
-    EXPECT_TRUE(r.run->Actions().ends_with("Получен оптимальный план x* = (2, 0)\r\nf(x*)= 2\r\n"));
+    EXPECT_EQ(r.run->Outcome(), CRunOutcome::Many);
+    EXPECT_TRUE(r.run->Actions().ends_with("Выбран ключевой элемент (1,2)\r\n" + joined));
 }
 
 TEST(ResultsRun, UnboundedColumnIsReportedOnceBeforeAnyStep) {

@@ -1,0 +1,145 @@
+// One run of the big-M method on a store's table, as a step machine: every decision of the
+// method is made here and returned as a value; the texts, the log and the window state that show
+// a run are built over it (quarvex/results/results_run.h).
+//
+// Three commands step the run:
+//   Auto     one automatic step (most negative estimate, smallest ratio), or the end of the run
+//            when no step is left or the table shows that none can lead on;
+//   Manual   one step on a key element the user chose; never ends the run but by a fault;
+//   ToEnd    automatic steps until the run ends.
+// A run that has ended still takes Manual steps (they change the table, not the outcome), and
+// Auto and ToEnd on it go on from the table as it is.
+//
+// How a run ends (CBigMEnd):
+//   Unique      no estimate negative, no second optimal vertex;
+//   Many        no estimate negative and a zero estimate whose step reaches a second optimal
+//               vertex: the run takes that step, so the table holds the second vertex;
+//   Unbounded   a column with a negative estimate and no positive entry whose ray stays among
+//               the plans of the problem;
+//   Artificial  the set of plans is empty: an artificial variable keeps a value at the big-M
+//               optimum, or on an unbounded column, and the exact feasibility check from the
+//               starting table agrees;
+//   SmallM      the big-M table cannot give the answer because M = 10000 is too small against
+//               the problem's coefficients: an artificial variable keeps a value although plans
+//               exist, or the only way on is a ray that gives an artificial variable a value;
+//   NotAPlan    steps chosen by hand left a basic variable negative, so the estimates say
+//               nothing about an optimum;
+//   Fault       an arithmetic fault (a division by zero, or memory the exact values could not
+//               get); the table is the one before the failed piece of work.
+//
+// Cycling: the automatic choice can return to a basis the run already had on a degenerate
+// problem and then would go round for ever. When the step it chose would lead to such a basis,
+// the choice switches to Bland's rule for the rest of the run, which cannot cycle; the step or
+// end found right after the switch says so.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "quarvex/engine/problem_store.h"
+
+// How the run stands as the results window and the terminal programs report it: still open, or
+// how it ended. Fault gathers every end without an answer: an arithmetic fault, M too small, a
+// table that is no plan.
+enum class CRunOutcome { Open, Unique, Many, Unbounded, Artificial, Fault };
+// "open", "unique", "many", "unbounded", "artificial", "fault".
+const char* OutcomeName(CRunOutcome outcome);
+
+enum class CBigMEnd { Unique, Many, Unbounded, Artificial, SmallM, NotAPlan, Fault };
+CRunOutcome OutcomeOf(CBigMEnd end);
+
+enum class CArithmeticFault { None, DivisionByZero, Memory };
+
+// A step on the key element of equation (row) m_nRow, variable (column) m_nColumn.
+struct CBigMStep {
+    int m_nRow = 0;
+    int m_nColumn = 0;
+    // The automatic choice switched to Bland's rule to choose this step.
+    bool m_bBlandSwitch = false;
+
+    bool operator==(const CBigMStep&) const = default;
+};
+
+struct CBigMEnding {
+    CBigMEnd m_end = CBigMEnd::Unique;
+    // The automatic choice switched to Bland's rule just before it found this end.
+    bool m_bBlandSwitch = false;
+    // Unbounded, and Artificial or SmallM found on an unbounded column: that column.
+    int m_nColumn = 0;
+    // NotAPlan: the first row whose basic variable is negative.
+    int m_nRow = 0;
+    // Many: the step to the second optimal vertex, taken. Fault: the step that failed and was
+    // not taken (row 0 when the fault came from no step).
+    CBigMStep m_step;
+    // Many: the values of the own variables 1..n at the first optimal vertex. Fault: the failed
+    // step was the one to a second optimal vertex.
+    std::vector<CFraction> m_firstPlan;
+    bool m_bSecondVertexStep = false;
+    CArithmeticFault m_fault = CArithmeticFault::None;
+};
+
+// What one command did: the steps it took, in order, and the end when the run ended with it.
+// The step a Many end takes to the second vertex is in the ending, not among the steps.
+struct CBigMResult {
+    std::vector<CBigMStep> m_steps;
+    std::optional<CBigMEnding> m_end;
+};
+
+// Why Manual refuses a key element; the table stays as it was.
+enum class CManualRefusal { None, EquationRange, VariableRange, ZeroKeyElement };
+
+class CBigMRun {
+public:
+    // The store must hold a freshly built starting table; the run works on it in place.
+    explicit CBigMRun(CProblemStore& store);
+
+    // Notes the starting table and basis and computes the index row. Ends the run only with an
+    // arithmetic fault.
+    std::optional<CBigMEnding> Start();
+
+    CBigMResult Auto();
+    // The key element [equation][variable + 1]; a refused one (see CheckManual) takes no step.
+    CBigMResult Manual(int equation, int variable);
+    CManualRefusal CheckManual(int equation, int variable) const;
+    CBigMResult ToEnd();
+
+    CRunOutcome Outcome() const { return m_end ? OutcomeOf(m_end->m_end) : CRunOutcome::Open; }
+    // How the run ended, or nothing while it is open.
+    const std::optional<CBigMEnding>& Ending() const { return m_end; }
+    bool IsBlandRule() const { return m_bBlandRule; }
+
+    // Called with the store each time the table changes: once the index row is computed (also
+    // when that failed) and after every step.
+    void SetTableListener(std::function<void(const CProblemStore&)> listener) {
+        m_onTable = std::move(listener);
+    }
+
+    const CProblemStore& Store() const { return m_store; }
+
+private:
+    enum class CChoice { Step, End, Unbounded };
+
+    CChoice ChooseAutomatic(CBigMStep& step, bool& switched);
+    // One automatic decision: a step taken (added to the result) or the end (set in it).
+    void AutoOnce(CBigMResult& result);
+    void TakeStep(const CBigMStep& step);
+    void EndOfRun(CBigMEnding& ending);
+    CBigMEnding EndOnUnboundedColumn(int k);
+    std::optional<CBigMEnding> NotAPlanEnding() const;
+    bool HasFeasibleStart() const;
+    std::vector<int> BasisAfter(int k, int r) const;
+    void End(CBigMEnding ending, CBigMResult& result);
+
+    CProblemStore& m_store;
+    std::optional<CBigMEnding> m_end;
+    bool m_bBlandRule = false;
+    // The starting table, for the test of an empty set of plans, which few runs need: the store
+    // without its table, and the table's cells in use (rows 0..m+1, columns 0..N+1) apart.
+    std::unique_ptr<CProblemStore> m_start;
+    std::vector<CFraction> m_startCells;
+    std::set<std::vector<int>> m_bases;  // every basis the run has had, as sorted variable numbers
+    std::function<void(const CProblemStore&)> m_onTable;
+};
