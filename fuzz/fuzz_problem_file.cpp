@@ -4,21 +4,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <variant>
 
+#include "fuzz/typed_problem_road.h"
 #include "quarvex/problem/problem_file.h"
 #include "quarvex/problem/typed_problem.h"
 
 namespace {
 
-void Check(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "failed: %s\n", what);
-    std::abort();
-}
+using fuzz::typed::Check;
 
 bool SameProblem(const CTypedProblem& a, const CTypedProblem& b) {
     return a.m_nEquations == b.m_nEquations && a.m_nVariables == b.m_nVariables &&
@@ -52,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const CTypedProblem& problem = std::get<CTypedProblem>(read);
     CheckShape(problem);
+    fuzz::typed::CurrentProblem() = &problem;  // its grids are whole: a failed check prints it
 
     auto written = ProblemToFileText(problem);
     if (const auto* fault = std::get_if<CProblemFileFault>(&written)) {

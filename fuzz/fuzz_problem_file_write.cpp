@@ -8,10 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <variant>
 
+#include "fuzz/typed_problem_road.h"
 #include "quarvex/numbers/parse_cell.h"
 #include "quarvex/problem/problem_file.h"
 #include "quarvex/problem/typed_problem.h"
@@ -19,28 +19,7 @@
 
 namespace {
 
-const CTypedProblem* g_problem = nullptr;  // printed when a check fails
-
-void Check(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "failed: %s\n", what);
-    if (const CTypedProblem* p = g_problem) {
-        std::fprintf(stderr, "problem %d x %d, %s:\n", p->m_nEquations, p->m_nVariables,
-                     p->m_strGoal.c_str());
-        for (int i = 1; i <= p->m_nEquations; ++i) {
-            for (int c = 0; c <= p->m_nVariables + 1; ++c)
-                std::fprintf(stderr, " [%s]", p->MatrixCell(i, c).c_str());
-            std::fprintf(stderr, "\n");
-        }
-        for (int c = 0; c < p->m_nVariables; ++c)
-            std::fprintf(stderr, " [%s]", p->FunctionCell(c).c_str());
-        std::fprintf(stderr, "\ncaptions:");
-        for (const std::string& caption : p->m_columnCaptions)
-            std::fprintf(stderr, " [%s]", caption.c_str());
-        std::fprintf(stderr, "\n");
-    }
-    std::abort();
-}
+using fuzz::typed::Check;
 
 // A number cell as a user may type it, blanks included.
 std::string TypedNumber(FuzzedDataProvider& in) {
@@ -73,26 +52,28 @@ std::string Caption(FuzzedDataProvider& in) {
     return caption;
 }
 
+std::string AnySign(FuzzedDataProvider& in) {
+    static const char* const signs[] = {"<=", ">=", "="};
+    return signs[in.ConsumeIntegralInRange(0, 2)];
+}
+
+// Up to two captions more than the problem has columns, drawn after the cells.
+void Captions(FuzzedDataProvider& in, CTypedProblem& problem) {
+    const int captions = in.ConsumeIntegralInRange(0, problem.m_nVariables + 2);
+    for (int c = 0; c < captions; ++c) problem.m_columnCaptions.push_back(Caption(in));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
     CTypedProblem problem;
-    const int m = in.ConsumeIntegralInRange(1, 4);
-    const int n = in.ConsumeIntegralInRange(1, 4);
-    problem.SetSize(m, n);
-    problem.m_strGoal = in.ConsumeBool() ? "Max" : "Min";
-    static const char* const signs[] = {"<=", ">=", "="};
-    for (int i = 1; i <= m; ++i) {
-        for (int j = 0; j < n; ++j) problem.MatrixCell(i, j) = TypedNumber(in);
-        problem.MatrixCell(i, n) = signs[in.ConsumeIntegralInRange(0, 2)];
-        problem.MatrixCell(i, n + 1) = TypedNumber(in);
-    }
-    for (int j = 0; j < n; ++j) problem.FunctionCell(j) = TypedNumber(in);
-    const int captions = in.ConsumeIntegralInRange(0, n + 2);
-    for (int c = 0; c < captions; ++c) problem.m_columnCaptions.push_back(Caption(in));
-    problem.RefreshHeaders();
-    g_problem = &problem;
+    fuzz::typed::DrawProblem(
+        in,
+        {.number = TypedNumber, .sign = AnySign, .beforeCells = nullptr, .afterCells = Captions},
+        problem);
+    const int m = problem.m_nEquations;
+    const int n = problem.m_nVariables;
     if (FindInputFault(problem))
         return 0;  // the editor saves only a problem that passes validation
 

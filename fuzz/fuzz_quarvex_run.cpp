@@ -14,11 +14,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "fuzz/typed_problem_road.h"
 #include "quarvex/engine/problem_store.h"
 #include "quarvex/engine/stopping_tests.h"
 #include "quarvex/numbers/fraction.h"
@@ -29,27 +28,7 @@
 
 namespace {
 
-const CTypedProblem* g_problem = nullptr;  // printed when a check fails
-
-void PrintProblem(const CTypedProblem& p) {
-    std::fprintf(stderr, "problem %d x %d, %s:\n", p.m_nEquations, p.m_nVariables,
-                 p.m_strGoal.c_str());
-    for (int i = 1; i <= p.m_nEquations; ++i) {
-        for (int c = 0; c <= p.m_nVariables + 1; ++c)
-            std::fprintf(stderr, " [%s]", p.MatrixCell(i, c).c_str());
-        std::fprintf(stderr, "\n");
-    }
-    for (int c = 0; c < p.m_nVariables; ++c)
-        std::fprintf(stderr, " [%s]", p.FunctionCell(c).c_str());
-    std::fprintf(stderr, "\n");
-}
-
-void Check(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "failed: %s\n", what);
-    if (g_problem) PrintProblem(*g_problem);
-    std::abort();
-}
+using fuzz::typed::Check;
 
 bool Equal(const CFraction& a, const CFraction& b) { return !(a < b) && !(b < a); }
 
@@ -88,6 +67,16 @@ std::string TypedSign(FuzzedDataProvider& in) {
         case 7: return ">=";
         default: return "<=";
     }
+}
+
+// Now and then captions of the columns (random texts), now and then the dual mark, drawn before
+// the cells.
+void CaptionsAndDual(FuzzedDataProvider& in, CTypedProblem& problem) {
+    if (in.ConsumeIntegralInRange(0, 7) == 0) {
+        for (int c = 0; c <= problem.m_nVariables; ++c)
+            problem.m_columnCaptions.push_back(in.ConsumeRandomLengthString(4));
+    }
+    problem.m_bDual = in.ConsumeIntegralInRange(0, 7) == 0;
 }
 
 void CheckMessages(const CRunMessages& messages) {
@@ -154,23 +143,14 @@ void CheckOptimum(const CTypedProblem& typed, const CProblemStore& store) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
     CTypedProblem problem;
-    const int m = in.ConsumeIntegralInRange(1, 4);
-    const int n = in.ConsumeIntegralInRange(1, 4);
-    problem.SetSize(m, n);
-    problem.m_strGoal = in.ConsumeBool() ? "Max" : "Min";
-    if (in.ConsumeIntegralInRange(0, 7) == 0) {
-        for (int c = 0; c <= n; ++c)
-            problem.m_columnCaptions.push_back(in.ConsumeRandomLengthString(4));
-    }
-    problem.m_bDual = in.ConsumeIntegralInRange(0, 7) == 0;
-    problem.RefreshHeaders();
-    for (int i = 1; i <= m; ++i) {
-        for (int j = 0; j < n; ++j) problem.MatrixCell(i, j) = TypedNumber(in);
-        problem.MatrixCell(i, n) = TypedSign(in);
-        problem.MatrixCell(i, n + 1) = TypedNumber(in);
-    }
-    for (int j = 0; j < n; ++j) problem.FunctionCell(j) = TypedNumber(in);
-    g_problem = &problem;
+    fuzz::typed::DrawProblem(in,
+                             {.number = TypedNumber,
+                              .sign = TypedSign,
+                              .beforeCells = CaptionsAndDual,
+                              .afterCells = nullptr},
+                             problem);
+    const int m = problem.m_nEquations;
+    const int n = problem.m_nVariables;
 
     if (const std::optional<CInputFault> fault = FindInputFault(problem)) {
         Check(!fault->m_strMessage.empty(), "an input fault has a message");

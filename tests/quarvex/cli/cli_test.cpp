@@ -6,7 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "tests/quarvex/cli/run_program.h"
+#include "tests/support/run_program.h"
 
 namespace {
 

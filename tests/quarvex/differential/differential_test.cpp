@@ -8,17 +8,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
+#include <string>
+#include <vector>
 
 #include "quarvex/engine/problem_store.h"
 #include "quarvex/problem/problem_file.h"
 #include "quarvex/engine/big_m_run.h"
-#include "tests/quarvex/cli/run_program.h"
-#include "tests/quarvex/differential/glpsol_answer.h"
+#include "tests/quarvex/differential/fraction_value.h"
+#include "tests/support/glpsol.h"
 
 namespace {
 
@@ -28,14 +28,7 @@ struct CHalf {
     std::string Typed() const {
         return halves % 2 == 0 ? std::to_string(halves / 2) : std::to_string(halves) + "/2";
     }
-    std::string Decimal() const {
-        std::ostringstream out;
-        out << halves / 2;
-        if (halves % 2) out << ".5";
-        std::string text = out.str();
-        if (halves < 0 && halves / 2 == 0) text = "-" + text;  // -1/2 is "-0.5"
-        return text;
-    }
+    double Value() const { return halves / 2.0; }  // exact in a double
 };
 
 struct CRandomProblem {
@@ -60,27 +53,19 @@ struct CRandomProblem {
         return p;
     }
 
-    std::string Lp() const {
-        std::ostringstream out;
-        auto terms = [&](const std::vector<CHalf>& row) {
-            for (int j = 0; j < n; ++j) {
-                const bool negative = row[j].halves < 0;
-                out << (negative ? " - "
-                        : j      ? " + "
-                                 : " ")
-                    << CHalf{std::abs(row[j].halves)}.Decimal() << " x" << j + 1;
-            }
+    CLinearProgram Program() const {
+        auto values = [](const std::vector<CHalf>& halves) {
+            std::vector<double> out;
+            for (const CHalf& h : halves) out.push_back(h.Value());
+            return out;
         };
-        out << (max ? "Maximize\n obj:" : "Minimize\n obj:");
-        terms(c);
-        out << "\nSubject To\n";
-        for (int i = 0; i < m; ++i) {
-            out << " c" << i + 1 << ":";
-            terms(a[i]);
-            out << " " << signs[i] << " " << b[i].Decimal() << "\n";
-        }
-        out << "End\n";
-        return out.str();
+        CLinearProgram lp;
+        lp.maximize = max;
+        lp.objective = values(c);
+        for (const auto& row : a) lp.rows.push_back(values(row));
+        lp.relations = signs;
+        lp.rhs = values(b);
+        return lp;
     }
 };
 
@@ -159,15 +144,7 @@ CRandomProblem MakeDenseProblem(std::mt19937_64& random, int size) {
     return p;
 }
 
-enum class CStatus { Optimal, Unbounded, Infeasible, Other };
-const char* StatusName(CStatus s) {
-    switch (s) {
-        case CStatus::Optimal: return "optimal";
-        case CStatus::Unbounded: return "unbounded";
-        case CStatus::Infeasible: return "infeasible";
-        default: return "other";
-    }
-}
+using CStatus = CLpStatus;  // the engine's answer in glpsol's terms
 
 struct CAnswer {
     CStatus status = CStatus::Other;
@@ -204,47 +181,12 @@ CAnswer SolveWithEngine(const CRandomProblem& random) {
     return answer;
 }
 
-CAnswer SolveWithGlpsol(const CRandomProblem& random, const std::filesystem::path& dir) {
-    const auto lp = dir / "problem.lp";
-    const auto sol = dir / "problem.sol";
-    std::filesystem::remove(sol);
-    std::ofstream(lp) << random.Lp();
-    const CProgramRun run =
-        RunProgram("glpsol", {"--lp", lp.string(), "--exact", "-w", sol.string()});
-    CAnswer answer;
-    std::ifstream in(sol);
-    if (const std::optional<CGlpsolBasic> basic = ReadBasicSolution(in)) {
-        answer.value = basic->value;
-        if (basic->prim == "f" && basic->dual == "f")
-            answer.status = CStatus::Optimal;
-        else if (basic->prim == "f" && basic->dual == "n")
-            answer.status = CStatus::Unbounded;
-        else if (basic->prim == "n" || basic->prim == "i")
-            answer.status = CStatus::Infeasible;
-        answer.detail = basic->line;
-    }
-    if (answer.detail.empty())
-        answer.detail = "no solution file; glpsol said: " + run.m_strOut + run.m_strErr;
-    return answer;
-}
-
 std::uint64_t SeriesSeed() {
     std::uint64_t seed = 20261222;
     if (const char* text = std::getenv("QUARVEX_DIFFERENTIAL_SEED"))
         seed = std::strtoull(text, nullptr, 10);
     return seed;
 }
-
-// A folder of its own for glpsol's files, removed at the end.
-struct CScratch {
-    CScratch()
-        : dir(std::filesystem::temp_directory_path() /
-              ("quarvex_differential_" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(dir);
-    }
-    ~CScratch() { std::filesystem::remove_all(dir); }
-    std::filesystem::path dir;
-};
 
 // What a series of problems reached, by glpsol's status.
 struct CTally {
@@ -255,18 +197,20 @@ struct CTally {
 };
 
 // Solves one problem both ways and checks that they agree; counts what it saw.
-void CompareOne(const CRandomProblem& problem, const std::filesystem::path& dir,
-                const std::string& where, CTally& tally) {
+void CompareOne(const CRandomProblem& problem, const CGlpsol& glpsol, const std::string& where,
+                CTally& tally) {
     for (const std::string& s : problem.signs) ++tally.signs[s == "<=" ? 0 : s == ">=" ? 1 : 2];
     ++tally.goals[problem.max ? 0 : 1];
     const CAnswer engine = SolveWithEngine(problem);
-    const CAnswer glpk = SolveWithGlpsol(problem, dir);
+    const CLinearProgram lp = problem.Program();
+    const CGlpsolAnswer glpk = glpsol.Solve(lp);
     ++tally.counts[static_cast<int>(glpk.status)];
 
     const auto file = std::get<std::string>(ProblemToFileText(problem.Typed()));
-    const std::string replay = where + "\nproblem file:\n" + file + "\nLP file:\n" + problem.Lp() +
-                               "glpsol: " + glpk.detail + "\nengine: " + StatusName(engine.status) +
-                               " " + engine.exact + " " + engine.detail;
+    const std::string replay = where + "\nproblem file:\n" + file + "\nLP file:\n" + LpText(lp) +
+                               "glpsol: " + glpk.detail +
+                               "\nengine: " + LpStatusName(engine.status) + " " + engine.exact +
+                               " " + engine.detail;
     if (engine.status == CStatus::Unbounded && glpk.status == CStatus::Infeasible) {
         ++tally.allowed;  // big-M's own weakness: no plan, yet a column with no positive entry
         return;
@@ -280,16 +224,16 @@ void CompareOne(const CRandomProblem& problem, const std::filesystem::path& dir,
 }
 
 TEST(Differential, EngineAgreesWithGlpsolOnRandomSmallProblems) {
-    ASSERT_EQ(RunProgram("glpsol", {"--version"}).m_nStatus, 0) << "glpsol (glpk-utils) is needed";
+    ASSERT_TRUE(CGlpsol::Runs()) << "glpsol (glpk-utils) is needed";
     const std::uint64_t seed = SeriesSeed();
-    const CScratch scratch;
+    const CGlpsol glpsol;
     constexpr int kProblems = 300;
     CTally tally;
     for (int index = 0; index < kProblems; ++index) {
         std::mt19937_64 random(seed * 1000003u + static_cast<std::uint64_t>(index));
         const std::string where =
             "seed " + std::to_string(seed) + ", case " + std::to_string(index);
-        ASSERT_NO_FATAL_FAILURE(CompareOne(MakeRandomProblem(random), scratch.dir, where, tally));
+        ASSERT_NO_FATAL_FAILURE(CompareOne(MakeRandomProblem(random), glpsol, where, tally));
     }
     std::printf(
         "seed %llu: %d optimal, %d unbounded, %d infeasible; big-M called %d problems without a "
@@ -307,9 +251,9 @@ TEST(Differential, EngineAgreesWithGlpsolOnRandomSmallProblems) {
 // Dense problems of growing size, 12 x 12 to 30 x 30, whose exact values leave 64 bits on the way:
 // every run ends in an answer (no fault), the same as glpsol's, with the same optimum.
 TEST(Differential, EngineAgreesWithGlpsolOnDenseMediumProblems) {
-    ASSERT_EQ(RunProgram("glpsol", {"--version"}).m_nStatus, 0) << "glpsol (glpk-utils) is needed";
+    ASSERT_TRUE(CGlpsol::Runs()) << "glpsol (glpk-utils) is needed";
     const std::uint64_t seed = SeriesSeed();
-    const CScratch scratch;
+    const CGlpsol glpsol;
     CTally tally;
     for (int size = 12; size <= 30; size += 3) {
         for (int index = 0; index < 4; ++index) {
@@ -317,7 +261,7 @@ TEST(Differential, EngineAgreesWithGlpsolOnDenseMediumProblems) {
             const std::string where = "seed " + std::to_string(seed) + ", size " +
                                       std::to_string(size) + ", case " + std::to_string(index);
             ASSERT_NO_FATAL_FAILURE(
-                CompareOne(MakeDenseProblem(random, size), scratch.dir, where, tally));
+                CompareOne(MakeDenseProblem(random, size), glpsol, where, tally));
         }
     }
     std::printf("seed %llu: %d optimal, %d unbounded, %d infeasible, %d allowed\n",

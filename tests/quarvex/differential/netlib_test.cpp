@@ -4,32 +4,28 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <string>
 
 #include "quarvex/engine/problem_store.h"
 #include "quarvex/problem/problem_file.h"
 #include "quarvex/engine/big_m_run.h"
-#include "tests/quarvex/cli/run_program.h"
-#include "tests/quarvex/differential/glpsol_answer.h"
+#include "tests/quarvex/differential/fraction_value.h"
+#include "tests/support/glpsol.h"
 
 namespace {
 
 const std::filesystem::path kNetlib = std::filesystem::path(LP_SOURCE_DIR) / "tests/data/netlib";
 
 // glpsol's optimum of an MPS file, or NaN.
-long double GlpsolOptimum(const std::filesystem::path& mps) {
-    const CProgramRun run =
-        RunProgram("glpsol", {"--exact", "--freemps", mps.string(), "-w", "/dev/stdout"});
-    std::istringstream out(run.m_strOut);
-    const std::optional<CGlpsolBasic> basic = ReadBasicSolution(out);
-    return basic && basic->prim == "f" && basic->dual == "f" ? basic->value : std::nanl("");
+long double GlpsolOptimum(const CGlpsol& glpsol, const std::filesystem::path& mps) {
+    const CGlpsolAnswer answer = glpsol.SolveMps(mps);
+    return answer.status == CLpStatus::Optimal ? answer.value : std::nanl("");
 }
 
 TEST(Netlib, EveryInstanceSolvesToItsOptimum) {
-    ASSERT_EQ(RunProgram("glpsol", {"--version"}).m_nStatus, 0) << "glpsol (glpk-utils) is needed";
+    ASSERT_TRUE(CGlpsol::Runs()) << "glpsol (glpk-utils) is needed";
+    const CGlpsol glpsol;
     int instances = 0;
     for (const auto& entry : std::filesystem::directory_iterator(kNetlib)) {
         if (entry.path().extension() != ".txt") continue;
@@ -46,7 +42,8 @@ TEST(Netlib, EveryInstanceSolvesToItsOptimum) {
             << name << ": " << OutcomeName(run.Outcome());
         // The store holds the maximisation form; every instance is a minimum.
         const CFraction minimum = store.m_table[store.IndexRow()][1] * CFraction(-1);
-        const long double expected = GlpsolOptimum(entry.path().parent_path() / (name + ".mps"));
+        const long double expected =
+            GlpsolOptimum(glpsol, entry.path().parent_path() / (name + ".mps"));
         ASSERT_FALSE(std::isnan(expected)) << name << ": glpsol found no optimum";
         const long double value = ApproximateValue(minimum.ToString());
         // glpsol reads the MPS numbers as doubles (0.1 is not exact there), the engine reads the

@@ -14,13 +14,13 @@
 #include <filesystem>
 #include <string>
 
-#include "../cli/run_program.h"
 #include "../results/xlsx_reader.h"
 #include "editor_fixture.h"
 #include "quarvex/editor/quarvex_app.h"
 #include "quarvex/editor/settings_dlg.h"
 #include "quarvex/results/results_dlg.h"
 #include "support/pictures.h"
+#include "tests/support/run_program.h"
 
 using namespace platform;
 

@@ -8,18 +8,8 @@
 
 namespace {
 
-// Automatic steps until no estimate is negative.
-void StepToOptimum(CProblemStore& s) {
-    for (int k = ChooseKeyColumn(s); k != 0; k = ChooseKeyColumn(s)) {
-        const int r = ChooseKeyRow(s, k);
-        ASSERT_NE(r, 0);
-        Pivot(s, k, r);
-    }
-}
-
 TEST(StoppingTests, UniqueOptimumTextsInBothNumberModes) {
-    CProblemStore s = Started(TwoSlackExample());
-    StepToOptimum(s);
+    CProblemStore s = SteppedToOptimum(TwoSlackExample());
     EXPECT_EQ(FindAlternativeColumn(s), 0);
     EXPECT_EQ(PlanText(s, false), "(4, 0)");
     EXPECT_EQ(UniqueOptimumBoxText(s), "План оптимален x* = (4, 0)\r\nf(x*)= 12");
@@ -34,15 +24,13 @@ TEST(StoppingTests, UniqueOptimumTextsInBothNumberModes) {
 }
 
 TEST(StoppingTests, MinimumIsReportedWithItsOwnSign) {
-    CProblemStore s =
-        Started(Typed("Min", {{"1", "1", "<=", "4"}, {"1", "0", "<=", "3"}}, {"-1", "-1"}));
-    StepToOptimum(s);
+    CProblemStore s = SteppedToOptimum(
+        Typed("Min", {{"1", "1", "<=", "4"}, {"1", "0", "<=", "3"}}, {"-1", "-1"}));
     EXPECT_EQ(PlanText(s, true), "(3, 1)\r\nf(x*)= -4");
 }
 
 TEST(StoppingTests, AlternativeColumnOfManyOptimaExample) {
-    CProblemStore s = Started(ManyOptimaExample());
-    StepToOptimum(s);
+    CProblemStore s = SteppedToOptimum(ManyOptimaExample());
     EXPECT_EQ(TableRowText(s, 3), (Row{"4", "0", "0", "1", "0"}));
     EXPECT_EQ(PlanText(s, false), "(3, 1)");
     ASSERT_EQ(FindAlternativeColumn(s), 4);
@@ -52,17 +40,8 @@ TEST(StoppingTests, AlternativeColumnOfManyOptimaExample) {
 TEST(StoppingTests, AlternativeColumnNeedsZeroEstimateNonBasicOwnOrSlackAndPositiveEntry) {
     // Basis (1, 2); the zero estimates of the basic variables, of an artificial variable (5)
     // and of a column without a positive entry (3) do not count; column 4 does.
-    CProblemStore s;
-    s.m_nEquations = 2;
-    s.m_nVariables = 2;
-    s.m_nSlack = 2;
-    s.m_nColumns = 5;
-    s.m_basis[1] = 1;
-    s.m_basis[2] = 2;
-    const CFraction rows[2][6] = {{1, 1, 0, -1, 0, 1}, {2, 0, 1, 0, 1, 1}};
-    for (int i = 0; i < 2; ++i)
-        for (int c = 0; c < 6; ++c) s.m_table[i + 1][c + 1] = rows[i][c];
-    for (int c = 1; c <= 6; ++c) s.m_table[3][c] = CFraction();
+    CProblemStore s = Table({{1, 1, 0, -1, 0, 1}, {2, 0, 1, 0, 1, 1}}, {0, 0, 0, 0, 0, 0}, {1, 2},
+                            {.variables = 2, .slack = 2});
     EXPECT_EQ(FindAlternativeColumn(s), 4);
     s.m_table[2][5] = CFraction(-1);  // column 4 has no positive entry any more
     EXPECT_EQ(FindAlternativeColumn(s), 0);
@@ -74,16 +53,8 @@ TEST(StoppingTests, AlternativeColumnNeedsZeroEstimateNonBasicOwnOrSlackAndPosit
 TEST(StoppingTests, AlternativeColumnMustChangeThePlan) {
     // Basis (1, 2), every estimate 0. Column 3 has its key row in row 1, whose right-hand side
     // is 0: a step on it keeps the plan (0, 2) and is no second optimum. Column 4 moves the plan.
-    CProblemStore s;
-    s.m_nEquations = 2;
-    s.m_nVariables = 2;
-    s.m_nSlack = 2;
-    s.m_nColumns = 4;
-    s.m_basis[1] = 1;
-    s.m_basis[2] = 2;
-    const CFraction rows[2][5] = {{0, 1, 0, 1, 0}, {2, 0, 1, 1, 1}};
-    for (int i = 0; i < 2; ++i)
-        for (int c = 0; c < 5; ++c) s.m_table[i + 1][c + 1] = rows[i][c];
+    CProblemStore s = Table({{0, 1, 0, 1, 0}, {2, 0, 1, 1, 1}}, {0, 0, 0, 0, 0}, {1, 2},
+                            {.variables = 2, .slack = 2});
     EXPECT_EQ(FindAlternativeColumn(s), 4);
     s.m_table[2][5] = CFraction(0);  // column 4 now only a zero and no positive entry
     EXPECT_EQ(FindAlternativeColumn(s), 0);
@@ -91,8 +62,7 @@ TEST(StoppingTests, AlternativeColumnMustChangeThePlan) {
     // Max x1 with x1 <= 1 and x1 + x2 <= 1: the optimum (1, 0) is unique although x2 ends
     // non-basic with estimate 0 (its step would be degenerate).
     CProblemStore d =
-        Started(Typed("Max", {{"1", "0", "<=", "1"}, {"1", "1", "<=", "1"}}, {"1", "0"}));
-    StepToOptimum(d);
+        SteppedToOptimum(Typed("Max", {{"1", "0", "<=", "1"}, {"1", "1", "<=", "1"}}, {"1", "0"}));
     EXPECT_EQ(PlanText(d, false), "(1, 0)");
     EXPECT_TRUE(IsZero(d.Estimate(2)));
     EXPECT_FALSE(d.IsBasic(2));
@@ -115,19 +85,13 @@ TEST(StoppingTests, UnboundedColumnNeedsEveryEntryStrictlyNegative) {
 TEST(StoppingTests, ArtificialBasicWithValueOnlyWhenNonZero) {
     // x1 + x2 = 2 and x1 + x2 <= 1 cannot both hold: the artificial variable stays basic with 1.
     CProblemStore s =
-        Started(Typed("Max", {{"1", "1", "=", "2"}, {"1", "1", "<=", "1"}}, {"1", "1"}));
-    StepToOptimum(s);
+        SteppedToOptimum(Typed("Max", {{"1", "1", "=", "2"}, {"1", "1", "<=", "1"}}, {"1", "1"}));
     EXPECT_TRUE(HasArtificialBasic(s));
     EXPECT_TRUE(HasArtificialWithValue(s));
 
     // x1 + x2 = 0 forces the artificial variable's value to 0; it can stay basic at 0.
-    CProblemStore zero;
-    zero.m_nEquations = 1;
-    zero.m_nVariables = 1;
-    zero.m_nSlack = 0;
-    zero.m_nColumns = 2;
-    zero.m_basis[1] = 2;
-    zero.m_table[1][1] = CFraction(0, 0, 1);
+    const CProblemStore zero =
+        Table({{CFraction(0, 0, 1), 0, 0}}, {0, 0, 0}, {2}, {.variables = 1, .slack = 0});
     EXPECT_TRUE(HasArtificialBasic(zero));
     EXPECT_FALSE(HasArtificialWithValue(zero));
 }

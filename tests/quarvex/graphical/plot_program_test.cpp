@@ -15,7 +15,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/quarvex/cli/run_program.h"
+#include "tests/support/run_program.h"
 
 namespace {
 

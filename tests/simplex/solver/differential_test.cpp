@@ -17,7 +17,6 @@
 #include <iostream>
 #include <map>
 #include <random>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,21 +27,12 @@
 #include "simplex/solver/float_text.h"
 #include "simplex/solver/simp_table.h"
 #include "simplex/solver/two_searches.h"
+#include "tests/support/glpsol.h"
 
 namespace simplex {
 namespace {
 
-enum class Status { Optimal, Infeasible, Unbounded, Other };
-
-const char* Name(Status s) {
-    switch (s) {
-        case Status::Optimal: return "optimal";
-        case Status::Infeasible: return "infeasible";
-        case Status::Unbounded: return "unbounded";
-        case Status::Other: return "other";
-    }
-    return "?";
-}
+using Status = CLpStatus;
 
 struct Lp {
     std::string kind;
@@ -51,6 +41,14 @@ struct Lp {
     std::vector<double> c;
     int Rows() const { return static_cast<int>(a.size()); }
     int Cols() const { return static_cast<int>(c.size()); }
+    // Maximise C.X subject to A.X = B, X >= 0.
+    CLinearProgram Program() const {
+        return {.maximize = true,
+                .objective = c,
+                .rows = a,
+                .relations = std::vector<std::string>(b.size(), "="),
+                .rhs = b};
+    }
 };
 
 struct Answer {
@@ -132,64 +130,17 @@ void Dump(const Lp& lp, const std::filesystem::path& path) {
     out << "\n";
 }
 
-std::string Term(double coefficient, int j) {
-    return (coefficient < 0 ? " - " : " + ") + Text(std::fabs(coefficient)) + " x" +
-           std::to_string(j + 1);
-}
-
-void WriteModel(const Lp& lp, const std::filesystem::path& path) {
-    std::ofstream out(path);
-    out << "Maximize\n obj:";
-    for (int j = 0; j < lp.Cols(); ++j) out << Term(lp.c[j], j);
-    out << "\nSubject To\n";
-    for (int i = 0; i < lp.Rows(); ++i) {
-        out << " r" << i + 1 << ":";
-        for (int j = 0; j < lp.Cols(); ++j) out << Term(lp.a[i][j], j);
-        out << " = " << Text(lp.b[i]) << "\n";
+// Every problem by glpsol, four processes at a time.
+std::vector<Answer> SolveWithGlpsol(const std::vector<Lp>& problems) {
+    std::vector<CLinearProgram> programs;
+    for (const Lp& lp : problems) programs.push_back(lp.Program());
+    std::vector<Answer> answers;
+    for (const CGlpsolAnswer& glpsol : CGlpsol().SolveAll(programs, 4)) {
+        Answer answer;
+        answer.status = glpsol.status;
+        answer.value = static_cast<double>(glpsol.value);
+        answers.push_back(answer);
     }
-    out << "Bounds\n";
-    for (int j = 0; j < lp.Cols(); ++j) out << " x" << j + 1 << " >= 0\n";
-    out << "End\n";
-}
-
-Answer ReadGlpsolSolution(const std::filesystem::path& path) {
-    Answer answer;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("c Status:", 0) == 0) {
-            if (line.find("UNBOUNDED") != std::string::npos)
-                answer.status = Status::Unbounded;
-            else if (line.find("INFEASIBLE") != std::string::npos)
-                answer.status = Status::Infeasible;
-            else if (line.find("NOFEAS") != std::string::npos)
-                answer.status = Status::Infeasible;
-            else if (line.find("OPTIMAL") != std::string::npos)
-                answer.status = Status::Optimal;
-        } else if (line.rfind("s bas", 0) == 0) {
-            std::istringstream words(line.substr(5));
-            int rows = 0;
-            int cols = 0;
-            std::string primal;
-            std::string dual;
-            words >> rows >> cols >> primal >> dual >> answer.value;
-        }
-    }
-    return answer;
-}
-
-// Every problem by glpsol, four processes at a time: model k is dir/k.lp, its solution dir/k.sol.
-std::vector<Answer> SolveWithGlpsol(const std::vector<Lp>& problems,
-                                    const std::filesystem::path& dir) {
-    for (std::size_t k = 0; k < problems.size(); ++k)
-        WriteModel(problems[k], dir / (std::to_string(k) + ".lp"));
-    const std::string command = "cd '" + dir.string() +
-                                "' && ls | grep '[.]lp$' | xargs -P 4 -n 1 sh -c "
-                                "'glpsol --exact --lp \"$0\" -w \"${0%.lp}.sol\" >/dev/null 2>&1'";
-    std::vector<Answer> answers(problems.size());
-    if (std::system(command.c_str()) != 0) return answers;
-    for (std::size_t k = 0; k < problems.size(); ++k)
-        answers[k] = ReadGlpsolSolution(dir / (std::to_string(k) + ".sol"));
     return answers;
 }
 
@@ -310,21 +261,16 @@ Lp ReportedProblem() {
 }
 
 TEST(Differential, AgreesWithGlpsol) {
-    if (std::system("glpsol --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "glpsol is missing";
+    if (!CGlpsol::Runs()) GTEST_SKIP() << "glpsol is missing";
     std::uint64_t seed = 20261222;
     if (const char* text = std::getenv("SIMPLEX_DIFF_SEED"))
         seed = std::strtoull(text, nullptr, 10);
     std::mt19937_64 random(seed);
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("simplex_differential_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
 
     std::vector<Lp> problems{ReportedProblem()};
     for (int k = 0; k < 240; ++k) problems.push_back(MakeProblem(random, k));
     for (int k = 0; k < 600; ++k) problems.push_back(MakeDegenerate(random, k));
-    const std::vector<Answer> references = SolveWithGlpsol(problems, dir);
-    std::filesystem::remove_all(dir);
+    const std::vector<Answer> references = SolveWithGlpsol(problems);
 
     int byStatus[4] = {0, 0, 0, 0};
     int agreed = 0;
@@ -342,8 +288,9 @@ TEST(Differential, AgreesWithGlpsol) {
         if (ours.residue) ++residueRuns;
         std::string kind;
         if (ours.status != reference.status) {
-            kind = std::string(outcome == TOutcome::Stalled ? "stalled" : Name(ours.status)) +
-                   " where glpsol finds " + Name(reference.status);
+            kind =
+                std::string(outcome == TOutcome::Stalled ? "stalled" : LpStatusName(ours.status)) +
+                " where glpsol finds " + LpStatusName(reference.status);
         } else if (ours.status == Status::Optimal &&
                    std::fabs(ours.value - reference.value) >
                        1e-9 * std::max(1.0, std::fabs(reference.value))) {
@@ -371,13 +318,16 @@ TEST(Differential, AgreesWithGlpsol) {
             Dump(lp, std::filesystem::path(dump) / ("problem_" + std::to_string(k) + ".txt"));
         }
         ADD_FAILURE() << "problem " << k << " (" << lp.kind << ", seed " << seed << "): " << kind
-                      << "; ours " << Name(ours.status) << " " << Text(ours.value) << ", glpsol "
-                      << Name(reference.status) << " " << Text(reference.value);
+                      << "; ours " << LpStatusName(ours.status) << " " << Text(ours.value)
+                      << ", glpsol " << LpStatusName(reference.status) << " "
+                      << Text(reference.value);
     }
-    std::cout << "seed " << seed << ": " << problems.size() << " problems (" << byStatus[0]
-              << " optimal, " << byStatus[1] << " infeasible, " << byStatus[2] << " unbounded), "
-              << agreed << " agree; " << redundant << " dropped a redundant equation; "
-              << residueRuns << " met a rounding residue\n";
+    auto reached = [&byStatus](Status s) { return byStatus[static_cast<int>(s)]; };
+    std::cout << "seed " << seed << ": " << problems.size() << " problems ("
+              << reached(Status::Optimal) << " optimal, " << reached(Status::Infeasible)
+              << " infeasible, " << reached(Status::Unbounded) << " unbounded), " << agreed
+              << " agree; " << redundant << " dropped a redundant equation; " << residueRuns
+              << " met a rounding residue\n";
     for (const auto& [kind, count] : disagreements)
         std::cout << "  " << count << " " << kind << "\n";
 }

@@ -1,6 +1,7 @@
 // Runs a program with arguments and a text on its standard input, and collects its exit status,
-// standard output and standard error. For the tests of the terminal program and of the reference
-// solver runs.
+// standard output and standard error. No shell comes between: the arguments reach the program as
+// they are, whatever characters a path holds. For the tests of the terminal programs and for the
+// reference solver (glpsol.h); safe to call from several threads at once.
 #pragma once
 
 #include <fcntl.h>
@@ -25,8 +26,14 @@ struct CProgramRun {
 inline CProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
                               const std::string& input = "", const std::string& outputPath = "") {
     std::signal(SIGPIPE, SIG_IGN);  // a program that exits without reading its input
+    // Made before the fork: the child of a process with threads may only exec.
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    // Closed on exec, so that a program started meanwhile by another thread holds no end of them.
     int in[2], out[2], err[2];
-    if (::pipe(in) != 0 || ::pipe(out) != 0 || ::pipe(err) != 0)
+    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
     const pid_t pid = ::fork();
     if (pid < 0) throw std::runtime_error("fork failed");
@@ -42,10 +49,6 @@ inline CProgramRun RunProgram(const std::string& program, const std::vector<std:
         }
         ::dup2(err[1], 2);
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) ::close(fd);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
         ::execvp(program.c_str(), argv.data());
         ::_exit(127);
     }
