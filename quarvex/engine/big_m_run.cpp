@@ -1,9 +1,13 @@
 #include "quarvex/engine/big_m_run.h"
 
 #include <algorithm>
+#include <type_traits>
 
+#include "quarvex/engine/choice_rules.h"
+#include "quarvex/engine/integer_rows.h"
 #include "quarvex/engine/key_element.h"
 #include "quarvex/engine/stopping_tests.h"
+#include "quarvex/engine/store_table.h"
 
 const char* OutcomeName(CRunOutcome outcome) {
     switch (outcome) {
@@ -47,27 +51,51 @@ CArithmeticFault Guard(Work work) {
     }
 }
 
-std::vector<CFraction> PlanValues(const CProblemStore& store) {
-    std::vector<CFraction> plan(static_cast<std::size_t>(store.m_nVariables));
-    for (int i = 1; i <= store.m_nEquations; ++i) {
-        const int k = store.m_basis[static_cast<std::size_t>(i)];
-        if (k >= 1 && k <= store.m_nVariables)
-            plan[static_cast<std::size_t>(k - 1)] = store.m_table[i][1];
+// The store's fractions as a table the run steps on: every shown step, and every run with a
+// table listener, which sees the store after each step.
+class CFractionSteps : public CStoreTable {
+public:
+    explicit CFractionSteps(CProblemStore& store) : CStoreTable(store), m_steps(store) {}
+    void Pivot(int k, int r) { ::Pivot(m_steps, k, r); }
+
+private:
+    CProblemStore& m_steps;
+};
+
+// The basis after a step on (r, k) (none for k = 0), as sorted variable numbers.
+template <class T>
+std::vector<int> BasisAfter(const T& table, int k, int r) {
+    std::vector<int> basis;
+    for (int i = 1; i <= table.Equations(); ++i) basis.push_back(i == r ? k : table.Basic(i));
+    std::sort(basis.begin(), basis.end());
+    return basis;
+}
+
+template <class T>
+std::vector<CFraction> PlanValues(const T& table, int variables) {
+    std::vector<CFraction> plan(static_cast<std::size_t>(variables));
+    for (int i = 1; i <= table.Equations(); ++i) {
+        const int k = table.Basic(i);
+        if (k >= 1 && k <= variables) plan[static_cast<std::size_t>(k - 1)] = table.Cell(i, 1);
     }
     return plan;
+}
+
+// A hand-chosen step can leave a basic variable negative. The solution of such a table breaks the
+// constraints, so its estimates show neither an optimum nor an unbounded objective.
+template <class T>
+std::optional<CBigMEnding> NotAPlanEnding(const T& table) {
+    const int row = choice::NegativeValueRow(table);
+    if (row == 0) return std::nullopt;
+    CBigMEnding ending;
+    ending.m_end = CBigMEnd::NotAPlan;
+    ending.m_nRow = row;
+    return ending;
 }
 
 }  // namespace
 
 CBigMRun::CBigMRun(CProblemStore& store) : m_store(store) {}
-
-std::vector<int> CBigMRun::BasisAfter(int k, int r) const {
-    std::vector<int> basis(m_store.m_basis.begin() + 1,
-                           m_store.m_basis.begin() + 1 + m_store.m_nEquations);
-    if (k != 0) basis[static_cast<std::size_t>(r - 1)] = k;
-    std::sort(basis.begin(), basis.end());
-    return basis;
-}
 
 bool CBigMRun::HasFeasibleStart() const {
     CProblemStore start = *m_start;
@@ -84,7 +112,7 @@ void CBigMRun::End(CBigMEnding ending, CBigMResult& result) {
 }
 
 std::optional<CBigMEnding> CBigMRun::Start() {
-    m_bases.insert(BasisAfter(0, 0));
+    m_bases.insert(BasisAfter(CStoreTable(m_store), 0, 0));
     {
         CTable table = std::move(m_store.m_table);
         m_start = std::make_unique<CProblemStore>(m_store);
@@ -105,26 +133,16 @@ std::optional<CBigMEnding> CBigMRun::Start() {
     return ending;
 }
 
-// A hand-chosen step can leave a basic variable negative. The solution of such a table breaks the
-// constraints, so its estimates show neither an optimum nor an unbounded objective.
-std::optional<CBigMEnding> CBigMRun::NotAPlanEnding() const {
-    const int row = FindNegativeValueRow(m_store);
-    if (row == 0) return std::nullopt;
-    CBigMEnding ending;
-    ending.m_end = CBigMEnd::NotAPlan;
-    ending.m_nRow = row;
-    return ending;
-}
-
 // Column k has a negative estimate and no positive entry: along it the objective of the big-M
 // table grows without end. Whether that is the problem's own answer is decided here, in one place.
-CBigMEnding CBigMRun::EndOnUnboundedColumn(int k) {
-    if (std::optional<CBigMEnding> notAPlan = NotAPlanEnding()) return *notAPlan;
+template <class T>
+CBigMEnding CBigMRun::EndOnUnboundedColumn(const T& table, int k) {
+    if (std::optional<CBigMEnding> notAPlan = NotAPlanEnding(table)) return *notAPlan;
     CBigMEnding ending;
     ending.m_nColumn = k;
     // An unbounded column while an artificial variable still has a value shows only that the
     // problem is unbounded or has no plan at all; an empty set of plans is reported as such.
-    if (HasArtificialWithValue(m_store) && m_start && !HasFeasibleStart()) {
+    if (choice::HasArtificialWithValue(table) && m_start && !HasFeasibleStart()) {
         ending.m_end = CBigMEnd::Artificial;
         return ending;
     }
@@ -132,7 +150,7 @@ CBigMEnding CBigMRun::EndOnUnboundedColumn(int k) {
     // artificial variable is basic in a row where the column is not zero. That ray leaves the
     // plans of the problem, and its estimate is negative only because M = 10000 is too small
     // against the objective.
-    if (m_store.IsArtificial(k) || ArtificialMovesAlong(m_store, k)) {
+    if (table.IsArtificial(k) || choice::ArtificialMovesAlong(table, k)) {
         ending.m_end = CBigMEnd::SmallM;
         return ending;
     }
@@ -140,44 +158,49 @@ CBigMEnding CBigMRun::EndOnUnboundedColumn(int k) {
     return ending;
 }
 
-CBigMRun::CChoice CBigMRun::ChooseAutomatic(CBigMStep& step, bool& switched) {
+template <class T>
+CBigMRun::CChoice CBigMRun::ChooseAutomatic(const T& table, CBigMStep& step, bool& switched) {
     int& k = step.m_nColumn;
     int& r = step.m_nRow;
     if (!m_bBlandRule) {
-        k = ChooseKeyColumn(m_store);
+        k = choice::KeyColumn(table);
         if (k == 0) return CChoice::End;
-        r = ChooseKeyRow(m_store, k);
+        r = choice::KeyRow(table, k);
         if (r == 0) return CChoice::Unbounded;
-        if (m_bases.count(BasisAfter(k, r)) == 0) return CChoice::Step;
+        if (m_bases.count(BasisAfter(table, k, r)) == 0) return CChoice::Step;
         m_bBlandRule = true;
         switched = true;
         step.m_bBlandSwitch = true;
     }
-    k = ChooseBlandColumn(m_store);
+    k = choice::BlandColumn(table);
     if (k == 0) return CChoice::End;
-    r = ChooseBlandRow(m_store, k);
+    r = choice::BlandRow(table, k);
     return r == 0 ? CChoice::Unbounded : CChoice::Step;
 }
 
-void CBigMRun::TakeStep(const CBigMStep& step) {
+template <class T>
+void CBigMRun::TakeStep(T& table, const CBigMStep& step) {
     // The basis is noted first, so that a step that fails leaves nothing of itself behind.
-    const auto [noted, isNew] = m_bases.insert(BasisAfter(step.m_nColumn, step.m_nRow));
+    const auto [noted, isNew] = m_bases.insert(BasisAfter(table, step.m_nColumn, step.m_nRow));
     try {
-        Pivot(m_store, step.m_nColumn, step.m_nRow);
+        table.Pivot(step.m_nColumn, step.m_nRow);
     } catch (...) {
         if (isNew) m_bases.erase(noted);
         throw;
     }
-    if (m_onTable) m_onTable(m_store);
+    if constexpr (std::is_same_v<T, CFractionSteps>) {
+        if (m_onTable) m_onTable(m_store);
+    }
 }
 
 // Fills `ending` as it goes, so that a fault on the way keeps what was decided before it.
-void CBigMRun::EndOfRun(CBigMEnding& ending) {
-    if (std::optional<CBigMEnding> notAPlan = NotAPlanEnding()) {
+template <class T>
+void CBigMRun::EndOfRun(T& table, CBigMEnding& ending) {
+    if (std::optional<CBigMEnding> notAPlan = NotAPlanEnding(table)) {
         ending = *notAPlan;
         return;
     }
-    if (HasArtificialWithValue(m_store)) {
+    if (choice::HasArtificialWithValue(table)) {
         // The big-M optimum keeps an artificial variable with a value. That shows an empty set
         // of plans only when M outweighs the objective; it is checked exactly from the start.
         ending.m_end = m_start && HasFeasibleStart() ? CBigMEnd::SmallM : CBigMEnd::Artificial;
@@ -186,48 +209,53 @@ void CBigMRun::EndOfRun(CBigMEnding& ending) {
     // Every artificial variable is 0, so the table's plan is a plan of the problem, optimal since
     // no estimate is negative. An artificial variable still basic at 0 does not stop the search
     // for a second optimum: the alternative column never gives it a value.
-    const int k = FindAlternativeColumn(m_store);
+    const int k = choice::AlternativeColumn(table);
     if (k == 0) {
         ending.m_end = CBigMEnd::Unique;
         return;
     }
     ending.m_bSecondVertexStep = true;
-    ending.m_firstPlan = PlanValues(m_store);
-    const int r = ChooseKeyRow(m_store, k);
+    ending.m_firstPlan = PlanValues(table, m_store.m_nVariables);
+    const int r = choice::KeyRow(table, k);
     if (r == 0) {  // cannot happen: the column has a positive entry
-        ending = EndOnUnboundedColumn(k);
+        ending = EndOnUnboundedColumn(table, k);
         return;
     }
     ending.m_step = {r, k, false};
-    TakeStep(ending.m_step);
+    TakeStep(table, ending.m_step);
     ending.m_end = CBigMEnd::Many;
+}
+
+// One automatic decision: a step taken (added to the result) or the end (set in it). `partial`
+// keeps what was decided before a fault.
+template <class T>
+void CBigMRun::Decide(T& table, CBigMResult& result, CBigMEnding& partial, bool& switched) {
+    if (const int k = choice::UnboundedColumn(table); k != 0) {
+        End(EndOnUnboundedColumn(table, k), result);
+        return;
+    }
+    CBigMStep step;
+    const CChoice choice = ChooseAutomatic(table, step, switched);
+    partial.m_bBlandSwitch = switched;
+    if (choice == CChoice::Step) {
+        partial.m_step = step;
+        TakeStep(table, step);
+        result.m_steps.push_back(step);
+        return;
+    }
+    if (choice == CChoice::End)
+        EndOfRun(table, partial);
+    else
+        partial = EndOnUnboundedColumn(table, step.m_nColumn);
+    partial.m_bBlandSwitch = switched;
+    End(partial, result);
 }
 
 void CBigMRun::AutoOnce(CBigMResult& result) {
     bool switched = false;
-    CBigMStep step;
-    // Faults inside a piece of work keep what the piece had decided so far.
     CBigMEnding partial;
-    const CArithmeticFault fault = Guard([&] {
-        if (const int k = FindUnboundedColumn(m_store); k != 0) {
-            End(EndOnUnboundedColumn(k), result);
-            return;
-        }
-        const CChoice choice = ChooseAutomatic(step, switched);
-        partial.m_bBlandSwitch = switched;
-        if (choice == CChoice::Step) {
-            partial.m_step = step;
-            TakeStep(step);
-            result.m_steps.push_back(step);
-            return;
-        }
-        if (choice == CChoice::End)
-            EndOfRun(partial);
-        else
-            partial = EndOnUnboundedColumn(step.m_nColumn);
-        partial.m_bBlandSwitch = switched;
-        End(partial, result);
-    });
+    CFractionSteps table(m_store);
+    const CArithmeticFault fault = Guard([&] { Decide(table, result, partial, switched); });
     if (fault == CArithmeticFault::None) return;
     partial.m_end = CBigMEnd::Fault;
     partial.m_fault = fault;
@@ -252,7 +280,8 @@ CBigMResult CBigMRun::Manual(int equation, int variable) {
     CBigMResult result;
     if (CheckManual(equation, variable) != CManualRefusal::None) return result;
     const CBigMStep step{equation, variable, false};
-    const CArithmeticFault fault = Guard([&] { TakeStep(step); });
+    CFractionSteps table(m_store);
+    const CArithmeticFault fault = Guard([&] { TakeStep(table, step); });
     if (fault == CArithmeticFault::None) {
         result.m_steps.push_back(step);
         return result;
@@ -265,7 +294,32 @@ CBigMResult CBigMRun::Manual(int equation, int variable) {
     return result;
 }
 
+// With nobody watching the tables (no listener), the steps run on integer rows and only the
+// final table is written back, the same table the fractions would give. Should the integer rows
+// meet a fault (memory), the run starts over from the untouched store on fractions, so that a
+// fault ends the run exactly where and as it does there.
 CBigMResult CBigMRun::ToEnd() {
+    if (!m_onTable) {
+        const std::set<std::vector<int>> bases = m_bases;
+        const bool bland = m_bBlandRule;
+        const std::optional<CBigMEnding> end = m_end;
+        try {
+            CIntegerRows rows(m_store);
+            CBigMResult result;
+            while (!result.m_end) {
+                bool switched = false;
+                CBigMEnding partial;
+                Decide(rows, result, partial, switched);
+            }
+            rows.WriteBack(m_store);
+            return result;
+        } catch (const CDivisionByZero&) {
+        } catch (const std::bad_alloc&) {
+        }
+        m_bases = bases;
+        m_bBlandRule = bland;
+        m_end = end;
+    }
     CBigMResult result;
     while (!result.m_end) AutoOnce(result);
     return result;

@@ -122,15 +122,21 @@ public:
 private:
     enum class CChoice { Step, End, Unbounded };
 
-    CChoice ChooseAutomatic(CBigMStep& step, bool& switched);
-    // One automatic decision: a step taken (added to the result) or the end (set in it).
+    // The decisions over a table type (the store's fractions, or integer rows; see the .cpp).
+    // They raise what the arithmetic raises; the commands turn it into a Fault ending.
+    template <class T>
+    CChoice ChooseAutomatic(const T& table, CBigMStep& step, bool& switched);
+    template <class T>
+    void Decide(T& table, CBigMResult& result, CBigMEnding& partial, bool& switched);
+    template <class T>
+    void TakeStep(T& table, const CBigMStep& step);
+    template <class T>
+    void EndOfRun(T& table, CBigMEnding& ending);
+    template <class T>
+    CBigMEnding EndOnUnboundedColumn(const T& table, int k);
+    // One automatic decision on the store's fractions, a fault included.
     void AutoOnce(CBigMResult& result);
-    void TakeStep(const CBigMStep& step);
-    void EndOfRun(CBigMEnding& ending);
-    CBigMEnding EndOnUnboundedColumn(int k);
-    std::optional<CBigMEnding> NotAPlanEnding() const;
     bool HasFeasibleStart() const;
-    std::vector<int> BasisAfter(int k, int r) const;
     void End(CBigMEnding ending, CBigMResult& result);
 
     CProblemStore& m_store;

@@ -2,57 +2,28 @@
 
 #include <vector>
 
-namespace {
+#include "quarvex/engine/choice_rules.h"
+#include "quarvex/engine/store_table.h"
 
-const CFraction kZero{0};
-const CFraction kMinusOne{-1};
-
-// Rows 1..m with a positive entry in column k; the smallest ratio b_i / a_ik, the first row
-// reaching it kept unless `better` prefers a later row with the same ratio.
-template <typename TieBreak>
-int SmallestRatioRow(const CProblemStore& store, int k, TieBreak better) {
-    int result = 0;
-    CFraction theta;
-    for (int i = 1; i <= store.m_nEquations; ++i) {
-        const CFraction& entry = store.m_table[i][k + 1];
-        if (!(entry > kZero)) continue;
-        const CFraction ratio = store.m_table[i][1] / entry;
-        if (result == 0 || ratio < theta || (!(theta < ratio) && better(i, result))) {
-            theta = ratio;
-            result = i;
-        }
-    }
-    return result;
-}
-
-}  // namespace
-
-int ChooseKeyColumn(const CProblemStore& store) {
-    int result = 0;
-    CFraction minimum;
-    for (int k = 1; k <= store.m_nColumns; ++k) {
-        if (store.Estimate(k) < minimum) {
-            minimum = store.Estimate(k);
-            result = k;
-        }
-    }
-    return result;
-}
+int ChooseKeyColumn(const CProblemStore& store) { return choice::KeyColumn(CStoreTable(store)); }
 
 int ChooseKeyRow(const CProblemStore& store, int k) {
-    return SmallestRatioRow(store, k, [](int, int) { return false; });
+    return choice::KeyRow(CStoreTable(store), k);
 }
 
 int ChooseBlandColumn(const CProblemStore& store) {
-    for (int k = 1; k <= store.m_nColumns; ++k)
-        if (store.Estimate(k) < kZero) return k;
-    return 0;
+    return choice::BlandColumn(CStoreTable(store));
 }
 
 int ChooseBlandRow(const CProblemStore& store, int k) {
-    auto basic = [&store](int row) { return store.m_basis[static_cast<std::size_t>(row)]; };
-    return SmallestRatioRow(store, k, [&](int row, int best) { return basic(row) < basic(best); });
+    return choice::BlandRow(CStoreTable(store), k);
 }
+
+namespace {
+
+const CFraction kMinusOne{-1};
+
+}  // namespace
 
 // The step computes every changed entry aside and then moves them in, so that a failure (memory)
 // leaves the table as it was. Only what changes is computed: a row whose key-column entry is

@@ -2,11 +2,13 @@
 
 #include <memory>
 
+#include "quarvex/engine/choice_rules.h"
+#include "quarvex/engine/integer_rows.h"
 #include "quarvex/engine/key_element.h"
+#include "quarvex/engine/store_table.h"
 
 namespace {
 
-const CFraction kZero{0};
 const CFraction kMinusOne{-1};
 
 int BasicOf(const CProblemStore& store, int row) {
@@ -16,38 +18,23 @@ int BasicOf(const CProblemStore& store, int row) {
 }  // namespace
 
 int FindUnboundedColumn(const CProblemStore& store) {
-    for (int k = 1; k <= store.m_nColumns; ++k) {
-        if (!(store.Estimate(k) < kZero)) continue;
-        int count = 0;
-        for (int i = 1; i <= store.m_nEquations; ++i)
-            if (store.m_table[i][k + 1] >= kZero) ++count;
-        if (count == 0) return k;
-    }
-    return 0;
+    return choice::UnboundedColumn(CStoreTable(store));
 }
 
 bool HasArtificialWithValue(const CProblemStore& store) {
-    for (int i = 1; i <= store.m_nEquations; ++i)
-        if (store.IsArtificial(BasicOf(store, i)) && !IsZero(store.m_table[i][1])) return true;
-    return false;
+    return choice::HasArtificialWithValue(CStoreTable(store));
 }
 
 bool HasArtificialBasic(const CProblemStore& store) {
-    for (int i = 1; i <= store.m_nEquations; ++i)
-        if (store.IsArtificial(BasicOf(store, i))) return true;
-    return false;
+    return choice::HasArtificialBasic(CStoreTable(store));
 }
 
 bool ArtificialMovesAlong(const CProblemStore& store, int k) {
-    for (int i = 1; i <= store.m_nEquations; ++i)
-        if (store.IsArtificial(BasicOf(store, i)) && !IsZero(store.m_table[i][k + 1])) return true;
-    return false;
+    return choice::ArtificialMovesAlong(CStoreTable(store), k);
 }
 
 int FindNegativeValueRow(const CProblemStore& store) {
-    for (int i = 1; i <= store.m_nEquations; ++i)
-        if (store.m_table[i][1] < kZero) return i;
-    return 0;
+    return choice::NegativeValueRow(CStoreTable(store));
 }
 
 bool HasFeasiblePlan(const CProblemStore& start) {
@@ -57,29 +44,18 @@ bool HasFeasiblePlan(const CProblemStore& start) {
     for (int k = 1; k <= aux->m_nColumns; ++k)
         aux->m_table[0][k + 1] = CFraction(aux->IsArtificial(k) ? -1 : 0);
     aux->ComputeIndexRow();
-    for (int k = ChooseBlandColumn(*aux); k != 0; k = ChooseBlandColumn(*aux)) {
-        const int r = ChooseBlandRow(*aux, k);
+    // Nobody sees these steps: they run on integer rows.
+    CIntegerRows rows(*aux);
+    for (int k = choice::BlandColumn(rows); k != 0; k = choice::BlandColumn(rows)) {
+        const int r = choice::BlandRow(rows, k);
         if (r == 0) break;  // cannot happen: the auxiliary objective is bounded by 0
-        Pivot(*aux, k, r);
+        rows.Pivot(k, r);
     }
-    return IsZero(aux->m_table[aux->IndexRow()][1]);
+    return rows.Sign(rows.Equations() + 1, 1) == 0;
 }
 
 int FindAlternativeColumn(const CProblemStore& store) {
-    for (int k = 1; k <= store.m_nVariables + store.m_nSlack; ++k) {
-        if (!IsZero(store.Estimate(k)) || store.IsBasic(k)) continue;
-        // An artificial variable basic at 0 in a row where the column is negative would grow
-        // along the step: the new vertex would be no plan of the problem.
-        bool leavesPlans = false;
-        for (int i = 1; i <= store.m_nEquations && !leavesPlans; ++i)
-            leavesPlans = store.IsArtificial(BasicOf(store, i)) && store.m_table[i][k + 1] < kZero;
-        if (leavesPlans) continue;
-        // The step on k takes its key row; with a zero right-hand side there the step is
-        // degenerate and the plan stays the same, so it shows no second optimal plan.
-        const int r = ChooseKeyRow(store, k);
-        if (r != 0 && !IsZero(store.m_table[r][1])) return k;
-    }
-    return 0;
+    return choice::AlternativeColumn(CStoreTable(store));
 }
 
 std::string PlanText(const CProblemStore& store, const std::vector<CFraction>& plan) {

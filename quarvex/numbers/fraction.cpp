@@ -10,6 +10,7 @@
 // program. GMP's C code is built with unwind tables, and the exception only ever leaves it while
 // it writes into a temporary of ours, which is then dropped; the operands are never written.
 #include "quarvex/numbers/fraction.h"
+#include "quarvex/numbers/fraction_gmp.h"
 
 #include <gmp.h>
 
@@ -635,4 +636,33 @@ CFraction MultiplyAdd(const CFraction& a, const CFraction& b, const CFraction& c
         return Canonical(num, den);
     }
     return a + b * c;
+}
+
+// ---- Bridge for integer-row engines (fraction_gmp.h) ------------------------------------------
+
+void UseFractionAllocation() { UseOurAllocation(); }
+
+void FractionToIntegers(const CFraction& f, mpz_ptr num, mpz_ptr den) {
+    if (CLargeRational* large = CFractionAccess::Large(f)) {
+        mpz_set(num, mpq_numref(large->value));
+        mpz_set(den, mpq_denref(large->value));
+        return;
+    }
+    Wide w = ImproperWide(f);
+    if (w.den == 0) throw CDivisionByZero();
+    if (w.den < 0) {
+        w.num = -w.num;
+        w.den = -w.den;
+    }
+    SetInt128(num, w.num);
+    SetInt128(den, w.den);
+}
+
+CFraction FractionFromIntegers(mpz_srcptr num, mpz_srcptr den) {
+    if (mpz_sgn(num) == 0) return CFraction();
+    CRational r;
+    mpz_set(mpq_numref(r.q), num);
+    mpz_set(mpq_denref(r.q), den);
+    mpq_canonicalize(r.q);
+    return FromRational(r);
 }

@@ -1,0 +1,81 @@
+// The big-M table as integer rows, for the steps nobody sees ("Результат", the hidden run of the
+// feasibility check): each row 1..m+1 is held as GMP integers over one positive denominator of
+// its own, kept primitive (the greatest common divisor of the row's numbers and its denominator
+// is 1). A step then costs two products and a difference a cell and one content gcd a row,
+// where fractions pay a gcd a cell; ratios are cross products and sign tests read one integer.
+//
+// The rows make exactly the decisions the store's fractions make (the choice rules read values
+// only, see choice_rules.h). What a step of the fraction engine would have written is noted cell
+// by cell, so that the table written back is the one that engine leaves, stored forms included:
+// a written cell is canonical, as every result of the fraction arithmetic is, and every other
+// cell keeps the form it was typed or built in.
+#pragma once
+
+#include <gmp.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "quarvex/engine/problem_store.h"
+
+class CIntegerRows {
+public:
+    // Loads rows 1..m+1, columns 1..N+1 and the basis of the store, which must stay as it is
+    // while these rows live (cells no step wrote are read from it). May raise CFractionMemory.
+    explicit CIntegerRows(const CProblemStore& store);
+    ~CIntegerRows();
+    CIntegerRows(const CIntegerRows&) = delete;
+    CIntegerRows& operator=(const CIntegerRows&) = delete;
+
+    // What the choice rules read (choice_rules.h).
+    int Equations() const { return m_nEquations; }
+    int Columns() const { return m_nColumns; }
+    int OwnAndSlack() const { return m_nOwnAndSlack; }
+    int Basic(int row) const { return m_basis[static_cast<std::size_t>(row)]; }
+    bool IsArtificial(int k) const { return k > m_nOwnAndSlack; }
+    int Sign(int row, int column) const { return mpz_sgn(At(row, column)); }
+    int CompareInRow(int row, int c1, int c2) const;
+    int CompareRatios(int i, int j, int k) const;
+
+    // The simplex step on the non-zero key element [r][k+1], as Pivot does it on fractions.
+    // Computed aside and committed whole: on CFractionMemory the rows are as they were.
+    void Pivot(int k, int r);
+
+    // The cell as the fraction engine would hold it now.
+    CFraction Cell(int row, int column) const;
+
+    // Writes every cell a step wrote, and the basis, into `store` (the store loaded from).
+    // Computed aside and committed whole: on CFractionMemory the store is as it was.
+    void WriteBack(CProblemStore& store) const;
+
+private:
+    // Row `row`'s slot `column`: 0 holds the denominator, 1..N+1 the numerators.
+    mpz_ptr At(int row, int column) {
+        return m_cells[static_cast<std::size_t>(row * m_nWidth + column)];
+    }
+    mpz_srcptr At(int row, int column) const {
+        return m_cells[static_cast<std::size_t>(row * m_nWidth + column)];
+    }
+    mpz_ptr Scratch(int row, int column) {
+        return m_scratch[static_cast<std::size_t>(row * m_nWidth + column)];
+    }
+    bool IsWritten(int row, int column) const {
+        return m_written[static_cast<std::size_t>(row * m_nWidth + column)] != 0;
+    }
+    // Divides the row's numbers in `cells` (slots 0..N+1 of a row) by their common divisor.
+    void MakePrimitive(mpz_ptr* cells);
+
+    const CProblemStore& m_store;
+    int m_nEquations = 0;
+    int m_nColumns = 0;
+    int m_nOwnAndSlack = 0;
+    int m_nWidth = 0;  // slots a row: N + 2
+    std::vector<int> m_basis;
+    // Rows 0..m+1 (row 0 is unused), m_nWidth slots each.
+    std::vector<mpz_ptr> m_cells;
+    std::vector<mpz_ptr> m_scratch;
+    std::vector<__mpz_struct> m_storage;  // both blocks
+    std::vector<std::uint8_t> m_written;
+    mpz_t m_gcd, m_product;
+    mutable mpz_t m_left, m_right;
+};

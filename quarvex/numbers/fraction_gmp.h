@@ -1,0 +1,19 @@
+// The bridge between CFraction and GMP integers, for engines that keep whole rows of a table as
+// integers over one common denominator instead of a fraction per cell.
+#pragma once
+
+#include <gmp.h>
+
+#include "quarvex/numbers/fraction.h"
+
+// Gives GMP the allocation functions of the fractions, which raise CFractionMemory instead of
+// ending the program. Call before the first GMP integer of your own is made.
+void UseFractionAllocation();
+
+// The value of f as num / den with den > 0 (not necessarily reduced). Raises CDivisionByZero for
+// a value N/0.
+void FractionToIntegers(const CFraction& f, mpz_ptr num, mpz_ptr den);
+
+// The canonical CFraction of num / den (den != 0): the one the fraction arithmetic gives for this
+// value, the all-zero triple for zero, reduced in the fields when it fits them, else large.
+CFraction FractionFromIntegers(mpz_srcptr num, mpz_srcptr den);
