@@ -1,10 +1,10 @@
 #include "quarvex/editor/quarvex_dlg.h"
 
+#include "quarvex/dialogs/size_dlg.h"
 #include "quarvex/editor/about_dlg.h"
 #include "quarvex/editor/bounds_dlg.h"
 #include "quarvex/editor/captions_dlg.h"
 #include "quarvex/editor/settings_dlg.h"
-#include "quarvex/editor/size_dlg.h"
 #include "quarvex/engine/dual.h"
 #include "quarvex/graphical/graphical_dlg.h"
 #include "quarvex/platform/file_dialog.h"
@@ -227,7 +227,9 @@ void CQuarvexDlg::OnCompute() {
 }
 
 void CQuarvexDlg::OnMatrixSize() {
-    CSizeDlg dialog;
+    CSizeDlg dialog(CSizeDlg::Mode::MatrixSize);
+    dialog.m_nEqNumber = m_problem.m_nEquations;
+    dialog.m_nVarNumber = m_problem.m_nVariables;
     if (dialog.DoModal() != kOk) return;
     // The new sizes empty every cell.
     if (!SaveChangesFirst()) return;

@@ -7,7 +7,7 @@
 #include <QTextCursor>
 #include <QToolButton>
 
-#include "quarvex/platform/dialog.h"
+#include <climits>
 
 namespace platform {
 
@@ -46,6 +46,28 @@ void SetWindowText(QWidget* control, const QString& text) {
         box->setTitle(text);
     else if (control != nullptr && control->isWindow())
         control->setWindowTitle(text);
+}
+
+bool ParseWholeNumber(const QString& text, int& value) {
+    const QString t = text.trimmed();
+    int i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) {
+        negative = t[i] == QLatin1Char('-');
+        ++i;
+    }
+    if (i == t.size()) return false;
+    long long magnitude = 0;
+    for (; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+        magnitude = magnitude * 10 + (c.unicode() - u'0');
+        if (magnitude > static_cast<long long>(INT_MAX) + 1) return false;
+    }
+    const long long signedValue = negative ? -magnitude : magnitude;
+    if (signedValue > INT_MAX || signedValue < INT_MIN) return false;
+    value = static_cast<int>(signedValue);
+    return true;
 }
 
 }  // namespace platform

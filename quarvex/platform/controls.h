@@ -30,6 +30,11 @@ inline std::string FromQ(const QString& text) { return text.toStdString(); }
 QString WindowText(const QWidget* control);
 void SetWindowText(QWidget* control, const QString& text);
 
+// Reads a whole number as an edit holds it: an optional sign and decimal digits that fit 32 bits,
+// with blanks around. False when the text is not one. The integer exchange of a dialog and the
+// spin button's partner edit read their numbers so.
+bool ParseWholeNumber(const QString& text, int& value);
+
 }  // namespace platform
 
 // Label (ControlKind::Static, ControlKind::Icon). Text starts at the top left like a dialog label,

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenu>
@@ -12,10 +11,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QResizeEvent>
-#include <QStyle>
 #include <QTimer>
-
-#include <climits>
 
 #include "quarvex/platform/controls.h"
 #include "quarvex/platform/grid_ctrl.h"
@@ -56,13 +52,6 @@ QWidget* RequireItem(CDataExchange* dx, int id) {
 
 }  // namespace
 
-int CaptionFitWidth(const QString& caption) {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
-    font.setBold(true);
-    const int bar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    return QFontMetrics(font).horizontalAdvance(caption) + 4 * bar;
-}
-
 QString IntegerMessage() { return QStringLiteral("Введите целое число."); }
 
 void SetApplicationIcon(const QIcon& icon) { IconStore() = icon; }
@@ -70,28 +59,6 @@ void SetApplicationIcon(const QIcon& icon) { IconStore() = icon; }
 QIcon ApplicationIcon() {
     if (IconStore().isNull()) IconStore() = DrawnIcon();
     return IconStore();
-}
-
-bool ParseWholeNumber(const QString& text, int& value) {
-    const QString t = text.trimmed();
-    int i = 0;
-    bool negative = false;
-    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) {
-        negative = t[i] == QLatin1Char('-');
-        ++i;
-    }
-    if (i == t.size()) return false;
-    long long magnitude = 0;
-    for (; i < t.size(); ++i) {
-        const QChar c = t[i];
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-        magnitude = magnitude * 10 + (c.unicode() - u'0');
-        if (magnitude > static_cast<long long>(INT_MAX) + 1) return false;
-    }
-    const long long signedValue = negative ? -magnitude : magnitude;
-    if (signedValue > INT_MAX || signedValue < INT_MIN) return false;
-    value = static_cast<int>(signedValue);
-    return true;
 }
 
 void ExchangeInt(CDataExchange* dx, int id, int& value) {

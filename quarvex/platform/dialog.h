@@ -79,9 +79,6 @@ QString IntegerMessage();
 void SetApplicationIcon(const QIcon& icon);
 QIcon ApplicationIcon();
 
-// Parses a whole number the way the integer exchange does. False when text is not one.
-bool ParseWholeNumber(const QString& text, int& value);
-
 }  // namespace platform
 
 class CDialog : public QDialog {
@@ -208,11 +205,6 @@ private:
 };
 
 namespace platform {
-
-// The width a window needs for the window manager to show its caption whole: the caption in the
-// bold title font, beside the icon and up to three buttons of the title bar. A dialog narrower than
-// that is widened to it when it opens (its controls stay centred), and so is a message box.
-int CaptionFitWidth(const QString& caption);
 
 template <class T>
 void BindControl(CDataExchange* dx, int id, T*& control) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
@@ -11,12 +12,12 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStyle>
 #include <QUrl>
 
 #include <algorithm>
 #include <cassert>
 
-#include "quarvex/platform/dialog.h"
 #include "quarvex/platform/modal_internal.h"
 
 namespace platform {
@@ -211,6 +212,13 @@ int ShowMessage(QWidget* owner, const QString& text, const QString& caption, Msg
 QString ApplicationTitle() {
     const QString name = QCoreApplication::applicationName();
     return name.isEmpty() ? QStringLiteral("quarvex") : name;
+}
+
+int CaptionFitWidth(const QString& caption) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const int bar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return QFontMetrics(font).horizontalAdvance(caption) + 4 * bar;
 }
 
 int ShowAppMessage(const QString& text, MsgIcon icon, MsgButtons buttons) {

@@ -57,6 +57,12 @@ int ShowAppMessage(const QString& text, MsgIcon icon, MsgButtons buttons = MsgBu
 // The application's title: the base name of the program file (QCoreApplication::applicationName).
 QString ApplicationTitle();
 
+// The width a window needs for the window manager to show its caption whole: the caption in the
+// bold title font, beside the icon and up to three buttons of the title bar. A message box is
+// widened to it before it is shown, and so is a dialog narrower than that when it opens (its
+// controls stay centred).
+int CaptionFitWidth(const QString& caption);
+
 // The warning beep.
 void Beep();
 

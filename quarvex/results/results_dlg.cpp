@@ -1,6 +1,6 @@
 #include "quarvex/results/results_dlg.h"
 
-#include "quarvex/editor/size_dlg.h"
+#include "quarvex/dialogs/size_dlg.h"
 #include "quarvex/engine/problem_store.h"
 #include "quarvex/platform/controls.h"
 #include "quarvex/platform/grid_ctrl.h"
@@ -280,7 +280,7 @@ void CResultsDlg::ShowRun(const Messages& messages) {
 void CResultsDlg::OnAuto() { ShowRun(m_run->OnAuto()); }
 
 void CResultsDlg::OnManual() {
-    CSizeDlg dialog;
+    CSizeDlg dialog(CSizeDlg::Mode::KeyElement);
     dialog.m_strTitle = QString::fromUtf8(kKeyElementDialogTitle);
     dialog.m_strEqLabel = QString::fromUtf8(kKeyElementEquationLabel);
     dialog.m_strVarLabel = QString::fromUtf8(kKeyElementVariableLabel);

@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "editor_fixture.h"
+#include "quarvex/dialogs/size_dlg.h"
 #include "quarvex/editor/captions_dlg.h"
 #include "quarvex/editor/quarvex_app.h"
 #include "quarvex/editor/settings_dlg.h"
-#include "quarvex/editor/size_dlg.h"
 #include "support/pictures.h"
 
 using namespace platform;
@@ -316,7 +316,7 @@ TEST_F(EditorTest, SizeDialogShowsTheSizesAndRebuildsTheGrids) {
 
 TEST(SizeDialog, KeyElementModeStartsAtOneAndTakesAnyNumbers) {
     CModalScript script;
-    CSizeDlg dialog;
+    CSizeDlg dialog(CSizeDlg::Mode::KeyElement);
     dialog.m_strTitle = QStringLiteral("Ввод ключевого элемента");
     dialog.m_strEqLabel = QStringLiteral("Введите уравнение");
     dialog.m_strVarLabel = QStringLiteral("Введите переменную");
@@ -333,6 +333,52 @@ TEST(SizeDialog, KeyElementModeStartsAtOneAndTakesAnyNumbers) {
     EXPECT_EQ(dialog.m_nEqNumber, 1);
     EXPECT_EQ(dialog.m_nVarNumber, 150);
     EXPECT_TRUE(script.Records(CModalRecord::Kind::Message).empty());
+}
+
+// The use the caller names decides where the numbers start and what OK takes, whatever caption
+// the dialog shows.
+TEST(SizeDialog, TheModeNotTheCaptionDecides) {
+    struct Case {
+        const char* name;
+        CSizeDlg::Mode mode;
+        QString title;
+        QString start;  // the equations edit as the dialog opens
+        QString typed;  // typed into it before OK
+        bool refused;   // OK refuses it with the size range message
+    };
+    const Case cases[] = {
+        {"sizes under another caption", CSizeDlg::Mode::MatrixSize,
+         QStringLiteral("Ввод ключевого элемента"), QStringLiteral("4"), QStringLiteral("0"), true},
+        {"a key element under the size caption", CSizeDlg::Mode::KeyElement,
+         QStringLiteral("Размер матрицы"), QStringLiteral("1"), QStringLiteral("150"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CModalScript script;
+        CSizeDlg dialog(c.mode);
+        dialog.m_strTitle = c.title;
+        dialog.m_nEqNumber = 4;
+        dialog.m_nVarNumber = 5;
+        script.Dialog([&c, &script](CDialog& d) {
+            EXPECT_EQ(d.GetWindowText(), c.title);
+            EXPECT_EQ(d.GetDlgItemText(CSizeDlg::IDC_EQ_EDIT), c.start);
+            wt::TypeIntoEdit(d, CSizeDlg::IDC_EQ_EDIT, c.typed);
+            if (c.refused) script.Message();
+            wt::ClickButton(d, kOk);
+            EXPECT_EQ(d.IsRunning(), c.refused);
+        });
+        const int result = dialog.DoModal();
+        const auto messages = script.Records(CModalRecord::Kind::Message);
+        if (c.refused) {
+            EXPECT_EQ(result, kCancel);
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0].text, CSizeDlg::SizeRangeMessage());
+        } else {
+            EXPECT_EQ(result, kOk);
+            EXPECT_TRUE(messages.empty());
+            EXPECT_EQ(dialog.m_nEqNumber, 150);
+        }
+    }
 }
 
 TEST_F(EditorTest, CaptionsDialogRenamesTheColumns) {

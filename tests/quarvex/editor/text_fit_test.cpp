@@ -14,11 +14,11 @@
 #include <QWindow>
 
 #include "editor_fixture.h"
+#include "quarvex/dialogs/size_dlg.h"
 #include "quarvex/editor/about_dlg.h"
 #include "quarvex/editor/bounds_dlg.h"
 #include "quarvex/editor/captions_dlg.h"
 #include "quarvex/editor/settings_dlg.h"
-#include "quarvex/editor/size_dlg.h"
 #include "quarvex/engine/problem_store.h"
 #include "quarvex/problem/typed_problem.h"
 #include "quarvex/results/results_dlg.h"
@@ -99,42 +99,48 @@ std::string TitleBarFaults(const QWidget& window, const QWidget* owner, bool max
     return faults;
 }
 
-// Opens a dialog inside the running editor and checks its texts and its title bar.
-template <class Dialog, class Prepare>
-void CheckDialogInEditor(const char* name, Prepare prepare) {
+// Opens a dialog inside the running editor (open runs it modally) and checks its texts and its
+// title bar.
+template <class Open>
+void CheckDialogInEditor(const char* name, Open open) {
     CModalScript script;
     wt::RunEditor(script, [&](CQuarvexDlg& editor) {
         EXPECT_EQ(ClippedTexts(editor), "") << "editor";
         EXPECT_EQ(TitleBarFaults(editor, nullptr), "") << "editor";
-        prepare(editor);
         std::string faults = "not opened";
         script.Dialog([&](CDialog& d) {
             faults = ClippedTexts(d) + TitleBarFaults(d, &editor);
             SaveWindowPicture(&d, QStringLiteral("title_bar_%1").arg(QString::fromLatin1(name)));
         });
-        Dialog dialog;
-        dialog.DoModal();
+        open(editor);
         EXPECT_EQ(faults, "") << name;
         editor.EndDialog(0);
     });
 }
 
+template <class Dialog>
+void RunDialog(CQuarvexDlg&) {
+    Dialog dialog;
+    dialog.DoModal();
+}
+
 }  // namespace
 
 TEST(TextFit, EditorAndItsDialogs) {
-    auto nothing = [](CQuarvexDlg&) {};
-    CheckDialogInEditor<CSizeDlg>("size_dialog", nothing);
-    CheckDialogInEditor<CCaptionsDlg>("captions_dialog", nothing);
-    CheckDialogInEditor<CSettingsDlg>("settings_dialog", nothing);
-    CheckDialogInEditor<CBoundsDlg>("bounds_dialog", nothing);
-    CheckDialogInEditor<CAboutDlg>("about_box", nothing);
+    // The size dialog as the editor's menu opens it, showing the editor's sizes.
+    CheckDialogInEditor("size_dialog",
+                        [](CQuarvexDlg& e) { wt::ClickMenu(e, CQuarvexDlg::ID_MATRIX_SIZE); });
+    CheckDialogInEditor("captions_dialog", RunDialog<CCaptionsDlg>);
+    CheckDialogInEditor("settings_dialog", RunDialog<CSettingsDlg>);
+    CheckDialogInEditor("bounds_dialog", RunDialog<CBoundsDlg>);
+    CheckDialogInEditor("about_box", RunDialog<CAboutDlg>);
 }
 
 TEST(TextFit, KeyElementDialog) {
     CModalScript script;
     std::string faults = "not opened";
     script.Dialog([&faults](CDialog& d) { faults = ClippedTexts(d); });
-    CSizeDlg dialog;
+    CSizeDlg dialog(CSizeDlg::Mode::KeyElement);
     dialog.m_strTitle = QStringLiteral("Ввод ключевого элемента");
     dialog.m_strEqLabel = QStringLiteral("Введите уравнение");
     dialog.m_strVarLabel = QStringLiteral("Введите переменную");

@@ -7,8 +7,8 @@
 #include <QScreen>
 #include <QTemporaryDir>
 
+#include "quarvex/dialogs/size_dlg.h"
 #include "quarvex/editor/settings_dlg.h"
-#include "quarvex/editor/size_dlg.h"
 #include "quarvex/graphical/graphical_dlg.h"
 #include "quarvex/results/results_dlg.h"
 #include "tests/quarvex/editor/editor_fixture.h"

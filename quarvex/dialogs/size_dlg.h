@@ -1,12 +1,14 @@
-// CSizeDlg: two whole numbers with spin buttons. The editor asks with it for the number of
-// equations and of variables ("Размер матрицы"); the results window reuses it with other texts for
-// the key element of a manual step.
+// CSizeDlg: two whole numbers with spin buttons, asked for by two windows. The editor asks with it
+// for the number of equations and of variables ("Размер матрицы"); the results window for the key
+// element of a manual step, under texts of its own. The caller says which of the two it asks for
+// (Mode); the texts it shows do not decide it.
 //
-// A caller may set m_strTitle, m_strEqLabel and m_strVarLabel before DoModal(). With the caption
-// "Размер матрицы" the edits start at the editor's m and n (found through the owner window) and OK
-// takes only sizes between 1 and 100; with any other caption they start at 1 and 1 and OK returns
-// the numbers as typed, for the caller to check. After OK the caller reads m_nEqNumber (edit 1005)
-// and m_nVarNumber (edit 1006).
+// Mode::MatrixSize: the edits start at m_nEqNumber and m_nVarNumber as the caller set them (the
+// editor's m and n), and OK takes only sizes between 1 and 100.
+// Mode::KeyElement: the edits start at 1 and 1, and OK returns the numbers as typed, for the caller
+// to check.
+// A caller may set m_strTitle, m_strEqLabel and m_strVarLabel before DoModal(). After OK the caller
+// reads m_nEqNumber (edit 1005) and m_nVarNumber (edit 1006).
 #pragma once
 
 #include <QString>
@@ -26,7 +28,9 @@ public:
     static constexpr int IDC_EQ_LABEL = 1027;
     static constexpr int IDC_VAR_LABEL = 1028;
 
-    explicit CSizeDlg(QWidget* parent = nullptr);
+    enum class Mode { MatrixSize, KeyElement };
+
+    explicit CSizeDlg(Mode mode, QWidget* parent = nullptr);
 
     CSpinButtonCtrl* m_spinEquations = nullptr;
     CSpinButtonCtrl* m_spinVariables = nullptr;
@@ -43,4 +47,7 @@ protected:
     void DoDataExchange(CDataExchange* dx) override;
     bool OnInitDialog() override;
     void OnOK() override;
+
+private:
+    const Mode m_mode;
 };

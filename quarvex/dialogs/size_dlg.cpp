@@ -1,6 +1,5 @@
-#include "quarvex/editor/size_dlg.h"
+#include "quarvex/dialogs/size_dlg.h"
 
-#include "quarvex/editor/quarvex_dlg.h"
 #include "quarvex/problem/typed_problem.h"
 #include "quarvex/problem/validation.h"
 
@@ -31,11 +30,12 @@ CDialogTemplate SizeTemplate() {
 
 }  // namespace
 
-CSizeDlg::CSizeDlg(QWidget* parent)
+CSizeDlg::CSizeDlg(Mode mode, QWidget* parent)
     : CDialog(SizeTemplate(), parent),
       m_strVarLabel(QStringLiteral("Количество переменных")),
       m_strEqLabel(QStringLiteral("Количество уравнений")),
-      m_strTitle(QString::fromUtf8(kMatrixSizeTitle)) {}
+      m_strTitle(QString::fromUtf8(kMatrixSizeTitle)),
+      m_mode(mode) {}
 
 QString CSizeDlg::SizeRangeMessage() {
     return QStringLiteral("Количество уравнений и количество переменных должны быть от %1 до %2")
@@ -61,22 +61,16 @@ bool CSizeDlg::OnInitDialog() {
     m_spinVariables->SetBuddy(GetDlgItem(IDC_VAR_EDIT));
     m_spinVariables->SetRange(kMinProblemSize, kMaxProblemSize);
     m_spinVariables->SetBase(10);
-    // The caption alone tells the two uses apart.
-    const CQuarvexDlg* editor =
-        m_strTitle == QString::fromUtf8(kMatrixSizeTitle) ? FindOwner<CQuarvexDlg>() : nullptr;
-    if (editor != nullptr) {
-        m_spinEquations->SetPos(editor->Problem().m_nEquations);
-        m_spinVariables->SetPos(editor->Problem().m_nVariables);
-    } else {
-        m_spinEquations->SetPos(1);
-        m_spinVariables->SetPos(1);
-    }
+    // Sizes start at the ones the caller gave; a key element at the first row and column.
+    const bool sizes = m_mode == Mode::MatrixSize;
+    m_spinEquations->SetPos(sizes ? m_nEqNumber : 1);
+    m_spinVariables->SetPos(sizes ? m_nVarNumber : 1);
     return true;
 }
 
 void CSizeDlg::OnOK() {
     if (!UpdateData(true)) return;
-    if (m_strTitle == QString::fromUtf8(kMatrixSizeTitle)) {
+    if (m_mode == Mode::MatrixSize) {
         // Sizes the editor cannot hold are refused here, where the user can still change them.
         const bool eqBad = m_nEqNumber < kMinProblemSize || m_nEqNumber > kMaxProblemSize;
         const bool varBad = m_nVarNumber < kMinProblemSize || m_nVarNumber > kMaxProblemSize;
