@@ -240,7 +240,8 @@ bool IsNoUnnamedFile(int error) {
 
 std::string DescriptorPath(int fd) {
     std::string path = "/proc/self/fd/" + std::to_string(fd);
-    struct stat viaPath {}, viaFd {};
+    struct stat viaPath {};
+    struct stat viaFd {};
     if (::stat(path.c_str(), &viaPath) != 0 || ::fstat(fd, &viaFd) != 0) return {};
     if (viaPath.st_dev != viaFd.st_dev || viaPath.st_ino != viaFd.st_ino) return {};
     return path;

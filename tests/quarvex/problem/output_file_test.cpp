@@ -248,8 +248,8 @@ bool Enter(const System& system) {
     }
     if (system.notRoot && ::geteuid() == 0 && !BecomeNobody()) return false;
     if (system.noUnnamedFiles != 0) {
-        const auto refuse =
-            SECCOMP_RET_ERRNO | (static_cast<std::uint32_t>(system.noUnnamedFiles) & SECCOMP_RET_DATA);
+        const auto refuse = SECCOMP_RET_ERRNO |
+                            (static_cast<std::uint32_t>(system.noUnnamedFiles) & SECCOMP_RET_DATA);
         const std::uint32_t tmpFile = O_TMPFILE & ~O_DIRECTORY;
         std::vector<SyscallRule> rules = {{SYS_openat, 2, tmpFile, refuse}};
 #ifdef SYS_open
@@ -625,7 +625,8 @@ TEST_P(OutputFile, ReplacedFileKeepsItsOwnerGroupAndPermissions) {
             const std::optional<std::string> fault = writer.write(target.string());
             return fault ? *fault : std::string("written");
         };
-        const std::optional<std::string> answer = c.byNobody ? WithoutRoot(write, {12346}) : write();
+        const std::optional<std::string> answer =
+            c.byNobody ? WithoutRoot(write, {12346}) : write();
         ASSERT_TRUE(answer.has_value()) << "root cannot be given up here";
         EXPECT_EQ(*answer, "written");
         EXPECT_TRUE(W().isContents(ReadWhole(target)));
