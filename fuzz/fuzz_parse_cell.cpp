@@ -1,4 +1,5 @@
-// ParseCell on any text: it returns a number or the failure marker and never throws. A number is
+// ParseCell on any text: it returns a number or the failure marker and never throws, and
+// FindCellFault tells a fault for the text exactly when it is refused. A number is
 // in improper form and reduced, its texts can be made, and when its parts fit the 32 bits a cell
 // piece may hold, its own text reads back as the same value.
 #include <cstddef>
@@ -32,6 +33,8 @@ bool SameValue(const CFraction& a, const CFraction& b) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     CFraction value = ParseCell(text);
+    // The fault told for a text is there exactly when the text is refused.
+    Check((FindCellFault(text) == CCellFault::None) == !IsParseFailure(value));
     if (IsParseFailure(value)) return 0;
 
     Check(value.m_nWhole == 0);

@@ -16,9 +16,6 @@ namespace {
 
 constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
 
-// Ten to this power is the largest denominator that still fits a 32-bit integer.
-constexpr std::size_t kMaxDecimals = 9;
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool HasDigit(std::string_view piece) {
@@ -38,8 +35,7 @@ bool ReadPart(std::string_view piece, std::int64_t& value) {
         negative = true;
         ++i;
     }
-    const std::int64_t limit = negative ? -std::int64_t(std::numeric_limits<std::int32_t>::min())
-                                        : std::numeric_limits<std::int32_t>::max();
+    const std::int64_t limit = negative ? -kMinCellInteger : kMaxCellInteger;
     std::int64_t magnitude = 0;
     for (; i < piece.size() && IsDigit(piece[i]); ++i) {
         magnitude = magnitude * 10 + (piece[i] - '0');
@@ -47,6 +43,97 @@ bool ReadPart(std::string_view piece, std::int64_t& value) {
     }
     value = negative ? -magnitude : magnitude;
     return true;
+}
+
+// The reading of ParseCell; on a failure `fault` says why (it is left alone on success).
+CFraction Read(const std::string& text, CCellFault& fault) {
+    // Each refusal says why it is one.
+    const auto refuse = [&fault](CCellFault why) {
+        fault = why;
+        return ParseFailure();
+    };
+    const auto unreadable = [&refuse] { return refuse(CCellFault::Format); };
+    const auto outOfRange = [&refuse] { return refuse(CCellFault::OutOfRange); };
+
+    // The commonest cell, a plain integer of at most nine digits ("0", "-3", "125"), is read
+    // directly; the general reading below gives the same (0, value, 1).
+    {
+        const std::size_t sign = !text.empty() && text[0] == '-' ? 1 : 0;
+        const std::size_t count = text.size() - sign;
+        if (count >= 1 && count <= 9) {
+            std::int64_t value = 0;
+            std::size_t i = sign;
+            for (; i < text.size() && IsDigit(text[i]); ++i) value = value * 10 + (text[i] - '0');
+            if (i == text.size()) return CFraction(0, sign ? -value : value, 1);
+        }
+    }
+    const std::size_t first = text.find_first_not_of(kWhiteSpace);
+    if (first == std::string::npos) return unreadable();
+    const std::size_t last = text.find_last_not_of(kWhiteSpace);
+    const std::string_view s = std::string_view(text).substr(first, last - first + 1);
+
+    std::size_t spaces = 0, points = 0, slashes = 0, digits = 0;
+    for (char c : s) {
+        if (IsDigit(c))
+            ++digits;
+        else if (c == ' ')
+            ++spaces;
+        else if (c == '.')
+            ++points;
+        else if (c == '/')
+            ++slashes;
+        else if (c != '-')  // a minus may stand anywhere; the piece reading sorts it out
+            return unreadable();
+    }
+    if (digits == 0) return unreadable();
+
+    std::int64_t whole = 0, num = 0, den = 1;
+    const bool leadingMinus = s.front() == '-';
+    if (spaces > 0) {
+        // Mixed number: whole, blank, numerator, slash, denominator, split at the last slash and
+        // the last blank before it. "1 2" (no slash), "1/2 3" (no blank before the slash) and
+        // "1 /2" (no numerator) are not mixed numbers.
+        if (points > 0) return unreadable();
+        const std::size_t slash = s.rfind('/');
+        if (slash == std::string_view::npos) return unreadable();
+        const std::size_t blank = s.rfind(' ', slash);
+        if (blank == std::string_view::npos) return unreadable();
+        const std::string_view numerator = s.substr(blank + 1, slash - blank - 1);
+        if (!HasDigit(numerator)) return unreadable();
+        if (!ReadPart(s.substr(0, blank), whole) || !ReadPart(numerator, num) ||
+            !ReadPart(s.substr(slash + 1), den))
+            return outOfRange();
+        // "-0 1/2": the whole part has no sign to carry, so the minus goes to the numerator.
+        if (whole == 0 && leadingMinus) num = -num;
+    } else if (slashes > 0) {
+        if (points > 0) return unreadable();
+        const std::size_t slash = s.rfind('/');
+        const std::string_view numerator = s.substr(0, slash);
+        if (!HasDigit(numerator)) return unreadable();  // "/2" is not zero halves
+        if (!ReadPart(numerator, num) || !ReadPart(s.substr(slash + 1), den)) return outOfRange();
+    } else if (points > 0) {
+        const std::size_t point = s.rfind('.');
+        const std::size_t decimals = s.size() - point - 1;
+        if (decimals > kMaxCellDecimals) return refuse(CCellFault::TooManyDecimals);
+        if (!ReadPart(s.substr(0, point), whole) || !ReadPart(s.substr(point + 1), num))
+            return outOfRange();
+        den = 1;
+        for (std::size_t i = 0; i < decimals; ++i) den *= 10;
+        if (whole == 0 && leadingMinus)  // "-0.5", "-.5"
+            num = -num;
+    } else {
+        if (!ReadPart(s, num)) return outOfRange();
+    }
+
+    // A zero denominator is only readable as 0/0, which is zero; 5/0 or 1 0/0 is no number.
+    if (den == 0 && (whole != 0 || num != 0)) return unreadable();
+
+    // The pieces are 32-bit and the denominator at most 10^9, so folding the whole part in cannot
+    // leave 64 bits.
+    CFraction value(whole, num, den);
+    value.ToImproper();
+    value.Reduce();
+    return value;
 }
 
 }  // namespace
@@ -62,83 +149,12 @@ bool IsParseFailure(const CFraction& value) {
 }
 
 CFraction ParseCell(std::string text) {
-    // The commonest cell, a plain integer of at most nine digits ("0", "-3", "125"), is read
-    // directly; the general reading below gives the same (0, value, 1).
-    {
-        const std::size_t sign = !text.empty() && text[0] == '-' ? 1 : 0;
-        const std::size_t count = text.size() - sign;
-        if (count >= 1 && count <= 9) {
-            std::int64_t value = 0;
-            std::size_t i = sign;
-            for (; i < text.size() && IsDigit(text[i]); ++i) value = value * 10 + (text[i] - '0');
-            if (i == text.size()) return CFraction(0, sign ? -value : value, 1);
-        }
-    }
-    const std::size_t first = text.find_first_not_of(kWhiteSpace);
-    if (first == std::string::npos) return ParseFailure();
-    const std::size_t last = text.find_last_not_of(kWhiteSpace);
-    const std::string_view s = std::string_view(text).substr(first, last - first + 1);
+    CCellFault fault = CCellFault::None;
+    return Read(text, fault);
+}
 
-    std::size_t spaces = 0, points = 0, slashes = 0, digits = 0;
-    for (char c : s) {
-        if (IsDigit(c))
-            ++digits;
-        else if (c == ' ')
-            ++spaces;
-        else if (c == '.')
-            ++points;
-        else if (c == '/')
-            ++slashes;
-        else if (c != '-')  // a minus may stand anywhere; the piece reading sorts it out
-            return ParseFailure();
-    }
-    if (digits == 0) return ParseFailure();
-
-    std::int64_t whole = 0, num = 0, den = 1;
-    const bool leadingMinus = s.front() == '-';
-    if (spaces > 0) {
-        // Mixed number: whole, blank, numerator, slash, denominator, split at the last slash and
-        // the last blank before it. "1 2" (no slash), "1/2 3" (no blank before the slash) and
-        // "1 /2" (no numerator) are not mixed numbers.
-        if (points > 0) return ParseFailure();
-        const std::size_t slash = s.rfind('/');
-        if (slash == std::string_view::npos) return ParseFailure();
-        const std::size_t blank = s.rfind(' ', slash);
-        if (blank == std::string_view::npos) return ParseFailure();
-        const std::string_view numerator = s.substr(blank + 1, slash - blank - 1);
-        if (!HasDigit(numerator)) return ParseFailure();
-        if (!ReadPart(s.substr(0, blank), whole) || !ReadPart(numerator, num) ||
-            !ReadPart(s.substr(slash + 1), den))
-            return ParseFailure();
-        // "-0 1/2": the whole part has no sign to carry, so the minus goes to the numerator.
-        if (whole == 0 && leadingMinus) num = -num;
-    } else if (slashes > 0) {
-        if (points > 0) return ParseFailure();
-        const std::size_t slash = s.rfind('/');
-        const std::string_view numerator = s.substr(0, slash);
-        if (!HasDigit(numerator)) return ParseFailure();  // "/2" is not zero halves
-        if (!ReadPart(numerator, num) || !ReadPart(s.substr(slash + 1), den)) return ParseFailure();
-    } else if (points > 0) {
-        const std::size_t point = s.rfind('.');
-        const std::size_t decimals = s.size() - point - 1;
-        if (decimals > kMaxDecimals) return ParseFailure();
-        if (!ReadPart(s.substr(0, point), whole) || !ReadPart(s.substr(point + 1), num))
-            return ParseFailure();
-        den = 1;
-        for (std::size_t i = 0; i < decimals; ++i) den *= 10;
-        if (whole == 0 && leadingMinus)  // "-0.5", "-.5"
-            num = -num;
-    } else {
-        if (!ReadPart(s, num)) return ParseFailure();
-    }
-
-    // A zero denominator is only readable as 0/0, which is zero; 5/0 or 1 0/0 is no number.
-    if (den == 0 && (whole != 0 || num != 0)) return ParseFailure();
-
-    // The pieces are 32-bit and the denominator at most 10^9, so folding the whole part in cannot
-    // leave 64 bits.
-    CFraction value(whole, num, den);
-    value.ToImproper();
-    value.Reduce();
-    return value;
+CCellFault FindCellFault(const std::string& text) {
+    CCellFault fault = CCellFault::None;
+    Read(text, fault);
+    return fault;
 }

@@ -1,19 +1,31 @@
-// Writing a whole output file (a problem file, a workbook) without ever destroying what is there.
+// Writing a whole output file (a problem file, a workbook, a picture) without ever destroying
+// what is there, and without leaving a file behind when the program is killed half way.
 //
 // The name is followed through symbolic links to the file they point to (a dangling link makes its
 // target). Then, by what stands there:
-//   nothing          the bytes go to a new file beside it under a short temporary name, which is
-//                    renamed to the name when complete; a name as long as the folder allows works;
-//   a regular file   the same, and the new file takes the old file's permissions; so the old file
-//                    is replaced whole or not at all;
+//   nothing          the bytes go to a new file in the same folder that has no name yet, which is
+//                    given the name when complete;
+//   a regular file   the same, and the new file takes the old file's permissions, and its owner and
+//                    group where the writer may set them (root may; another user may keep a group
+//                    of its own); it is then renamed over the old file, so the old file is
+//                    replaced whole or not at all;
 //   a device, a pipe the bytes are written into it; it is never replaced by a file;
 //   a folder         refused.
+// A new file without a name (O_TMPFILE) leaves nothing when the program dies, however it dies, up
+// to the moment it is linked into place. A regular file is replaced by a rename, which needs a
+// name: the finished file is linked under a hidden name beside the target (".NAME.quarvex-tmp-"
+// and six letters, shortened in NAME to fit the folder's longest name) and at once renamed over
+// it. Where the folder's file system makes no nameless files, or the system gives no way to name
+// one, the bytes go to the hidden name from the start; only then can a killed program leave a
+// file, and its name says what it is.
 // A regular file without any write permission bit (read-only, as editors treat it, also for
 // root) or that the user may not write is refused. So is a regular file whose folder takes no new
 // files: a file cannot be replaced in place safely (a full disk, a killed program or a stopped
 // machine in the middle would leave neither the old nor the new contents), so it is left as it was.
 // On any failure nothing is left behind and an existing file keeps its bytes.
 #pragma once
+
+#include <sys/types.h>
 
 #include <optional>
 #include <string>
@@ -32,3 +44,17 @@ struct COutputFileFault {
 
 // Writes `bytes` as the whole contents of the file at `path` (see above); nothing on success.
 std::optional<COutputFileFault> WriteOutputFile(const std::string& path, std::string_view bytes);
+
+// Opens a new regular file in `folder` that no name leads to (O_TMPFILE), with `access` (O_WRONLY
+// or O_RDWR, with O_EXCL for a file that must never get a name) and the permissions `mode` less the
+// umask. The file goes away with its last descriptor, however the program ends. Returns the
+// descriptor, or -1 with errno set.
+int OpenUnnamedFile(const std::string& folder, int access, mode_t mode);
+
+// Whether OpenUnnamedFile failed with `error` because the folder's file system, or the kernel,
+// makes no nameless files, so that a named file is the way left.
+bool IsNoUnnamedFile(int error);
+
+// A name by which the file open on `fd` can be opened again, also once it has no name of its own
+// ("/proc/self/fd/N"); empty where the system offers none.
+std::string DescriptorPath(int fd);

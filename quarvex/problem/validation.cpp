@@ -14,6 +14,24 @@ std::string Format(const char* before, int a, const char* middle, int b, const c
 
 bool IsReadable(const std::string& text) { return !IsParseFailure(ParseCell(text)); }
 
+// The message for a cell that ParseCell cannot read, `cell` naming it ("для 2 переменной 1
+// уравнения"): a number beyond what a cell holds says the limit, any other text is of the wrong
+// format.
+std::string UnreadableMessage(const std::string& text, const std::string& cell) {
+    switch (FindCellFault(text)) {
+        case CCellFault::OutOfRange:
+            return "Слишком большое число " + cell +
+                   ": целая часть, числитель и знаменатель должны быть от " +
+                   std::to_string(kMinCellInteger) + " до " + std::to_string(kMaxCellInteger);
+        case CCellFault::TooManyDecimals:
+            return "Слишком много знаков после точки " + cell + ": допускается не больше " +
+                   std::to_string(kMaxCellDecimals);
+        case CCellFault::None:
+        case CCellFault::Format: break;
+    }
+    return "Неправильный формат данных " + cell;
+}
+
 }  // namespace
 
 std::optional<CInputFault> FindInputFault(const CTypedProblem& problem) {
@@ -32,15 +50,14 @@ std::optional<CInputFault> FindInputFault(const CTypedProblem& problem) {
                 if (text.empty())
                     message = Format("Введите значение правой части для ", i, " уравнения");
                 else if (!IsReadable(text))
-                    message =
-                        Format("Неправильный формат данных для правой части ", i, " уравнения");
+                    message = UnreadableMessage(text, Format("для правой части ", i, " уравнения"));
             } else {
                 if (text.empty())
                     message =
                         Format("Введите значение для ", c + 1, " переменной ", i, " уравнения");
                 else if (!IsReadable(text))
-                    message = Format("Неправильный формат данных для ", c + 1, " переменной ", i,
-                                     " уравнения");
+                    message = UnreadableMessage(
+                        text, Format("для ", c + 1, " переменной ", i, " уравнения"));
             }
             if (!message.empty()) return CInputFault{message, CInputGrid::Matrix, i, c};
         }
@@ -52,7 +69,7 @@ std::optional<CInputFault> FindInputFault(const CTypedProblem& problem) {
             message = Format("Введите значение для ", c + 1, " коэффициента целевой функции");
         else if (!IsReadable(text))
             message =
-                Format("Неправильный формат данных для ", c + 1, " коэффициента целевой функции");
+                UnreadableMessage(text, Format("для ", c + 1, " коэффициента целевой функции"));
         if (!message.empty()) return CInputFault{message, CInputGrid::Function, 1, c};
     }
     return std::nullopt;

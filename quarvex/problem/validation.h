@@ -1,6 +1,8 @@
 // The guard of every editor command that uses the typed problem (compute, dual, save): it walks
 // the cells of both grids in order and stops at the first one that is empty, unreadable or holds
-// a wrong relation sign. The window shows the message in a box and moves its focus cell there.
+// a wrong relation sign. The window shows the message in a box and moves its focus cell there. A
+// number beyond what a cell holds (an integer of more than 32 bits, more than nine digits after
+// the point) is told apart from a text of the wrong format: its message says the limit.
 #pragma once
 
 #include <optional>

@@ -16,8 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <system_error>
 
@@ -131,13 +129,80 @@ private:
     int m_saved = -1;
 };
 
-// The whole contents of a file, or nothing when it cannot be read.
-std::optional<std::string> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in.good() && !in.eof()) return std::nullopt;
-    return bytes;
-}
+// The private file the library writes the workbook to, in the temporary folder. The library
+// takes a file name, so the file gets one that the library can open it by; where the system allows
+// it, that is /proc/self/fd/N of a file without a name of its own (made nameless, or its name
+// removed as soon as it is open), so that nothing is left behind however the program ends. Only
+// where /proc is missing does it keep a name of its own until it is read back.
+class CScratchFile {
+public:
+    CScratchFile() = default;
+    ~CScratchFile() { Remove(); }
+    CScratchFile(const CScratchFile&) = delete;
+    CScratchFile& operator=(const CScratchFile&) = delete;
+
+    // Makes the file in `folder`; false with errno set when it cannot be made.
+    bool Open(const std::string& folder) {
+        m_fd = OpenUnnamedFile(folder, O_RDWR | O_EXCL, 0600);
+        if (m_fd >= 0) {
+            m_strPath = DescriptorPath(m_fd);
+            if (!m_strPath.empty()) return true;
+            ::close(m_fd);  // no way to open it again by a name: the library needs a named one
+            m_fd = -1;
+        } else if (!IsNoUnnamedFile(errno)) {
+            return false;
+        }
+        m_strNamed = (std::filesystem::path(folder) / "quarvex-workbook-XXXXXX").string();
+        m_fd = ::mkostemp(m_strNamed.data(), O_CLOEXEC);
+        if (m_fd < 0) {
+            m_strNamed.clear();
+            return false;
+        }
+        m_strPath = DescriptorPath(m_fd);
+        if (m_strPath.empty()) {
+            m_strPath = m_strNamed;
+        } else {
+            ::unlink(m_strNamed.c_str());
+            m_strNamed.clear();
+        }
+        return true;
+    }
+
+    // The name the library writes the workbook to.
+    const std::string& Path() const { return m_strPath; }
+
+    // The whole contents the library wrote, or nothing when they cannot be read; the file is gone
+    // afterwards, before the contents are written anywhere else.
+    std::optional<std::string> TakeContents() {
+        std::optional<std::string> bytes(std::in_place);
+        char buffer[65536];
+        for (;;) {
+            const ssize_t got =
+                ::pread(m_fd, buffer, sizeof buffer, static_cast<off_t>(bytes->size()));
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) {
+                bytes.reset();
+                break;
+            }
+            if (got == 0) break;
+            bytes->append(buffer, static_cast<std::size_t>(got));
+        }
+        Remove();
+        return bytes;
+    }
+
+private:
+    void Remove() {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = -1;
+        if (!m_strNamed.empty()) ::unlink(m_strNamed.c_str());
+        m_strNamed.clear();
+    }
+
+    int m_fd = -1;
+    std::string m_strPath;
+    std::string m_strNamed;  // the file's own name, while it has one
+};
 
 std::string OutputFault(const COutputFileFault& fault) {
     switch (fault.m_kind) {
@@ -198,25 +263,22 @@ CWorkbookResult WriteSnapshotsWorkbook(const std::string& path,
     }
 
     // The library writes the workbook to a private file in the temporary folder, where it keeps
-    // its own working files as well; the finished bytes then go to the target as every output file
-    // of the program does.
+    // its own working files as well (each without a name once open); the finished bytes then go to
+    // the target as every output file of the program does.
     std::error_code ec;
     const std::filesystem::path tempFolder = std::filesystem::temp_directory_path(ec);
     if (ec) return Refused(path, "there is no temporary folder: " + ec.message() + ".");
-    std::string scratch = (tempFolder / "quarvex-workbook-XXXXXX").string();
-    const int scratchFd = ::mkstemp(scratch.data());
-    if (scratchFd < 0)
+    CScratchFile scratch;
+    if (!scratch.Open(tempFolder.string()))
         return Refused(path, "cannot make a temporary file in " + tempFolder.string() + ": " +
                                  std::strerror(errno) + ".");
-    ::close(scratchFd);
     std::string tempFolderName = tempFolder.string();
     lxw_workbook_options options{};
     options.tmpdir = tempFolderName.data();
 
     std::optional<CQuietStandardError> quiet(std::in_place);
-    lxw_workbook* workbook = workbook_new_opt(scratch.c_str(), &options);
+    lxw_workbook* workbook = workbook_new_opt(scratch.Path().c_str(), &options);
     if (workbook == nullptr) {
-        ::unlink(scratch.c_str());
         const char* missing = WorkbookLibraryFault();
         return Refused(path, missing ? std::string(missing) + "." : "out of memory.");
     }
@@ -271,7 +333,6 @@ CWorkbookResult WriteSnapshotsWorkbook(const std::string& path,
         error = closeError;
     }
     if (error != LXW_NO_ERROR) {
-        ::unlink(scratch.c_str());
         // For a file the library cannot create or write (a full disk), its own text only guesses
         // at permissions or names its zip code; the system's reason is more telling.
         const bool fileError =
@@ -283,8 +344,7 @@ CWorkbookResult WriteSnapshotsWorkbook(const std::string& path,
         }
         return Refused(path, Reason(error));
     }
-    const std::optional<std::string> bytes = ReadBytes(scratch);
-    ::unlink(scratch.c_str());
+    const std::optional<std::string> bytes = scratch.TakeContents();
     if (!bytes) return Refused(path, "the finished workbook cannot be read back.");
     if (const std::optional<COutputFileFault> fault = WriteOutputFile(path, *bytes))
         return Refused(path, OutputFault(*fault));

@@ -40,7 +40,9 @@ double SpreadsheetTextWidth(const std::string& utf8);
 // when the whole workbook has been written, and a folder, a read-only file or a file whose folder
 // takes no new files is refused. Every snapshot must have m+2 rows of N+2 texts; a snapshot of
 // another shape, sizes that do not fit a worksheet or a file that cannot be written are refused
-// with a message, and then no file is created or changed. The library's own error lines are kept
-// off standard error: the message says what went wrong.
+// with a message, and then no file is created or changed. The library writes the workbook to a
+// private file in the temporary folder first, which has no name where the system allows it, so that
+// a killed program leaves nothing there. The library's own error lines are kept off standard
+// error: the message says what went wrong.
 CWorkbookResult WriteSnapshotsWorkbook(const std::string& path,
                                        const std::vector<CSnapshot>& snapshots, int m, int N);

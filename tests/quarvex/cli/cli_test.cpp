@@ -266,6 +266,11 @@ TEST(QuarvexSolveInput, RefusedInputExitsWithTwoAndSaysWhy) {
          {"-"},
          "1 2 1 1,5 <= 4 max 1 1",
          "Ошибка ввода: Неправильный формат данных для 2 переменной 1 уравнения"},
+        {"number beyond a cell",
+         {"-"},
+         "1 2 1 2147483648 <= 4 max 1 1",
+         "Ошибка ввода: Слишком большое число для 2 переменной 1 уравнения: целая часть, "
+         "числитель и знаменатель должны быть от -2147483648 до 2147483647"},
         {"table too small", {"-"}, big, "Задача не помещается в симплекс-таблицу"},
         {"bad button", {"--press", "auto,jump", "-"}, "", "unknown button 'jump'"},
         {"bad key element", {"--press", "manual:1", "-"}, "", "manual:R:K"},

@@ -159,6 +159,12 @@ TEST_F(EditorTest, ValidationStopsAtTheFirstFaultAndMarksItsCell) {
          "Неправильный формат данных для 3 переменной 2 уравнения",
          true,
          {2, 2}},
+        {"number beyond a cell",
+         [](CQuarvexDlg& e) { wt::TypeIntoCell(*e.MatrixGrid(), 3, 1, "2147483648"); },
+         "Слишком большое число для 2 переменной 3 уравнения: целая часть, числитель и "
+         "знаменатель должны быть от -2147483648 до 2147483647",
+         true,
+         {3, 1}},
         {"right-hand side of blanks",
          [](CQuarvexDlg& e) { wt::TypeIntoCell(*e.MatrixGrid(), 1, 4, "   "); },
          "Неправильный формат данных для правой части 1 уравнения",
@@ -185,6 +191,8 @@ TEST_F(EditorTest, ValidationStopsAtTheFirstFaultAndMarksItsCell) {
         CModalScript script;
         if (std::string(c.name) == "sign after a blank")
             wt::SaveMessagePictures(script, QStringLiteral("message_validation"));
+        if (std::string(c.name) == "number beyond a cell")
+            wt::SaveMessagePictures(script, QStringLiteral("message_number_range"));
         wt::RunEditor(script, [&](CQuarvexDlg& e) {
             wt::TypeProblem(
                 e,

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -124,6 +125,56 @@ TEST(ParseCell, RefusesTextsThatAreNoNumber) {
     };
     for (const std::string& text : unreadable)
         EXPECT_TRUE(IsParseFailure(ParseCell(text))) << '"' << text << '"';
+}
+
+// Why a text is refused: a number beyond the 32 bits of a piece or the nine decimals is told from a
+// text of the wrong form, by the first fault the reading meets.
+TEST(ParseCell, SaysWhyItRefuses) {
+    using F = CCellFault;
+    const std::vector<std::pair<std::string, CCellFault>> cases = {
+        // read
+        {"2147483647", F::None},
+        {"-2147483648", F::None},
+        {"-2147483648/-2147483648", F::None},
+        {"2147483647 2147483647/2147483647", F::None},
+        {"0.123456789", F::None},
+        {"-2147483648.999999999", F::None},
+        {"0/0", F::None},
+        // beyond the range of a piece, in each place a piece stands
+        {"2147483648", F::OutOfRange},
+        {"-2147483649", F::OutOfRange},
+        {"  2147483648  ", F::OutOfRange},
+        {"99999999999999999999", F::OutOfRange},
+        {"2147483648/3", F::OutOfRange},
+        {"1/2147483648", F::OutOfRange},
+        {"3/-2147483649", F::OutOfRange},
+        {"2147483648 1/2", F::OutOfRange},
+        {"1 2147483648/3", F::OutOfRange},
+        {"1 1/2147483648", F::OutOfRange},
+        {"2147483648.5", F::OutOfRange},
+        {"2147483648/0", F::OutOfRange},
+        {"2147483648-1", F::OutOfRange},  // read by its leading integer
+        // ten or more decimals
+        {"0.1234567890", F::TooManyDecimals},
+        {"1.0000000000", F::TooManyDecimals},
+        {"-.1234567890", F::TooManyDecimals},
+        {"2147483648.1234567890", F::TooManyDecimals},
+        // of the wrong form, also where a long number stands in it
+        {"", F::Format},
+        {"   ", F::Format},
+        {"1,5", F::Format},
+        {"x", F::Format},
+        {"5/0", F::Format},
+        {"1 2", F::Format},
+        {"2147483648x", F::Format},
+        {"2147483648 2", F::Format},
+        {"1.2147483648/3", F::Format},
+    };
+    for (const auto& [text, fault] : cases) {
+        EXPECT_EQ(FindCellFault(text), fault) << '"' << text << '"';
+        EXPECT_EQ(IsParseFailure(ParseCell(text)), fault != F::None) << '"' << text << '"';
+    }
+    for (const ReadCase& c : kReadable) EXPECT_EQ(FindCellFault(c.text), F::None) << c.text;
 }
 
 TEST(ParseCell, FailureMarker) {

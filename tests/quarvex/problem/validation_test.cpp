@@ -74,12 +74,40 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{
             "BadObjective",
             {{G::Function, 1, 1, "1e3"}},
-            {"Неправильный формат данных для 2 коэффициента целевой функции", G::Function, 1, 1}}),
+            {"Неправильный формат данных для 2 коэффициента целевой функции", G::Function, 1, 1}},
+        // Numbers beyond what a cell holds say the limit, in each grid and column kind.
+        FaultCase{"IntegerBeyondTheRange",
+                  {{G::Matrix, 1, 0, "2147483648"}},
+                  {"Слишком большое число для 1 переменной 1 уравнения: целая часть, числитель и "
+                   "знаменатель должны быть от -2147483648 до 2147483647",
+                   G::Matrix, 1, 0}},
+        FaultCase{"DenominatorBeyondTheRange",
+                  {{G::Matrix, 2, 4, "1/-2147483649"}},
+                  {"Слишком большое число для правой части 2 уравнения: целая часть, числитель и "
+                   "знаменатель должны быть от -2147483648 до 2147483647",
+                   G::Matrix, 2, 4}},
+        FaultCase{"TenDecimals",
+                  {{G::Function, 1, 2, "0.1234567890"}},
+                  {"Слишком много знаков после точки для 3 коэффициента целевой функции: "
+                   "допускается не больше 9",
+                   G::Function, 1, 2}},
+        FaultCase{"LongNumberBeforeFormatFault",
+                  {{G::Matrix, 1, 4, "x"}, {G::Matrix, 1, 1, "1 99999999999/2"}},
+                  {"Слишком большое число для 2 переменной 1 уравнения: целая часть, числитель и "
+                   "знаменатель должны быть от -2147483648 до 2147483647",
+                   G::Matrix, 1, 1}},
+        FaultCase{"LongNumberOfWrongFormat",
+                  {{G::Matrix, 2, 0, "2147483648,5"}},
+                  {"Неправильный формат данных для 1 переменной 2 уравнения", G::Matrix, 2, 0}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Validation, AcceptsEveryWrittenFormAndSign) {
     CTypedProblem p =
         Typed("Min", {{"-1 1/2", ".5", "=", "3/-4"}, {"0", "-2.25", ">=", "0"}}, {"7", "-0 1/2"});
+    EXPECT_FALSE(FindInputFault(p).has_value());
+    // The ends of the range of a cell.
+    p = Typed("Max", {{"2147483647", "-2147483648/2147483647", "<=", "0.999999999"}},
+              {"-2147483648", "2147483647 2147483647/2147483647"});
     EXPECT_FALSE(FindInputFault(p).has_value());
 }
 
