@@ -24,7 +24,7 @@ bool SameProblem(const CTypedProblem& a, const CTypedProblem& b) {
 }
 
 void CheckShape(const CTypedProblem& p) {
-    Check(p.m_nEquations >= kMinProblemSize && p.m_nEquations <= kMaxFileEquations,
+    Check(p.m_nEquations >= kMinProblemSize && p.m_nEquations <= kMaxProblemSize,
           "equations in range");
     Check(p.m_nVariables >= kMinProblemSize && p.m_nVariables <= kMaxProblemSize,
           "variables in range");

@@ -330,11 +330,6 @@ std::variant<CTypedProblem, CProblemFileFault> ProblemFromFileText(std::string_v
                 std::string(sizeNames[s][1]) + " в файле должно быть целым от " +
                 std::to_string(kMinProblemSize) + " до " + std::to_string(kMaxProblemSize) +
                 ", а записано " + Quoted(*word)};
-        if (s == 0 && *value > kMaxFileEquations)
-            return CProblemFileFault{
-                "Задача не помещается в симплекс-таблицу: допускается не более " +
-                std::to_string(kMaxFileEquations) + " уравнений, а в файле " +
-                std::to_string(*value) + " уравнений"};
         sizes[s] = *value;
     }
     const int m = sizes[0];

@@ -24,9 +24,8 @@
 // word may be) is refused with a message and nothing is written.
 //
 // Reading never changes the caller's problem: it returns a new problem or the fault. A file that
-// cannot be read, is not text, ends early, has sizes outside 1..100, more equations than the working
-// table holds (98), or words longer than the reader takes (255 characters, 127 for the goal word) is
-// refused with a message that names the fault.
+// cannot be read, is not text, ends early, has sizes outside 1..100 or words longer than the reader
+// takes (255 characters, 127 for the goal word) is refused with a message that names the fault.
 #pragma once
 
 #include <optional>
@@ -44,9 +43,6 @@ struct CProblemFileFault {
 // Longest word the reader takes, in characters; the goal word is shorter.
 inline constexpr std::size_t kMaxFileWord = 255;
 inline constexpr std::size_t kMaxFileGoalWord = 127;
-// Most equations a file may hold: as many as the working table holds (its rows 0..m+1 of 100). A
-// file with more could be opened, but its problem never computed.
-inline constexpr int kMaxFileEquations = 98;
 // Longest file the reader takes: far above any problem of 100 x 100 cells of full-length words.
 inline constexpr std::size_t kMaxProblemFileBytes = 32u * 1024u * 1024u;
 
