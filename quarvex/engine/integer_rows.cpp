@@ -1,8 +1,66 @@
 #include "quarvex/engine/integer_rows.h"
 
+#include <limits>
 #include <utility>
 
 #include "quarvex/numbers/fraction_gmp.h"
+
+namespace {
+
+__extension__ typedef __int128 Int128;
+__extension__ typedef unsigned __int128 UInt128;
+
+// Small numbers stay within ±(2^63 − 1), so that every negation and magnitude is an int64 too.
+constexpr std::int64_t kSmallMax = std::numeric_limits<std::int64_t>::max();
+
+bool FitsSmall(Int128 v) { return v >= -Int128(kSmallMax) && v <= Int128(kSmallMax); }
+
+UInt128 Magnitude(Int128 v) { return v < 0 ? UInt128(0) - UInt128(v) : UInt128(v); }
+
+int SignOf(Int128 v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
+
+// Binary gcd on 128-bit magnitudes, both non-zero.
+UInt128 Gcd(UInt128 u, UInt128 v) {
+    auto ctz = [](UInt128 x) {
+        const auto low = static_cast<std::uint64_t>(x);
+        return low != 0 ? __builtin_ctzll(low)
+                        : 64 + __builtin_ctzll(static_cast<std::uint64_t>(x >> 64));
+    };
+    const int shift = std::min(ctz(u), ctz(v));
+    u >>= ctz(u);
+    while (v != 0) {
+        v >>= ctz(v);
+        if (u > v) std::swap(u, v);
+        v -= u;
+        if ((u >> 64) == 0 && (v >> 64) == 0 && v != 0) {  // the rest in 64 bits
+            auto a = static_cast<std::uint64_t>(u), b = static_cast<std::uint64_t>(v);
+            b >>= __builtin_ctzll(b);
+            while (b != 0) {
+                b >>= __builtin_ctzll(b);
+                if (a > b) std::swap(a, b);
+                b -= a;
+            }
+            return UInt128(a) << shift;
+        }
+    }
+    return u << shift;
+}
+
+void SetWide(mpz_ptr z, Int128 v) {
+    if (FitsSmall(v)) {
+        mpz_set_si(z, static_cast<long>(v));
+        return;
+    }
+    const UInt128 m = Magnitude(v);
+    const std::uint64_t words[2] = {static_cast<std::uint64_t>(m),
+                                    static_cast<std::uint64_t>(m >> 64)};
+    mpz_import(z, 2, -1, sizeof(std::uint64_t), 0, 0, words);
+    if (v < 0) mpz_neg(z, z);
+}
+
+int Order(int comparison) { return comparison < 0 ? -1 : (comparison > 0 ? 1 : 0); }
+
+}  // namespace
 
 CIntegerRows::CIntegerRows(const CProblemStore& store)
     : m_store(store),
@@ -15,9 +73,16 @@ CIntegerRows::CIntegerRows(const CProblemStore& store)
     mpz_init(m_product);
     mpz_init(m_left);
     mpz_init(m_right);
-    const std::size_t slots = static_cast<std::size_t>((m_nEquations + 2) * m_nWidth);
+    mpz_init(m_key);
+    mpz_init(m_factor);
+    const std::size_t slots = Slot(m_nEquations + 2, 0);
     m_basis.assign(store.m_basis.begin(), store.m_basis.begin() + m_nEquations + 1);
     m_written.assign(slots, 0);
+    m_small.assign(slots, 0);
+    m_smallScratch.assign(slots, 0);
+    m_isSmall.assign(static_cast<std::size_t>(m_nEquations + 2), 0);
+    m_isSmallScratch = m_isSmall;
+    m_wide.resize(static_cast<std::size_t>(m_nWidth));
     m_storage.resize(2 * slots);
     for (__mpz_struct& z : m_storage) mpz_init(&z);  // no memory until a value needs it
     m_cells.resize(slots);
@@ -42,7 +107,9 @@ CIntegerRows::CIntegerRows(const CProblemStore& store)
             mpz_divexact(m_product, rowDen, den);
             mpz_mul(At(row, c), num, m_product);
         }
-        MakePrimitive(&m_cells[static_cast<std::size_t>(row * m_nWidth)]);
+        mpz_ptr* cells = &m_cells[Slot(row, 0)];
+        MakePrimitive(cells);
+        m_isSmall[static_cast<std::size_t>(row)] = FitsSmall(cells, &m_small[Slot(row, 0)]);
     }
 }
 
@@ -52,21 +119,64 @@ CIntegerRows::~CIntegerRows() {
     mpz_clear(m_product);
     mpz_clear(m_left);
     mpz_clear(m_right);
+    mpz_clear(m_key);
+    mpz_clear(m_factor);
+}
+
+void CIntegerRows::Load(mpz_ptr out, int row, int column) const {
+    if (IsSmall(row))
+        mpz_set_si(out, static_cast<long>(Small(row, column)));
+    else
+        mpz_set(out, At(row, column));
+}
+
+void CIntegerRows::Promote(int row) {
+    if (!IsSmall(row)) return;
+    for (int c = 0; c < m_nWidth; ++c) mpz_set_si(At(row, c), static_cast<long>(Small(row, c)));
+    m_isSmall[static_cast<std::size_t>(row)] = 0;
+}
+
+int CIntegerRows::Sign(int row, int column) const {
+    if (IsSmall(row)) {
+        const std::int64_t v = Small(row, column);
+        return v < 0 ? -1 : (v > 0 ? 1 : 0);
+    }
+    return mpz_sgn(At(row, column));
 }
 
 int CIntegerRows::CompareInRow(int row, int c1, int c2) const {
     // One positive denominator for the whole row: the numerators compare as the values do.
-    const int order = mpz_cmp(At(row, c1), At(row, c2));
-    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+    if (IsSmall(row)) {
+        const std::int64_t a = Small(row, c1), b = Small(row, c2);
+        return a < b ? -1 : (a > b ? 1 : 0);
+    }
+    return Order(mpz_cmp(At(row, c1), At(row, c2)));
 }
 
 int CIntegerRows::CompareRatios(int i, int j, int k) const {
     // [i][1]/[i][k+1] is n_i1 / n_ik (the row's denominator cancels); with both entries
     // positive the ratios compare as the cross products n_i1·n_jk and n_j1·n_ik.
-    mpz_mul(m_left, At(i, 1), At(j, k + 1));
-    mpz_mul(m_right, At(j, 1), At(i, k + 1));
-    const int order = mpz_cmp(m_left, m_right);
-    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+    if (IsSmall(i) && IsSmall(j))
+        return SignOf(Int128(Small(i, 1)) * Small(j, k + 1) -
+                      Int128(Small(j, 1)) * Small(i, k + 1));
+    mpz_t a, b;
+    mpz_init(a);
+    mpz_init(b);
+    try {
+        Load(a, i, 1);
+        Load(b, j, k + 1);
+        mpz_mul(m_left, a, b);
+        Load(a, j, 1);
+        Load(b, i, k + 1);
+        mpz_mul(m_right, a, b);
+    } catch (...) {
+        mpz_clear(a);
+        mpz_clear(b);
+        throw;
+    }
+    mpz_clear(a);
+    mpz_clear(b);
+    return Order(mpz_cmp(m_left, m_right));
 }
 
 void CIntegerRows::MakePrimitive(mpz_ptr* cells) {
@@ -81,55 +191,143 @@ void CIntegerRows::MakePrimitive(mpz_ptr* cells) {
         if (mpz_sgn(cells[c]) != 0) mpz_divexact(cells[c], cells[c], m_gcd);
 }
 
+bool CIntegerRows::FitsSmall(mpz_ptr* cells, std::int64_t* small) const {
+    for (int c = 0; c < m_nWidth; ++c)
+        if (!mpz_fits_slong_p(cells[c]) || mpz_cmp_si(cells[c], -kSmallMax) < 0) return false;
+    for (int c = 0; c < m_nWidth; ++c) small[c] = mpz_get_si(cells[c]);
+    return true;
+}
+
+// Takes the row in m_wide (slots 0..N+1, denominator positive) to its primitive form; stores it
+// small when it fits, else in the GMP scratch of `row`.
+namespace {
+
+bool StoreWide(std::vector<Int128>& wide, std::int64_t* small, mpz_ptr* large) {
+    UInt128 g = Magnitude(wide[0]);
+    for (std::size_t c = 1; c < wide.size() && g != 1; ++c)
+        if (wide[c] != 0) g = Gcd(g, Magnitude(wide[c]));
+    bool fits = true;
+    for (Int128& v : wide) {
+        if (g != 1) v /= Int128(g);
+        fits = fits && FitsSmall(v);
+    }
+    if (fits) {
+        for (std::size_t c = 0; c < wide.size(); ++c) small[c] = static_cast<std::int64_t>(wide[c]);
+        return true;
+    }
+    for (std::size_t c = 0; c < wide.size(); ++c) SetWide(large[c], wide[c]);
+    return false;
+}
+
+}  // namespace
+
+bool CIntegerRows::StepSmallRow(int i, int r, int k) {
+    // |n| <= 2^63 − 1, so each product is below 2^126 and their difference below 2^127.
+    // The common divisor of the two entries comes out first, as in the GMP step.
+    const std::int64_t a = Small(r, k + 1), b = Small(i, k + 1);
+    const auto g = static_cast<std::int64_t>(Gcd(Magnitude(a), Magnitude(b)));
+    const Int128 key = a / g;
+    const Int128 factor = b / g;
+    for (int c = 1; c < m_nWidth; ++c) {
+        const std::int64_t keyRow = Small(r, c);
+        Int128 v = Int128(Small(i, c)) * key;
+        if (keyRow != 0) v -= factor * keyRow;
+        m_wide[static_cast<std::size_t>(c)] = v;
+    }
+    m_wide[0] = Int128(Small(i, 0)) * key;
+    if (key < 0)
+        for (Int128& v : m_wide) v = -v;
+    return StoreWide(m_wide, &m_smallScratch[Slot(i, 0)], &m_scratch[Slot(i, 0)]);
+}
+
+bool CIntegerRows::KeyRowSmall(int r, int k) {
+    const std::int64_t key = Small(r, k + 1);
+    for (int c = 1; c < m_nWidth; ++c)
+        m_wide[static_cast<std::size_t>(c)] = key < 0 ? -Int128(Small(r, c)) : Int128(Small(r, c));
+    m_wide[0] = key < 0 ? -Int128(key) : Int128(key);
+    return StoreWide(m_wide, &m_smallScratch[Slot(r, 0)], &m_scratch[Slot(r, 0)]);
+}
+
 void CIntegerRows::Pivot(int k, int r) {
-    mpz_srcptr key = At(r, k + 1);
-    const int keySign = mpz_sgn(key);
+    const int keySign = Sign(r, k + 1);
     if (keySign == 0) throw CDivisionByZero();
     std::vector<int> rows;  // rows 1..m+1 other than r with a non-zero key-column entry
     for (int i = 1; i <= m_nEquations + 1; ++i)
-        if (i != r && mpz_sgn(At(i, k + 1)) != 0) rows.push_back(i);
+        if (i != r && Sign(i, k + 1) != 0) rows.push_back(i);
+    // When the key row or a changed row is large, the whole step runs in GMP.
+    bool large = !IsSmall(r);
+    for (int i : rows) large = large || !IsSmall(i);
+    if (large) {
+        Promote(r);
+        for (int i : rows) Promote(i);
+    }
 
     // Row i becomes (n_i·a − n_ik·n_r) over d_i·a, a = n_rk: the value a_ij − a_ik·a_rj / a_rk.
     for (int i : rows) {
-        mpz_srcptr factor = At(i, k + 1);
-        for (int c = 1; c < m_nWidth; ++c) {
-            mpz_ptr out = Scratch(i, c);
-            mpz_mul(out, At(i, c), key);
-            if (mpz_sgn(At(r, c)) != 0) mpz_submul(out, factor, At(r, c));
+        std::uint8_t& small = m_isSmallScratch[static_cast<std::size_t>(i)];
+        if (IsSmall(i) && IsSmall(r)) {
+            small = StepSmallRow(i, r, k);
+            continue;
         }
-        mpz_mul(Scratch(i, 0), At(i, 0), key);
+        // Their common divisor g comes out first: (n_i·(a/g) − (n_ik/g)·n_r) over d_i·(a/g),
+        // which leaves the content gcd little to find.
+        mpz_gcd(m_gcd, At(r, k + 1), At(i, k + 1));
+        mpz_divexact(m_key, At(r, k + 1), m_gcd);
+        mpz_divexact(m_factor, At(i, k + 1), m_gcd);
+        mpz_ptr* out = &m_scratch[Slot(i, 0)];
+        for (int c = 1; c < m_nWidth; ++c) {
+            mpz_mul(out[c], At(i, c), m_key);
+            if (mpz_sgn(At(r, c)) != 0) mpz_submul(out[c], m_factor, At(r, c));
+        }
+        mpz_mul(out[0], At(i, 0), m_key);
         if (keySign < 0)
-            for (int c = 0; c < m_nWidth; ++c) mpz_neg(Scratch(i, c), Scratch(i, c));
-        MakePrimitive(&m_scratch[static_cast<std::size_t>(i * m_nWidth)]);
+            for (int c = 0; c < m_nWidth; ++c) mpz_neg(out[c], out[c]);
+        MakePrimitive(out);
+        small = FitsSmall(out, &m_smallScratch[Slot(i, 0)]);
     }
     // The key row becomes n_r over n_rk: the row's denominator cancels.
-    for (int c = 1; c < m_nWidth; ++c) {
-        if (keySign < 0)
-            mpz_neg(Scratch(r, c), At(r, c));
-        else
-            mpz_set(Scratch(r, c), At(r, c));
+    std::uint8_t& keySmall = m_isSmallScratch[static_cast<std::size_t>(r)];
+    if (IsSmall(r)) {
+        keySmall = KeyRowSmall(r, k);
+    } else {
+        mpz_ptr* out = &m_scratch[Slot(r, 0)];
+        for (int c = 1; c < m_nWidth; ++c) {
+            if (keySign < 0)
+                mpz_neg(out[c], At(r, c));
+            else
+                mpz_set(out[c], At(r, c));
+        }
+        mpz_abs(out[0], At(r, k + 1));
+        MakePrimitive(out);
+        keySmall = FitsSmall(out, &m_smallScratch[Slot(r, 0)]);
     }
-    mpz_abs(Scratch(r, 0), key);
-    MakePrimitive(&m_scratch[static_cast<std::size_t>(r * m_nWidth)]);
 
-    // Commit: the cells the fraction engine writes are those of the changed rows in columns
-    // whose key-row entry is not zero, and the whole key row. Then the rows swap in.
+    // Commit, which cannot fail: the cells the fraction engine writes are those of the changed
+    // rows in columns whose key-row entry is not zero, and the whole key row. Then the rows swap
+    // in.
     for (int c = 1; c < m_nWidth; ++c) {
-        m_written[static_cast<std::size_t>(r * m_nWidth + c)] = 1;
-        if (mpz_sgn(At(r, c)) == 0) continue;
-        for (int i : rows) m_written[static_cast<std::size_t>(i * m_nWidth + c)] = 1;
+        m_written[Slot(r, c)] = 1;
+        if (Sign(r, c) == 0) continue;
+        for (int i : rows) m_written[Slot(i, c)] = 1;
     }
     rows.push_back(r);
-    for (int i : rows)
+    for (int i : rows) {
+        const std::size_t row = static_cast<std::size_t>(i);
+        m_isSmall[row] = m_isSmallScratch[row];
         for (int c = 0; c < m_nWidth; ++c) {
-            const std::size_t s = static_cast<std::size_t>(i * m_nWidth + c);
-            std::swap(m_cells[s], m_scratch[s]);
+            const std::size_t s = Slot(i, c);
+            if (m_isSmall[row])
+                m_small[s] = m_smallScratch[s];
+            else
+                std::swap(m_cells[s], m_scratch[s]);
         }
+    }
     m_basis[static_cast<std::size_t>(r)] = k;
 }
 
 CFraction CIntegerRows::Cell(int row, int column) const {
     if (!IsWritten(row, column)) return m_store.m_table[row][column];
+    if (IsSmall(row)) return FractionFromIntegers(Small(row, column), Small(row, 0));
     return FractionFromIntegers(At(row, column), At(row, 0));
 }
 
@@ -138,7 +336,7 @@ void CIntegerRows::WriteBack(CProblemStore& store) const {
     std::vector<CFraction> values;
     for (int row = 1; row <= m_nEquations + 1; ++row)
         for (int c = 1; c < m_nWidth; ++c)
-            if (IsWritten(row, c)) values.push_back(FractionFromIntegers(At(row, c), At(row, 0)));
+            if (IsWritten(row, c)) values.push_back(Cell(row, c));
     auto next = values.begin();
     for (int row = 1; row <= m_nEquations + 1; ++row)
         for (int c = 1; c < m_nWidth; ++c)

@@ -33,7 +33,7 @@ public:
     int OwnAndSlack() const { return m_nOwnAndSlack; }
     int Basic(int row) const { return m_basis[static_cast<std::size_t>(row)]; }
     bool IsArtificial(int k) const { return k > m_nOwnAndSlack; }
-    int Sign(int row, int column) const { return mpz_sgn(At(row, column)); }
+    int Sign(int row, int column) const;
     int CompareInRow(int row, int c1, int c2) const;
     int CompareRatios(int i, int j, int k) const;
 
@@ -49,21 +49,28 @@ public:
     void WriteBack(CProblemStore& store) const;
 
 private:
-    // Row `row`'s slot `column`: 0 holds the denominator, 1..N+1 the numerators.
-    mpz_ptr At(int row, int column) {
-        return m_cells[static_cast<std::size_t>(row * m_nWidth + column)];
+    std::size_t Slot(int row, int column) const {
+        return static_cast<std::size_t>(row * m_nWidth + column);
     }
-    mpz_srcptr At(int row, int column) const {
-        return m_cells[static_cast<std::size_t>(row * m_nWidth + column)];
-    }
-    mpz_ptr Scratch(int row, int column) {
-        return m_scratch[static_cast<std::size_t>(row * m_nWidth + column)];
-    }
-    bool IsWritten(int row, int column) const {
-        return m_written[static_cast<std::size_t>(row * m_nWidth + column)] != 0;
-    }
-    // Divides the row's numbers in `cells` (slots 0..N+1 of a row) by their common divisor.
+    // Row `row`'s slot `column`: 0 holds the denominator, 1..N+1 the numerators; in m_small
+    // when the row is small, else in the GMP integers.
+    mpz_ptr At(int row, int column) { return m_cells[Slot(row, column)]; }
+    mpz_srcptr At(int row, int column) const { return m_cells[Slot(row, column)]; }
+    std::int64_t Small(int row, int column) const { return m_small[Slot(row, column)]; }
+    bool IsSmall(int row) const { return m_isSmall[static_cast<std::size_t>(row)] != 0; }
+    bool IsWritten(int row, int column) const { return m_written[Slot(row, column)] != 0; }
+    // The cell as a GMP integer, into `out`.
+    void Load(mpz_ptr out, int row, int column) const;
+    // Moves a small row into its GMP integers (the values stay the same).
+    void Promote(int row);
+    // Divides the GMP numbers of slots 0..N+1 by their common divisor.
     void MakePrimitive(mpz_ptr* cells);
+    // True, with the numbers copied into `small`, when every one of `cells` fits 64 bits.
+    bool FitsSmall(mpz_ptr* cells, std::int64_t* small) const;
+    // The new row i of a step on (r, k) from small rows, into the small scratch when the result
+    // fits 64 bits (true), else into the GMP scratch (false).
+    bool StepSmallRow(int i, int r, int k);
+    bool KeyRowSmall(int r, int k);
 
     const CProblemStore& m_store;
     int m_nEquations = 0;
@@ -71,11 +78,14 @@ private:
     int m_nOwnAndSlack = 0;
     int m_nWidth = 0;  // slots a row: N + 2
     std::vector<int> m_basis;
-    // Rows 0..m+1 (row 0 is unused), m_nWidth slots each.
+    // Rows 0..m+1 (row 0 is unused), m_nWidth slots each, and the scratch of a step beside them.
     std::vector<mpz_ptr> m_cells;
     std::vector<mpz_ptr> m_scratch;
     std::vector<__mpz_struct> m_storage;  // both blocks
+    std::vector<std::int64_t> m_small, m_smallScratch;
+    std::vector<std::uint8_t> m_isSmall, m_isSmallScratch;
     std::vector<std::uint8_t> m_written;
-    mpz_t m_gcd, m_product;
+    __extension__ std::vector<__int128> m_wide;  // one row of a small step, in 128 bits
+    mpz_t m_gcd, m_product, m_key, m_factor;
     mutable mpz_t m_left, m_right;
 };

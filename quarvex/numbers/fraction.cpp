@@ -666,3 +666,5 @@ CFraction FractionFromIntegers(mpz_srcptr num, mpz_srcptr den) {
     mpq_canonicalize(r.q);
     return FromRational(r);
 }
+
+CFraction FractionFromIntegers(std::int64_t num, std::int64_t den) { return Canonical(num, den); }

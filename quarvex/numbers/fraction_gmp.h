@@ -4,6 +4,8 @@
 
 #include <gmp.h>
 
+#include <cstdint>
+
 #include "quarvex/numbers/fraction.h"
 
 // Gives GMP the allocation functions of the fractions, which raise CFractionMemory instead of
@@ -17,3 +19,6 @@ void FractionToIntegers(const CFraction& f, mpz_ptr num, mpz_ptr den);
 // The canonical CFraction of num / den (den != 0): the one the fraction arithmetic gives for this
 // value, the all-zero triple for zero, reduced in the fields when it fits them, else large.
 CFraction FractionFromIntegers(mpz_srcptr num, mpz_srcptr den);
+
+// The same for num / den in 64 bits (den != 0), without GMP.
+CFraction FractionFromIntegers(std::int64_t num, std::int64_t den);
