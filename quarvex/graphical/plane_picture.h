@@ -5,6 +5,8 @@
 // and "Сохранить рисунок" and quarvex-plot write it to PNG or SVG, so every size draws the same
 // picture from the same numbers.
 //
+// Where each part goes is decided in plane_layout, without a painter; this unit paints it.
+//
 // Readable without colour: each constraint line has its own dash pattern beside its colour (a
 // palette told apart by colour-blind readers), the set is hatched, the optimal plans are a thick
 // band, plans outside the set are hollow squares and the steps to them dashed.
@@ -61,13 +63,10 @@ public:
 
 private:
     friend class CPictureDrawing;
-    void FitData();
 
     CPlaneProblem m_problem;
     int m_nNumberMode = 0;
     CPlaneSet m_set;
     CPlaneOptimum m_optimum;
     std::vector<CPathPoint> m_path;
-    // What the view must hold, in problem coordinates, before margins and aspect.
-    double m_x0 = 0, m_x1 = 1, m_y0 = 0, m_y1 = 1;
 };

@@ -1,0 +1,588 @@
+// The plane picture's layout without a painter or a font: the view fitted round the set, the
+// scale, where the legend stands and what it holds, and where labels go, with every text measured
+// at a fixed width a letter.
+#include "quarvex/graphical/plane_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+
+#include "tests/support/typed_problem_fixture.h"
+
+void PrintTo(const CPixelRect& r, std::ostream* os) {
+    *os << "{" << r.left << ", " << r.top << ", " << r.width << " x " << r.height << "}";
+}
+void PrintTo(const CPixelPoint& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
+
+namespace {
+
+// Every letter (not byte) as wide as its font's letter, every line as high as its font's.
+class FixedMeasure : public CTextMeasure {
+public:
+    static double Letter(CPictureFont font) {
+        switch (font) {
+            case CPictureFont::Text: return 8;
+            case CPictureFont::Small: return 7;
+            case CPictureFont::Bold: return 9;
+            case CPictureFont::Notice: break;
+        }
+        return 11;
+    }
+    double Width(CPictureFont font, const std::string& text) const override {
+        double letters = 0;
+        for (unsigned char c : text)
+            if ((c & 0xC0) != 0x80) ++letters;
+        return letters * Letter(font);
+    }
+    double Height(CPictureFont font) const override {
+        switch (font) {
+            case CPictureFont::Text: return 16;
+            case CPictureFont::Small: return 15;
+            case CPictureFont::Bold: return 17;
+            case CPictureFont::Notice: break;
+        }
+        return 22;
+    }
+};
+
+const FixedMeasure kMeasure;
+
+CPlaneProblem Plane(const CTypedProblem& typed) {
+    CPlaneReading reading = ReadPlaneProblem(typed);
+    EXPECT_TRUE(reading.m_problem.has_value()) << reading.m_strRefusal;
+    return reading.m_problem.value_or(CPlaneProblem{});
+}
+
+CPathPoint Table(int x, int y, int tableau, bool outside = false) {
+    return {{CFraction(x), CFraction(y)}, tableau, outside, !outside};
+}
+
+// A problem with its set and optimum, as the picture holds them.
+struct CSolved {
+    CPlaneProblem problem;
+    CPlaneSet set;
+    CPlaneOptimum optimum;
+};
+CSolved Solve(const CTypedProblem& typed) {
+    CSolved s{Plane(typed), {}, {}};
+    s.set = FindPlaneSet(s.problem);
+    s.optimum = FindPlaneOptimum(s.problem, s.set);
+    return s;
+}
+
+}  // namespace
+
+TEST(PlaneLayout, RectanglesHoldTheirEdgesAndTouchingOnesDoNotIntersect) {
+    const CPixelRect r{10, 20, 30, 40};  // 10..40 across, 20..60 down
+    EXPECT_TRUE(r.Contains(CPixelPoint{10, 20}));
+    EXPECT_TRUE(r.Contains(CPixelPoint{40, 60}));
+    EXPECT_FALSE(r.Contains(CPixelPoint{40.5, 30}));
+    EXPECT_FALSE((CPixelRect{10, 20, 0, 40}).Contains(CPixelPoint{10, 30}));
+    EXPECT_TRUE(r.Contains(r));
+    EXPECT_FALSE(r.Contains(CPixelRect{35, 20, 10, 10}));
+    EXPECT_TRUE(r.Intersects(CPixelRect{39, 59, 5, 5}));
+    EXPECT_FALSE(r.Intersects(CPixelRect{40, 20, 5, 5}));
+    EXPECT_FALSE(r.Intersects(CPixelRect{10, 60, 5, 5}));
+    EXPECT_EQ(r.Adjusted(1, 2, -3, -4), (CPixelRect{11, 22, 26, 34}));
+}
+
+TEST(PlaneLayout, DataBoxHoldsTheSetThePathAndNearCrossings) {
+    struct Case {
+        const char* name;
+        CTypedProblem problem;
+        std::vector<CPathPoint> path;
+        CPlaneBox box;
+    } cases[] = {
+        // The far line's crossings at 100000 would shrink the set to a dot.
+        {"FarCrossingsLeftOut",
+         Typed("Max", {{"1", "1", "<=", "4"}, {"1", "1", "<=", "100000"}}, {"1", "2"}),
+         {},
+         {0, 4, 0, 4}},
+        // x1 = 5 is within 1.3 times the set's extent of 4.
+        {"NearCrossingKept",
+         Typed("Max", {{"1", "1", "<=", "4"}, {"1", "0", "<=", "5"}}, {"1", "1"}),
+         {},
+         {0, 5, 0, 4}},
+        // Nothing else shows where the constraints of an empty set are.
+        {"EmptySetShowsEveryCrossing",
+         Typed("Max", {{"1", "1", "<=", "1"}, {"1", "1", ">=", "300"}}, {"1", "1"}),
+         {},
+         {0, 300, 0, 300}},
+        // The plan (-2, 5) of a table outside the set.
+        {"PathWidensTheBox",
+         TwoSlackExample(),
+         {Table(0, 0, 1), Table(-2, 5, 2, true)},
+         {-2, 6, 0, 5}},
+        // Half the larger side beyond the vertices along both rays.
+        {"UnboundedGoesOn", Typed("Max", {{"1", "1", ">=", "2"}}, {"1", "1"}), {}, {0, 3, 0, 3}},
+        {"ThinSetGetsATwentiethOfItsLength",
+         Typed("Max", {{"1", "0", "<=", "100"}, {"0", "1", "<=", "1"}}, {"1", "1"}),
+         {},
+         {0, 100, 0, 5}},
+    };
+    for (const Case& c : cases) {
+        const CSolved s = Solve(c.problem);
+        const CPlaneBox box = FitPlaneData(s.problem, s.set, c.path);
+        EXPECT_DOUBLE_EQ(box.x0, c.box.x0) << c.name;
+        EXPECT_DOUBLE_EQ(box.x1, c.box.x1) << c.name;
+        EXPECT_DOUBLE_EQ(box.y0, c.box.y0) << c.name;
+        EXPECT_DOUBLE_EQ(box.y1, c.box.y1) << c.name;
+    }
+}
+
+TEST(PlaneLayout, ViewAddsMarginsAndKeepsTheScalesWithinThreeTimes) {
+    struct Case {
+        const char* name;
+        CPlaneBox data;
+        CPixelRect plot;
+        double x1, y1;  // the view's far ends; it starts at the margin before the data
+        double sxOverSy;
+    } cases[] = {
+        // 8% margins of a box of 10, and 40 pixels a unit both ways.
+        {"Square", {0, 10, 0, 10}, {0, 0, 464, 464}, 10.8, 10.8, 1},
+        // Twice as wide: the scales stay alike and the view shows more of x.
+        {"TwiceAsWide", {0, 10, 0, 10}, {0, 0, 928, 464}, 22.4, 10.8, 1},
+        // Four times as wide: x is stretched, but no more than three times y.
+        {"FourTimesAsWide", {0, 10, 0, 10}, {0, 0, 1856, 464}, -0.8 + 1856.0 / 120, 10.8, 3},
+        {"FourTimesAsTall", {0, 10, 0, 10}, {0, 0, 464, 1856}, 10.8, -0.8 + 1856.0 / 120, 1.0 / 3},
+    };
+    for (const Case& c : cases) {
+        const CPlaneView v = FitPlaneView(c.data, c.plot);
+        EXPECT_DOUBLE_EQ(v.x0, -0.8) << c.name;
+        EXPECT_DOUBLE_EQ(v.y0, -0.8) << c.name;
+        EXPECT_NEAR(v.x1, c.x1, 1e-9) << c.name;
+        EXPECT_NEAR(v.y1, c.y1, 1e-9) << c.name;
+        EXPECT_NEAR(v.Sx() / v.Sy(), c.sxOverSy, 1e-9) << c.name;
+        EXPECT_EQ(v.plot, c.plot) << c.name;
+    }
+    // A thin box far from the origin: the axis is still 6% of the larger side inside the edge.
+    const CPlaneView thin = FitPlaneView({0, 100, 0, 1}, {0, 0, 500, 500});
+    EXPECT_DOUBLE_EQ(thin.x0, -8);
+    EXPECT_DOUBLE_EQ(thin.y0, -6);
+}
+
+TEST(PlaneLayout, LinesAreCutToTheViewFromLeftToRight) {
+    const CPlaneView view{0, 10, 0, 10, {0, 0, 100, 100}};
+    struct Case {
+        const char* name;
+        double a1, a2, b;
+        std::optional<std::pair<CPixelPoint, CPixelPoint>> segment;
+    } cases[] = {
+        {"Slanting", 1, 1, 5, {{{0, 50}, {50, 100}}}},
+        {"Level", 0, 1, 3, {{{0, 70}, {100, 70}}}},
+        // Upright lines run from the bottom up.
+        {"Upright", 1, 0, 3, {{{30, 100}, {30, 0}}}},
+        {"Diagonal", -1, 1, 0, {{{0, 100}, {100, 0}}}},
+        {"BeyondTheView", 1, 1, 50, std::nullopt},
+        {"NoLine", 0, 0, 1, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto segment = LineInView(c.a1, c.a2, c.b, view);
+        ASSERT_EQ(segment.has_value(), c.segment.has_value()) << c.name;
+        if (!segment) continue;
+        EXPECT_EQ(segment->from, c.segment->first) << c.name;
+        EXPECT_EQ(segment->to, c.segment->second) << c.name;
+    }
+    EXPECT_EQ(RayExit(2, 3, 1, 0, view), std::make_pair(10.0, 3.0));
+    EXPECT_EQ(RayExit(2, 3, 1, 1, view), std::make_pair(9.0, 10.0));
+}
+
+TEST(PlaneLayout, ScaleStepsAreOneTwoOrFiveTimesAPowerOfTen) {
+    struct Case {
+        double value, step;
+    } steps[] = {{0.7, 1},     {1, 1},      {1.001, 1} /* within a thousandth */,
+                 {1.5, 2},     {3, 5},      {7, 10},
+                 {0.03, 0.05}, {2000, 2000}};
+    for (const Case& c : steps) EXPECT_DOUBLE_EQ(NiceStep(c.value), c.step) << c.value;
+
+    // 11.6 over 700 pixels at a line per 70: steps of 2 from the first multiple inside.
+    const CPlaneScale scale = PlaneScale(-0.8, 10.8, 700, 70);
+    EXPECT_DOUBLE_EQ(scale.step, 2);
+    EXPECT_EQ(scale.values, (std::vector<double>{0, 2, 4, 6, 8, 10}));
+    // A short axis still has two steps.
+    EXPECT_EQ(PlaneScale(-0.8, 10.8, 100, 70).values, (std::vector<double>{0, 10}));
+}
+
+TEST(PlaneLayout, LabelBoxesSitAtTheirAnchorAndMoveInsideTheRoom) {
+    const CPixelPoint at{100, 100};
+    EXPECT_EQ(LabelRect(20, 10, at, {CAnchorX::Left, CAnchorY::Top}),
+              (CPixelRect{100, 100, 24, 10}));
+    EXPECT_EQ(LabelRect(20, 10, at, {CAnchorX::Right, CAnchorY::Bottom}),
+              (CPixelRect{76, 90, 24, 10}));
+    EXPECT_EQ(LabelRect(20, 10, at, {CAnchorX::Centre, CAnchorY::Middle}),
+              (CPixelRect{88, 95, 24, 10}));
+
+    // Set off up and to the right, the box's bottom left corner is at the anchor.
+    struct Toward {
+        CPixelPoint d;
+        CAnchorX x;
+        CAnchorY y;
+    } towards[] = {{{1, -1}, CAnchorX::Left, CAnchorY::Bottom},
+                   {{-1, 1}, CAnchorX::Right, CAnchorY::Top},
+                   {{0, 0}, CAnchorX::Left, CAnchorY::Top}};
+    for (const Toward& t : towards) {
+        const CLabelAnchor a = AnchorToward(t.d);
+        EXPECT_EQ(a.x, t.x) << t.d.x << ", " << t.d.y;
+        EXPECT_EQ(a.y, t.y) << t.d.x << ", " << t.d.y;
+    }
+
+    const CPixelRect room{0, 0, 200, 100};
+    struct Keep {
+        CPixelRect box, kept;
+    } keeps[] = {
+        {{50, 40, 20, 10}, {50, 40, 20, 10}},
+        {{190, 40, 20, 10}, {180, 40, 20, 10}},
+        {{-5, -3, 20, 10}, {0, 0, 20, 10}},
+        {{50, 95, 20, 10}, {50, 90, 20, 10}},
+        // Larger than the room: it keeps to the room's top left.
+        {{-50, -50, 300, 300}, {0, 0, 300, 300}},
+    };
+    for (const Keep& k : keeps) EXPECT_EQ(KeepInside(k.box, room), k.kept);
+}
+
+TEST(PlaneLayout, PlaceAlongTakesThePointInsideTheRoomFarthestFromTheTaken) {
+    const CPixelPoint from{0, 0}, to{200, 0};
+    const CPixelRect all{-10, -10, 220, 20};
+    // Nothing taken: the first point inside.
+    EXPECT_EQ(PlaceAlong(from, to, {}, all), (CPixelPoint{10, 0}));
+    EXPECT_EQ(PlaceAlong(from, to, {{0, 0}}, all), (CPixelPoint{190, 0}));
+    EXPECT_EQ(PlaceAlong(from, to, {{0, 0}, {200, 0}}, all), (CPixelPoint{100, 0}));
+    // The room holds only the left part of the segment.
+    EXPECT_EQ(PlaceAlong(from, to, {{0, 0}}, {-10, -10, 70, 20}), (CPixelPoint{60, 0}));
+    // No point inside: the middle.
+    EXPECT_EQ(PlaceAlong(from, to, {{0, 0}}, {0, 50, 200, 20}), (CPixelPoint{100, 0}));
+}
+
+TEST(PlaneLayout, LegendListsTheConstraintsAndTheMarksThePictureUses) {
+    using S = CLegendSample;
+    struct Case {
+        const char* name;
+        CTypedProblem problem;
+        std::vector<CPathPoint> path;
+        std::vector<CLegendSample> samples;
+        std::vector<std::string> texts;  // of the entries after the constraints
+    } cases[] = {
+        {"UniqueWithAPathInAndOut",
+         TwoSlackExample(),
+         {Table(0, 0, 1, true), Table(4, 0, 2)},
+         {S::Constraint, S::Constraint, S::Set, S::LevelLine, S::Optimum, S::Direction, S::Plan,
+          S::PlanOutside},
+         {"множество планов", "линия уровня через оптимум", "оптимальный план",
+          "c: направление роста F", "план таблицы (номер таблицы)",
+          "план таблицы вне множества планов"}},
+        {"ManyOptimaOfAMinimum",
+         Typed("Min", {{"1", "1", "<=", "4"}, {"1", "0", "<=", "3"}}, {"-1", "-1"}),
+         {},
+         {S::Constraint, S::Constraint, S::Set, S::LevelLine, S::Optimum, S::Direction},
+         {"множество планов", "линия уровня через оптимум", "оптимальные планы",
+          "−c: направление убывания F"}},
+        {"Empty",
+         Typed("Max", {{"1", "1", "<=", "1"}, {"1", "1", ">=", "3"}}, {"1", "1"}),
+         {},
+         {S::Constraint, S::Constraint, S::Direction},
+         {"c: направление роста F"}},
+        {"Unbounded",
+         Typed("Max", {{"1", "1", ">=", "2"}}, {"1", "1"}),
+         {},
+         {S::Constraint, S::Set, S::Direction},
+         {"множество планов", "c: направление роста F"}},
+        {"ZeroObjective",
+         Typed("Max", {{"1", "1", "<=", "4"}}, {"0", "0"}),
+         {Table(0, 0, 1)},
+         {S::Constraint, S::Set, S::Plan},
+         {"множество планов", "план таблицы (номер таблицы)"}},
+    };
+    for (const Case& c : cases) {
+        const CSolved s = Solve(c.problem);
+        const std::vector<CLegendEntry> entries =
+            PlaneLegendEntries(s.problem, s.set, s.optimum, c.path, 0);
+        std::vector<CLegendSample> samples;
+        std::vector<std::string> texts;
+        for (const CLegendEntry& e : entries) {
+            samples.push_back(e.sample);
+            if (e.sample != S::Constraint) texts.push_back(e.text);
+        }
+        EXPECT_EQ(samples, c.samples) << c.name;
+        EXPECT_EQ(texts, c.texts) << c.name;
+    }
+    const CSolved s = Solve(TwoSlackExample());
+    const auto entries = PlaneLegendEntries(s.problem, s.set, s.optimum, {}, 0);
+    EXPECT_EQ(entries[0].text, "1) x1 + x2 ≤ 4");
+    EXPECT_EQ(entries[1].text, "2) x1 + 3x2 ≤ 6");
+    EXPECT_EQ(entries[1].row, 1u);
+}
+
+namespace {
+
+// count entries whose text is `letters` letters long.
+std::vector<CLegendEntry> Entries(int count, int letters) {
+    std::vector<CLegendEntry> entries;
+    for (int i = 0; i < count; ++i)
+        entries.push_back({std::string(static_cast<std::size_t>(letters), 'a'),
+                           CLegendSample::Constraint, static_cast<std::size_t>(i)});
+    return entries;
+}
+
+}  // namespace
+
+TEST(PlaneLayout, LegendGoesBesideOrBelowTheBiggerSquareOrNowhere) {
+    const double heading = 50;
+    // Room for "-0000.0" in the text font left of the plot.
+    const double tickRoom = 7 * FixedMeasure::Letter(CPictureFont::Text) + 6;
+    // 20 small letters, a sample and their room: 188 pixels an entry.
+    const double entry = 20 * FixedMeasure::Letter(CPictureFont::Small) + kLegendSample + 18;
+
+    // Narrower than 560: no legend at all, the plot runs to the right margin.
+    for (double width : {320.0, 559.0}) {
+        const CLegendPlacement p =
+            PlaceLegend(Entries(5, 20), {0, 0, width, 600}, heading, kMeasure);
+        EXPECT_TRUE(p.cells.empty()) << width;
+        EXPECT_DOUBLE_EQ(p.plot.Right(), width - kPicturePad) << width;
+        EXPECT_DOUBLE_EQ(p.plot.left, kPicturePad + tickRoom) << width;
+        EXPECT_DOUBLE_EQ(p.plot.top, heading + 16 + 4) << width;
+    }
+
+    EXPECT_EQ(
+        PlaceLegend(Entries(5, 20), {0, 0, kLegendMinWidth, 600}, heading, kMeasure).cells.size(),
+        5u);
+
+    // 800 x 600: beside the plot, one column under the heading; the plot ends 14 before it.
+    const CLegendPlacement beside =
+        PlaceLegend(Entries(5, 20), {0, 0, 800, 600}, heading, kMeasure);
+    EXPECT_FALSE(beside.below);
+    EXPECT_DOUBLE_EQ(beside.rowHeight, 21);
+    ASSERT_EQ(beside.cells.size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(beside.cells[i].cell,
+                  (CPixelRect{800 - kPicturePad - entry, heading + 4 + 21 * static_cast<double>(i),
+                              entry, 21}))
+            << i;
+    EXPECT_DOUBLE_EQ(beside.plot.Right(), 800 - kPicturePad - entry - 14);
+    EXPECT_DOUBLE_EQ(beside.plot.Bottom(), 600 - kPicturePad - 16 - 8);
+
+    // A tall picture: under the plot in three columns, the plot's scale clear of it.
+    const CLegendPlacement below =
+        PlaceLegend(Entries(5, 20), {0, 0, 600, 1000}, heading, kMeasure);
+    EXPECT_TRUE(below.below);
+    ASSERT_EQ(below.cells.size(), 5u);
+    const double column = (600 - 2 * kPicturePad) / 3, legendTop = 1000 - kPicturePad - 2 * 21;
+    EXPECT_EQ(below.cells[0].cell, (CPixelRect{kPicturePad, legendTop, column - 8, 21}));
+    EXPECT_EQ(below.cells[2].cell,
+              (CPixelRect{kPicturePad + 2 * column, legendTop, column - 8, 21}));
+    EXPECT_EQ(below.cells[4].cell,
+              (CPixelRect{kPicturePad + column, legendTop + 21, column - 8, 21}));
+    EXPECT_DOUBLE_EQ(below.plot.Right(), 600 - kPicturePad);
+    EXPECT_NEAR(below.plot.Bottom(), legendTop - 6 - 16 - 8, 1e-9);
+
+    // Under the plot only while it takes less than 45% of the height: 21 rows of 21 pixels do,
+    // 25 do not, though the plot would still be the larger square there.
+    EXPECT_TRUE(PlaceLegend(Entries(21, 80), {0, 0, 600, 1000}, heading, kMeasure).below);
+    const CLegendPlacement long25 =
+        PlaceLegend(Entries(25, 80), {0, 0, 600, 1000}, heading, kMeasure);
+    EXPECT_FALSE(long25.below);
+    // Beside, a wide entry is held to 36% of the width.
+    EXPECT_DOUBLE_EQ(long25.cells.front().cell.width, 600 * 0.36);
+
+    // A low picture: the rows beside the plot that would run past its bottom are left out.
+    const CLegendPlacement low = PlaceLegend(Entries(10, 20), {0, 0, 1200, 240}, heading, kMeasure);
+    EXPECT_FALSE(low.below);
+    ASSERT_EQ(low.cells.size(), 8u);
+    for (std::size_t i = 0; i < low.cells.size(); ++i) {
+        EXPECT_EQ(low.cells[i].entry.row, i);
+        EXPECT_LE(low.cells[i].cell.Bottom(), 240);
+    }
+    EXPECT_GT(low.cells.back().cell.Bottom() + 21, 240);
+}
+
+TEST(PlaneLayout, OutcomeTexts) {
+    struct Case {
+        const char* name;
+        CTypedProblem problem;
+        bool dual;
+        std::string text;
+    } cases[] = {
+        {"Unique", TwoSlackExample(), false, "Оптимальный план x* = (4, 0), f(x*) = 12"},
+        {"UniqueOfADual", TwoSlackExample(), true, "Оптимальный план y* = (4, 0), f(x*) = 12"},
+        {"Segment", ManyOptimaExample(), false,
+         "Бесконечное множество оптимальных планов: отрезок (0, 4) – (3, 1), f(x*) = 4"},
+        {"Ray", Typed("Min", {{"0", "1", ">=", "1"}}, {"0", "1"}), false,
+         "Бесконечное множество оптимальных планов: луч из (0, 1), f(x*) = 1"},
+        {"Unbounded", Typed("Max", {{"1", "1", ">=", "2"}}, {"1", "1"}), false,
+         "Функция не ограничена на множестве планов"},
+        {"Empty", Typed("Max", {{"1", "1", "<=", "1"}, {"1", "1", ">=", "3"}}, {"1", "1"}), false,
+         "Множество планов пусто: ограничения несовместны"},
+        {"Everywhere", Typed("Max", {{"1", "1", "<=", "4"}}, {"0", "0"}), false,
+         "Целевая функция равна 0: оптимален любой план"},
+    };
+    for (const Case& c : cases) {
+        CSolved s = Solve(c.problem);
+        s.problem.m_bDual = c.dual;
+        EXPECT_EQ(PlaneOutcomeText(s.problem, s.optimum, 0), c.text) << c.name;
+    }
+}
+
+TEST(PlaneLayout, OutcomeValueGoesOntoASecondLineOnlyWhenTheLineIsTooWide) {
+    const std::string unique = "Оптимальный план x* = (4, 0), f(x*) = 12";  // 40 letters
+    const double wide = 40 * FixedMeasure::Letter(CPictureFont::Text);
+    EXPECT_EQ(OutcomeLines(unique, wide, kMeasure), std::vector<std::string>{unique});
+    EXPECT_EQ(OutcomeLines(unique, wide - 1, kMeasure),
+              (std::vector<std::string>{"Оптимальный план x* = (4, 0),", "f(x*) = 12"}));
+    // Without a value there is nothing to move: the line is cut when drawn.
+    const std::string unbounded = "Функция не ограничена на множестве планов";
+    EXPECT_EQ(OutcomeLines(unbounded, 10, kMeasure), std::vector<std::string>{unbounded});
+}
+
+TEST(PlaneLayout, VertexLabelsLeanAwayFromTheSetAndTurnBackAtThePlotsEdge) {
+    const CPixelRect plot{0, 0, 400, 300};
+    const CPixelPoint centre{200, 150};
+    struct Case {
+        const char* name;
+        CPixelPoint vertex;
+        bool right, below;  // where the box is, from the vertex
+    } cases[] = {
+        {"UpRight", {300, 100}, true, false},
+        {"DownLeft", {100, 200}, false, true},
+        {"RightEdgeTurnsLeft", {390, 100}, false, false},
+        {"TopEdgeTurnsDown", {300, 5}, true, true},
+        {"BottomLeftCorner", {5, 295}, true, false},
+        // At the middle itself: up and to the right.
+        {"AtTheMiddle", {200, 150}, true, false},
+    };
+    for (const Case& c : cases) {
+        const auto labels = PlaceVertexLabels({c.vertex}, {"(1, 2)"}, centre, plot, kMeasure);
+        ASSERT_EQ(labels.size(), 1u);
+        const CPixelRect& box = labels[0].box;
+        EXPECT_EQ(labels[0].text, "(1, 2)");
+        EXPECT_DOUBLE_EQ(box.width, 6 * 7 + 4) << c.name;
+        EXPECT_DOUBLE_EQ(box.height, 15) << c.name;
+        EXPECT_EQ(c.right ? box.left > c.vertex.x : box.Right() < c.vertex.x, true) << c.name;
+        EXPECT_EQ(c.below ? box.top > c.vertex.y : box.Bottom() < c.vertex.y, true) << c.name;
+        EXPECT_TRUE(plot.Contains(box)) << c.name;
+    }
+}
+
+TEST(PlaneLayout, VertexLabelOverOnePlacedAlreadyTakesAFreeCorner) {
+    const CPixelRect plot{0, 0, 400, 400};
+    // Both up and to the right of the middle: the second label would lie over the first.
+    const std::vector<CPixelPoint> vertices = {{100, 100}, {110, 95}};
+    const std::vector<std::string> texts = {"(11/3, 7/2)", "(4, 11/3)"};
+    const auto labels = PlaceVertexLabels(vertices, texts, {0, 200}, plot, kMeasure);
+    ASSERT_EQ(labels.size(), 2u);
+    // The first is where it leans; the second goes under its vertex, clear of the first.
+    EXPECT_LT(labels[0].box.Bottom(), vertices[0].y);
+    EXPECT_GT(labels[0].box.left, vertices[0].x);
+    EXPECT_FALSE(labels[0].box.Intersects(labels[1].box));
+    EXPECT_GT(labels[1].box.top, vertices[1].y);
+    EXPECT_GT(labels[1].box.left, vertices[1].x);
+
+    // Far apart, each keeps its first place.
+    const auto apart =
+        PlaceVertexLabels({{100, 100}, {300, 100}}, texts, {200, 300}, plot, kMeasure);
+    EXPECT_LT(apart[0].box.Right(), 100);
+    EXPECT_GT(apart[1].box.left, 300);
+}
+
+TEST(PlaneLayout, WholePictureKeepsItsLabelsInsideThePlotAndClearOfTheMarks) {
+    const CSolved s = Solve(TwoSlackExample());
+    // Two tables at the origin share one label.
+    const std::vector<CPathPoint> path = {Table(0, 0, 1, true), Table(0, 0, 2, true),
+                                          Table(4, 0, 3), Table(3, 1, 4)};
+    const CPlaneLayout layout =
+        LayOutPlane(s.problem, s.set, s.optimum, path, 0, {0, 0, 800, 600}, kMeasure);
+    const CPixelRect plot = layout.view.plot;
+
+    EXPECT_EQ(layout.objective.text, "F(x) = 3x1 + 2x2 → max");
+    ASSERT_EQ(layout.outcome.size(), 1u);
+    EXPECT_EQ(layout.outcome[0].text, "Оптимальный план x* = (4, 0), f(x*) = 12");
+    EXPECT_DOUBLE_EQ(layout.headingBottom, kPicturePad + 17 + 2 + 16 + 8);
+    EXPECT_EQ(layout.legend.cells.size(), 8u);
+    EXPECT_FALSE(layout.legend.below);
+
+    std::vector<CPlacedText> boxed = {layout.axis1, layout.level->value, layout.direction->name};
+    for (const CVertexLabel& v : layout.vertices) boxed.push_back(v.coordinates);
+    for (const CPlacedText& t : layout.tables) boxed.push_back(t);
+    for (const CPlacedText& t : boxed) EXPECT_TRUE(plot.Contains(t.box)) << t.text;
+
+    ASSERT_EQ(layout.vertices.size(), 4u);
+    for (const CVertexLabel& v : layout.vertices) EXPECT_TRUE(plot.Contains(v.vertex));
+    EXPECT_EQ(layout.level->value.text, "F = 12");
+    EXPECT_EQ(layout.direction->name.text, "c");
+    ASSERT_EQ(layout.tables.size(), 3u);
+    EXPECT_EQ(layout.tables[0].text, "1, 2");
+    EXPECT_EQ(layout.tables[1].text, "3");
+    EXPECT_EQ(layout.tables[2].text, "4");
+
+    // Each line's number is well inside the plot and off the vertices and the plans.
+    ASSERT_EQ(layout.lines.size(), 2u);
+    const double r = layout.numberRadius;
+    EXPECT_DOUBLE_EQ(r, 15 * 0.62);
+    for (const CConstraintLine& line : layout.lines) {
+        EXPECT_TRUE(plot.Adjusted(r + 16, r + 16, -r - 16, -r - 16).Contains(line.number))
+            << line.row;
+        for (const CVertexLabel& v : layout.vertices)
+            EXPECT_GT(Distance(line.number, v.vertex), 2 * r) << line.row;
+    }
+    EXPECT_GT(Distance(layout.lines[0].number, layout.lines[1].number), 2 * r);
+
+    // The scale's numbers stand under the plot and left of it.
+    ASSERT_FALSE(layout.ticksX.empty());
+    ASSERT_FALSE(layout.ticksY.empty());
+    for (const CTick& t : layout.ticksX) EXPECT_GT(t.box.top, plot.Bottom());
+    for (const CTick& t : layout.ticksY) EXPECT_LT(t.box.Right(), plot.left);
+    EXPECT_FALSE(layout.emptyNotice);
+    EXPECT_TRUE(layout.rays.empty());
+}
+
+TEST(PlaneLayout, SmallPictureHasNoLegendAndTwoOutcomeLines) {
+    const CSolved s = Solve(TwoSlackExample());
+    const CPlaneLayout layout =
+        LayOutPlane(s.problem, s.set, s.optimum, {}, 0, {0, 0, 320, 240}, kMeasure);
+    EXPECT_TRUE(layout.legend.cells.empty());
+    ASSERT_EQ(layout.outcome.size(), 2u);
+    EXPECT_EQ(layout.outcome[1].text, "f(x*) = 12");
+    EXPECT_DOUBLE_EQ(layout.outcome[1].box.top, layout.outcome[0].box.Bottom());
+}
+
+TEST(PlaneLayout, EmptySetIsSaidInTheMiddleOfThePlot) {
+    const CSolved s =
+        Solve(Typed("Max", {{"1", "1", "<=", "1"}, {"1", "1", ">=", "3"}}, {"1", "1"}));
+    const CPlaneLayout layout = LayOutPlane(s.problem, s.set, s.optimum, {Table(0, 0, 1, true)}, 0,
+                                            {0, 0, 800, 600}, kMeasure);
+    ASSERT_TRUE(layout.emptyNotice);
+    EXPECT_EQ(layout.emptyNotice->text, "Множество планов пусто");
+    EXPECT_NEAR(layout.emptyNotice->box.Center().x, layout.view.plot.Center().x, 1e-9);
+    EXPECT_NEAR(layout.emptyNotice->box.Center().y, layout.view.plot.Center().y, 1e-9);
+    EXPECT_TRUE(layout.vertices.empty());
+    EXPECT_FALSE(layout.level);
+    // Both lines cross the view, which holds every crossing with the axes.
+    EXPECT_EQ(layout.lines.size(), 2u);
+    EXPECT_GE(layout.view.x1, 3);
+    EXPECT_GE(layout.view.y1, 3);
+}
+
+TEST(PlaneLayout, UnboundedSetsRaysRunToTheEdgeOfTheView) {
+    const CSolved s = Solve(Typed("Max", {{"1", "1", ">=", "2"}}, {"1", "1"}));
+    const CPlaneLayout layout =
+        LayOutPlane(s.problem, s.set, s.optimum, {}, 0, {0, 0, 800, 600}, kMeasure);
+    EXPECT_EQ(layout.outcome[0].text,
+              "Функция не ограничена на множестве планов; множество планов не ограничено");
+    ASSERT_EQ(layout.rays.size(), 2u);
+    const CPixelRect plot = layout.view.plot;
+    for (const CPixelSegment& ray : layout.rays) {
+        const bool onEdge =
+            std::abs(ray.to.x - plot.Right()) < 1e-6 || std::abs(ray.to.y - plot.top) < 1e-6;
+        EXPECT_TRUE(onEdge) << ray.to.x << ", " << ray.to.y;
+    }
+    // The polygon that is filled reaches to the view's top right, less than a pixel beyond.
+    double right = 0, top = 0;
+    for (const CPlanePoint& p : PlaneSetInView(s.problem, s.set, layout.view)) {
+        right = std::max(right, ToDouble(p.m_x));
+        top = std::max(top, ToDouble(p.m_y));
+    }
+    EXPECT_GE(right, layout.view.x1);
+    EXPECT_LT(right, layout.view.x1 + 1 / layout.view.Sx());
+    EXPECT_GE(top, layout.view.y1);
+    EXPECT_LT(top, layout.view.y1 + 1 / layout.view.Sy());
+}
