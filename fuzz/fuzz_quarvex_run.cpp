@@ -186,8 +186,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const CTypedProblem typed = problem;
     CProblemStore store;
-    store.m_nNumberMode = in.ConsumeBool() ? 1 : 0;
-    store.m_bExcelOutput = in.ConsumeBool();
+    store.m_settings.m_nNumberMode = in.ConsumeBool() ? 1 : 0;
+    store.m_settings.m_bExcelOutput = in.ConsumeBool();
     if (const std::optional<CBuildRefusal> refusal = store.Build(problem)) {
         Check(!refusal->m_strText.empty(), "a refused build says why");
         Check(problem.m_matrix == typed.m_matrix,

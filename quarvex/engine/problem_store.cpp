@@ -37,7 +37,7 @@ std::string NumberText(int numberMode, const CFraction& value) {
 }
 
 std::string NumberText(const CProblemStore& store, const CFraction& value) {
-    return NumberText(store.m_nNumberMode, value);
+    return NumberText(store.m_settings.m_nNumberMode, value);
 }
 
 std::string TableLimitText(int equations, int variables) {
@@ -162,10 +162,7 @@ std::optional<CBuildRefusal> CProblemStore::Build(CTypedProblem& problem) {
     // over only when the whole build succeeded.
     CTypedProblem typed = problem;
     auto next = std::make_unique<CProblemStore>();
-    next->m_nInputWidth = m_nInputWidth;
-    next->m_nOutputWidth = m_nOutputWidth;
-    next->m_nNumberMode = m_nNumberMode;
-    next->m_bExcelOutput = m_bExcelOutput;
+    next->m_settings = m_settings;
     next->m_columnCaptions = typed.m_columnCaptions;
     next->m_bDual = typed.m_bDual;
     next->m_strGoal = typed.m_strGoal;

@@ -89,6 +89,17 @@ std::string NumberText(int numberMode, const CFraction& value);
 // The same in the store's number mode.
 std::string NumberText(const CProblemStore& store, const CFraction& value);
 
+// Settings of the editor and the results window. They belong to the editor's session, not to a
+// problem: every build keeps them.
+struct CStoreSettings {
+    int m_nInputWidth = 50;   // column width of the editor's grids
+    int m_nOutputWidth = 50;  // column width of the results grid
+    int m_nNumberMode = 0;    // 0 common fractions, 1 decimals
+    bool m_bExcelOutput = true;
+
+    bool operator==(const CStoreSettings&) const = default;
+};
+
 class CProblemStore {
 public:
     // Sizes of the problem in the table; set by each build.
@@ -99,11 +110,7 @@ public:
     std::array<int, TABLE_ROWS + 1> m_basis{};  // m_basis[i], i = 1..m; 0 means none
     CTable m_table;
 
-    // Settings of the editor and the results window.
-    int m_nInputWidth = 50;
-    int m_nOutputWidth = 50;
-    int m_nNumberMode = 0;  // 0 common fractions, 1 decimals
-    bool m_bExcelOutput = true;
+    CStoreSettings m_settings;
 
     // What the answer texts and the tableau names need from the problem; copied by each build
     // from the typed problem (which cannot change while a run is open).
@@ -117,7 +124,7 @@ public:
     // the typed problem (negated, in common-fraction text, "<=" and ">=" swapped).
     // Refuses, and changes neither the store nor the typed problem, when a cell does not pass
     // validation or when the table would not hold the problem (more than 98 equations or more
-    // than 198 variables once slack and artificial variables are counted).
+    // than 198 variables once slack and artificial variables are counted). The settings are kept.
     std::optional<CBuildRefusal> Build(CTypedProblem& problem);
 
     // Fills the index row from the basis: F = sum of b_i * c(basis i), estimate of k =

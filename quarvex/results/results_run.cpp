@@ -80,7 +80,7 @@ void CResultsRun::ShowTable() {
 }
 
 void CResultsRun::RecordSnapshot() {
-    if (m_store.m_bExcelOutput) m_snapshots.push_back(m_grid);
+    if (m_store.m_settings.m_bExcelOutput) m_snapshots.push_back(m_grid);
 }
 
 // A run that ends in a fault has no answer, so "Результат" goes out with "Авто".
@@ -195,7 +195,7 @@ CRunMessages CResultsRun::Open() {
     if (m_onTable) m_onTable(m_store);
     ShowTable();
     LogText(m_store.ShowAddedVariables());
-    m_bExcelEnabled = computed && m_store.m_bExcelOutput;
+    m_bExcelEnabled = computed && m_store.m_settings.m_bExcelOutput;
     if (m_bExcelEnabled) RecordSnapshot();
     return out;
 }

@@ -19,7 +19,7 @@ std::string Name(const CProblemStore& store, int k, const char* blank) {
 
 int ResultsGridRows(const CProblemStore& store) { return store.m_nEquations + 2; }
 int ResultsGridColumns(const CProblemStore& store) { return store.m_nColumns + 2; }
-int ResultsColumnWidth(const CProblemStore& store) { return store.m_nOutputWidth; }
+int ResultsColumnWidth(const CProblemStore& store) { return store.m_settings.m_nOutputWidth; }
 
 std::string HeaderName(const CProblemStore& store, int k) { return Name(store, k, " "); }
 

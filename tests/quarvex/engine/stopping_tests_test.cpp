@@ -24,10 +24,10 @@ TEST(StoppingTests, UniqueOptimumTextsInBothNumberModes) {
     EXPECT_EQ(PlanText(s, false), "(4, 0)");
     EXPECT_EQ(UniqueOptimumBoxText(s), "План оптимален x* = (4, 0)\r\nf(x*)= 12");
     EXPECT_EQ(UniqueOptimumLogText(s), "Получен оптимальный план x* = (4, 0)\r\nf(x*)= 12\r\n");
-    s.m_nNumberMode = 1;
+    s.m_settings.m_nNumberMode = 1;
     EXPECT_EQ(PlanText(s, true), "(4.000, 0.000)\r\nf(x*)= 12.000");
     s.m_bDual = true;
-    s.m_nNumberMode = 0;
+    s.m_settings.m_nNumberMode = 0;
     EXPECT_EQ(UniqueOptimumBoxText(s), "План оптимален y* = (4, 0)\r\nf(x*)= 12");
     EXPECT_EQ(UniqueOptimumLogText(s), "Получен оптимальный план y* = (4, 0)\r\nf(x*)= 12\r\n");
     EXPECT_EQ(FirstOptimumText(s), "y* = k(4, 0)");
