@@ -7,14 +7,6 @@
 #include "quarvex/numbers/parse_cell.h"
 #include "quarvex/problem/validation.h"
 
-bool IsZero(const CFraction& value) {
-    // Improper and integer forms (a large value's numerator field is its sign, never 0).
-    if (value.m_nWhole == 0) return value.m_nNum == 0;
-    CFraction copy = value;
-    copy.ToImproper();
-    return copy.m_nNum == 0;
-}
-
 const CFraction* CTable::ZeroRow() {
     static const std::array<CFraction, TABLE_COLS> zeros{};
     return zeros.data();
@@ -26,14 +18,6 @@ void CTable::CopyRows(const CTable& other) {
         m_rows[r] = std::make_unique<CFraction[]>(TABLE_COLS);
         std::copy(other.m_rows[r].get(), other.m_rows[r].get() + TABLE_COLS, m_rows[r].get());
     }
-}
-
-std::string NumberText(int numberMode, const CFraction& value) {
-    if (numberMode == 1) {
-        CFraction copy = value;
-        return copy.ToDecimalString();
-    }
-    return value.ToString();
 }
 
 std::string NumberText(const CProblemStore& store, const CFraction& value) {

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "quarvex/numbers/fraction.h"
+#include "quarvex/numbers/number_helpers.h"
 #include "quarvex/problem/typed_problem.h"
 
 inline constexpr int TABLE_ROWS = 100;
@@ -79,14 +80,8 @@ struct CBuildRefusal {
     std::string m_strText;
 };
 
-// True when the stored value is zero in any of its forms (0, 0/1, 0/10, the all-zero triple).
-// Fraction equality with 0 misses forms such as 0/10 that a typed "0.0" gives.
-bool IsZero(const CFraction& value);
-
 class CProblemStore;
-// A number as a number mode shows it: common fraction (mode 0) or three decimals (mode 1).
-std::string NumberText(int numberMode, const CFraction& value);
-// The same in the store's number mode.
+// A number as the store's number mode shows it (NumberText of quarvex/numbers/number_helpers.h).
 std::string NumberText(const CProblemStore& store, const CFraction& value);
 
 // Settings of the editor and the results window. They belong to the editor's session, not to a

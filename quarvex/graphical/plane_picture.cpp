@@ -15,7 +15,7 @@
 #include <optional>
 #include <string_view>
 
-#include "quarvex/engine/problem_store.h"
+#include "quarvex/numbers/number_helpers.h"
 #include "quarvex/problem/output_file.h"
 
 namespace {

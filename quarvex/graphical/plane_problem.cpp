@@ -1,6 +1,6 @@
 #include "quarvex/graphical/plane_problem.h"
 
-#include "quarvex/engine/problem_store.h"
+#include "quarvex/numbers/number_helpers.h"
 #include "quarvex/numbers/parse_cell.h"
 #include "quarvex/problem/validation.h"
 
@@ -47,8 +47,6 @@ std::string LeftSide(const CPlaneProblem& problem, const CFraction& a1, const CF
 }
 
 }  // namespace
-
-bool SameValue(const CFraction& a, const CFraction& b) { return !(a < b) && !(b < a); }
 
 CPlaneReading ReadPlaneProblem(const CTypedProblem& typed) {
     CPlaneReading reading;

@@ -159,13 +159,4 @@ TEST(StoppingTests, FeasiblePlanDecidedFromTheStartingTable) {
     }
 }
 
-TEST(StoppingTests, IsZeroSeesEveryStoredFormOfZero) {
-    EXPECT_TRUE(IsZero(CFraction()));
-    EXPECT_TRUE(IsZero(CFraction(0)));
-    EXPECT_TRUE(IsZero(CFraction(0, 0, 10)));
-    EXPECT_TRUE(IsZero(CFraction(0, 0, -3)));
-    EXPECT_FALSE(IsZero(CFraction(0, 1, 10000)));
-    EXPECT_FALSE(IsZero(CFraction(-1, 0, 1)));
-}
-
 }  // namespace
