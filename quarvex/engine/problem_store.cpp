@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
-
-#include "quarvex/numbers/parse_cell.h"
-#include "quarvex/problem/validation.h"
 
 const CFraction* CTable::ZeroRow() {
     static const std::array<CFraction, TABLE_COLS> zeros{};
@@ -46,14 +44,18 @@ bool CProblemStore::IsBasic(int k) const {
     return false;
 }
 
-void CProblemStore::NormalizeRowSigns(CTypedProblem& problem) {
+std::optional<CInputFault> CProblemStore::NormalizeRowSigns(CTypedProblem& problem,
+                                                            CParsedProblem& numbers) {
     const int n = problem.m_nVariables;
     for (int i = 1; i <= problem.m_nEquations; ++i) {
-        if (!IsNegative(ParseCell(problem.MatrixCell(i, n + 1)))) continue;
+        if (!IsNegative(numbers.MatrixCell(i, n + 1))) continue;
         for (int j = 0; j <= n + 1; ++j) {
             if (j == n) continue;
-            std::string& cell = problem.MatrixCell(i, j);
-            cell = (ParseCell(cell) * kMinusOne).ToString();
+            CFraction& number = numbers.MatrixCell(i, j);
+            problem.MatrixCell(i, j) = (number * kMinusOne).ToString();
+            // The table holds what the new text reads as, the form a later reading of the typed
+            // problem gives too (the negated zero reads back as 0/1).
+            if (auto fault = ReadMatrixNumber(problem, i, j, number)) return fault;
         }
         std::string& sign = problem.MatrixCell(i, n);
         if (sign == ">=")
@@ -61,6 +63,7 @@ void CProblemStore::NormalizeRowSigns(CTypedProblem& problem) {
         else if (sign == "<=")
             sign = ">=";
     }
+    return std::nullopt;
 }
 
 void CProblemStore::CountSlack(const CTypedProblem& problem) {
@@ -76,13 +79,14 @@ void CProblemStore::ClearTable() {
     m_basis.fill(0);
 }
 
-void CProblemStore::ReadTable(const CTypedProblem& problem) {
-    const int n = problem.m_nVariables;
-    for (int i = 1; i <= problem.m_nEquations; ++i) {
-        for (int k = 1; k <= n; ++k) m_table[i][k + 1] = ParseCell(problem.MatrixCell(i, k - 1));
-        m_table[i][1] = ParseCell(problem.MatrixCell(i, n + 1));
+void CProblemStore::ReadTable(const CParsedProblem& numbers) {
+    const int n = numbers.m_nVariables;
+    for (int i = 1; i <= numbers.m_nEquations; ++i) {
+        CFraction* row = m_table[i];
+        for (int k = 1; k <= n; ++k) row[k + 1] = numbers.MatrixCell(i, k - 1);
+        row[1] = numbers.MatrixCell(i, n + 1);
     }
-    for (int k = 1; k <= n; ++k) m_table[0][k + 1] = ParseCell(problem.FunctionCell(k - 1));
+    for (int k = 1; k <= n; ++k) m_table[0][k + 1] = numbers.FunctionCell(k - 1);
 }
 
 void CProblemStore::AddSlackColumns(const CTypedProblem& problem) {
@@ -135,8 +139,10 @@ void CProblemStore::NegateForMin() {
 }
 
 std::optional<CBuildRefusal> CProblemStore::Build(CTypedProblem& problem) {
-    if (auto fault = FindInputFault(problem))
+    std::variant<CParsedProblem, CInputFault> input = ReadInput(problem);
+    if (const auto* fault = std::get_if<CInputFault>(&input))
         return CBuildRefusal{kInputFaultCaption, fault->m_strMessage};
+    CParsedProblem& numbers = std::get<CParsedProblem>(input);
     const int m = problem.m_nEquations;
     const int n = problem.m_nVariables;
     if (m > kMaxTableEquations || n > kMaxTableVariables)
@@ -154,18 +160,16 @@ std::optional<CBuildRefusal> CProblemStore::Build(CTypedProblem& problem) {
     next->m_nVariables = n;
 
     next->m_nSlack = 0;
-    NormalizeRowSigns(typed);
     // A negated cell can leave the range the cell reader takes (-2147483648 becomes 2147483648):
     // refuse rather than read the unreadable text as a number.
-    if (typed.m_matrix != problem.m_matrix)
-        if (auto fault = FindInputFault(typed))
-            return CBuildRefusal{kInputFaultCaption, fault->m_strMessage};
+    if (auto fault = NormalizeRowSigns(typed, numbers))
+        return CBuildRefusal{kInputFaultCaption, fault->m_strMessage};
     next->CountSlack(typed);
     if (n + next->m_nSlack > kMaxTableVariables)
         return CBuildRefusal{kInputFaultCaption, TableLimitText(m, n)};
     next->ClearTable();
     next->m_nColumns = n;
-    next->ReadTable(typed);
+    next->ReadTable(numbers);
     next->AddSlackColumns(typed);
     if (!next->AddArtificialColumns(typed))
         return CBuildRefusal{kInputFaultCaption, TableLimitText(m, n)};

@@ -27,6 +27,7 @@
 #include "quarvex/numbers/fraction.h"
 #include "quarvex/numbers/number_helpers.h"
 #include "quarvex/problem/typed_problem.h"
+#include "quarvex/problem/validation.h"
 
 inline constexpr int TABLE_ROWS = 100;
 inline constexpr int TABLE_COLS = 200;
@@ -114,12 +115,14 @@ public:
     std::string m_strGoal = "Max";
 
     // Runs the whole build of the starting table on the typed problem, in this order:
-    // NormalizeRowSigns, CountSlack, ClearTable, N <- n, ReadTable, AddSlackColumns,
-    // AddArtificialColumns, NegateForMin. Rows with a negative right-hand side are rewritten in
-    // the typed problem (negated, in common-fraction text, "<=" and ">=" swapped).
+    // ReadInput, NormalizeRowSigns, CountSlack, ClearTable, N <- n, ReadTable, AddSlackColumns,
+    // AddArtificialColumns, NegateForMin. Each cell is read once, by ReadInput; rows with a
+    // negative right-hand side are rewritten in the typed problem (negated, in common-fraction
+    // text, "<=" and ">=" swapped) and only their new texts are read again. The settings are
+    // kept.
     // Refuses, and changes neither the store nor the typed problem, when a cell does not pass
-    // validation or when the table would not hold the problem (more than 98 equations or more
-    // than 198 variables once slack and artificial variables are counted). The settings are kept.
+    // validation (also a rewritten one) or when the table would not hold the problem (more than
+    // 98 equations or more than 198 variables once slack and artificial variables are counted).
     std::optional<CBuildRefusal> Build(CTypedProblem& problem);
 
     // Fills the index row from the basis: F = sum of b_i * c(basis i), estimate of k =
@@ -136,12 +139,18 @@ public:
     const CFraction& Estimate(int k) const { return m_table[IndexRow()][k + 1]; }
     bool IsBasic(int k) const;
 
-    // The build's steps, public so that each can be checked on its own. They work on this store
-    // and the given typed problem and check no bounds.
-    static void NormalizeRowSigns(CTypedProblem& problem);
+    // The build's steps, public so that each can be checked on its own. They work on this store,
+    // the given typed problem and its numbers (ReadInput) and check no bounds.
+    // NormalizeRowSigns rewrites each row whose right-hand side is negative, in the typed problem
+    // and in its numbers alike: a cell's text becomes its negated number in common-fraction form,
+    // and its number what that new text reads as. Returns the fault of the first rewritten cell,
+    // in the order of the check, whose new text does not read (-2147483648 negated leaves the
+    // range of a cell piece).
+    static std::optional<CInputFault> NormalizeRowSigns(CTypedProblem& problem,
+                                                        CParsedProblem& numbers);
     void CountSlack(const CTypedProblem& problem);
     void ClearTable();
-    void ReadTable(const CTypedProblem& problem);
+    void ReadTable(const CParsedProblem& numbers);
     void AddSlackColumns(const CTypedProblem& problem);
     // Returns false, having added nothing further, when an artificial column would not fit.
     bool AddArtificialColumns(const CTypedProblem& problem);
