@@ -10,6 +10,7 @@
 #include <string>
 
 #include "quarvex/numbers/fraction.h"
+#include "quarvex/numbers/number_helpers.h"
 #include "quarvex/numbers/parse_cell.h"
 
 namespace {
@@ -21,11 +22,6 @@ void Check(bool condition) {
 bool FitsCellPiece(std::int64_t v) {
     return v >= std::numeric_limits<std::int32_t>::min() &&
            v <= std::numeric_limits<std::int32_t>::max();
-}
-
-bool SameValue(const CFraction& a, const CFraction& b) {
-    // Both are improper with a non-zero denominator here.
-    return static_cast<__int128>(a.m_nNum) * b.m_nDen == static_cast<__int128>(b.m_nNum) * a.m_nDen;
 }
 
 }  // namespace
@@ -44,9 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(g == 1 || g == -1);
     }
 
-    const std::string shown = value.ToString();
-    CFraction copy = value;
-    const std::string decimal = copy.ToDecimalString();
+    const std::string shown = NumberText(0, value);
+    const std::string decimal = NumberText(1, value);
     Check(!shown.empty() && !decimal.empty());
 
     if (FitsCellPiece(value.m_nNum) && FitsCellPiece(value.m_nDen)) {

@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "fuzz/typed_problem_road.h"
+#include "quarvex/numbers/number_helpers.h"
 #include "quarvex/numbers/parse_cell.h"
 #include "quarvex/problem/problem_file.h"
 #include "quarvex/problem/typed_problem.h"
@@ -97,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (typed == back) return true;
         const CFraction a = ParseCell(typed);
         const CFraction b = ParseCell(back);
-        return !IsParseFailure(b) && !(a < b) && !(b < a);
+        return !IsParseFailure(b) && SameValue(a, b);
     };
     for (int i = 1; i <= m; ++i) {
         for (int j = 0; j <= n + 1; ++j) {

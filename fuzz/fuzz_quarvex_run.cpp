@@ -21,6 +21,7 @@
 #include "quarvex/engine/problem_store.h"
 #include "quarvex/engine/stopping_tests.h"
 #include "quarvex/numbers/fraction.h"
+#include "quarvex/numbers/number_helpers.h"
 #include "quarvex/numbers/parse_cell.h"
 #include "quarvex/problem/typed_problem.h"
 #include "quarvex/problem/validation.h"
@@ -29,8 +30,6 @@
 namespace {
 
 using fuzz::typed::Check;
-
-bool Equal(const CFraction& a, const CFraction& b) { return !(a < b) && !(b < a); }
 
 std::string TypedNumber(FuzzedDataProvider& in) {
     const int whole = in.ConsumeIntegralInRange(-12, 12);
@@ -123,7 +122,7 @@ void CheckOptimum(const CTypedProblem& typed, const CProblemStore& store) {
         const CFraction rhs = ParseCell(typed.MatrixCell(i, n + 1));
         const std::string& sign = typed.MatrixCell(i, n);
         if (sign == "=")
-            Check(Equal(lhs, rhs), "the optimal plan keeps an equation");
+            Check(SameValue(lhs, rhs), "the optimal plan keeps an equation");
         else if (sign == "<=")
             Check(!(rhs < lhs), "the optimal plan keeps a <= row");
         else
@@ -135,7 +134,7 @@ void CheckOptimum(const CTypedProblem& typed, const CProblemStore& store) {
             objective + ParseCell(typed.FunctionCell(j)) * value[static_cast<std::size_t>(j) + 1];
     const CFraction shown =
         store.IsMin() ? CFraction(0) - store.m_table[m + 1][1] : store.m_table[m + 1][1];
-    Check(Equal(objective, shown), "the objective value is c.x of the plan");
+    Check(SameValue(objective, shown), "the objective value is c.x of the plan");
 }
 
 }  // namespace
@@ -166,8 +165,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const CTypedProblem typed = problem;
     CProblemStore store;
-    store.m_nNumberMode = in.ConsumeBool() ? 1 : 0;
-    store.m_bExcelOutput = in.ConsumeBool();
+    store.m_settings.m_nNumberMode = in.ConsumeBool() ? 1 : 0;
+    store.m_settings.m_bExcelOutput = in.ConsumeBool();
     if (const std::optional<CBuildRefusal> refusal = store.Build(problem)) {
         Check(!refusal->m_strText.empty(), "a refused build says why");
         Check(problem.m_matrix == typed.m_matrix,

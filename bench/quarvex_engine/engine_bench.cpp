@@ -7,6 +7,9 @@
 //     dense_signed_30x30   30 x 30, coefficients -9..9, mixed relations, Max (57 steps, values
 //                          far beyond 64 bits); target under 500 ms;
 //     dense_signed_40x40   40 x 40 of the same kind (86 steps); target under 1 s.
+//   BM_BuildLargestProblem the build of the starting table (check of every cell, rewrite of the
+//                          rows with a negative right-hand side, table) for 98 equations of 60
+//                          variables typed in every written form.
 #include <benchmark/benchmark.h>
 
 #include "quarvex/engine/key_element.h"
@@ -83,6 +86,36 @@ void BM_ResultRun(benchmark::State& state, const char* file) {
     }
     state.counters["steps"] = steps;
 }
+// 98 "<=" rows of 60 coefficients in the written forms a class types (integers, common fractions,
+// decimals, mixed numbers); every third row has a negative right-hand side, so that the build
+// rewrites it into a ">=" row with an artificial variable (60 + 98 + 32 columns).
+CTypedProblem LargestTypedProblem() {
+    static const char* const forms[] = {"3", "-1/2", "0.25", "1 1/3", "-7", "0", "5/-6", "-2.5"};
+    CTypedProblem p;
+    p.SetSize(kMaxTableEquations, 60);
+    for (int i = 1; i <= p.m_nEquations; ++i) {
+        for (int c = 0; c < p.m_nVariables; ++c) p.MatrixCell(i, c) = forms[(i * 3 + c) % 8];
+        p.MatrixCell(i, p.SignColumn()) = "<=";
+        p.MatrixCell(i, p.RhsColumn()) = i % 3 == 0 ? "-4 1/2" : "12";
+    }
+    for (int c = 0; c < p.m_nVariables; ++c) p.FunctionCell(c) = forms[c % 8];
+    return p;
+}
+
+void BM_BuildLargestProblem(benchmark::State& state) {
+    const CTypedProblem problem = LargestTypedProblem();
+    for (auto _ : state) {
+        CTypedProblem typed = problem;
+        CProblemStore store;
+        if (store.Build(typed)) {
+            state.SkipWithError("the build refused the problem");
+            return;
+        }
+        benchmark::DoNotOptimize(store.m_table[1][1]);
+    }
+}
+BENCHMARK(BM_BuildLargestProblem)->Unit(benchmark::kMicrosecond);
+
 BENCHMARK_CAPTURE(BM_ResultRun, dense_30x30, "dense_30x30.txt")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ResultRun, dense_signed_30x30, "dense_signed_30x30.txt")
     ->Unit(benchmark::kMillisecond);

@@ -142,7 +142,7 @@ int Run(const Options& options) {
 
     if (options.presses) {
         CProblemStore store;
-        store.m_nNumberMode = mode;
+        store.m_settings.m_nNumberMode = mode;
         if (std::optional<CBuildRefusal> refusal = store.Build(typed))
             throw Refused{refusal->m_strCaption + ": " + refusal->m_strText};
         CResultsRun run(store);

@@ -193,7 +193,7 @@ void PressButton(CResultsRun& run, const Press& press, CRunMessages& messages) {
 int RunSolve(const Options& options) {
     CTypedProblem problem = ReadCheckedProblem(options.file);
     CProblemStore store;
-    store.m_nNumberMode = options.decimal ? 1 : 0;
+    store.m_settings.m_nNumberMode = options.decimal ? 1 : 0;
     if (std::optional<CBuildRefusal> refusal = store.Build(problem))
         throw Refused{refusal->m_strCaption + ": " + refusal->m_strText};
 

@@ -182,9 +182,9 @@ void CQuarvexDlg::WriteMatrixCells() {
 
 void CQuarvexDlg::ApplyInputWidth() {
     for (int c = 0; c < m_gridMatrix->GetColumnCount(); ++c)
-        m_gridMatrix->SetColumnWidth(c, m_store->m_nInputWidth);
+        m_gridMatrix->SetColumnWidth(c, m_store->m_settings.m_nInputWidth);
     for (int c = 0; c < m_gridFunction->GetColumnCount(); ++c)
-        m_gridFunction->SetColumnWidth(c, m_store->m_nInputWidth);
+        m_gridFunction->SetColumnWidth(c, m_store->m_settings.m_nInputWidth);
     m_gridMatrix->Redraw();
     m_gridFunction->Redraw();
 }
@@ -247,7 +247,7 @@ void CQuarvexDlg::OnOtherSettings() {
     CSettingsDlg dialog;
     if (dialog.DoModal() != kOk) return;
     ApplyInputWidth();
-    if (m_graphical != nullptr) m_graphical->SetNumberMode(m_store->m_nNumberMode);
+    if (m_graphical != nullptr) m_graphical->SetNumberMode(m_store->m_settings.m_nNumberMode);
 }
 
 void CQuarvexDlg::OnColumnCaptions() {
@@ -344,7 +344,8 @@ void CQuarvexDlg::OnGraphical() {
         m_graphical = new CGraphicalDlg(this);
         m_graphical->PlaceBeside(*this);
     }
-    const std::string fault = m_graphical->ShowProblem(*reading.m_problem, m_store->m_nNumberMode);
+    const std::string fault =
+        m_graphical->ShowProblem(*reading.m_problem, m_store->m_settings.m_nNumberMode);
     if (!fault.empty()) {
         MessageBox(ToQ(fault), QString::fromUtf8(kPlaneCaption), MsgIcon::Warning);
         return;
@@ -360,7 +361,7 @@ void CQuarvexDlg::FollowInPicture(CResultsRun& run) {
     // A problem it cannot draw leaves the picture as it was, without the path of an older run.
     const CPlaneReading reading = ReadPlaneProblem(m_problem);
     if (!reading.m_problem ||
-        !m_graphical->ShowProblem(*reading.m_problem, m_store->m_nNumberMode).empty()) {
+        !m_graphical->ShowProblem(*reading.m_problem, m_store->m_settings.m_nNumberMode).empty()) {
         m_graphical->ClearPath();
         return;
     }

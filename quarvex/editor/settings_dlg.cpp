@@ -52,20 +52,20 @@ void CSettingsDlg::DoDataExchange(CDataExchange* dx) {
 bool CSettingsDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     const CQuarvexDlg* editor = FindOwner<CQuarvexDlg>();
-    const CProblemStore defaults;
-    const CProblemStore& store = editor != nullptr ? editor->Store() : defaults;
+    const CStoreSettings defaults;
+    const CStoreSettings& settings = editor != nullptr ? editor->Store().m_settings : defaults;
     m_spinInputWidth->SetBuddy(GetDlgItem(IDC_IN_EDIT));
     m_spinInputWidth->SetRange(kMinWidth, kMaxWidth);
     m_spinInputWidth->SetBase(10);
-    m_spinInputWidth->SetPos(store.m_nInputWidth);
-    m_nInWidth = store.m_nInputWidth;
+    m_spinInputWidth->SetPos(settings.m_nInputWidth);
+    m_nInWidth = settings.m_nInputWidth;
     m_spinOutputWidth->SetBuddy(GetDlgItem(IDC_OUT_EDIT));
     m_spinOutputWidth->SetRange(kMinWidth, kMaxWidth);
     m_spinOutputWidth->SetBase(10);
-    m_spinOutputWidth->SetPos(store.m_nOutputWidth);
-    m_nOutWidth = store.m_nOutputWidth;
-    m_bExcel = store.m_bExcelOutput;
-    m_nMode = store.m_nNumberMode == 0 ? 0 : 1;
+    m_spinOutputWidth->SetPos(settings.m_nOutputWidth);
+    m_nOutWidth = settings.m_nOutputWidth;
+    m_bExcel = settings.m_bExcelOutput;
+    m_nMode = settings.m_nNumberMode == 0 ? 0 : 1;
     // Shows the members, also a width outside the arrows' range typed earlier.
     UpdateData(false);
     return true;
@@ -89,11 +89,10 @@ void CSettingsDlg::OnOK() {
         return;
     }
     if (CQuarvexDlg* editor = FindOwner<CQuarvexDlg>()) {
-        CProblemStore& store = editor->Store();
-        store.m_nNumberMode = m_nMode == 1 ? 1 : 0;
-        store.m_nInputWidth = m_nInWidth;
-        store.m_nOutputWidth = m_nOutWidth;
-        store.m_bExcelOutput = m_bExcel;
+        editor->Store().m_settings = CStoreSettings{.m_nInputWidth = m_nInWidth,
+                                                    .m_nOutputWidth = m_nOutWidth,
+                                                    .m_nNumberMode = m_nMode == 1 ? 1 : 0,
+                                                    .m_bExcelOutput = m_bExcel};
     }
     EndDialog(kOk);
 }

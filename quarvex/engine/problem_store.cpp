@@ -2,18 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
-
-#include "quarvex/numbers/parse_cell.h"
-#include "quarvex/problem/validation.h"
-
-bool IsZero(const CFraction& value) {
-    // Improper and integer forms (a large value's numerator field is its sign, never 0).
-    if (value.m_nWhole == 0) return value.m_nNum == 0;
-    CFraction copy = value;
-    copy.ToImproper();
-    return copy.m_nNum == 0;
-}
 
 const CFraction* CTable::ZeroRow() {
     static const std::array<CFraction, TABLE_COLS> zeros{};
@@ -28,16 +18,8 @@ void CTable::CopyRows(const CTable& other) {
     }
 }
 
-std::string NumberText(int numberMode, const CFraction& value) {
-    if (numberMode == 1) {
-        CFraction copy = value;
-        return copy.ToDecimalString();
-    }
-    return value.ToString();
-}
-
 std::string NumberText(const CProblemStore& store, const CFraction& value) {
-    return NumberText(store.m_nNumberMode, value);
+    return NumberText(store.m_settings.m_nNumberMode, value);
 }
 
 std::string TableLimitText(int equations, int variables) {
@@ -62,14 +44,18 @@ bool CProblemStore::IsBasic(int k) const {
     return false;
 }
 
-void CProblemStore::NormalizeRowSigns(CTypedProblem& problem) {
+std::optional<CInputFault> CProblemStore::NormalizeRowSigns(CTypedProblem& problem,
+                                                            CParsedProblem& numbers) {
     const int n = problem.m_nVariables;
     for (int i = 1; i <= problem.m_nEquations; ++i) {
-        if (!IsNegative(ParseCell(problem.MatrixCell(i, n + 1)))) continue;
+        if (!IsNegative(numbers.MatrixCell(i, n + 1))) continue;
         for (int j = 0; j <= n + 1; ++j) {
             if (j == n) continue;
-            std::string& cell = problem.MatrixCell(i, j);
-            cell = (ParseCell(cell) * kMinusOne).ToString();
+            CFraction& number = numbers.MatrixCell(i, j);
+            problem.MatrixCell(i, j) = (number * kMinusOne).ToString();
+            // The table holds what the new text reads as, the form a later reading of the typed
+            // problem gives too (the negated zero reads back as 0/1).
+            if (auto fault = ReadMatrixNumber(problem, i, j, number)) return fault;
         }
         std::string& sign = problem.MatrixCell(i, n);
         if (sign == ">=")
@@ -77,6 +63,7 @@ void CProblemStore::NormalizeRowSigns(CTypedProblem& problem) {
         else if (sign == "<=")
             sign = ">=";
     }
+    return std::nullopt;
 }
 
 void CProblemStore::CountSlack(const CTypedProblem& problem) {
@@ -92,13 +79,14 @@ void CProblemStore::ClearTable() {
     m_basis.fill(0);
 }
 
-void CProblemStore::ReadTable(const CTypedProblem& problem) {
-    const int n = problem.m_nVariables;
-    for (int i = 1; i <= problem.m_nEquations; ++i) {
-        for (int k = 1; k <= n; ++k) m_table[i][k + 1] = ParseCell(problem.MatrixCell(i, k - 1));
-        m_table[i][1] = ParseCell(problem.MatrixCell(i, n + 1));
+void CProblemStore::ReadTable(const CParsedProblem& numbers) {
+    const int n = numbers.m_nVariables;
+    for (int i = 1; i <= numbers.m_nEquations; ++i) {
+        CFraction* row = m_table[i];
+        for (int k = 1; k <= n; ++k) row[k + 1] = numbers.MatrixCell(i, k - 1);
+        row[1] = numbers.MatrixCell(i, n + 1);
     }
-    for (int k = 1; k <= n; ++k) m_table[0][k + 1] = ParseCell(problem.FunctionCell(k - 1));
+    for (int k = 1; k <= n; ++k) m_table[0][k + 1] = numbers.FunctionCell(k - 1);
 }
 
 void CProblemStore::AddSlackColumns(const CTypedProblem& problem) {
@@ -151,8 +139,10 @@ void CProblemStore::NegateForMin() {
 }
 
 std::optional<CBuildRefusal> CProblemStore::Build(CTypedProblem& problem) {
-    if (auto fault = FindInputFault(problem))
+    std::variant<CParsedProblem, CInputFault> input = ReadInput(problem);
+    if (const auto* fault = std::get_if<CInputFault>(&input))
         return CBuildRefusal{kInputFaultCaption, fault->m_strMessage};
+    CParsedProblem& numbers = std::get<CParsedProblem>(input);
     const int m = problem.m_nEquations;
     const int n = problem.m_nVariables;
     if (m > kMaxTableEquations || n > kMaxTableVariables)
@@ -162,10 +152,7 @@ std::optional<CBuildRefusal> CProblemStore::Build(CTypedProblem& problem) {
     // over only when the whole build succeeded.
     CTypedProblem typed = problem;
     auto next = std::make_unique<CProblemStore>();
-    next->m_nInputWidth = m_nInputWidth;
-    next->m_nOutputWidth = m_nOutputWidth;
-    next->m_nNumberMode = m_nNumberMode;
-    next->m_bExcelOutput = m_bExcelOutput;
+    next->m_settings = m_settings;
     next->m_columnCaptions = typed.m_columnCaptions;
     next->m_bDual = typed.m_bDual;
     next->m_strGoal = typed.m_strGoal;
@@ -173,18 +160,16 @@ std::optional<CBuildRefusal> CProblemStore::Build(CTypedProblem& problem) {
     next->m_nVariables = n;
 
     next->m_nSlack = 0;
-    NormalizeRowSigns(typed);
     // A negated cell can leave the range the cell reader takes (-2147483648 becomes 2147483648):
     // refuse rather than read the unreadable text as a number.
-    if (typed.m_matrix != problem.m_matrix)
-        if (auto fault = FindInputFault(typed))
-            return CBuildRefusal{kInputFaultCaption, fault->m_strMessage};
+    if (auto fault = NormalizeRowSigns(typed, numbers))
+        return CBuildRefusal{kInputFaultCaption, fault->m_strMessage};
     next->CountSlack(typed);
     if (n + next->m_nSlack > kMaxTableVariables)
         return CBuildRefusal{kInputFaultCaption, TableLimitText(m, n)};
     next->ClearTable();
     next->m_nColumns = n;
-    next->ReadTable(typed);
+    next->ReadTable(numbers);
     next->AddSlackColumns(typed);
     if (!next->AddArtificialColumns(typed))
         return CBuildRefusal{kInputFaultCaption, TableLimitText(m, n)};

@@ -25,7 +25,9 @@
 #include <vector>
 
 #include "quarvex/numbers/fraction.h"
+#include "quarvex/numbers/number_helpers.h"
 #include "quarvex/problem/typed_problem.h"
+#include "quarvex/problem/validation.h"
 
 inline constexpr int TABLE_ROWS = 100;
 inline constexpr int TABLE_COLS = 200;
@@ -79,15 +81,20 @@ struct CBuildRefusal {
     std::string m_strText;
 };
 
-// True when the stored value is zero in any of its forms (0, 0/1, 0/10, the all-zero triple).
-// Fraction equality with 0 misses forms such as 0/10 that a typed "0.0" gives.
-bool IsZero(const CFraction& value);
-
 class CProblemStore;
-// A number as a number mode shows it: common fraction (mode 0) or three decimals (mode 1).
-std::string NumberText(int numberMode, const CFraction& value);
-// The same in the store's number mode.
+// A number as the store's number mode shows it (NumberText of quarvex/numbers/number_helpers.h).
 std::string NumberText(const CProblemStore& store, const CFraction& value);
+
+// Settings of the editor and the results window. They belong to the editor's session, not to a
+// problem: every build keeps them.
+struct CStoreSettings {
+    int m_nInputWidth = 50;   // column width of the editor's grids
+    int m_nOutputWidth = 50;  // column width of the results grid
+    int m_nNumberMode = 0;    // 0 common fractions, 1 decimals
+    bool m_bExcelOutput = true;
+
+    bool operator==(const CStoreSettings&) const = default;
+};
 
 class CProblemStore {
 public:
@@ -99,11 +106,7 @@ public:
     std::array<int, TABLE_ROWS + 1> m_basis{};  // m_basis[i], i = 1..m; 0 means none
     CTable m_table;
 
-    // Settings of the editor and the results window.
-    int m_nInputWidth = 50;
-    int m_nOutputWidth = 50;
-    int m_nNumberMode = 0;  // 0 common fractions, 1 decimals
-    bool m_bExcelOutput = true;
+    CStoreSettings m_settings;
 
     // What the answer texts and the tableau names need from the problem; copied by each build
     // from the typed problem (which cannot change while a run is open).
@@ -112,12 +115,14 @@ public:
     std::string m_strGoal = "Max";
 
     // Runs the whole build of the starting table on the typed problem, in this order:
-    // NormalizeRowSigns, CountSlack, ClearTable, N <- n, ReadTable, AddSlackColumns,
-    // AddArtificialColumns, NegateForMin. Rows with a negative right-hand side are rewritten in
-    // the typed problem (negated, in common-fraction text, "<=" and ">=" swapped).
+    // ReadInput, NormalizeRowSigns, CountSlack, ClearTable, N <- n, ReadTable, AddSlackColumns,
+    // AddArtificialColumns, NegateForMin. Each cell is read once, by ReadInput; rows with a
+    // negative right-hand side are rewritten in the typed problem (negated, in common-fraction
+    // text, "<=" and ">=" swapped) and only their new texts are read again. The settings are
+    // kept.
     // Refuses, and changes neither the store nor the typed problem, when a cell does not pass
-    // validation or when the table would not hold the problem (more than 98 equations or more
-    // than 198 variables once slack and artificial variables are counted).
+    // validation (also a rewritten one) or when the table would not hold the problem (more than
+    // 98 equations or more than 198 variables once slack and artificial variables are counted).
     std::optional<CBuildRefusal> Build(CTypedProblem& problem);
 
     // Fills the index row from the basis: F = sum of b_i * c(basis i), estimate of k =
@@ -134,12 +139,18 @@ public:
     const CFraction& Estimate(int k) const { return m_table[IndexRow()][k + 1]; }
     bool IsBasic(int k) const;
 
-    // The build's steps, public so that each can be checked on its own. They work on this store
-    // and the given typed problem and check no bounds.
-    static void NormalizeRowSigns(CTypedProblem& problem);
+    // The build's steps, public so that each can be checked on its own. They work on this store,
+    // the given typed problem and its numbers (ReadInput) and check no bounds.
+    // NormalizeRowSigns rewrites each row whose right-hand side is negative, in the typed problem
+    // and in its numbers alike: a cell's text becomes its negated number in common-fraction form,
+    // and its number what that new text reads as. Returns the fault of the first rewritten cell,
+    // in the order of the check, whose new text does not read (-2147483648 negated leaves the
+    // range of a cell piece).
+    static std::optional<CInputFault> NormalizeRowSigns(CTypedProblem& problem,
+                                                        CParsedProblem& numbers);
     void CountSlack(const CTypedProblem& problem);
     void ClearTable();
-    void ReadTable(const CTypedProblem& problem);
+    void ReadTable(const CParsedProblem& numbers);
     void AddSlackColumns(const CTypedProblem& problem);
     // Returns false, having added nothing further, when an artificial column would not fit.
     bool AddArtificialColumns(const CTypedProblem& problem);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "quarvex/numbers/number_helpers.h"
+
 namespace {
 
 const CFraction kZero(0);

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "quarvex/graphical/plane_layout.h"
+#include "quarvex/numbers/number_helpers.h"
 #include "quarvex/problem/output_file.h"
 
 namespace {

@@ -1,7 +1,8 @@
 #include "quarvex/graphical/plane_problem.h"
 
-#include "quarvex/engine/problem_store.h"
-#include "quarvex/numbers/parse_cell.h"
+#include <variant>
+
+#include "quarvex/numbers/number_helpers.h"
 #include "quarvex/problem/validation.h"
 
 namespace {
@@ -48,29 +49,29 @@ std::string LeftSide(const CPlaneProblem& problem, const CFraction& a1, const CF
 
 }  // namespace
 
-bool SameValue(const CFraction& a, const CFraction& b) { return !(a < b) && !(b < a); }
-
 CPlaneReading ReadPlaneProblem(const CTypedProblem& typed) {
     CPlaneReading reading;
     if (typed.m_nVariables != 2) {
         reading.m_strRefusal = kPlaneTwoVariablesText;
         return reading;
     }
-    if (const std::optional<CInputFault> fault = FindInputFault(typed)) {
+    const std::variant<CParsedProblem, CInputFault> input = ReadInput(typed);
+    if (const auto* fault = std::get_if<CInputFault>(&input)) {
         reading.m_strRefusal = fault->m_strMessage;
         return reading;
     }
+    const CParsedProblem& numbers = std::get<CParsedProblem>(input);
     CPlaneProblem problem;
     for (int i = 1; i <= typed.m_nEquations; ++i) {
         CPlaneRow row;
-        row.m_a1 = ParseCell(typed.MatrixCell(i, 0));
-        row.m_a2 = ParseCell(typed.MatrixCell(i, 1));
+        row.m_a1 = numbers.MatrixCell(i, 0);
+        row.m_a2 = numbers.MatrixCell(i, 1);
         row.m_relation = RelationOf(typed.MatrixCell(i, typed.SignColumn()));
-        row.m_b = ParseCell(typed.MatrixCell(i, typed.RhsColumn()));
+        row.m_b = numbers.MatrixCell(i, typed.RhsColumn());
         problem.m_rows.push_back(row);
     }
-    problem.m_c1 = ParseCell(typed.FunctionCell(0));
-    problem.m_c2 = ParseCell(typed.FunctionCell(1));
+    problem.m_c1 = numbers.FunctionCell(0);
+    problem.m_c2 = numbers.FunctionCell(1);
     problem.m_bMax = !typed.IsMin();
     problem.m_strAxis1 = typed.VariableHeader(0);
     problem.m_strAxis2 = typed.VariableHeader(1);

@@ -48,9 +48,6 @@ struct CPlaneReading {
 };
 CPlaneReading ReadPlaneProblem(const CTypedProblem& typed);
 
-// True when the two stored numbers have the same value (2/4 and 1/2 included).
-bool SameValue(const CFraction& a, const CFraction& b);
-
 // "(3, 1)" or "(3.000, 1.000)".
 std::string PlanePointText(const CFraction& x, const CFraction& y, int numberMode);
 // "x1 + 3x2 ≤ 6" with the axis names and "≤", "≥", "=" as relation signs; a dot stands between a

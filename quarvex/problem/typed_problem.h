@@ -1,6 +1,6 @@
 // The problem as the user typed it: the texts of the editor's two grids, the goal, the column
 // captions, the dual-mode flag and the sign constraints of the variables. Nothing here is a number
-// yet; cell texts become numbers only through ParseCell, after ValidateInput has passed.
+// yet; cell texts become numbers only through ParseCell, in the check of validation.h.
 //
 // The grids are held exactly as the editor shows them, in the same coordinates (row, column):
 //   constraint grid  rows 0..m, columns 0..n+1

@@ -61,7 +61,7 @@ void CResultsRun::ShowTable() {
 }
 
 void CResultsRun::RecordSnapshot() {
-    if (m_store.m_bExcelOutput) m_snapshots.push_back(m_grid);
+    if (m_store.m_settings.m_bExcelOutput) m_snapshots.push_back(m_grid);
 }
 
 void CResultsRun::LogStep(const CBigMStep& step) {
@@ -131,7 +131,7 @@ CRunMessages CResultsRun::Open() {
     if (fault) ReportEnd(*fault, out);
     ShowTable();
     LogText(m_store.ShowAddedVariables());
-    m_bExcelEnabled = !fault && m_store.m_bExcelOutput;
+    m_bExcelEnabled = !fault && m_store.m_settings.m_bExcelOutput;
     if (m_bExcelEnabled) RecordSnapshot();
     return out;
 }

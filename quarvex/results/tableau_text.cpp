@@ -1,10 +1,10 @@
 #include "quarvex/results/tableau_text.h"
 
+#include "quarvex/numbers/number_helpers.h"
+
 namespace {
 
 std::size_t Index(int i) { return static_cast<std::size_t>(i); }
-
-bool IsZeroText(const CFraction& value) { return value.ToString() == "0"; }
 
 std::string Name(const CProblemStore& store, int k, const char* blank) {
     if (store.IsArtificial(k))
@@ -19,7 +19,7 @@ std::string Name(const CProblemStore& store, int k, const char* blank) {
 
 int ResultsGridRows(const CProblemStore& store) { return store.m_nEquations + 2; }
 int ResultsGridColumns(const CProblemStore& store) { return store.m_nColumns + 2; }
-int ResultsColumnWidth(const CProblemStore& store) { return store.m_nOutputWidth; }
+int ResultsColumnWidth(const CProblemStore& store) { return store.m_settings.m_nOutputWidth; }
 
 std::string HeaderName(const CProblemStore& store, int k) { return Name(store, k, " "); }
 
@@ -54,10 +54,10 @@ std::string IndexText(const CProblemStore& store, int c) {
     CFraction p;
     CFraction q;
     IndexParts(store, c, p, q);
-    if (IsZeroText(p)) return NumberText(store, q);
+    if (IsZero(p)) return NumberText(store, q);
     const bool one = p == CFraction(1);
     const bool minusOne = p == CFraction(-1);
-    if (IsZeroText(q)) return one ? "M" : NumberText(store, p) + "M";
+    if (IsZero(q)) return one ? "M" : NumberText(store, p) + "M";
     if (q > CFraction(0)) {
         if (one) return "M+" + NumberText(store, q);
         if (minusOne) return "-M+" + NumberText(store, q);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <variant>
+
 #include "quarvex/engine/problem_store.h"
+#include "quarvex/numbers/parse_cell.h"
 #include "tests/quarvex/engine/store_fixture.h"
 #include "tests/quarvex/engine/table_strings.h"
 #include "tests/support/typed_problem_fixture.h"
@@ -50,7 +54,7 @@ TEST(Build, MinNegatesEveryCostSoArtificialsEndAtMinusM) {
     steps.CountSlack(typed);
     steps.ClearTable();
     steps.m_nColumns = 2;
-    steps.ReadTable(typed);
+    steps.ReadTable(std::get<CParsedProblem>(ReadInput(typed)));
     steps.AddSlackColumns(typed);
     ASSERT_TRUE(steps.AddArtificialColumns(typed));
     EXPECT_EQ(steps.m_table[0][6].ToString(), "10000");
@@ -99,6 +103,85 @@ TEST(Build, NegativeRightHandSideRowsAreRewrittenInTheTypedProblem) {
     // The slack count is taken after the rewrite: row 1 became "<=" and gets +1.
     EXPECT_EQ(TableRowText(s, 1), (Row{"5", "-1/2", "2", "1", "0", "0", "0", "0"}));
     EXPECT_EQ(TableRowText(s, 2)[0], "3/2");
+}
+
+// The table holds each cell as the typed problem left by the build reads, to the stored form:
+// the numbers read once by the check for the rows kept, the new texts for the rows rewritten
+// (their zeros read back as 0/1, not as the all-zero triple the negation gives).
+TEST(Build, TableHoldsWhatTheTypedTextsReadAs) {
+    CTypedProblem p = Typed("Max",
+                            {{"0.0", "-0", "-0 1/2", "=", "-3/-4"},
+                             {"0.0", "-0", "1 1/2", "<=", "-2.50"},
+                             {"3/-4", "0 0/5", "-1 1/4", ">=", "-0.5"},
+                             {"0/0", ".25", "6/8", "<=", "0.0"}},
+                            {"-0.0", "1.250", "-2 1/3"});
+    CProblemStore s;
+    ASSERT_FALSE(s.Build(p).has_value());
+    EXPECT_EQ(p.m_matrix[2], (std::vector<std::string>{"0", "0", "-3/2", ">=", "5/2"}));
+    EXPECT_EQ(p.m_matrix[3], (std::vector<std::string>{"3/4", "0", "5/4", "<=", "1/2"}));
+    auto fields = [](const CFraction& f) { return std::tuple(f.m_nWhole, f.m_nNum, f.m_nDen); };
+    for (int i = 1; i <= 4; ++i) {
+        for (int k = 1; k <= 3; ++k)
+            EXPECT_EQ(fields(s.m_table[i][k + 1]), fields(ParseCell(p.MatrixCell(i, k - 1))))
+                << i << "," << k << " [" << p.MatrixCell(i, k - 1) << "]";
+        EXPECT_EQ(fields(s.m_table[i][1]), fields(ParseCell(p.MatrixCell(i, 4))))
+            << i << " [" << p.MatrixCell(i, 4) << "]";
+    }
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_EQ(fields(s.m_table[0][k + 1]), fields(ParseCell(p.FunctionCell(k - 1)))) << k;
+    EXPECT_EQ(fields(s.m_table[2][2]), std::tuple(0, 0, 1));   // "0.0" negated reads as "0"
+    EXPECT_EQ(fields(s.m_table[1][2]), std::tuple(0, 0, 10));  // "0.0" kept as typed
+}
+
+// A rewritten text that the cell reader cannot take is refused as the check refuses it: the
+// first such cell in the check's order, nothing rewritten and nothing built. Each of these
+// negations leaves the range of a cell, and the message says the range.
+TEST(Build, RefusesARewrittenCellThatDoesNotRead) {
+    struct Case {
+        const char* name;
+        CTypedProblem problem;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"coefficient",
+         Typed("Max", {{"1", "1", "<=", "4"}, {"1", "-2147483648", "<=", "-1"}}, {"1", "1"}),
+         "Слишком большое число для 2 переменной 2 уравнения: целая часть, числитель и знаменатель "
+         "должны быть от -2147483648 до 2147483647"},
+        {"right-hand side",  // -2147483648 1/2 is readable; its negation 4294967297/2 is not
+         Typed("Max", {{"1", "1", ">=", "-2147483648 1/2"}}, {"1", "1"}),
+         "Слишком большое число для правой части 1 уравнения: целая часть, числитель и знаменатель "
+         "должны быть от -2147483648 до 2147483647"},
+        {"first of several, in row order",
+         Typed("Max",
+               {{"1", "1", "<=", "2"},
+                {"2147483647 1/2", "-2147483648", "<=", "-1"},
+                {"-2147483648", "1", "=", "-1"}},
+               {"1", "1"}),
+         "Слишком большое число для 1 переменной 2 уравнения: целая часть, числитель и знаменатель "
+         "должны быть от -2147483648 до 2147483647"},
+    };
+    for (const Case& c : cases) {
+        CProblemStore s = Built(TwoSlackExample());
+        CTypedProblem p = c.problem;
+        const CTypedProblem before = p;
+        auto refusal = s.Build(p);
+        ASSERT_TRUE(refusal.has_value()) << c.name;
+        EXPECT_EQ(refusal->m_strCaption, "Ошибка ввода") << c.name;
+        EXPECT_EQ(refusal->m_strText, c.text) << c.name;
+        EXPECT_EQ(p.m_matrix, before.m_matrix) << c.name;
+        EXPECT_EQ(Basis(s), (std::vector<int>{3, 4})) << c.name;
+    }
+}
+
+// The settings belong to the session: a build keeps every one of them.
+TEST(Build, KeepsTheSettings) {
+    const CStoreSettings settings{
+        .m_nInputWidth = 17, .m_nOutputWidth = 93, .m_nNumberMode = 1, .m_bExcelOutput = false};
+    CProblemStore s;
+    s.m_settings = settings;
+    CTypedProblem p = ArtificialExample();
+    ASSERT_FALSE(s.Build(p).has_value());
+    EXPECT_EQ(s.m_settings, settings);
 }
 
 TEST(Build, AddedVariableMessagesChooseTheirForm) {

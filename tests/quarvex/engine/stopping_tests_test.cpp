@@ -14,10 +14,10 @@ TEST(StoppingTests, UniqueOptimumTextsInBothNumberModes) {
     EXPECT_EQ(PlanText(s, false), "(4, 0)");
     EXPECT_EQ(UniqueOptimumBoxText(s), "План оптимален x* = (4, 0)\r\nf(x*)= 12");
     EXPECT_EQ(UniqueOptimumLogText(s), "Получен оптимальный план x* = (4, 0)\r\nf(x*)= 12\r\n");
-    s.m_nNumberMode = 1;
+    s.m_settings.m_nNumberMode = 1;
     EXPECT_EQ(PlanText(s, true), "(4.000, 0.000)\r\nf(x*)= 12.000");
     s.m_bDual = true;
-    s.m_nNumberMode = 0;
+    s.m_settings.m_nNumberMode = 0;
     EXPECT_EQ(UniqueOptimumBoxText(s), "План оптимален y* = (4, 0)\r\nf(x*)= 12");
     EXPECT_EQ(UniqueOptimumLogText(s), "Получен оптимальный план y* = (4, 0)\r\nf(x*)= 12\r\n");
     EXPECT_EQ(FirstOptimumText(s), "y* = k(4, 0)");
@@ -121,15 +121,6 @@ TEST(StoppingTests, FeasiblePlanDecidedFromTheStartingTable) {
         ASSERT_FALSE(s.Build(p).has_value()) << c.name;
         EXPECT_EQ(HasFeasiblePlan(s), c.feasible) << c.name;
     }
-}
-
-TEST(StoppingTests, IsZeroSeesEveryStoredFormOfZero) {
-    EXPECT_TRUE(IsZero(CFraction()));
-    EXPECT_TRUE(IsZero(CFraction(0)));
-    EXPECT_TRUE(IsZero(CFraction(0, 0, 10)));
-    EXPECT_TRUE(IsZero(CFraction(0, 0, -3)));
-    EXPECT_FALSE(IsZero(CFraction(0, 1, 10000)));
-    EXPECT_FALSE(IsZero(CFraction(-1, 0, 1)));
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <variant>
+
+#include "quarvex/numbers/parse_cell.h"
 #include "quarvex/problem/typed_problem.h"
 #include "quarvex/problem/validation.h"
 #include "tests/support/typed_problem_fixture.h"
@@ -33,6 +37,10 @@ TEST_P(ValidationTest, ReportsFirstFaultWithItsCell) {
     ASSERT_TRUE(fault.has_value());
     EXPECT_EQ(*fault, GetParam().expected);
     EXPECT_EQ(p.m_matrix, before.m_matrix);
+    // The reading that hands the numbers on refuses with the same fault.
+    auto read = ReadInput(p);
+    ASSERT_TRUE(std::holds_alternative<CInputFault>(read));
+    EXPECT_EQ(std::get<CInputFault>(read), GetParam().expected);
 }
 
 using G = CInputGrid;
@@ -109,6 +117,32 @@ TEST(Validation, AcceptsEveryWrittenFormAndSign) {
     p = Typed("Max", {{"2147483647", "-2147483648/2147483647", "<=", "0.999999999"}},
               {"-2147483648", "2147483647 2147483647/2147483647"});
     EXPECT_FALSE(FindInputFault(p).has_value());
+}
+
+// The numbers handed on are the ones ParseCell gives each text, to the stored form: the build
+// relies on that (a typed "0.0" is 0/10, which the unit-column test does not take for 0).
+TEST(Validation, ReadInputKeepsEachCellAsParseCellReadsIt) {
+    CTypedProblem p = Typed("Max",
+                            {{"0.0", "-0", "-0 1/2", "<=", "3/-4"},
+                             {"1 0/7", "0/0", " 12 ", ">=", "-2147483648"},
+                             {"6/8", "-.5", "0 0/5", "=", "2147483647 1/2"}},
+                            {"-0.0", "1.250", "0"});
+    const auto read = ReadInput(p);
+    ASSERT_TRUE(std::holds_alternative<CParsedProblem>(read))
+        << std::get<CInputFault>(read).m_strMessage;
+    const CParsedProblem& numbers = std::get<CParsedProblem>(read);
+    ASSERT_EQ(numbers.m_nEquations, 3);
+    ASSERT_EQ(numbers.m_nVariables, 3);
+    auto fields = [](const CFraction& f) { return std::tuple(f.m_nWhole, f.m_nNum, f.m_nDen); };
+    for (int i = 1; i <= 3; ++i)
+        for (int c = 0; c <= 4; ++c)
+            if (c != 3) {
+                EXPECT_EQ(fields(numbers.MatrixCell(i, c)), fields(ParseCell(p.MatrixCell(i, c))))
+                    << "[" << p.MatrixCell(i, c) << "]";
+            }
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(fields(numbers.FunctionCell(c)), fields(ParseCell(p.FunctionCell(c))))
+            << "[" << p.FunctionCell(c) << "]";
 }
 
 TEST(TypedProblem, StartsAsEmptyThreeByThreeWithDefaultHeaders) {

@@ -145,7 +145,7 @@ TEST(ResultsWindow, OpensOnTheStartingTableauWithMParts) {
         SCOPED_TRACE(c.picture);
         CProblemStore store;
         ArtificialProblem(store);
-        store.m_nNumberMode = c.mode;
+        store.m_settings.m_nNumberMode = c.mode;
         CModalScript script;
         RunResults(script, store, [&](CResultsDlg& dialog) {
             EXPECT_EQ(dialog.GetWindowText(), QStringLiteral("Результаты"));
@@ -159,7 +159,7 @@ TEST(ResultsWindow, OpensOnTheStartingTableauWithMParts) {
             EXPECT_EQ(grid.GetItemString(1, 0), "z1");
             EXPECT_EQ(grid.GetItemString(2, 0), "x4");
             EXPECT_EQ(GridRow(grid, 3), c.index);
-            EXPECT_EQ(grid.GetColumnWidth(3), store.m_nOutputWidth);
+            EXPECT_EQ(grid.GetColumnWidth(3), store.m_settings.m_nOutputWidth);
             EXPECT_EQ(ButtonStates(dialog), (Buttons{true, true, true, true}));
             // No cell is framed, and "Авто" has the keyboard focus.
             EXPECT_FALSE(grid.GetFocusCell().IsValid());
@@ -238,7 +238,7 @@ TEST(ResultsWindow, AutoToTheEndInBothNumberModes) {
         SCOPED_TRACE(c.picture);
         CProblemStore store;
         OneStepProblem(store);
-        store.m_nNumberMode = c.mode;
+        store.m_settings.m_nNumberMode = c.mode;
         CModalScript script;
         RunResults(
             script, store,
@@ -538,7 +538,7 @@ TEST(ResultsWindow, ExcelButtonWritesAndOpensTheWorkbook) {
 TEST(ResultsWindow, ExcelIsOffWithoutSpreadsheetOutput) {
     CProblemStore store;
     OneStepProblem(store);
-    store.m_bExcelOutput = false;
+    store.m_settings.m_bExcelOutput = false;
     CModalScript script;
     RunResults(script, store, [](CResultsDlg& dialog) {
         EXPECT_FALSE(dialog.IsItemEnabled(CResultsDlg::IDC_EXCEL));

@@ -28,8 +28,8 @@ CRunMessage Result(const std::string& text) {
 // A built store and a run opened on it.
 struct OpenRun {
     explicit OpenRun(CTypedProblem p, bool excel = true, int mode = 0) {
-        store.m_bExcelOutput = excel;
-        store.m_nNumberMode = mode;
+        store.m_settings.m_bExcelOutput = excel;
+        store.m_settings.m_nNumberMode = mode;
         EXPECT_FALSE(store.Build(p).has_value());
         run = std::make_unique<CResultsRun>(store);
         run->SetShowListener([this](const CSnapshot& grid) { shown.push_back(grid); });

@@ -20,7 +20,7 @@ TEST(TableauText, ArtificialExampleInBothNumberModes) {
     EXPECT_EQ(fractions[2], (Row{"x4", "6", "1", "1", "0", "1", "0"}));
     EXPECT_EQ(fractions[3], (Row{"ИС", "-4M", "-2M-1", "-M-1", "M", "0", "0"}));
 
-    s.m_nNumberMode = 1;
+    s.m_settings.m_nNumberMode = 1;
     const CSnapshot decimals = TakeSnapshot(s);
     EXPECT_EQ(decimals[0], fractions[0]);
     EXPECT_EQ(decimals[1], (Row{"z1", "4.000", "2.000", "1.000", "-1.000", "0.000", "1.000"}));
@@ -101,7 +101,7 @@ TEST(TableauText, IndexTextForms) {
         s.m_table[1][1] = c.p * CFraction(-1);
         s.m_table[2][1] = c.q;
         for (int mode = 0; mode <= 1; ++mode) {
-            s.m_nNumberMode = mode;
+            s.m_settings.m_nNumberMode = mode;
             EXPECT_EQ(IndexText(s, 1), mode == 0 ? c.fractions : c.decimals) << c.fractions;
         }
     }

@@ -322,7 +322,7 @@ TEST(SnapshotsWorkbook, RunOfTheEngineInBothNumberModes) {
         problem.FunctionCell(0) = "1";
         problem.FunctionCell(1) = "1";
         CProblemStore store;
-        store.m_nNumberMode = c.mode;
+        store.m_settings.m_nNumberMode = c.mode;
         ASSERT_FALSE(store.Build(problem).has_value());
         CResultsRun run(store);
         run.Open();

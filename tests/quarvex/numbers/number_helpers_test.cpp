@@ -1,0 +1,60 @@
+#include "quarvex/numbers/number_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+
+TEST(NumberHelpers, IsZeroSeesEveryStoredFormOfZero) {
+    EXPECT_TRUE(IsZero(CFraction()));
+    EXPECT_TRUE(IsZero(CFraction(0)));
+    EXPECT_TRUE(IsZero(CFraction(0, 0, 10)));
+    EXPECT_TRUE(IsZero(CFraction(0, 0, -3)));
+    EXPECT_FALSE(IsZero(CFraction(0, 1, 10000)));
+    EXPECT_FALSE(IsZero(CFraction(-1, 0, 1)));
+}
+
+TEST(NumberHelpers, SameValueComparesValuesNotStoredForms) {
+    CFraction large(kMax, 1, 2);  // kMax + 1/2: no improper form in 64 bits
+    large.ToImproper();
+    ASSERT_TRUE(large.IsLarge());
+    struct Case {
+        const char* name;
+        CFraction a;
+        CFraction b;
+        bool same;
+    };
+    const Case cases[] = {
+        {"2/4 and 1/2", CFraction(0, 2, 4), CFraction(0, 1, 2), true},
+        {"0/10 and 0", CFraction(0, 0, 10), CFraction(0), true},
+        {"all-zero triple and 0/-3", CFraction(), CFraction(0, 0, -3), true},
+        {"3/-4 and -3/4", CFraction(0, 3, -4), CFraction(0, -3, 4), true},
+        {"1 1/2 and 3/2", CFraction(1, 1, 2), CFraction(0, 3, 2), true},
+        {"-1 1/2 and -3/2", CFraction(-1, 1, 2), CFraction(0, -3, 2), true},
+        {"integer 5 and 10/2", CFraction(5), CFraction(0, 10, 2), true},
+        {"large and its mixed form", large, CFraction(kMax, 1, 2), true},
+        {"1/3 and 1/2", CFraction(0, 1, 3), CFraction(0, 1, 2), false},
+        {"3/4 and -3/4", CFraction(0, 3, 4), CFraction(0, -3, 4), false},
+        {"large and kMax", large, CFraction(kMax), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SameValue(c.a, c.b), c.same) << c.name;
+        EXPECT_EQ(SameValue(c.b, c.a), c.same) << c.name;
+    }
+}
+
+TEST(NumberHelpers, NumberTextFollowsTheNumberMode) {
+    EXPECT_EQ(NumberText(0, CFraction(0, 7, 2)), "7/2");
+    EXPECT_EQ(NumberText(1, CFraction(0, 7, 2)), "3.500");
+    const CFraction mixed(3, 1, 2);
+    EXPECT_EQ(NumberText(0, mixed), "3 1/2");
+    EXPECT_EQ(NumberText(1, mixed), "3.500");
+    EXPECT_EQ(mixed.m_nWhole, 3);  // the decimal text leaves the number in its own form
+    EXPECT_EQ(NumberText(1, CFraction(0, -1, 3000)), "-0.000");
+}
+
+}  // namespace
