@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "quarvex/engine/problem_store.h"
+#include "quarvex/numbers/number_helpers.h"
 
 class CStoreTable {
 public:
@@ -14,11 +15,7 @@ public:
     int OwnAndSlack() const { return m_store.m_nVariables + m_store.m_nSlack; }
     int Basic(int row) const { return m_store.m_basis[static_cast<std::size_t>(row)]; }
     bool IsArtificial(int k) const { return m_store.IsArtificial(k); }
-    int Sign(int row, int column) const {
-        const CFraction& value = m_store.m_table[row][column];
-        if (IsZero(value)) return 0;
-        return value < CFraction() ? -1 : 1;
-    }
+    int Sign(int row, int column) const { return SignOf(m_store.m_table[row][column]); }
     int CompareInRow(int row, int c1, int c2) const {
         return Order(m_store.m_table[row][c1], m_store.m_table[row][c2]);
     }

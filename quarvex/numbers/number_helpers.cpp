@@ -17,3 +17,19 @@ std::string NumberText(int numberMode, const CFraction& value) {
     }
     return value.ToString();
 }
+
+int SignOf(const CFraction& value) {
+    auto sign = [](std::int64_t v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); };
+    if (value.IsLarge()) return sign(value.m_nNum);
+    if (value.m_nWhole == 0) {
+        if (value.m_nNum == 0) return 0;
+        if (value.m_nDen == 0) throw CDivisionByZero();
+        return sign(value.m_nNum) * sign(value.m_nDen);
+    }
+    // The integer form, and a mixed form W + N/D (W > 0) or W - N/D (W < 0) with N/D >= 0: the
+    // whole part's sign. Any other triple is ordered as the comparisons order it.
+    if ((value.m_nNum == 0 && value.m_nDen == 0) || (value.m_nNum >= 0 && value.m_nDen > 0))
+        return sign(value.m_nWhole);
+    const CFraction zero;
+    return value < zero ? -1 : (zero < value ? 1 : 0);
+}

@@ -18,3 +18,8 @@ bool SameValue(const CFraction& a, const CFraction& b);
 // A number as a number mode shows it: common fraction (mode 0, "7/2", "3 1/2") or three decimals
 // (mode 1, "3.500").
 std::string NumberText(int numberMode, const CFraction& value);
+
+// -1, 0 or 1 as the value is negative, zero or positive, read from the stored fields without
+// building a GMP value (a large value keeps its sign in a field). Raises CDivisionByZero for a
+// value N/0, as the ordering does.
+int SignOf(const CFraction& value);

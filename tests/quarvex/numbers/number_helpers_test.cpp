@@ -58,3 +58,21 @@ TEST(NumberHelpers, NumberTextFollowsTheNumberMode) {
 }
 
 }  // namespace
+
+// The sign read from the fields agrees with the ordering for every stored form.
+TEST(NumberHelpers, SignOfEveryStoredForm) {
+    const std::int64_t big = std::int64_t{1} << 62;
+    const CFraction large = CFraction(big) * CFraction(8);
+    const CFraction forms[] = {
+        CFraction(),          CFraction(0),          CFraction(0, 0, 10),     CFraction(0, 0, -3),
+        CFraction(5),         CFraction(-5),         CFraction(0, 3, 4),      CFraction(0, -3, 4),
+        CFraction(0, 3, -4),  CFraction(0, -3, -4),  CFraction(2, 1, 2),      CFraction(-2, 1, 2),
+        CFraction(1, 0, 7),   CFraction(-1, 9, 4),   CFraction(1, -3, 2),     CFraction(-1, 3, -2),
+        large,                CFraction(0) - large,  CFraction(1) / large,    CFraction(-1) / large,
+    };
+    for (const CFraction& f : forms) {
+        const int expected = f < CFraction() ? -1 : (CFraction() < f ? 1 : 0);
+        EXPECT_EQ(SignOf(f), expected) << f.ToString();
+    }
+    EXPECT_THROW(SignOf(CFraction(0, 1, 0)), CDivisionByZero);
+}
