@@ -32,3 +32,8 @@ struct COutputFileFault {
 
 // Writes `bytes` as the whole contents of the file at `path` (see above); nothing on success.
 std::optional<COutputFileFault> WriteOutputFile(const std::string& path, std::string_view bytes);
+
+// Why the file could not be written, in the English of the workbook's messages and the terminal
+// programs: "it is a folder.", "the file is read-only.", ... or the system's reason, with a full
+// stop.
+std::string OutputFileFaultReason(const COutputFileFault& fault);

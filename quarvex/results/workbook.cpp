@@ -139,18 +139,6 @@ std::optional<std::string> ReadBytes(const std::string& path) {
     return bytes;
 }
 
-std::string OutputFault(const COutputFileFault& fault) {
-    switch (fault.m_kind) {
-        case COutputFileFault::Kind::Folder: return "it is a folder.";
-        case COutputFileFault::Kind::ReadOnly: return "the file is read-only.";
-        case COutputFileFault::Kind::FolderTakesNoFile:
-            return "its folder takes no new files, and the file is not written over in place, "
-                   "where a failure would lose it.";
-        case COutputFileFault::Kind::System: break;
-    }
-    return std::string(std::strerror(fault.m_nError)) + ".";
-}
-
 }  // namespace
 
 std::string SnapshotBlockTitle(int k) { return "Шаг " + std::to_string(k); }
@@ -287,6 +275,6 @@ CWorkbookResult WriteSnapshotsWorkbook(const std::string& path,
     ::unlink(scratch.c_str());
     if (!bytes) return Refused(path, "the finished workbook cannot be read back.");
     if (const std::optional<COutputFileFault> fault = WriteOutputFile(path, *bytes))
-        return Refused(path, OutputFault(*fault));
+        return Refused(path, OutputFileFaultReason(*fault));
     return CWorkbookResult{true, {}};
 }
