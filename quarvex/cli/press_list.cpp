@@ -1,30 +1,7 @@
 #include "quarvex/cli/press_list.h"
 
-#include <sstream>
-#include <stdexcept>
-
-std::vector<std::string> SplitCommas(const std::string& text) {
-    std::vector<std::string> parts;
-    std::string part;
-    std::istringstream in(text);
-    while (std::getline(in, part, ',')) parts.push_back(part);
-    if (!text.empty() && text.back() == ',') parts.emplace_back();
-    return parts;
-}
-
-std::optional<int> WholeNumber(const std::string& text) {
-    if (text.empty()) return std::nullopt;
-    std::size_t used = 0;
-    long long value = 0;
-    try {
-        value = std::stoll(text, &used);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-    if (used != text.size() || text[0] == ' ' || value < -2147483647LL || value > 2147483647LL)
-        return std::nullopt;
-    return static_cast<int>(value);
-}
+#include "quarvex/cli/command_line.h"
+#include "quarvex/cli/program_end.h"
 
 std::vector<Press> ParsePresses(const std::string& list) {
     std::vector<Press> presses;
@@ -42,14 +19,13 @@ std::vector<Press> ParsePresses(const std::string& list) {
                 k = WholeNumber(rest.substr(colon + 1));
             }
             if (!r || !k)
-                throw std::invalid_argument("--press: '" + item +
-                                            "' is not manual:R:K with whole numbers R and K");
+                throw Refused{"--press: '" + item +
+                              "' is not manual:R:K with whole numbers R and K"};
             presses.push_back({PressKind::Manual, *r, *k});
         } else {
-            throw std::invalid_argument("--press: unknown button '" + item +
-                                        "' (auto, result or manual:R:K)");
+            throw Refused{"--press: unknown button '" + item + "' (auto, result or manual:R:K)"};
         }
     }
-    if (presses.empty()) throw std::invalid_argument("--press needs at least one button");
+    if (presses.empty()) throw Refused{"--press needs at least one button"};
     return presses;
 }

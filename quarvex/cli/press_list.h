@@ -3,7 +3,6 @@
 // ("Вручную" on equation R and variable K).
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,10 +14,5 @@ struct Press {
     int variable = 0;
 };
 
-// Raises std::invalid_argument with the message for the user when the list is not one.
+// The presses of a --press list; a list that is not one is refused input (Refused).
 std::vector<Press> ParsePresses(const std::string& list);
-
-// The parts of a comma-separated list; a trailing comma gives a last empty part.
-std::vector<std::string> SplitCommas(const std::string& text);
-// A whole decimal integer, optionally signed, that fits an int.
-std::optional<int> WholeNumber(const std::string& text);

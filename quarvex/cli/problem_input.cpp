@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "quarvex/cli/program_end.h"
+#include "quarvex/numbers/fraction.h"
 #include "quarvex/problem/problem_file.h"
 #include "quarvex/problem/validation.h"
 #include "quarvex/results/results_run.h"
@@ -39,6 +40,19 @@ CTypedProblem ReadCheckedProblem(const std::string& file) {
     return problem;
 }
 
+namespace {
+
+// The boxes of a command; the run's memory box ends the program (see OpenRun).
+CRunMessages Checked(CRunMessages raised) {
+    for (const CRunMessage& message : raised)
+        if (message.m_strText == CFractionMemory().what()) throw CFractionMemory();
+    return raised;
+}
+
+}  // namespace
+
+CRunMessages OpenRun(CResultsRun& run) { return Checked(run.Open()); }
+
 CRunMessages PressButton(const char* program, CResultsRun& run, const Press& press) {
     switch (press.kind) {
         case PressKind::Auto:
@@ -46,17 +60,17 @@ CRunMessages PressButton(const char* program, CResultsRun& run, const Press& pre
                 std::cerr << program << ": \"Авто\" is disabled; the press does nothing\n";
                 return {};
             }
-            return run.OnAuto();
+            return Checked(run.OnAuto());
         case PressKind::Result:
             if (!run.IsResultEnabled()) {
                 std::cerr << program << ": \"Результат\" is disabled; the press does nothing\n";
                 return {};
             }
-            return run.OnResult();
+            return Checked(run.OnResult());
         case PressKind::Manual:
             if (std::string refusal = ManualPressRefusal(run, press); !refusal.empty())
                 throw Refused{refusal};
-            return run.OnManual(press.equation, press.variable);
+            return Checked(run.OnManual(press.equation, press.variable));
     }
     return {};
 }

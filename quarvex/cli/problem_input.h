@@ -24,7 +24,13 @@ std::string ManualPressRefusal(const CResultsRun& run, const Press& press);
 // that cannot be read or a problem the editor would refuse is refused input (Refused).
 CTypedProblem ReadCheckedProblem(const std::string& file);
 
+// Opens the run and returns the boxes it raised. Memory that runs out in the middle of a command
+// ends the run with its memory box in the window; a terminal program ends instead, with that
+// message and exit status 1 (CFractionMemory is thrown), as when memory runs out anywhere else:
+// a tableau the command had to show could be missing from what the program prints.
+CRunMessages OpenRun(CResultsRun& run);
+
 // Presses one button on an open run and returns the boxes the press raised. A press of a disabled
 // button does nothing, as in the window, and says so on standard error after "PROGRAM: "; a key
-// element the window would refuse is refused input (Refused).
+// element the window would refuse is refused input (Refused); memory as for OpenRun.
 CRunMessages PressButton(const char* program, CResultsRun& run, const Press& press);

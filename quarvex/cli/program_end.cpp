@@ -6,7 +6,10 @@
 #include <cstring>
 #include <exception>
 #include <iostream>
+#include <new>
 #include <optional>
+
+#include "quarvex/numbers/fraction.h"
 
 namespace {
 
@@ -28,23 +31,29 @@ int CloseOutput(const char* program, int status) {
         if (std::fflush(stdout) != 0 || ::close(STDOUT_FILENO) != 0) g_outputError = errno;
     }
     if (!g_outputError) return status;
-    std::cerr << program << ": cannot write the output"
-              << (*g_outputError != 0 ? std::string(": ") + std::strerror(*g_outputError) : "")
-              << '\n';
+    // Written piece by piece: the message must come out also when memory has run out.
+    std::cerr << program << ": cannot write the output";
+    if (*g_outputError != 0) std::cerr << ": " << std::strerror(*g_outputError);
+    std::cerr << '\n';
     return status == 0 ? 1 : status;
 }
 
 int RunProgram(const char* program, const std::function<int()>& work) {
+    // The handlers allocate nothing, so that none of them can fail in turn when memory is short.
     try {
         return work();
     } catch (const Answered& answered) {
-        Print(answered.text + '\n');
+        Print(answered.text);
+        Print("\n");
         return 0;
     } catch (const Refused& refused) {
         std::cerr << program << ": " << refused.message << '\n';
         return 2;
     } catch (const Failed& failed) {
         std::cerr << program << ": " << failed.message << '\n';
+        return 1;
+    } catch (const std::bad_alloc&) {
+        std::cerr << program << ": " << CFractionMemory().what() << '\n';
         return 1;
     } catch (const std::exception& error) {
         std::cerr << program << ": internal fault: " << error.what() << '\n';

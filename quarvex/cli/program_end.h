@@ -28,6 +28,8 @@ void Print(const std::string& text);
 // turns a success into exit status 1 when any output failed (with the message on standard error).
 int CloseOutput(const char* program, int status);
 
-// Runs the program's work and returns its exit status; what it throws ends it as above, and any
-// other exception is an internal fault (exit status 1). Messages start with "PROGRAM: ".
+// Runs the program's work and returns its exit status; what it throws ends it as above. Memory
+// that ran out anywhere (std::bad_alloc) ends it with the run's own memory message, the text of
+// CFractionMemory, and exit status 1; any other exception is an internal fault (exit status 1).
+// Messages start with "PROGRAM: ".
 int RunProgram(const char* program, const std::function<int()>& work);

@@ -9,8 +9,11 @@
 // says otherwise. With --press, the picture also shows the path of the run those presses give
 // (LIST as for quarvex-solve: auto, result, manual:R:K); without it, the problem alone.
 //
+// Options are read as CCommandLine reads them (command_line.h), alike in both terminal programs.
+//
 // Exit status: 0 when the picture was written, 2 for refused input (message on standard error),
-// 1 for a fault (the file could not be written, or an internal fault).
+// 1 for an internal fault, for memory that ran out, or for output that could not be written (the
+// picture, standard output).
 
 #include <QGuiApplication>
 #include <QSize>
@@ -19,16 +22,19 @@
 #include <cstdlib>
 #include <iostream>
 #include <optional>
-#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
+#include "quarvex/cli/command_line.h"
 #include "quarvex/cli/press_list.h"
 #include "quarvex/cli/problem_input.h"
 #include "quarvex/cli/program_end.h"
 #include "quarvex/engine/problem_store.h"
 #include "quarvex/graphical/plane_path.h"
 #include "quarvex/graphical/plane_picture.h"
+#include "quarvex/problem/output_file.h"
 #include "quarvex/results/results_run.h"
 
 namespace {
@@ -48,7 +54,14 @@ constexpr const char* kHelp =
     "  --size WxH       size of the picture in pixels (default 800x600)\n"
     "  --help, --version\n"
     "\n"
-    "Exit status: 0 when the picture was written, 2 for refused input, 1 for a fault.";
+    "Options may stand before or after the files, each once; --option=VALUE is --option VALUE;\n"
+    "-- ends the options. Numbers are written in plain decimal digits.\n"
+    "\n"
+    "Exit status: 0 when the picture was written, 2 for refused input, 1 for an internal fault,\n"
+    "for memory that ran out, or for output (the picture, standard output) that could not be\n"
+    "written.";
+
+constexpr const char* kVersion = "quarvex-plot " LP_VERSION;
 
 struct Options {
     bool decimal = false;
@@ -75,47 +88,16 @@ QSize ParseSize(const std::string& text) {
 }
 
 Options ParseArguments(int argc, char** argv) {
+    const CCommandLine line(
+        argc, argv, {{"--decimal", nullptr}, {"--press", "a list of buttons"}, {"--size", "WxH"}},
+        kUsage, kHelp, kVersion);
     Options options;
-    std::vector<std::string> files;
-    bool onlyFiles = false;
-    for (int a = 1; a < argc; ++a) {
-        std::string arg = argv[a];
-        if (onlyFiles || arg == "-" || arg.empty() || arg[0] != '-') {
-            files.push_back(arg);
-            continue;
-        }
-        std::optional<std::string> attached;  // --option=value
-        const std::size_t eq = arg.find('=');
-        if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-            attached = arg.substr(eq + 1);
-            arg = arg.substr(0, eq);
-        }
-        auto value = [&](const char* what) -> std::string {
-            if (attached) return *attached;
-            if (a + 1 >= argc) throw Refused{arg + " needs " + what + "\n" + kUsage};
-            return argv[++a];
-        };
-        if (arg == "--decimal") {
-            if (attached) throw Refused{"--decimal takes no value\n" + std::string(kUsage)};
-            options.decimal = true;
-        } else if (arg == "--press") {
-            try {
-                options.presses = ParsePresses(value("a list of buttons"));
-            } catch (const std::invalid_argument& error) {
-                throw Refused{error.what()};
-            }
-        } else if (arg == "--size") {
-            options.size = ParseSize(value("WxH"));
-        } else if (arg == "--help" || arg == "-h") {
-            throw Answered{std::string(kUsage) + "\n\n" + kHelp};
-        } else if (arg == "--version") {
-            throw Answered{"quarvex-plot " LP_VERSION};
-        } else if (arg == "--") {
-            onlyFiles = true;
-        } else {
-            throw Refused{"unknown option '" + arg + "'\n" + kUsage};
-        }
-    }
+    options.decimal = line.Has("--decimal");
+    if (const std::optional<std::string> list = line.Value("--press"))
+        options.presses = ParsePresses(*list);
+    if (const std::optional<std::string> size = line.Value("--size"))
+        options.size = ParseSize(*size);
+    const std::vector<std::string>& files = line.Files();
     if (files.size() != 2)
         throw Refused{std::string(files.size() < 2 ? "give the problem file and the picture file"
                                                    : "only one problem file and one picture "
@@ -147,13 +129,22 @@ int Run(const Options& options) {
             throw Refused{refusal->m_strCaption + ": " + refusal->m_strText};
         CResultsRun run(store);
         CRunPath path(*reading.m_problem, run.Engine());
-        run.Open();
+        OpenRun(run);
         for (const Press& press : *options.presses) PressButton("quarvex-plot", run, press);
         picture.SetPath(path.Points());
     }
 
-    const std::string fault = picture.Save(QString::fromStdString(options.out), options.size);
-    if (!fault.empty()) throw Failed{fault};
+    // The window's "Сохранить рисунок" says its faults in its own words (Save); the program says
+    // them in its own, as it says those of the workbook of quarvex-solve.
+    const std::variant<QByteArray, CPictureFileFault> bytes =
+        picture.FileBytes(QString::fromStdString(options.out), options.size);
+    if (std::holds_alternative<CPictureFileFault>(bytes))
+        throw Failed{"Cannot write the picture " + options.out + ": the PNG could not be made."};
+    const QByteArray& data = std::get<QByteArray>(bytes);
+    if (const std::optional<COutputFileFault> fault = WriteOutputFile(
+            options.out, std::string_view(data.constData(), std::size_t(data.size()))))
+        throw Failed{"Cannot write the picture " + options.out + ": " +
+                     OutputFileFaultReason(*fault)};
     return 0;
 }
 

@@ -19,20 +19,23 @@
 // LIST of --free gives the numbers of the variables marked "><" (the others are ">= 0"). The
 // captions of the primal's variables are left out, as they do not name the dual's variables.
 //
+// Options are read as CCommandLine reads them (command_line.h), alike in both terminal programs.
+//
 // Exit status: 0 for any outcome of the run, 2 for refused input (message on standard error; a key
-// element that "Вручную" refuses is refused input), 1 for an internal fault or for standard output
-// that could not be written.
+// element that "Вручную" refuses is refused input), 1 for an internal fault, for memory that ran
+// out (the run's memory message, wherever it ran out) or for output that could not be written
+// (standard output, the workbook).
 
-#include <cstdlib>
 #include <iostream>
-#include <iterator>
 #include <optional>
-#include <sstream>
+#include <stdexcept>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "quarvex/cli/command_line.h"
 #include "quarvex/cli/press_list.h"
 #include "quarvex/cli/problem_input.h"
 #include "quarvex/cli/program_end.h"
@@ -66,8 +69,14 @@ constexpr const char* kHelp =
     "                   the others are \">= 0\"\n"
     "  --help, --version\n"
     "\n"
-    "Exit status: 0 for any outcome of the run, 2 for refused input, 1 for an internal fault\n"
-    "or for output that could not be written.";
+    "Options may stand before or after FILE, each once; --option=VALUE is --option VALUE;\n"
+    "-- ends the options. Numbers are written in plain decimal digits.\n"
+    "\n"
+    "Exit status: 0 for any outcome of the run, 2 for refused input, 1 for an internal fault,\n"
+    "for memory that ran out, or for output (standard output, the workbook) that could not be\n"
+    "written.";
+
+constexpr const char* kVersion = "quarvex-solve " LP_VERSION;
 
 struct Options {
     bool decimal = false;
@@ -80,65 +89,29 @@ struct Options {
 };
 
 Options ParseArguments(int argc, char** argv) {
+    const CCommandLine line(argc, argv,
+                            {{"--decimal", nullptr},
+                             {"--json", nullptr},
+                             {"--press", "a list of buttons"},
+                             {"--xlsx", "the name of the workbook"},
+                             {"--dual", nullptr},
+                             {"--free", "a list of variable numbers"}},
+                            kUsage, kHelp, kVersion);
     Options options;
-    std::optional<std::string> file;
-    for (int a = 1; a < argc; ++a) {
-        std::string arg = argv[a];
-        std::optional<std::string> attached;  // --option=value
-        if (arg.rfind("--", 0) == 0) {
-            const std::size_t eq = arg.find('=');
-            if (eq != std::string::npos) {
-                attached = arg.substr(eq + 1);
-                arg = arg.substr(0, eq);
-            }
-        }
-        auto value = [&](const char* what) -> std::string {
-            if (attached) return *attached;
-            if (a + 1 >= argc) throw Refused{arg + " needs " + what + "\n" + kUsage};
-            return argv[++a];
-        };
-        auto flag = [&] {
-            if (attached) throw Refused{arg + " takes no value\n" + kUsage};
-        };
-        if (arg == "--decimal") {
-            flag();
-            options.decimal = true;
-        } else if (arg == "--json") {
-            flag();
-            options.json = true;
-        } else if (arg == "--press") {
-            try {
-                options.presses = ParsePresses(value("a list of buttons"));
-            } catch (const std::invalid_argument& error) {
-                throw Refused{error.what()};
-            }
-        } else if (arg == "--xlsx") {
-            options.xlsx = value("the name of the workbook");
-            if (options.xlsx->empty()) throw Refused{"--xlsx needs the name of the workbook"};
-        } else if (arg == "--dual") {
-            flag();
-            options.dual = true;
-        } else if (arg == "--free") {
-            options.freeList = value("a list of variable numbers");
-        } else if (arg == "--help" || arg == "-h") {
-            throw Answered{std::string(kUsage) + "\n\n" + kHelp};
-        } else if (arg == "--version") {
-            throw Answered{"quarvex-solve " LP_VERSION};
-        } else if (arg == "--") {
-            for (++a; a < argc; ++a) {
-                if (file)
-                    throw Refused{"only one problem file may be given\n" + std::string(kUsage)};
-                file = argv[a];
-            }
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            throw Refused{"unknown option '" + arg + "'\n" + kUsage};
-        } else {
-            if (file) throw Refused{"only one problem file may be given\n" + std::string(kUsage)};
-            file = arg;
-        }
-    }
-    if (!file) throw Refused{std::string("no problem file given\n") + kUsage};
-    options.file = *file;
+    options.decimal = line.Has("--decimal");
+    options.json = line.Has("--json");
+    options.dual = line.Has("--dual");
+    options.freeList = line.Value("--free");
+    options.xlsx = line.Value("--xlsx");
+    if (options.xlsx && options.xlsx->empty())
+        throw Refused{"--xlsx needs the name of the workbook"};
+    if (const std::optional<std::string> list = line.Value("--press"))
+        options.presses = ParsePresses(*list);
+    const std::vector<std::string>& files = line.Files();
+    if (files.empty()) throw Refused{std::string("no problem file given\n") + kUsage};
+    if (files.size() > 1)
+        throw Refused{"only one problem file may be given\n" + std::string(kUsage)};
+    options.file = files[0];
     if (options.freeList && !options.dual) throw Refused{"--free goes with --dual"};
     if (options.dual && (options.decimal || options.json || options.presses || options.xlsx))
         throw Refused{
@@ -158,6 +131,26 @@ std::string UnixLines(const std::string& text) {
         }
     }
     return out;
+}
+
+// The JSON output is written as text, string by string, and not built as one document of the JSON
+// library: the library's documents allocate as they are destroyed, so memory that runs out while
+// one is alive ends the program without a word instead of with the memory message.
+void AppendJson(std::string& out, const std::string& text) {
+    out += nlohmann::json(text).dump();  // a string value, written and escaped by the library
+}
+
+void AppendJson(std::string& out, const CSnapshot& grid) {
+    out += '[';
+    for (std::size_t r = 0; r < grid.size(); ++r) {
+        out += r > 0 ? ",[" : "[";
+        for (std::size_t c = 0; c < grid[r].size(); ++c) {
+            if (c > 0) out += ',';
+            AppendJson(out, grid[r][c]);
+        }
+        out += ']';
+    }
+    out += ']';
 }
 
 int RunDual(const Options& options) {
@@ -200,7 +193,7 @@ int RunSolve(const Options& options) {
     std::vector<CSnapshot> shown;
     CResultsRun run(store);
     run.SetShowListener([&shown](const CSnapshot& grid) { shown.push_back(grid); });
-    CRunMessages messages = run.Open();
+    CRunMessages messages = OpenRun(run);
     if (options.presses) {
         for (const Press& press : *options.presses) PressButton(run, press, messages);
     } else {
@@ -226,22 +219,31 @@ int RunSolve(const Options& options) {
                 "disables it), so there is no workbook to write"};
         CWorkbookResult written =
             WriteSnapshotsWorkbook(*options.xlsx, snapshots, store.m_nEquations, store.m_nColumns);
-        if (!written) throw Refused{"--xlsx: " + written.m_strError};
+        if (!written) throw Failed{"--xlsx: " + written.m_strError};
     }
 
     if (options.json) {
-        nlohmann::ordered_json out;
-        out["tableaux"] = shown;
-        out["log"] = run.Actions();
-        nlohmann::ordered_json boxes = nlohmann::ordered_json::array();
-        for (const CRunMessage& message : messages)
-            boxes.push_back({{"caption", message.m_strCaption},
-                             {"icon", IconName(message.m_icon)},
-                             {"text", message.m_strText}});
-        out["messages"] = boxes;
-        out["outcome"] = OutcomeName(run.Outcome());
-        out["snapshots"] = exported;
-        Print(out.dump() + '\n');
+        std::string out = "{\"tableaux\":[";
+        for (std::size_t t = 0; t < shown.size(); ++t) {
+            if (t > 0) out += ',';
+            AppendJson(out, shown[t]);
+        }
+        out += "],\"log\":";
+        AppendJson(out, run.Actions());
+        out += ",\"messages\":[";
+        for (std::size_t m = 0; m < messages.size(); ++m) {
+            out += m > 0 ? ",{\"caption\":" : "{\"caption\":";
+            AppendJson(out, messages[m].m_strCaption);
+            out += ",\"icon\":";
+            AppendJson(out, IconName(messages[m].m_icon));
+            out += ",\"text\":";
+            AppendJson(out, messages[m].m_strText);
+            out += '}';
+        }
+        out += "],\"outcome\":";
+        AppendJson(out, OutcomeName(run.Outcome()));
+        out += ",\"snapshots\":" + std::to_string(exported) + "}\n";
+        Print(out);
         return 0;
     }
 

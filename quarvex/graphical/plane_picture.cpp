@@ -489,24 +489,31 @@ QByteArray CPlanePicture::Svg(const QSize& size) const {
     return bytes;
 }
 
-std::string CPlanePicture::Save(const QString& path, const QSize& size) const {
+std::variant<QByteArray, CPictureFileFault> CPlanePicture::FileBytes(const QString& path,
+                                                                     const QSize& size) const {
     const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QStringLiteral("svg")) return Svg(size);
+    if (suffix != QStringLiteral("png")) return CPictureFileFault::Extension;
     QByteArray bytes;
-    if (suffix == QStringLiteral("png")) {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (!Image(size).save(&buffer, "PNG")) return "Не удалось построить рисунок PNG";
-    } else if (suffix == QStringLiteral("svg")) {
-        bytes = Svg(size);
-    } else {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!Image(size).save(&buffer, "PNG")) return CPictureFileFault::Png;
+    return bytes;
+}
+
+std::string CPlanePicture::Save(const QString& path, const QSize& size) const {
+    const std::variant<QByteArray, CPictureFileFault> bytes = FileBytes(path, size);
+    if (const auto* why = std::get_if<CPictureFileFault>(&bytes)) {
+        if (*why == CPictureFileFault::Png) return "Не удалось построить рисунок PNG";
         return "Рисунок записывается в файл .png или .svg: у имени \"" + path.toStdString() +
                "\" другое расширение";
     }
     // Written as every output file of the program is: through links, into devices and pipes, a
     // regular file replaced only whole, a read-only one refused and kept.
     const std::string name = path.toStdString();
+    const QByteArray& data = std::get<QByteArray>(bytes);
     const std::optional<COutputFileFault> fault =
-        WriteOutputFile(name, std::string_view(bytes.constData(), std::size_t(bytes.size())));
+        WriteOutputFile(name, std::string_view(data.constData(), std::size_t(data.size())));
     if (!fault) return {};
     const std::string failed = "Не удалось записать рисунок в файл \"" + name + "\": ";
     switch (fault->m_kind) {

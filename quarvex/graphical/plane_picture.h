@@ -19,6 +19,7 @@
 #include <QString>
 
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "quarvex/graphical/plane_geometry.h"
@@ -32,6 +33,10 @@ inline constexpr int kPictureDefaultHeight = 600;
 inline constexpr int kPictureMinWidth = 320;
 inline constexpr int kPictureMinHeight = 240;
 inline constexpr int kPictureMaxSide = 10000;
+
+// Why a picture has no file contents: the name ends in neither .png nor .svg, or the PNG could
+// not be made.
+enum class CPictureFileFault { Extension, Png };
 
 class CPlanePicture {
 public:
@@ -56,9 +61,13 @@ public:
     void Paint(QPainter& painter, const QRectF& area) const;
     QImage Image(const QSize& size) const;
     QByteArray Svg(const QSize& size) const;
-    // Writes a PNG or an SVG file, chosen by the name's extension (.png, .svg, in any case). The
-    // old file is replaced only once the new one is complete. Returns the text of the fault, or
-    // an empty text on success.
+    // The contents of a PNG or an SVG file of the picture, chosen by the name's extension (.png,
+    // .svg, in any case), or why there are none.
+    std::variant<QByteArray, CPictureFileFault> FileBytes(const QString& path,
+                                                          const QSize& size) const;
+    // Writes FileBytes as every output file is written (WriteOutputFile: the old file is replaced
+    // only once the new one is complete). Returns the text of the fault, as the window shows it,
+    // or an empty text on success.
     std::string Save(const QString& path, const QSize& size) const;
 
 private:

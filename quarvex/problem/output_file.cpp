@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -285,4 +286,16 @@ std::optional<COutputFileFault> WriteOutputFile(const std::string& path, std::st
         }
     }
     return WriteNamed(target, folder, hidden, bytes, replaced);
+}
+
+std::string OutputFileFaultReason(const COutputFileFault& fault) {
+    switch (fault.m_kind) {
+        case COutputFileFault::Kind::Folder: return "it is a folder.";
+        case COutputFileFault::Kind::ReadOnly: return "the file is read-only.";
+        case COutputFileFault::Kind::FolderTakesNoFile:
+            return "its folder takes no new files, and the file is not written over in place, "
+                   "where a failure would lose it.";
+        case COutputFileFault::Kind::System: break;
+    }
+    return std::string(std::strerror(fault.m_nError)) + ".";
 }

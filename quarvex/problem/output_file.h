@@ -58,3 +58,8 @@ bool IsNoUnnamedFile(int error);
 // A name by which the file open on `fd` can be opened again, also once it has no name of its own
 // ("/proc/self/fd/N"); empty where the system offers none.
 std::string DescriptorPath(int fd);
+
+// Why the file could not be written, in the English of the workbook's messages and the terminal
+// programs: "it is a folder.", "the file is read-only.", ... or the system's reason, with a full
+// stop.
+std::string OutputFileFaultReason(const COutputFileFault& fault);

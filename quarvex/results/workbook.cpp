@@ -204,18 +204,6 @@ private:
     std::string m_strNamed;  // the file's own name, while it has one
 };
 
-std::string OutputFault(const COutputFileFault& fault) {
-    switch (fault.m_kind) {
-        case COutputFileFault::Kind::Folder: return "it is a folder.";
-        case COutputFileFault::Kind::ReadOnly: return "the file is read-only.";
-        case COutputFileFault::Kind::FolderTakesNoFile:
-            return "its folder takes no new files, and the file is not written over in place, "
-                   "where a failure would lose it.";
-        case COutputFileFault::Kind::System: break;
-    }
-    return std::string(std::strerror(fault.m_nError)) + ".";
-}
-
 }  // namespace
 
 std::string SnapshotBlockTitle(int k) { return "Шаг " + std::to_string(k); }
@@ -347,6 +335,6 @@ CWorkbookResult WriteSnapshotsWorkbook(const std::string& path,
     const std::optional<std::string> bytes = scratch.TakeContents();
     if (!bytes) return Refused(path, "the finished workbook cannot be read back.");
     if (const std::optional<COutputFileFault> fault = WriteOutputFile(path, *bytes))
-        return Refused(path, OutputFault(*fault));
+        return Refused(path, OutputFileFaultReason(*fault));
     return CWorkbookResult{true, {}};
 }

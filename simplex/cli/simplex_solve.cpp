@@ -9,8 +9,15 @@
 //
 // Prints the log lines, the status panel of each result window and its grid; --json prints
 //   {"log": [lines], "basic": {"panel": text, "grid": [[cells]]}, "optimal": {...} | null}.
+//
+// Options are read as in the terminal programs of quarvex: before or after FILE, each once,
+// "--option=VALUE" as "--option VALUE" (for --random, its M), "--" ends the options, and an
+// argument that starts with "--" is never taken for the value of the option before it. Numbers are
+// plain decimal numbers and nothing else.
+//
 // Exit status: 0 for any outcome, 2 for refused input (message on standard error), 1 for an
-// internal fault or for standard output that could not be written.
+// internal fault, for memory that ran out ("Ошибка памяти") or for standard output that could not
+// be written.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,11 +28,11 @@
 #include <cstdint>
 #include <cstring>
 #include <iostream>
-#include <iterator>
+#include <new>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -44,8 +51,28 @@ using simplex::TTextGrid;
 constexpr const char* kUsage =
     "usage: simplex-solve [--json] (--example | --task | --random M N [--presses K] | FILE)";
 
-// A message on standard error, and the exit status that goes with it.
-int Fail(const std::string& message, int status) {
+constexpr const char* kHelp =
+    "Runs both searches of the classic solver, as the menu command \"Исходные данные\" does, and\n"
+    "prints the log, the status panels and the grids of both result windows.\n"
+    "\n"
+    "  --example        the problem \"Пример 2.6\"\n"
+    "  --task           the problem \"Задание 2.6\"\n"
+    "  --random M N     random data on M equations and N variables, as \"Случайные\" makes it\n"
+    "  --presses K      with --random: the K-th press of \"Случайные\" after start (default 1)\n"
+    "  FILE             a file of plain numbers: m and n, then A row by row, then B, then C;\n"
+    "                   - reads standard input\n"
+    "  --json           print one JSON object: log, basic, optimal\n"
+    "  --help, --version\n"
+    "\n"
+    "Options may stand before or after FILE, each once; --option=VALUE is --option VALUE;\n"
+    "-- ends the options. Numbers are written in plain decimal digits.\n"
+    "\n"
+    "Exit status: 0 for any outcome, 2 for refused input, 1 for an internal fault, for memory\n"
+    "that ran out, or for standard output that could not be written.";
+
+// A message on standard error, and the exit status that goes with it. (It takes a view, so that
+// the memory message goes out without allocating.)
+int Fail(std::string_view message, int status) {
     std::cerr << "simplex-solve: " << message << '\n';
     return status;
 }
@@ -68,9 +95,11 @@ int CloseOutput(int status) {
         if (std::fflush(stdout) != 0 || ::close(STDOUT_FILENO) != 0) g_outputError = errno;
     }
     if (!g_outputError) return status;
-    return Fail("cannot write the output" +
-                    (*g_outputError != 0 ? std::string(": ") + std::strerror(*g_outputError) : ""),
-                status == 0 ? 1 : status);
+    // Written piece by piece: the message must come out also when memory has run out.
+    std::cerr << "simplex-solve: cannot write the output";
+    if (*g_outputError != 0) std::cerr << ": " << std::strerror(*g_outputError);
+    std::cerr << '\n';
+    return status == 0 ? 1 : status;
 }
 
 // Input the program refuses: the message goes to standard error and the exit status is 2.
@@ -83,20 +112,36 @@ struct Answered {
     std::string text;
 };
 
-std::int32_t ParseCount(const std::string& text, const char* what, std::int32_t low,
+// A count: a plain decimal number (ASCII digits, with a "-" at most) from low to high. `what`
+// names it in the message, after the option or the file it comes from.
+std::int32_t ParseCount(const std::string& text, const std::string& what, std::int32_t low,
                         std::int32_t high) {
-    std::size_t used = 0;
-    long value = 0;
-    try {
-        value = std::stol(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
+    const std::size_t first = !text.empty() && text[0] == '-' ? 1 : 0;
+    bool plain = text.size() > first;
+    long long value = 0;
+    for (std::size_t i = first; plain && i < text.size(); ++i) {
+        plain = text[i] >= '0' && text[i] <= '9';
+        if (value <= high) value = value * 10 + (text[i] - '0');
     }
-    if (used == 0 || used != text.size() || value < low || value > high) {
-        throw Refused{std::string(what) + " must be a whole number from " + std::to_string(low) +
-                      " to " + std::to_string(high) + ", not '" + text + "'"};
+    if (first == 1) value = -value;
+    if (!plain || value < low || value > high) {
+        throw Refused{what + " must be a whole number from " + std::to_string(low) + " to " +
+                      std::to_string(high) + ", not '" + text + "'"};
     }
     return static_cast<std::int32_t>(value);
+}
+
+// The words of a text separated by white space (blank, tab, line ends, vertical tab, form feed).
+std::vector<std::string> Words(const std::string& text) {
+    constexpr std::string_view kSpace = " \t\n\v\f\r";
+    std::vector<std::string> words;
+    std::size_t start = text.find_first_not_of(kSpace);
+    while (start != std::string::npos) {
+        const std::size_t end = text.find_first_of(kSpace, start);
+        words.push_back(text.substr(start, end == std::string::npos ? end : end - start));
+        start = end == std::string::npos ? end : text.find_first_not_of(kSpace, end);
+    }
+    return words;
 }
 
 // Longest problem file read: far more than the numbers of a 50 x 50 problem take, and small
@@ -143,13 +188,11 @@ TDataTexts ReadProblemFile(const std::string& path) {
         }
         ::close(fd);
     }
-    std::istringstream words(content);
-    std::vector<std::string> tokens{std::istream_iterator<std::string>(words),
-                                    std::istream_iterator<std::string>()};
+    const std::vector<std::string> tokens = Words(content);
     if (tokens.size() < 2) throw Refused{path + ": the first line must hold m and n"};
     TDataTexts texts;
-    texts.RowNum = ParseCount(tokens[0], "m (equations)", 1, simplex::kMaxEquations);
-    texts.ColNum = ParseCount(tokens[1], "n (variables)", 1, simplex::kMaxVariables);
+    texts.RowNum = ParseCount(tokens[0], path + ": m (equations)", 1, simplex::kMaxEquations);
+    texts.ColNum = ParseCount(tokens[1], path + ": n (variables)", 1, simplex::kMaxVariables);
     const auto m = static_cast<std::size_t>(texts.RowNum);
     const auto n = static_cast<std::size_t>(texts.ColNum);
     const std::size_t expected = 2 + m * n + m + n;
@@ -181,39 +224,68 @@ Options ParseArguments(int argc, char** argv) {
     std::int32_t presses = 1;
     bool pressesGiven = false;
     std::optional<std::string> file;
+    auto setSource = [&](const std::string& name) {
+        if (source) throw Refused{"only one problem may be given\n" + std::string(kUsage)};
+        source = name;
+    };
+    bool onlyFiles = false;
     for (int a = 1; a < argc; ++a) {
-        const std::string arg = argv[a];
+        std::string arg = argv[a];
+        if (onlyFiles || arg == "-" || arg.empty() || arg[0] != '-') {
+            setSource("file");
+            file = arg;
+            continue;
+        }
+        if (arg == "--") {
+            onlyFiles = true;
+            continue;
+        }
+        if (arg == "-h") arg = "--help";
+        std::optional<std::string> attached;  // --option=VALUE
+        if (const std::size_t eq = arg.find('=');
+            arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            attached = arg.substr(eq + 1);
+            arg.resize(eq);
+        }
+        // The value of the option: attached to it, or the next argument unless that is an option.
         auto next = [&](const char* what) -> std::string {
-            if (a + 1 >= argc) throw Refused{arg + " needs " + what + "\n" + kUsage};
+            if (attached) return *std::exchange(attached, std::nullopt);
+            if (a + 1 >= argc || std::string(argv[a + 1]).rfind("--", 0) == 0)
+                throw Refused{arg + " needs " + what + "\n" + kUsage};
             return argv[++a];
         };
-        auto setSource = [&](const std::string& name) {
-            if (source) throw Refused{"only one problem may be given\n" + std::string(kUsage)};
-            source = name;
+        auto flag = [&] {
+            if (attached) throw Refused{arg + " takes no value\n" + kUsage};
         };
         if (arg == "--json") {
+            flag();
+            if (options.json)
+                throw Refused{"--json is given more than once\n" + std::string(kUsage)};
             options.json = true;
         } else if (arg == "--example" || arg == "--task") {
+            flag();
             setSource(arg);
         } else if (arg == "--random") {
             setSource(arg);
-            rows = ParseCount(next("M and N"), "M (equations)", 1, simplex::kMaxEquations);
-            cols = ParseCount(next("N"), "N (variables)", 1, simplex::kMaxVariables);
+            rows =
+                ParseCount(next("M and N"), "--random: M (equations)", 1, simplex::kMaxEquations);
+            cols = ParseCount(next("N"), "--random: N (variables)", 1, simplex::kMaxVariables);
         } else if (arg == "--presses") {
-            presses = ParseCount(next("K"), "K (presses)", 1, 1000000);
+            if (pressesGiven)
+                throw Refused{"--presses is given more than once\n" + std::string(kUsage)};
+            presses = ParseCount(next("K"), "--presses: K (presses)", 1, 1000000);
             pressesGiven = true;
-        } else if (arg == "--help" || arg == "-h") {
-            throw Answered{kUsage};
+        } else if (arg == "--help") {
+            flag();
+            throw Answered{std::string(kUsage) + "\n\n" + kHelp};
         } else if (arg == "--version") {
+            flag();
             throw Answered{"simplex-solve " LP_VERSION};
-        } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
-            throw Refused{"unknown option '" + arg + "'\n" + kUsage};
         } else {
-            setSource("file");
-            file = arg;
+            throw Refused{"unknown option '" + arg + "'\n" + kUsage};
         }
     }
-    if (!source) throw Refused{kUsage};
+    if (!source) throw Refused{"no problem given\n" + std::string(kUsage)};
     if (pressesGiven && *source != "--random") throw Refused{"--presses goes with --random"};
     if (*source == "--example") {
         simplex::LoadSample(options.texts, simplex::Example26());
@@ -270,7 +342,7 @@ std::size_t DisplayWidth(const std::string& text) {
 }
 
 // The grid as aligned columns: the label column to the left, numbers to the right.
-void PrintGrid(std::ostream& out, const TTextGrid& grid) {
+void AppendGrid(std::string& out, const TTextGrid& grid) {
     std::vector<std::size_t> widths(static_cast<std::size_t>(grid.ColCount), 0);
     for (std::int32_t r = 0; r < grid.RowCount; ++r) {
         for (std::int32_t c = 0; c < grid.ColCount; ++c) {
@@ -278,58 +350,90 @@ void PrintGrid(std::ostream& out, const TTextGrid& grid) {
         }
     }
     for (std::int32_t r = 0; r < grid.RowCount; ++r) {
-        std::string line;
+        const std::size_t start = out.size();
         for (std::int32_t c = 0; c < grid.ColCount; ++c) {
             const std::string& cell = grid.Cell(c, r);
-            const std::string pad(widths[c] - DisplayWidth(cell), ' ');
-            if (c > 0) line += "  ";
-            line += (c == 0) ? cell + pad : pad + cell;
+            const std::size_t pad = widths[c] - DisplayWidth(cell);
+            if (c > 0) out += "  ";
+            if (c != 0) out.append(pad, ' ');
+            out += cell;
+            if (c == 0) out.append(pad, ' ');
         }
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        out << line << '\n';
+        while (out.size() > start && out.back() == ' ') out.pop_back();
+        out += '\n';
     }
 }
 
-nlohmann::ordered_json WindowJson(const Window& window) {
-    nlohmann::ordered_json grid = nlohmann::ordered_json::array();
-    for (const auto& row : window.grid.Cells) grid.push_back(row);
-    return {{"panel", window.panel}, {"grid", grid}};
+// The JSON output is written as text, string by string, and not built as one document of the JSON
+// library: the library's documents allocate as they are destroyed, so memory that runs out while
+// one is alive ends the program without a word instead of with the memory message.
+void AppendJson(std::string& out, const std::string& text) {
+    out += nlohmann::json(text).dump();  // a string value, written and escaped by the library
+}
+
+void AppendJson(std::string& out, const std::vector<std::string>& texts) {
+    out += '[';
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i > 0) out += ',';
+        AppendJson(out, texts[i]);
+    }
+    out += ']';
+}
+
+void AppendJson(std::string& out, const Window& window) {
+    out += "{\"panel\":";
+    AppendJson(out, window.panel);
+    out += ",\"grid\":[";
+    for (std::size_t r = 0; r < window.grid.Cells.size(); ++r) {
+        if (r > 0) out += ',';
+        AppendJson(out, window.grid.Cells[r]);
+    }
+    out += "]}";
 }
 
 // The program without the final check of its output.
 int SolveAndPrint(int argc, char** argv) {
     std::setlocale(LC_ALL, "");  // the user's locale decides the decimal separator, as in the form
+    // Made while memory is there: the message for memory that runs out later.
+    const simplex::TMemoryError memory;
     try {
         const Options options = ParseArguments(argc, argv);
         const Run run = Solve(options.texts);
+        std::string text;
         if (options.json) {
-            nlohmann::ordered_json out;
-            out["log"] = run.log;
-            out["basic"] = WindowJson(run.basic);
-            out["optimal"] =
-                run.optimal ? WindowJson(*run.optimal) : nlohmann::ordered_json(nullptr);
-            Print(out.dump() + '\n');
+            text = "{\"log\":";
+            AppendJson(text, run.log);
+            text += ",\"basic\":";
+            AppendJson(text, run.basic);
+            text += ",\"optimal\":";
+            if (run.optimal)
+                AppendJson(text, *run.optimal);
+            else
+                text += "null";
+            text += "}\n";
         } else {
-            std::ostringstream text;
-            for (const auto& line : run.log) text << line << '\n';
-            text << "\nОпорное решение\n" << run.basic.panel << '\n';
-            PrintGrid(text, run.basic.grid);
+            for (const auto& line : run.log) text += line + '\n';
+            text += "\nОпорное решение\n" + run.basic.panel + '\n';
+            AppendGrid(text, run.basic.grid);
             if (run.optimal) {
-                text << "\nОптимальное решение\n" << run.optimal->panel << '\n';
-                PrintGrid(text, run.optimal->grid);
+                text += "\nОптимальное решение\n" + run.optimal->panel + '\n';
+                AppendGrid(text, run.optimal->grid);
             }
-            Print(text.str());
         }
+        Print(text);
         return 0;
     } catch (const Answered& answer) {
-        Print(answer.text + '\n');
+        Print(answer.text);
+        Print("\n");
         return 0;
     } catch (const Refused& refused) {
         return Fail(refused.message, 2);
     } catch (const simplex::TConvertError& error) {
         return Fail(error.what(), 2);
-    } catch (const simplex::TMemoryError& error) {
-        return Fail(error.what(), 1);
+    } catch (const simplex::TMemoryError&) {
+        return Fail(memory.what(), 1);
+    } catch (const std::bad_alloc&) {
+        return Fail(memory.what(), 1);
     } catch (const std::exception& error) {
         return Fail(std::string("internal fault: ") + error.what(), 1);
     }

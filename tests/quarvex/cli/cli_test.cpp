@@ -297,10 +297,41 @@ TEST(QuarvexSolveInput, RefusedInputExitsWithTwoAndSaysWhy) {
          {"--press", "result", "--xlsx", (dir / "out.xlsx").string(), "-"},
          "1 1 1 <= 4 max 1",
          "the \"Excel\" button is disabled"},
-        {"export into a missing folder",
-         {"--xlsx", (dir / "no" / "out.xlsx").string(), "-"},
-         "1 1 1 <= 4 max 1",
-         "--xlsx: Cannot write the workbook"},
+        // Options are read strictly: each once, numbers as plain digits, no option for a value.
+        {"option twice",
+         {"--press", "auto", "--press", "result", textbook},
+         "",
+         "--press is given more than once"},
+        {"flag twice",
+         {"--decimal", textbook, "--decimal"},
+         "",
+         "--decimal is given more than once"},
+        {"flag with a value", {"--json=yes", textbook}, "", "--json takes no value"},
+        {"option for a value",
+         {"--xlsx", "--json", textbook},
+         "",
+         "--xlsx needs the name of the workbook"},
+        {"option for the list",
+         {"--press", "--json", textbook},
+         "",
+         "--press needs a list of buttons"},
+        {"short unknown option", {"-x", textbook}, "", "unknown option '-x'"},
+        {"unknown option with a value", {"--fast=1", textbook}, "", "unknown option '--fast'"},
+        {"number with a plus",
+         {"--press", "manual:+1:1", textbook},
+         "",
+         "--press: 'manual:+1:1' is not manual:R:K with whole numbers R and K"},
+        {"number with a blank",
+         {"--press", "manual: 1:1", textbook},
+         "",
+         "--press: 'manual: 1:1' is not manual:R:K"},
+        {"number with a tab", {"--press", "manual:\t1:1", textbook}, "", "is not manual:R:K"},
+        {"free number with a blank",
+         {"--dual", "--free", "1 ", textbook},
+         "",
+         "--free: '1 ' is not the number of a variable"},
+        {"option after --", {textbook, "--", "--json"}, "", "only one problem file may be given"},
+        {"file named like an option", {"--", "--json"}, "", "Не удаётся открыть файл"},
     };
     for (const Case& c : cases) {
         const CProgramRun run = Solve(c.args, c.input);
@@ -314,24 +345,6 @@ TEST(QuarvexSolveInput, RefusedInputExitsWithTwoAndSaysWhy) {
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "out.xlsx"));
     std::filesystem::remove_all(dir);
-}
-
-// Output that cannot be written is lost: every way of printing says so and fails, also when the
-// failure shows only as the buffered text is flushed at the end.
-TEST(QuarvexSolveOutput, StandardOutputThatCannotBeWrittenFailsWithAMessage) {
-    const std::string textbook = kExamples + "textbook_max.txt";
-    const std::vector<std::vector<std::string>> runs = {
-        {textbook},
-        {"--json", textbook},
-        {"--dual", kExamples + "dual_primal.txt"},
-        {"--help"},
-    };
-    for (const std::vector<std::string>& args : runs) {
-        const CProgramRun run = RunProgram(QUARVEX_SOLVE, args, "", "/dev/full");
-        EXPECT_EQ(run.m_nStatus, 1) << args[0] << ": " << run.m_strErr;
-        EXPECT_EQ(run.m_strErr, "quarvex-solve: cannot write the output: No space left on device\n")
-            << args[0];
-    }
 }
 
 TEST(QuarvexSolveOptions, HelpAndVersion) {

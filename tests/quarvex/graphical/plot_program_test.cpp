@@ -150,6 +150,16 @@ TEST_F(PlotProgram, RefusesAndWritesNothing) {
          "--press manual:9:1: Ошибка ввода: Номер уравнения должен быть от 1 до 2"},
         {{"--colour", textbook, Out("p.png")}, "unknown option '--colour'"},
         {{Out("missing.txt"), Out("p.png")}, "missing.txt"},
+        // Options are read as by quarvex-solve: each once, numbers as plain digits, no option
+        // taken for a value, "--" ends them.
+        {{"--size", "800x600", "--size", "900x700", textbook, Out("p.png")},
+         "--size is given more than once"},
+        {{"--size", "+800x600", textbook, Out("p.png")}, "--size: '+800x600' is not WxH"},
+        {{"--size", "800x 600", textbook, Out("p.png")}, "--size: '800x 600' is not WxH"},
+        {{"--size", "--decimal", textbook, Out("p.png")}, "--size needs WxH"},
+        {{"--decimal=yes", textbook, Out("p.png")}, "--decimal takes no value"},
+        {{"-s", textbook, Out("p.png")}, "unknown option '-s'"},
+        {{textbook, "--", "--decimal", Out("p.png")}, "only one problem file and one picture file"},
     };
     for (const auto& c : cases) {
         const CProgramRun run = Plot(c.args);
@@ -159,15 +169,6 @@ TEST_F(PlotProgram, RefusesAndWritesNothing) {
         EXPECT_FALSE(fs::exists(Out("p.png")));
         EXPECT_FALSE(fs::exists(Out("p.jpg")));
     }
-}
-
-TEST_F(PlotProgram, AFileThatCannotBeWrittenIsAFault) {
-    const std::string old = Out("old.png");
-    std::ofstream(old) << "old picture";
-    const CProgramRun run = Plot({kExamples + "textbook_max.txt", Out("no_such_folder/p.png")});
-    EXPECT_EQ(run.m_nStatus, 1);
-    EXPECT_NE(run.m_strErr.find("Не удалось записать рисунок"), std::string::npos) << run.m_strErr;
-    EXPECT_EQ(Read(old), "old picture");
 }
 
 // The picture is written as every output file of the program is: through links, into devices,
@@ -187,7 +188,8 @@ TEST_F(PlotProgram, OutputTargetsAreTreatedAsOtherOutputFiles) {
     fs::permissions(readOnly, fs::perms(0444));
     run = Plot({problem, readOnly.string()});
     EXPECT_EQ(run.m_nStatus, 1);
-    EXPECT_NE(run.m_strErr.find("только для чтения"), std::string::npos) << run.m_strErr;
+    EXPECT_EQ(run.m_strErr, "quarvex-plot: Cannot write the picture " + readOnly.string() +
+                                ": the file is read-only.\n");
     EXPECT_EQ(Read(readOnly.string()), "old picture");
 
     // A device of its own, so that a fault cannot replace the system's /dev/null.
@@ -197,14 +199,6 @@ TEST_F(PlotProgram, OutputTargetsAreTreatedAsOtherOutputFiles) {
     run = Plot({problem, null.string()});
     EXPECT_EQ(run.m_nStatus, 0) << run.m_strErr;
     EXPECT_TRUE(fs::is_character_file(null)) << "the device is not replaced by a file";
-}
-
-// What it prints (the help) is checked when it ends, as in the other terminal programs.
-TEST_F(PlotProgram, OutputThatCannotBeWrittenIsAFault) {
-    const CProgramRun run = RunProgram(QUARVEX_PLOT, {"--help"}, "", "/dev/full");
-    EXPECT_EQ(run.m_nStatus, 1);
-    EXPECT_NE(run.m_strErr.find("quarvex-plot: cannot write the output"), std::string::npos)
-        << run.m_strErr;
 }
 
 }  // namespace

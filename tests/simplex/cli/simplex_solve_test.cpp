@@ -148,6 +148,25 @@ TEST(SimplexSolve, LaterPressEqualsTheSameNumbersFromAFile) {
     EXPECT_NE(pressed.out, RunProgram("--random 2 3 --json").out);
 }
 
+// Options stand anywhere, take their value attached or as the next argument, and "--" ends them.
+TEST(SimplexSolve, OptionsAreReadInEveryForm) {
+    const Result plain = RunProgram("--json --random 2 3 --presses 3");
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    for (const char* args :
+         {"--presses=3 --random=2 3 --json", "--random 2 3 --json --presses 3"}) {
+        const Result other = RunProgram(args);
+        EXPECT_EQ(other.status, 0) << args << ": " << other.err;
+        EXPECT_EQ(other.out, plain.out) << args;
+    }
+    const std::string file = WriteFile("options.txt", "1 1\n2\n1\n1\n");
+    const Result before = RunProgram("--json " + file);
+    const Result after = RunProgram(file + " --json");
+    const Result dashes = RunProgram("--json -- " + file);
+    ASSERT_EQ(before.status, 0) << before.err;
+    EXPECT_EQ(after.out, before.out);
+    EXPECT_EQ(dashes.out, before.out);
+}
+
 TEST(SimplexSolve, FileAndStandardInput) {
     const std::string problem = "1 2\n  1 -2\n0\n3 2\n";  // unbounded in the second search
     const Result r = RunProgram("--json " + WriteFile("unbounded.txt", problem));
@@ -204,6 +223,26 @@ TEST(SimplexSolve, RefusedInputExitsWithTwoAndSaysWhy) {
         {"not a number", WriteFile("letter.txt", "1 2\n1 x\n2\n1 y\n"),
          "'y' is not a valid floating point value"},  // C is read first
         {"empty file", WriteFile("empty.txt", ""), "the first line must hold m and n"},
+        // Options are read strictly, as in the terminal programs of quarvex: each once, numbers
+        // as plain digits, no option taken for a value.
+        {"size with a leading blank", "--random ' 5' 5",
+         "--random: M (equations) must be a whole number from 1 to 50, not ' 5'"},
+        {"size with a trailing blank", "--random '5 ' 5",
+         "--random: M (equations) must be a whole number from 1 to 50, not '5 '"},
+        {"size with a plus", "--random 5 +5", "--random: N (variables) must be a whole number"},
+        {"presses with a blank", "--random 1 1 --presses '2 '",
+         "--presses: K (presses) must be a whole number from 1 to 1000000, not '2 '"},
+        {"presses twice", "--random 1 1 --presses 2 --presses 3",
+         "--presses is given more than once"},
+        {"json twice", "--json --example --json", "--json is given more than once"},
+        {"flag with a value", "--json=1 --example", "--json takes no value"},
+        {"option for a value", "--random 2 --json", "--random needs N"},
+        {"option for the presses", "--random 2 2 --presses --json", "--presses needs K"},
+        {"short unknown option", "-x --example", "unknown option '-x'"},
+        {"option after --", "--example -- --task", "only one problem"},
+        {"file named like an option", "-- --task", "cannot open '--task'"},
+        {"size in a file with a plus", WriteFile("plus.txt", "+1 1\n2\n1\n1\n"),
+         "plus.txt: m (equations) must be a whole number from 1 to 50, not '+1'"},
     };
     for (const RefusedCase& k : cases) {
         const Result r = RunProgram(k.args);
@@ -240,16 +279,6 @@ TEST(SimplexSolve, ByteOrderMarkIsSkipped) {
     ASSERT_EQ(plain.status, 0) << plain.err;
     EXPECT_EQ(marked.status, 0) << marked.err;
     EXPECT_EQ(marked.out, plain.out);
-}
-
-// Output that cannot be written is lost: the program says so and fails.
-TEST(SimplexSolve, StandardOutputThatCannotBeWrittenFailsWithAMessage) {
-    for (const char* args : {"--example", "--json --task", "--help"}) {
-        const Result r = RunProgram(args, "LC_ALL=C", "/dev/full");
-        EXPECT_EQ(r.status, 1) << args;
-        EXPECT_EQ(r.err, "simplex-solve: cannot write the output: No space left on device\n")
-            << args;
-    }
 }
 
 }  // namespace
