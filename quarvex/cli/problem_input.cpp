@@ -42,16 +42,17 @@ CTypedProblem ReadCheckedProblem(const std::string& file) {
 
 namespace {
 
-// The boxes of a command; the run's memory box ends the program (see OpenRun).
-CRunMessages Checked(CRunMessages raised) {
-    for (const CRunMessage& message : raised)
-        if (message.m_strText == CFractionMemory().what()) throw CFractionMemory();
+// The boxes of a command; a run that ran out of memory ends the program (see OpenRun).
+CRunMessages Checked(const CResultsRun& run, CRunMessages raised) {
+    const std::optional<CBigMEnding>& ending = run.Engine().Ending();
+    if (ending && ending->m_end == CBigMEnd::Fault && ending->m_fault == CArithmeticFault::Memory)
+        throw CFractionMemory();
     return raised;
 }
 
 }  // namespace
 
-CRunMessages OpenRun(CResultsRun& run) { return Checked(run.Open()); }
+CRunMessages OpenRun(CResultsRun& run) { return Checked(run, run.Open()); }
 
 CRunMessages PressButton(const char* program, CResultsRun& run, const Press& press) {
     switch (press.kind) {
@@ -60,17 +61,17 @@ CRunMessages PressButton(const char* program, CResultsRun& run, const Press& pre
                 std::cerr << program << ": \"Авто\" is disabled; the press does nothing\n";
                 return {};
             }
-            return Checked(run.OnAuto());
+            return Checked(run, run.OnAuto());
         case PressKind::Result:
             if (!run.IsResultEnabled()) {
                 std::cerr << program << ": \"Результат\" is disabled; the press does nothing\n";
                 return {};
             }
-            return Checked(run.OnResult());
+            return Checked(run, run.OnResult());
         case PressKind::Manual:
             if (std::string refusal = ManualPressRefusal(run, press); !refusal.empty())
                 throw Refused{refusal};
-            return Checked(run.OnManual(press.equation, press.variable));
+            return Checked(run, run.OnManual(press.equation, press.variable));
     }
     return {};
 }
