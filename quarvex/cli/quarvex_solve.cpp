@@ -137,7 +137,23 @@ std::string UnixLines(const std::string& text) {
 // library: the library's documents allocate as they are destroyed, so memory that runs out while
 // one is alive ends the program without a word instead of with the memory message.
 void AppendJson(std::string& out, const std::string& text) {
-    out += nlohmann::json(text).dump();  // a string value, written and escaped by the library
+    // Most texts are plain printable ASCII (numbers, "x 1"), which JSON takes as they are; the
+    // rest (Cyrillic, line ends) is escaped by the library, which also checks the UTF-8.
+    bool plain = true;
+    for (const char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte < 0x20 || byte > 0x7e || ch == '"' || ch == '\\') {
+            plain = false;
+            break;
+        }
+    }
+    if (plain) {
+        out += '"';
+        out += text;
+        out += '"';
+        return;
+    }
+    out += nlohmann::json(text).dump();
 }
 
 void AppendJson(std::string& out, const CSnapshot& grid) {
@@ -190,12 +206,36 @@ int RunSolve(const Options& options) {
     if (std::optional<CBuildRefusal> refusal = store.Build(problem))
         throw Refused{refusal->m_strCaption + ": " + refusal->m_strText};
 
-    std::vector<CSnapshot> shown;
+    // Every table shown, in order. Most of them are also the run's snapshots for the workbook;
+    // those are not held twice: a shown table that the press then recorded as a snapshot is
+    // kept as the snapshot's number only.
+    struct CShown {
+        CSnapshot own;
+        std::size_t snapshot = 0;
+        bool isSnapshot = false;
+    };
+    std::vector<CShown> shown;
     CResultsRun run(store);
-    run.SetShowListener([&shown](const CSnapshot& grid) { shown.push_back(grid); });
+    run.SetShowListener([&shown](const CSnapshot& grid) { shown.push_back({grid}); });
+    std::size_t recorded = 0;
+    auto shareSnapshot = [&] {
+        const std::vector<CSnapshot>& snapshots = run.Snapshots();
+        if (snapshots.size() > recorded && !shown.empty() && !shown.back().isSnapshot &&
+            shown.back().own == snapshots.back()) {
+            shown.back() = {CSnapshot(), snapshots.size() - 1, true};
+        }
+        recorded = snapshots.size();
+    };
+    auto shownGrid = [&](const CShown& grid) -> const CSnapshot& {
+        return grid.isSnapshot ? run.Snapshots()[grid.snapshot] : grid.own;
+    };
     CRunMessages messages = OpenRun(run);
+    shareSnapshot();
     if (options.presses) {
-        for (const Press& press : *options.presses) PressButton(run, press, messages);
+        for (const Press& press : *options.presses) {
+            PressButton(run, press, messages);
+            shareSnapshot();
+        }
     } else {
         // Every automatic step either ends the run or changes the basis to one the run has not had
         // (the choice turns to Bland's rule before a repeat), so this ends; the bound only keeps an
@@ -206,6 +246,7 @@ int RunSolve(const Options& options) {
             if (++pressed > kMaxAutoPresses)
                 throw std::runtime_error("the run did not end after a million steps");
             PressButton(run, {PressKind::Auto}, messages);
+            shareSnapshot();
         }
     }
 
@@ -226,7 +267,7 @@ int RunSolve(const Options& options) {
         std::string out = "{\"tableaux\":[";
         for (std::size_t t = 0; t < shown.size(); ++t) {
             if (t > 0) out += ',';
-            AppendJson(out, shown[t]);
+            AppendJson(out, shownGrid(shown[t]));
         }
         out += "],\"log\":";
         AppendJson(out, run.Actions());
@@ -250,7 +291,7 @@ int RunSolve(const Options& options) {
     std::string text;
     for (std::size_t t = 0; t < shown.size(); ++t) {
         text += "Таблица " + std::to_string(t + 1) + "\n";
-        text += AlignedColumns(shown[t]);
+        text += AlignedColumns(shownGrid(shown[t]));
         text += "\n";
     }
     text += "Действия\n" + UnixLines(run.Actions());

@@ -368,7 +368,23 @@ void AppendGrid(std::string& out, const TTextGrid& grid) {
 // library: the library's documents allocate as they are destroyed, so memory that runs out while
 // one is alive ends the program without a word instead of with the memory message.
 void AppendJson(std::string& out, const std::string& text) {
-    out += nlohmann::json(text).dump();  // a string value, written and escaped by the library
+    // Most texts are plain printable ASCII (numbers, "x 1"), which JSON takes as they are; the
+    // rest (Cyrillic, line ends) is escaped by the library, which also checks the UTF-8.
+    bool plain = true;
+    for (const char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte < 0x20 || byte > 0x7e || ch == '"' || ch == '\\') {
+            plain = false;
+            break;
+        }
+    }
+    if (plain) {
+        out += '"';
+        out += text;
+        out += '"';
+        return;
+    }
+    out += nlohmann::json(text).dump();
 }
 
 void AppendJson(std::string& out, const std::vector<std::string>& texts) {
