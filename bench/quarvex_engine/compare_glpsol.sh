@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Whole process against whole process: quarvex-solve --press result against glpsol --exact on the
 # same problems, measured side by side in one run: the dense 30 x 30 problem beside this script
-# (dense_30x30.txt and its LP form dense_30x30.lp) and every Netlib instance of DATA_DIR (each
+# (dense_30x30.txt and its LP form dense_30x30.lp), the dense 60 x 60 and 98 x 98 problems of
+# coefficients -9..9 (dense_signed_NxN.txt and .lp) and every Netlib instance of DATA_DIR (each
 # NAME.txt beside its NAME.mps).
 # Usage: bench/quarvex_engine/compare_glpsol.sh [BUILD_DIR [DATA_DIR]]
 #        (defaults: build, tests/data/netlib)
@@ -62,6 +63,9 @@ measure_pair() {
 
 # name, problem file, glpsol's input option and file
 problems=("dense_30x30|$here/dense_30x30.txt|--lp|$here/dense_30x30.lp")
+for n in 60 98; do  # dense -9..9, "<=", Max: the largest problems a student types
+  problems+=("dense_${n}x${n}|$here/dense_signed_${n}x${n}.txt|--lp|$here/dense_signed_${n}x${n}.lp")
+done
 for txt in "$data"/*.txt; do
   mps="${txt%.txt}.mps"
   [[ -f "$mps" ]] && problems+=("$(basename "${txt%.txt}")|$txt|--freemps|$mps")
