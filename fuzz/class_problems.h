@@ -1,0 +1,103 @@
+// Problems as a class types them, for the quarvex targets that run the method: cells as integers,
+// common fractions, decimals, mixed numbers, now and then a slip or a number near the 32-bit edge;
+// signs mostly "<=", now and then a slip; before the cells, now and then captions of the columns and
+// the dual mark. Then validation and the build of the starting table, with what each must say when
+// it refuses. The run targets share it, so that the seeds of one draw the same problems in the
+// other.
+#pragma once
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "fuzz/typed_problem_road.h"
+#include "quarvex/engine/problem_store.h"
+#include "quarvex/problem/typed_problem.h"
+#include "quarvex/problem/validation.h"
+
+namespace fuzz::typed {
+
+inline std::string ClassNumber(FuzzedDataProvider& in) {
+    const int whole = in.ConsumeIntegralInRange(-12, 12);
+    switch (in.ConsumeIntegralInRange(0, 15)) {
+        case 0:
+            return std::to_string(whole) + "/" + std::to_string(in.ConsumeIntegralInRange(-9, 9));
+        case 1:
+            return std::to_string(whole) + "." + std::to_string(in.ConsumeIntegralInRange(0, 99));
+        case 2:
+            return std::to_string(in.ConsumeIntegralInRange(-3, 3)) + " " +
+                   std::to_string(in.ConsumeIntegralInRange(0, 5)) + "/" +
+                   std::to_string(in.ConsumeIntegralInRange(1, 7));
+        case 3: return "0";
+        case 4: return in.ConsumeRandomLengthString(6);  // a slip of the keyboard, or an empty cell
+        case 5: {
+            static const char* const edges[] = {"2147483647",   "-2147483648", "999999999",
+                                                "1/2147483647", "0.000000001", "65536",
+                                                "-46341"};
+            return edges[in.ConsumeIntegralInRange<std::size_t>(0, 6)];
+        }
+        default: return std::to_string(whole);
+    }
+}
+
+inline std::string ClassSign(FuzzedDataProvider& in) {
+    switch (in.ConsumeIntegralInRange(0, 15)) {
+        case 0: return in.ConsumeRandomLengthString(3);
+        case 1:
+        case 2:
+        case 3: return "=";
+        case 4:
+        case 5:
+        case 6:
+        case 7: return ">=";
+        default: return "<=";
+    }
+}
+
+// Now and then captions of the columns (random texts), now and then the dual mark.
+inline void ClassCaptionsAndDual(FuzzedDataProvider& in, CTypedProblem& problem) {
+    if (in.ConsumeIntegralInRange(0, 7) == 0) {
+        for (int c = 0; c <= problem.m_nVariables; ++c)
+            problem.m_columnCaptions.push_back(in.ConsumeRandomLengthString(4));
+    }
+    problem.m_bDual = in.ConsumeIntegralInRange(0, 7) == 0;
+}
+
+inline constexpr CTyping kClassTyping{.number = ClassNumber,
+                                      .sign = ClassSign,
+                                      .beforeCells = ClassCaptionsAndDual,
+                                      .afterCells = nullptr};
+
+// Draws a problem typed as a class types it. False when validation finds a fault in it, once the
+// fault is checked to name a cell of the problem.
+inline bool DrawValidProblem(FuzzedDataProvider& in, CTypedProblem& problem) {
+    DrawProblem(in, kClassTyping, problem);
+    const std::optional<CInputFault> fault = FindInputFault(problem);
+    if (!fault) return true;
+    const int m = problem.m_nEquations;
+    const int n = problem.m_nVariables;
+    Check(!fault->m_strMessage.empty(), "an input fault has a message");
+    if (fault->m_grid == CInputGrid::Matrix)
+        Check(fault->m_nRow >= 1 && fault->m_nRow <= m && fault->m_nCol >= 0 &&
+                  fault->m_nCol <= n + 1,
+              "the faulty cell is in the constraint grid");
+    else
+        Check(fault->m_nRow == 1 && fault->m_nCol >= 0 && fault->m_nCol < n,
+              "the faulty cell is in the objective grid");
+    return false;
+}
+
+// Builds the starting table of `problem` into `store`. False when the build refuses, once the
+// refusal is checked to say why and to leave the problem as it was typed.
+inline bool BuildStart(CProblemStore& store, CTypedProblem& problem) {
+    const CTypedProblem typed = problem;
+    const std::optional<CBuildRefusal> refusal = store.Build(problem);
+    if (!refusal) return true;
+    Check(!refusal->m_strText.empty(), "a refused build says why");
+    Check(problem.m_matrix == typed.m_matrix, "a refused build leaves the typed problem as it was");
+    return false;
+}
+
+}  // namespace fuzz::typed
