@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <variant>
 
 #include "quarvex/numbers/parse_cell.h"
 #include "quarvex/engine/big_m_run.h"
@@ -24,6 +25,16 @@ std::vector<Row> ConstraintRows(const CTypedProblem& p) {
     return {p.m_matrix.begin() + 1, p.m_matrix.end()};
 }
 
+// The problem with its inequalities brought into the direction of the goal.
+CTypedProblem Aligned(CTypedProblem p) {
+    std::variant<CParsedProblem, CInputFault> input = ReadInput(p);
+    EXPECT_TRUE(std::holds_alternative<CParsedProblem>(input));
+    if (auto* numbers = std::get_if<CParsedProblem>(&input)) {
+        EXPECT_FALSE(AlignInequalities(p, *numbers).has_value());
+    }
+    return p;
+}
+
 CTypedProblem Dual(CTypedProblem p) {
     CProblemStore store;
     std::optional<CDualRefusal> refusal = MakeDual(p, store);
@@ -34,8 +45,7 @@ CTypedProblem Dual(CTypedProblem p) {
 TEST(Dual, WorkedExampleCellByCell) {
     CTypedProblem primal =
         MakeProblem({{"1", "2", "<=", "4"}, {"3", "1", ">=", "3"}}, "Max", {"5", "4"});
-    CTypedProblem aligned = primal;
-    AlignInequalities(aligned);
+    const CTypedProblem aligned = Aligned(primal);
     EXPECT_EQ(ConstraintRows(aligned),
               (std::vector<Row>{{"1", "2", "<=", "4"}, {"-3", "-1", "<=", "-3"}}));
 
@@ -91,8 +101,7 @@ TEST(Dual, NumbersAreWrittenBackAsCommonFractions) {
     CTypedProblem p =
         MakeProblem({{"1/2", "0.25", "-2 1/2", "<=", "0.0"}, {"0.5", "2.50", "6/8", ">=", "-1.5"}},
                     "Min", {"1.25", "3/-4", "7"});
-    CTypedProblem aligned = p;
-    AlignInequalities(aligned);
+    const CTypedProblem aligned = Aligned(p);
     EXPECT_EQ(ConstraintRows(aligned)[0], (Row{"-1/2", "-1/4", "5/2", ">=", "0"}));
     CTypedProblem dual = Dual(p);
     EXPECT_EQ(ConstraintRows(dual), (std::vector<Row>{{"-1/2", "1/2", "<=", "5/4"},
@@ -126,8 +135,7 @@ TEST(Dual, DualOfTheDualIsTheAlignedPrimal) {
 
         CTypedProblem dual = Dual(primal);
         // Second time: a dual variable is free exactly where its primal row is an equation.
-        CTypedProblem aligned = primal;
-        AlignInequalities(aligned);
+        const CTypedProblem aligned = Aligned(primal);
         for (int k = 1; k <= m; ++k)
             dual.m_nVarSign[static_cast<std::size_t>(k)] =
                 aligned.MatrixCell(k, n) == "=" ? kVarSignFree : kVarSignNonnegative;
