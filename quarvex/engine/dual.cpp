@@ -1,37 +1,28 @@
 #include "quarvex/engine/dual.h"
 
-#include "quarvex/numbers/parse_cell.h"
+#include <utility>
+#include <variant>
 
-namespace {
-
-// The text of a cell multiplied by -1, in common-fraction form.
-std::string Negated(const std::string& text) {
-    return (ParseCell(text) * CFraction(-1)).ToString();
-}
-
-}  // namespace
-
-void AlignInequalities(CTypedProblem& problem) {
-    const int n = problem.m_nVariables;
+std::optional<CInputFault> AlignInequalities(CTypedProblem& problem, CParsedProblem& numbers) {
     const bool min = problem.IsMin();
     for (int i = 1; i <= problem.m_nEquations; ++i) {
         std::string& sign = problem.MatrixCell(i, problem.SignColumn());
         const bool against = (min && sign == "<=") || (!min && sign == ">=");
         if (!against) continue;
         sign = min ? ">=" : "<=";
-        for (int c = 0; c <= n + 1; ++c)
-            if (c != n) problem.MatrixCell(i, c) = Negated(problem.MatrixCell(i, c));
+        if (auto fault = NegateMatrixRow(problem, numbers, i)) return fault;
     }
+    return std::nullopt;
 }
 
-void TransposeIntoTable(const CTypedProblem& problem, CProblemStore& store) {
-    const int m = problem.m_nEquations;
-    const int n = problem.m_nVariables;
+void TransposeIntoTable(const CParsedProblem& numbers, CProblemStore& store) {
+    const int m = numbers.m_nEquations;
+    const int n = numbers.m_nVariables;
     CTable& table = store.m_table;
-    for (int k = 1; k <= m; ++k) table[0][k + 1] = ParseCell(problem.MatrixCell(k, n + 1));
-    for (int j = 1; j <= n; ++j) table[j][1] = ParseCell(problem.FunctionCell(j - 1));
+    for (int k = 1; k <= m; ++k) table[0][k + 1] = numbers.MatrixCell(k, n + 1);
+    for (int j = 1; j <= n; ++j) table[j][1] = numbers.FunctionCell(j - 1);
     for (int k = 1; k <= m; ++k)
-        for (int j = 1; j <= n; ++j) table[j][k + 1] = ParseCell(problem.MatrixCell(k, j - 1));
+        for (int j = 1; j <= n; ++j) table[j][k + 1] = numbers.MatrixCell(k, j - 1);
 }
 
 void TableToGrids(const CProblemStore& store, CTypedProblem& problem) {
@@ -46,8 +37,10 @@ void TableToGrids(const CProblemStore& store, CTypedProblem& problem) {
 }
 
 std::optional<CDualRefusal> MakeDual(CTypedProblem& problem, CProblemStore& store) {
-    if (std::optional<CInputFault> fault = FindInputFault(problem))
-        return CDualRefusal{kInputFaultCaption, fault->m_strMessage, *fault};
+    std::variant<CParsedProblem, CInputFault> input = ReadInput(problem);
+    if (auto* fault = std::get_if<CInputFault>(&input))
+        return CDualRefusal{kInputFaultCaption, fault->m_strMessage, std::move(*fault)};
+    CParsedProblem& numbers = std::get<CParsedProblem>(input);
     // The transposition puts dual constraint j (one per primal variable) in table row j, and the
     // table's last row is TABLE_ROWS - 1.
     if (problem.m_nVariables > TABLE_ROWS - 1)
@@ -61,10 +54,13 @@ std::optional<CDualRefusal> MakeDual(CTypedProblem& problem, CProblemStore& stor
     // Worked on a copy, so that the editor's problem changes in one piece.
     CTypedProblem dual = problem;
     dual.m_bDual = !dual.m_bDual;
-    AlignInequalities(dual);
+    // A negated cell can leave the range the cell reader takes: refuse it as the check would,
+    // before the store is touched, rather than read the unreadable text as a number.
+    if (auto fault = AlignInequalities(dual, numbers))
+        return CDualRefusal{kInputFaultCaption, fault->m_strMessage, std::move(*fault)};
     const bool wasMax = !dual.IsMin();
     store.ClearTable();
-    TransposeIntoTable(dual, store);
+    TransposeIntoTable(numbers, store);
 
     const int m = dual.m_nVariables;
     const int n = dual.m_nEquations;

@@ -2,12 +2,15 @@
 //
 // With the sign constraints of the variables entered beforehand (m_nVarSign: ">= 0" or "><"),
 // the build runs in this order:
-//   1. the typed problem is checked as for a computation; a fault changes nothing;
+//   1. the typed problem is checked as for a computation, and its numbers read; a fault changes
+//      nothing;
 //   2. the dual flag is toggled;
 //   3. AlignInequalities brings every inequality into the direction of the goal (a "<=" row of a
-//      Min problem, a ">=" row of a Max problem is negated cell by cell and its sign turned);
+//      Min problem, a ">=" row of a Max problem is negated cell by cell and its sign turned); a
+//      negated text that no cell holds (-2147483648 becomes 2147483648) is refused with the
+//      check's message for that cell, and nothing changes;
 //   4. the goal is noted and the working table cleared;
-//   5. TransposeIntoTable writes the aligned problem transposed into the table: the right-hand
+//   5. TransposeIntoTable writes the aligned numbers transposed into the table: the right-hand
 //      sides become the objective (row 0), the objective becomes the right-hand sides (column 1),
 //      coefficient a_kj goes to row j, column k+1;
 //   6. the sizes are exchanged and the grids rebuilt empty for them;
@@ -38,11 +41,14 @@ struct CDualRefusal {
 // variables gives 100 dual equations, one more than the table's rows hold) is refused.
 std::optional<CDualRefusal> MakeDual(CTypedProblem& problem, CProblemStore& store);
 
-// The steps, for the build above and for tests. They expect a problem that passed the check.
+// The steps, for the build above and for tests. They expect a problem that passed the check and
+// its numbers (ReadInput).
 // Negates, exactly and in common-fraction text, every row whose inequality points against the
-// goal, and turns its sign.
-void AlignInequalities(CTypedProblem& problem);
-// Writes the problem (m rows, n variables) transposed into the cleared table of the store.
-void TransposeIntoTable(const CTypedProblem& problem, CProblemStore& store);
+// goal, and turns its sign; the numbers follow the new texts (NegateMatrixRow). Returns the fault
+// of the first negated cell, in the order of the check, whose new text does not read; the problem
+// and the numbers are then partly rewritten.
+std::optional<CInputFault> AlignInequalities(CTypedProblem& problem, CParsedProblem& numbers);
+// Writes the numbers (m rows, n variables) transposed into the cleared table of the store.
+void TransposeIntoTable(const CParsedProblem& numbers, CProblemStore& store);
 // Writes the table back into the grids of the problem, whose sizes have already been exchanged.
 void TableToGrids(const CProblemStore& store, CTypedProblem& problem);

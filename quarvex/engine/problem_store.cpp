@@ -49,14 +49,9 @@ std::optional<CInputFault> CProblemStore::NormalizeRowSigns(CTypedProblem& probl
     const int n = problem.m_nVariables;
     for (int i = 1; i <= problem.m_nEquations; ++i) {
         if (!IsNegative(numbers.MatrixCell(i, n + 1))) continue;
-        for (int j = 0; j <= n + 1; ++j) {
-            if (j == n) continue;
-            CFraction& number = numbers.MatrixCell(i, j);
-            problem.MatrixCell(i, j) = (number * kMinusOne).ToString();
-            // The table holds what the new text reads as, the form a later reading of the typed
-            // problem gives too (the negated zero reads back as 0/1).
-            if (auto fault = ReadMatrixNumber(problem, i, j, number)) return fault;
-        }
+        // The table holds what the new texts read as, the form a later reading of the typed
+        // problem gives too.
+        if (auto fault = NegateMatrixRow(problem, numbers, i)) return fault;
         std::string& sign = problem.MatrixCell(i, n);
         if (sign == ">=")
             sign = "<=";

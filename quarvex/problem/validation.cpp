@@ -114,3 +114,16 @@ std::optional<CInputFault> ReadMatrixNumber(const CTypedProblem& problem, int ro
     if (message.empty()) return std::nullopt;
     return CInputFault{message, CInputGrid::Matrix, row, col};
 }
+
+std::optional<CInputFault> NegateMatrixRow(CTypedProblem& problem, CParsedProblem& numbers,
+                                           int row) {
+    const CFraction minusOne(-1);
+    const int n = problem.m_nVariables;
+    for (int c = 0; c <= n + 1; ++c) {
+        if (c == n) continue;
+        CFraction& number = numbers.MatrixCell(row, c);
+        problem.MatrixCell(row, c) = (number * minusOne).ToString();
+        if (auto fault = ReadMatrixNumber(problem, row, c, number)) return fault;
+    }
+    return std::nullopt;
+}

@@ -67,3 +67,12 @@ std::variant<CParsedProblem, CInputFault> ReadInput(const CTypedProblem& problem
 // `value`.
 std::optional<CInputFault> ReadMatrixNumber(const CTypedProblem& problem, int row, int col,
                                             CFraction& value);
+
+// Negates constraint row `row` in the typed problem and in its numbers alike, every cell but the
+// sign cell, which is left to the caller: a cell's text becomes its negated number in
+// common-fraction form, and its number what that new text reads as (the negated zero of "0.0"
+// reads back as 0/1). Returns the fault of the first cell, in the order of the check, whose new
+// text does not read: a negation can leave the range of a cell piece (-2147483648 becomes
+// 2147483648). The row is then partly rewritten.
+std::optional<CInputFault> NegateMatrixRow(CTypedProblem& problem, CParsedProblem& numbers,
+                                           int row);

@@ -401,7 +401,12 @@ TEST(QuarvexSolveDual, WritesTheDualAsAProblemFile) {
           Case{{"--dual", "-"}, "1 2 1 1 <= 1 max 1 ", "Файл обрывается"},
           Case{{"--dual", "-"},
                "1 2 1 1 <= 1 max 1 a",
-               "Ошибка ввода: Неправильный формат данных для 2 коэффициента целевой функции"}}) {
+               "Ошибка ввода: Неправильный формат данных для 2 коэффициента целевой функции"},
+          // The ">=" row of a Max problem is negated, and -2147483648 becomes too large.
+          Case{{"--dual", "-"},
+               "1 2 1 -2147483648 >= 1 max 1 1",
+               "Ошибка ввода: Слишком большое число для 2 переменной 1 уравнения: целая часть, "
+               "числитель и знаменатель должны быть от -2147483648 до 2147483647"}}) {
         const CProgramRun refused = Solve(c.args, c.input);
         EXPECT_EQ(refused.m_nStatus, 2) << c.message;
         EXPECT_EQ(refused.m_strOut, "");

@@ -190,6 +190,46 @@ TEST(DualWindow, AFaultyCellIsReportedBeforeTheBoundsDialog) {
     EXPECT_EQ(script.Unscripted(), 0);
 }
 
+// The ">=" row of the Max problem is negated for the dual, and its -2147483648 would become
+// 2147483648, which no cell holds: the box says so as a computation would, the cell becomes the
+// focus cell, and the editor keeps the problem it had.
+TEST(DualWindow, ANegatedCellBeyondACellIsRefusedAndTheGridsStay) {
+    CModalScript script;
+    wt::SaveMessagePictures(script, QStringLiteral("message_dual_number_range"));
+    wt::RunEditor(script, [&script](CQuarvexDlg& e) {
+        wt::ChangeSize(script, e, "2", "2");
+        wt::TypeProblem(e,
+                        {CTypedRow{{"1", "2"}, "<=", "4"},
+                         CTypedRow{{"3", "-2147483648"}, ">=", "3"}},
+                        {"5", "4"}, "Max");
+        CGridCtrl& m = *e.MatrixGrid();
+        CGridCtrl& f = *e.FunctionGrid();
+        const QStringList matrix[] = {Row(m, 0), Row(m, 1), Row(m, 2)};
+        const QStringList function[] = {Row(f, 0), Row(f, 1)};
+        m.SetFocusCell(1, 0);
+        script.Dialog(AnswerBounds({})).Message();
+        wt::ClickMenu(e, CQuarvexDlg::ID_MAKE_DUAL);
+
+        const auto messages = script.Records(CModalRecord::Kind::Message);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text,
+                  QStringLiteral("Слишком большое число для 2 переменной 2 уравнения: целая "
+                                 "часть, числитель и знаменатель должны быть от -2147483648 до "
+                                 "2147483647"));
+        EXPECT_EQ(messages[0].caption, QStringLiteral("Ошибка ввода"));
+        EXPECT_EQ(messages[0].icon, kExclamation);
+        EXPECT_EQ(m.GetFocusCell(), (CCellID{2, 1}));
+        for (int r = 0; r < 3; ++r) EXPECT_EQ(Row(m, r), matrix[r]) << r;
+        for (int r = 0; r < 2; ++r) EXPECT_EQ(Row(f, r), function[r]) << r;
+        EXPECT_EQ(e.GoalBox()->GetWindowText(), QStringLiteral("Max"));
+        EXPECT_FALSE(e.Problem().m_bDual);
+        EXPECT_TRUE(e.IsMenuItemEnabled(CQuarvexDlg::ID_COLUMN_CAPTIONS));
+        SaveWindowPicture(&e, QStringLiteral("editor_dual_refused"));
+        wt::ExitWithoutSaving(script, e);
+    });
+    EXPECT_EQ(script.Unscripted(), 0);
+}
+
 TEST(DualWindow, ADualTooLargeForTheTableIsRefusedAndNothingChanges) {
     CModalScript script;
     wt::RunEditor(script, [&script](CQuarvexDlg& e) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <variant>
 
 #include "quarvex/numbers/parse_cell.h"
 #include "quarvex/engine/big_m_run.h"
@@ -24,6 +25,16 @@ std::vector<Row> ConstraintRows(const CTypedProblem& p) {
     return {p.m_matrix.begin() + 1, p.m_matrix.end()};
 }
 
+// The problem with its inequalities brought into the direction of the goal.
+CTypedProblem Aligned(CTypedProblem p) {
+    std::variant<CParsedProblem, CInputFault> input = ReadInput(p);
+    EXPECT_TRUE(std::holds_alternative<CParsedProblem>(input));
+    if (auto* numbers = std::get_if<CParsedProblem>(&input)) {
+        EXPECT_FALSE(AlignInequalities(p, *numbers).has_value());
+    }
+    return p;
+}
+
 CTypedProblem Dual(CTypedProblem p) {
     CProblemStore store;
     std::optional<CDualRefusal> refusal = MakeDual(p, store);
@@ -34,8 +45,7 @@ CTypedProblem Dual(CTypedProblem p) {
 TEST(Dual, WorkedExampleCellByCell) {
     CTypedProblem primal =
         MakeProblem({{"1", "2", "<=", "4"}, {"3", "1", ">=", "3"}}, "Max", {"5", "4"});
-    CTypedProblem aligned = primal;
-    AlignInequalities(aligned);
+    const CTypedProblem aligned = Aligned(primal);
     EXPECT_EQ(ConstraintRows(aligned),
               (std::vector<Row>{{"1", "2", "<=", "4"}, {"-3", "-1", "<=", "-3"}}));
 
@@ -91,8 +101,7 @@ TEST(Dual, NumbersAreWrittenBackAsCommonFractions) {
     CTypedProblem p =
         MakeProblem({{"1/2", "0.25", "-2 1/2", "<=", "0.0"}, {"0.5", "2.50", "6/8", ">=", "-1.5"}},
                     "Min", {"1.25", "3/-4", "7"});
-    CTypedProblem aligned = p;
-    AlignInequalities(aligned);
+    const CTypedProblem aligned = Aligned(p);
     EXPECT_EQ(ConstraintRows(aligned)[0], (Row{"-1/2", "-1/4", "5/2", ">=", "0"}));
     CTypedProblem dual = Dual(p);
     EXPECT_EQ(ConstraintRows(dual), (std::vector<Row>{{"-1/2", "1/2", "<=", "5/4"},
@@ -126,8 +135,7 @@ TEST(Dual, DualOfTheDualIsTheAlignedPrimal) {
 
         CTypedProblem dual = Dual(primal);
         // Second time: a dual variable is free exactly where its primal row is an equation.
-        CTypedProblem aligned = primal;
-        AlignInequalities(aligned);
+        const CTypedProblem aligned = Aligned(primal);
         for (int k = 1; k <= m; ++k)
             dual.m_nVarSign[static_cast<std::size_t>(k)] =
                 aligned.MatrixCell(k, n) == "=" ? kVarSignFree : kVarSignNonnegative;
@@ -187,6 +195,72 @@ TEST(Dual, RefusedProblemsChangeNothing) {
     fits.MatrixCell(1, 99) = "<=";
     fits.MatrixCell(1, 100) = "1";
     EXPECT_EQ(Dual(fits).m_nEquations, 99);
+}
+
+// The dual negates every row that points against the goal. A negated text that the cell reader
+// cannot take (it leaves the range of a cell piece) is refused as the check and the build of the
+// starting table refuse it: the first such cell in the check's order, with the check's message
+// and that cell as the focus cell; the problem and the store stay as they were.
+TEST(Dual, RefusesANegatedCellThatDoesNotRead) {
+    const std::string range =
+        ": целая часть, числитель и знаменатель должны быть от -2147483648 до 2147483647";
+    struct Case {
+        const char* name;
+        CTypedProblem problem;
+        std::string text;
+        int row;
+        int col;
+    };
+    const Case cases[] = {
+        {"coefficient with a fraction",  // reads; its negation -4294967295/2 does not
+         MakeProblem({{"2147483647 1/2", "1", ">=", "3"}}, "Max", {"1", "1"}),
+         "Слишком большое число для 1 переменной 1 уравнения" + range, 1, 0},
+        {"whole coefficient",  // -2147483648 negated is 2147483648
+         MakeProblem({{"1", "1", "<=", "4"}, {"1", "-2147483648", ">=", "1"}}, "Max", {"1", "1"}),
+         "Слишком большое число для 2 переменной 2 уравнения" + range, 2, 1},
+        {"right-hand side",
+         MakeProblem({{"1", "1", ">=", "1"}, {"1", "1", "<=", "-2147483648"}}, "Min", {"1", "1"}),
+         "Слишком большое число для правой части 2 уравнения" + range, 2, 3},
+        {"first of several, in the check's order",
+         MakeProblem({{"-2147483648", "1", "=", "-2147483648"},
+                      {"1", "1", "<=", "2"},
+                      {"2147483647 1/2", "-2147483648", ">=", "-2147483648"},
+                      {"-2147483648", "1", ">=", "1"}},
+                     "Max", {"1", "1"}),
+         "Слишком большое число для 1 переменной 3 уравнения" + range, 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTypedProblem p = c.problem;
+        const CTypedProblem before = p;
+        CProblemStore store;
+        store.m_nEquations = 7;
+        store.m_table[1][1] = CFraction(42);
+        const std::optional<CDualRefusal> refusal = MakeDual(p, store);
+        ASSERT_TRUE(refusal.has_value());
+        EXPECT_EQ(refusal->m_strCaption, "Ошибка ввода");
+        EXPECT_EQ(refusal->m_strText, c.text);
+        EXPECT_EQ(refusal->m_fault, (CInputFault{c.text, CInputGrid::Matrix, c.row, c.col}));
+        EXPECT_EQ(p.m_matrix, before.m_matrix);
+        EXPECT_EQ(p.m_function, before.m_function);
+        EXPECT_EQ(p.m_strGoal, before.m_strGoal);
+        EXPECT_FALSE(p.m_bDual);
+        EXPECT_EQ(store.m_nEquations, 7);
+        EXPECT_TRUE(store.m_table[1][1] == CFraction(42));
+    }
+}
+
+// Only negated cells are read again: the ends of the range in an objective, an equation and a row
+// that already points with the goal are transposed as they are.
+TEST(Dual, CellsAtTheEndsOfTheRangeThatAreNotNegatedAreTransposed) {
+    const CTypedProblem p = MakeProblem({{"-2147483648", "2147483647", "<=", "-2147483648"},
+                                         {"2147483647 1/2", "1", "=", "1"}},
+                                        "Max", {"-2147483648", "2147483647"});
+    const CTypedProblem dual = Dual(p);
+    EXPECT_EQ(ConstraintRows(dual),
+              (std::vector<Row>{{"-2147483648", "4294967295/2", ">=", "-2147483648"},
+                                {"2147483647", "1", ">=", "2147483647"}}));
+    EXPECT_EQ(dual.m_function[1], (Row{"-2147483648", "1"}));
 }
 
 // Runs the engine to the end ("Результат") on the problem.
