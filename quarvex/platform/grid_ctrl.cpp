@@ -169,7 +169,7 @@ protected:
                 emit closeEditor(combo, key == Qt::Key_Tab
                                             ? QAbstractItemDelegate::EditNextItem
                                             : QAbstractItemDelegate::EditPreviousItem);
-                event->accept();
+                event->setAccepted(true);
                 return true;
             }
             // Enter and Esc end the edit of the cell and nothing else: they must not reach the
@@ -183,7 +183,7 @@ protected:
                 } else {
                     QStyledItemDelegate::eventFilter(watched, event);
                 }
-                event->accept();
+                event->setAccepted(true);
                 return true;
             }
         }
