@@ -7,8 +7,8 @@
 
 namespace {
 
-__extension__ typedef __int128 Int128;
-__extension__ typedef unsigned __int128 UInt128;
+using Int128 = CWideInteger;
+using UInt128 = CWideMagnitude;
 
 // Small numbers stay within ±(2^63 − 1), so that every negation and magnitude is an int64 too.
 constexpr std::int64_t kSmallMax = std::numeric_limits<std::int64_t>::max();
@@ -18,45 +18,6 @@ bool FitsSmall(Int128 v) { return v >= -Int128(kSmallMax) && v <= Int128(kSmallM
 UInt128 Magnitude(Int128 v) { return v < 0 ? UInt128(0) - UInt128(v) : UInt128(v); }
 
 int SignOf(Int128 v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
-
-// Binary gcd on 128-bit magnitudes, both non-zero.
-UInt128 Gcd(UInt128 u, UInt128 v) {
-    auto ctz = [](UInt128 x) {
-        const auto low = static_cast<std::uint64_t>(x);
-        return low != 0 ? __builtin_ctzll(low)
-                        : 64 + __builtin_ctzll(static_cast<std::uint64_t>(x >> 64));
-    };
-    const int shift = std::min(ctz(u), ctz(v));
-    u >>= ctz(u);
-    while (v != 0) {
-        v >>= ctz(v);
-        if (u > v) std::swap(u, v);
-        v -= u;
-        if ((u >> 64) == 0 && (v >> 64) == 0 && v != 0) {  // the rest in 64 bits
-            auto a = static_cast<std::uint64_t>(u), b = static_cast<std::uint64_t>(v);
-            b >>= __builtin_ctzll(b);
-            while (b != 0) {
-                b >>= __builtin_ctzll(b);
-                if (a > b) std::swap(a, b);
-                b -= a;
-            }
-            return UInt128(a) << shift;
-        }
-    }
-    return u << shift;
-}
-
-void SetWide(mpz_ptr z, Int128 v) {
-    if (FitsSmall(v)) {
-        mpz_set_si(z, static_cast<long>(v));
-        return;
-    }
-    const UInt128 m = Magnitude(v);
-    const std::uint64_t words[2] = {static_cast<std::uint64_t>(m),
-                                    static_cast<std::uint64_t>(m >> 64)};
-    mpz_import(z, 2, -1, sizeof(std::uint64_t), 0, 0, words);
-    if (v < 0) mpz_neg(z, z);
-}
 
 int Order(int comparison) { return comparison < 0 ? -1 : (comparison > 0 ? 1 : 0); }
 
@@ -205,7 +166,7 @@ namespace {
 bool StoreWide(std::vector<Int128>& wide, std::int64_t* small, mpz_ptr* large) {
     UInt128 g = Magnitude(wide[0]);
     for (std::size_t c = 1; c < wide.size() && g != 1; ++c)
-        if (wide[c] != 0) g = Gcd(g, Magnitude(wide[c]));
+        if (wide[c] != 0) g = WideGcd(g, Magnitude(wide[c]));
     bool fits = true;
     for (Int128& v : wide) {
         if (g != 1) v /= Int128(g);
@@ -215,7 +176,7 @@ bool StoreWide(std::vector<Int128>& wide, std::int64_t* small, mpz_ptr* large) {
         for (std::size_t c = 0; c < wide.size(); ++c) small[c] = static_cast<std::int64_t>(wide[c]);
         return true;
     }
-    for (std::size_t c = 0; c < wide.size(); ++c) SetWide(large[c], wide[c]);
+    for (std::size_t c = 0; c < wide.size(); ++c) SetWideInteger(large[c], wide[c]);
     return false;
 }
 
@@ -225,7 +186,7 @@ bool CIntegerRows::StepSmallRow(int i, int r, int k) {
     // |n| <= 2^63 − 1, so each product is below 2^126 and their difference below 2^127.
     // The common divisor of the two entries comes out first, as in the GMP step.
     const std::int64_t a = Small(r, k + 1), b = Small(i, k + 1);
-    const auto g = static_cast<std::int64_t>(Gcd(Magnitude(a), Magnitude(b)));
+    const auto g = static_cast<std::int64_t>(WideGcd(Magnitude(a), Magnitude(b)));
     const Int128 key = a / g;
     const Int128 factor = b / g;
     for (int c = 1; c < m_nWidth; ++c) {

@@ -668,3 +668,7 @@ CFraction FractionFromIntegers(mpz_srcptr num, mpz_srcptr den) {
 }
 
 CFraction FractionFromIntegers(std::int64_t num, std::int64_t den) { return Canonical(num, den); }
+
+CWideMagnitude WideGcd(CWideMagnitude u, CWideMagnitude v) { return Gcd128(u, v); }
+
+void SetWideInteger(mpz_ptr z, CWideInteger v) { SetInt128(z, v); }

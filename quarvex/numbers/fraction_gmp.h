@@ -22,3 +22,11 @@ CFraction FractionFromIntegers(mpz_srcptr num, mpz_srcptr den);
 
 // The same for num / den in 64 bits (den != 0), without GMP.
 CFraction FractionFromIntegers(std::int64_t num, std::int64_t den);
+
+// Exact 128-bit helpers of the fractions' fast path, for engines that step in 128 bits too.
+__extension__ typedef __int128 CWideInteger;
+__extension__ typedef unsigned __int128 CWideMagnitude;
+// The greatest common divisor of two non-zero magnitudes.
+CWideMagnitude WideGcd(CWideMagnitude u, CWideMagnitude v);
+// Sets z to v.
+void SetWideInteger(mpz_ptr z, CWideInteger v);
