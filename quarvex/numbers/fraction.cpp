@@ -635,6 +635,33 @@ CFraction MultiplyAdd(const CFraction& a, const CFraction& b, const CFraction& c
         const std::int64_t num = an * (bd * cd) + bn * cn * ad;
         return Canonical(num, den);
     }
+    // Where a value is large, one exact computation with one reduction instead of the two of
+    // a product and a sum. The operators' own shortcuts are kept first, so the stored form is
+    // theirs: a zero product leaves a as it is; every other result is canonical.
+    if (IsLargeValue(a) || IsLargeValue(b) || IsLargeValue(c)) {
+        auto isZero = [](const CFraction& f) {
+            return !IsLargeValue(f) && ImproperWide(f).num == 0;
+        };
+        if (isZero(b) || isZero(c)) {
+            (void)(b * c);  // raises CDivisionByZero for an operand N/0, as the operators do
+            return a;
+        }
+        const CRationalView x(a);
+        const CRationalView y(b);
+        const CRationalView z(c);
+        CRational r;
+        mpz_ptr num = mpq_numref(r.q);
+        mpz_ptr den = mpq_denref(r.q);
+        // (x.n·y.d·z.d + y.n·z.n·x.d) / (x.d·y.d·z.d)
+        mpz_mul(den, mpq_denref(y.Get()), mpq_denref(z.Get()));
+        mpz_mul(num, mpq_numref(x.Get()), den);
+        mpz_mul(den, den, mpq_denref(x.Get()));
+        CRational t;
+        mpz_mul(mpq_numref(t.q), mpq_numref(y.Get()), mpq_numref(z.Get()));
+        mpz_addmul(num, mpq_numref(t.q), mpq_denref(x.Get()));
+        mpq_canonicalize(r.q);
+        return FromRational(r);
+    }
     return a + b * c;
 }
 
