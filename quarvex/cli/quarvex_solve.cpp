@@ -1,6 +1,6 @@
 // quarvex-solve: one run of the big-M method on a problem text file, in the terminal.
 //
-//   quarvex-solve [--decimal] [--press LIST] [--json] [--xlsx OUT] FILE
+//   quarvex-solve [--decimal] [--press LIST] [--json] [--xlsx OUT] [--ranges] FILE
 //   quarvex-solve --dual [--free LIST] FILE
 //
 // Reads the problem file (FILE "-" is standard input), checks it as the editor does before
@@ -14,6 +14,12 @@
 //   {"tableaux": [[[cell, ...], ...], ...], "log": text, "messages": [{"caption", "icon", "text"}],
 //    "outcome": "unique" | "many" | "unbounded" | "artificial" | "open" | "fault", "snapshots": N}
 // --xlsx OUT writes the workbook the "Excel" button would write at the end of the presses.
+// --ranges adds the sensitivity report of the "Анализ" window: in text, its two tables after the
+// run; in JSON, "sensitivity": {"degenerate", "constraints": [{"row", "shadow_price", "rhs",
+// "rhs_low", "rhs_high"}], "variables": [{"column", "name", "value", "reduced_cost", "cost",
+// "cost_low", "cost_high"}]} with every number as its exact common-fraction text and null for an
+// unbounded side. A run without an optimum has "sensitivity": null, and the reason goes to
+// standard error.
 //
 // --dual writes the dual problem, as a problem text file, to standard output instead of solving;
 // LIST of --free gives the numbers of the variables marked "><" (the others are ">= 0"). The
@@ -42,12 +48,14 @@
 #include "quarvex/problem/problem_file.h"
 #include "quarvex/problem/typed_problem.h"
 #include "quarvex/results/results_run.h"
+#include "quarvex/results/sensitivity_text.h"
+#include "quarvex/results/tableau_text.h"
 #include "quarvex/results/workbook.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: quarvex-solve [--decimal] [--press LIST] [--json] [--xlsx OUT] FILE\n"
+    "usage: quarvex-solve [--decimal] [--press LIST] [--json] [--xlsx OUT] [--ranges] FILE\n"
     "       quarvex-solve --dual [--free LIST] FILE";
 
 constexpr const char* kHelp =
@@ -61,6 +69,8 @@ constexpr const char* kHelp =
     "  --decimal        show numbers as decimals instead of common fractions\n"
     "  --json           print one JSON object: tableaux, log, messages, outcome, snapshots\n"
     "  --xlsx OUT       also write the workbook the \"Excel\" button would write\n"
+    "  --ranges         also print the sensitivity report of the optimum (shadow prices,\n"
+    "                   reduced costs and the ranges of right-hand sides and costs)\n"
     "  --dual           print the dual problem as a problem text file instead of solving\n"
     "  --free LIST      with --dual: comma-separated numbers of the free variables (\"><\");\n"
     "                   the others are \">= 0\"\n"
@@ -74,6 +84,7 @@ struct Options {
     bool json = false;
     std::optional<std::vector<Press>> presses;
     std::optional<std::string> xlsx;
+    bool ranges = false;
     bool dual = false;
     std::optional<std::string> freeList;
     std::string file;
@@ -115,6 +126,9 @@ Options ParseArguments(int argc, char** argv) {
         } else if (arg == "--xlsx") {
             options.xlsx = value("the name of the workbook");
             if (options.xlsx->empty()) throw Refused{"--xlsx needs the name of the workbook"};
+        } else if (arg == "--ranges") {
+            flag();
+            options.ranges = true;
         } else if (arg == "--dual") {
             flag();
             options.dual = true;
@@ -140,9 +154,11 @@ Options ParseArguments(int argc, char** argv) {
     if (!file) throw Refused{std::string("no problem file given\n") + kUsage};
     options.file = *file;
     if (options.freeList && !options.dual) throw Refused{"--free goes with --dual"};
-    if (options.dual && (options.decimal || options.json || options.presses || options.xlsx))
+    if (options.dual && (options.decimal || options.json || options.presses || options.xlsx ||
+                         options.ranges))
         throw Refused{
-            "--dual prints the dual problem and takes none of --decimal, --press, --json, --xlsx"};
+            "--dual prints the dual problem and takes none of --decimal, --press, --json, --xlsx, "
+            "--ranges"};
     return options;
 }
 
@@ -182,6 +198,52 @@ int RunDual(const Options& options) {
     if (auto* fault = std::get_if<CProblemFileFault>(&text)) throw Refused{fault->m_strMessage};
     Print(std::get<std::string>(text));
     return 0;
+}
+
+nlohmann::ordered_json BoundJson(const CRangeBound& bound) {
+    if (!bound) return nullptr;
+    return bound->ToString();
+}
+
+nlohmann::ordered_json SensitivityJson(const CProblemStore& store, const CSensitivity& report) {
+    nlohmann::ordered_json constraints = nlohmann::ordered_json::array();
+    for (const CConstraintSensitivity& row : report.m_constraints)
+        constraints.push_back({{"row", row.m_nRow},
+                               {"shadow_price", row.m_shadowPrice.ToString()},
+                               {"rhs", row.m_rhs.ToString()},
+                               {"rhs_low", BoundJson(row.m_rhsLow)},
+                               {"rhs_high", BoundJson(row.m_rhsHigh)}});
+    nlohmann::ordered_json variables = nlohmann::ordered_json::array();
+    for (const CVariableSensitivity& variable : report.m_variables)
+        variables.push_back({{"column", variable.m_nColumn},
+                             {"name", RowLabel(store, variable.m_nColumn)},
+                             {"value", variable.m_value.ToString()},
+                             {"reduced_cost", variable.m_reducedCost.ToString()},
+                             {"cost", variable.m_cost.ToString()},
+                             {"cost_low", BoundJson(variable.m_costLow)},
+                             {"cost_high", BoundJson(variable.m_costHigh)}});
+    nlohmann::ordered_json out;
+    out["degenerate"] = report.m_bDegenerate;
+    out["constraints"] = constraints;
+    out["variables"] = variables;
+    return out;
+}
+
+std::string SensitivityText(const CSensitivityTables& tables) {
+    std::string text = std::string("\n") + kSensitivityCaption + "\n";
+    text += std::string(kConstraintsTitle) + "\n" + AlignedColumns(tables.m_constraints);
+    text += std::string(kVariablesTitle) + "\n" + AlignedColumns(tables.m_variables);
+    if (!tables.m_strNote.empty()) text += tables.m_strNote + "\n";
+    return text;
+}
+
+// Why --ranges has no report to give.
+std::string NoSensitivityReason(const CResultsRun& run) {
+    const CRunOutcome outcome = run.Outcome();
+    if (outcome == CRunOutcome::Unique || outcome == CRunOutcome::Many)
+        return "the table after these presses is no longer an optimum";
+    return std::string("the run did not end with an optimum (outcome ") + OutcomeName(outcome) +
+           ")";
 }
 
 // Presses one button and keeps the boxes it raised.
@@ -229,6 +291,11 @@ int RunSolve(const Options& options) {
         if (!written) throw Refused{"--xlsx: " + written.m_strError};
     }
 
+    const std::optional<CSensitivity>* report = options.ranges ? &run.Sensitivity() : nullptr;
+    if (report && !report->has_value())
+        std::cerr << "quarvex-solve: --ranges: no sensitivity report: " << NoSensitivityReason(run)
+                  << "\n";
+
     if (options.json) {
         nlohmann::ordered_json out;
         out["tableaux"] = shown;
@@ -241,6 +308,9 @@ int RunSolve(const Options& options) {
         out["messages"] = boxes;
         out["outcome"] = OutcomeName(run.Outcome());
         out["snapshots"] = exported;
+        if (report)
+            out["sensitivity"] =
+                report->has_value() ? SensitivityJson(store, **report) : nlohmann::ordered_json();
         Print(out.dump() + '\n');
         return 0;
     }
@@ -257,6 +327,7 @@ int RunSolve(const Options& options) {
         text += "\n" + message.m_strCaption + "\n" + UnixLines(message.m_strText);
         if (text.back() != '\n') text += '\n';
     }
+    if (report && report->has_value()) text += SensitivityText(SensitivityTables(store, **report));
     Print(text);
     if (run.Outcome() == CRunOutcome::Open)
         std::cerr << "quarvex-solve: the run has not ended after these presses\n";

@@ -62,10 +62,12 @@ bool CProblemStore::IsBasic(int k) const {
     return false;
 }
 
-void CProblemStore::NormalizeRowSigns(CTypedProblem& problem) {
+std::vector<int> CProblemStore::NormalizeRowSigns(CTypedProblem& problem) {
     const int n = problem.m_nVariables;
+    std::vector<int> negated;
     for (int i = 1; i <= problem.m_nEquations; ++i) {
         if (!IsNegative(ParseCell(problem.MatrixCell(i, n + 1)))) continue;
+        negated.push_back(i);
         for (int j = 0; j <= n + 1; ++j) {
             if (j == n) continue;
             std::string& cell = problem.MatrixCell(i, j);
@@ -77,6 +79,7 @@ void CProblemStore::NormalizeRowSigns(CTypedProblem& problem) {
         else if (sign == "<=")
             sign = ">=";
     }
+    return negated;
 }
 
 void CProblemStore::CountSlack(const CTypedProblem& problem) {
@@ -173,7 +176,7 @@ std::optional<CBuildRefusal> CProblemStore::Build(CTypedProblem& problem) {
     next->m_nVariables = n;
 
     next->m_nSlack = 0;
-    NormalizeRowSigns(typed);
+    for (int i : NormalizeRowSigns(typed)) next->m_negatedRows[static_cast<std::size_t>(i)] = true;
     // A negated cell can leave the range the cell reader takes (-2147483648 becomes 2147483648):
     // refuse rather than read the unreadable text as a number.
     if (typed.m_matrix != problem.m_matrix)

@@ -98,6 +98,9 @@ public:
     int m_nSlack = 0;                           // s
     std::array<int, TABLE_ROWS + 1> m_basis{};  // m_basis[i], i = 1..m; 0 means none
     CTable m_table;
+    // m_negatedRows[i], i = 1..m: the build multiplied row i by -1 for its negative right-hand
+    // side, so the table's row is the negation of the row as typed.
+    std::array<bool, TABLE_ROWS + 1> m_negatedRows{};
 
     // Settings of the editor and the results window.
     int m_nInputWidth = 50;
@@ -135,8 +138,9 @@ public:
     bool IsBasic(int k) const;
 
     // The build's steps, public so that each can be checked on its own. They work on this store
-    // and the given typed problem and check no bounds.
-    static void NormalizeRowSigns(CTypedProblem& problem);
+    // and the given typed problem and check no bounds. NormalizeRowSigns returns the rows it
+    // negated, in order.
+    static std::vector<int> NormalizeRowSigns(CTypedProblem& problem);
     void CountSlack(const CTypedProblem& problem);
     void ClearTable();
     void ReadTable(const CTypedProblem& problem);
