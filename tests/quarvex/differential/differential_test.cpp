@@ -23,41 +23,6 @@
 
 namespace {
 
-// A dense size x size problem with integer coefficients -9..9 in every cell, each relation sign
-// and goal at random. Three problems in four get right-hand sides that leave room around a chosen
-// non-negative plan, so that they have plans; the others take right-hand sides -9..9 and mostly
-// have none. Their exact values outgrow 64 bits within a few steps.
-CRandomProblem MakeDenseProblem(std::mt19937_64& random, int size) {
-    auto draw = [&random](int low, int high) {
-        return low + static_cast<int>(random() % static_cast<std::uint64_t>(high - low + 1));
-    };
-    CRandomProblem p;
-    p.m = p.n = size;
-    p.max = draw(0, 1) == 1;
-    const bool feasible = draw(0, 3) != 0;
-    std::vector<int> plan;
-    for (int j = 0; j < p.n; ++j) plan.push_back(draw(0, 2) == 0 ? draw(1, 3) : 0);
-    static const char* const kSigns[] = {"<=", ">=", "="};
-    for (int i = 0; i < p.m; ++i) {
-        std::vector<CHalf> row;
-        int activity = 0;
-        for (int j = 0; j < p.n; ++j) {
-            row.push_back(CHalf{2 * draw(-9, 9)});
-            activity += row.back().halves * plan[static_cast<std::size_t>(j)];
-        }
-        p.a.push_back(row);
-        const std::string sign = kSigns[draw(0, 2)];
-        p.signs.push_back(sign);
-        const int room = 2 * draw(0, 5);
-        p.b.push_back(!feasible      ? CHalf{2 * draw(-9, 9)}
-                      : sign == "="  ? CHalf{activity}
-                      : sign == "<=" ? CHalf{activity + room}
-                                     : CHalf{activity - room});
-    }
-    for (int j = 0; j < p.n; ++j) p.c.push_back(CHalf{2 * draw(-9, 9)});
-    return p;
-}
-
 enum class CStatus { Optimal, Unbounded, Infeasible, Other };
 const char* StatusName(CStatus s) {
     switch (s) {

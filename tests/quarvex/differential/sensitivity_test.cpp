@@ -3,7 +3,8 @@
 // Gauss-Jordan elimination of the typed matrix with one slack column per inequality), and the
 // report of glpsol --ranges.
 //
-// On random problems with a non-degenerate unique optimum every shadow price, reduced cost and
+// On random problems (1500 of up to 4 x 4, 60 dense ones of 5 x 5 to 10 x 10) with a
+// non-degenerate unique optimum every shadow price, reduced cost and
 // range must equal the textbook's exactly, and glpsol's within its printed digits: the marginal of
 // every row and column, the "Activity range" of every active row (the range of its right-hand side)
 // and the "Obj coef range" of every column. On every other optimum (degenerate, many optimal plans)
@@ -226,7 +227,8 @@ std::vector<CFraction> ColumnValues(const CStandardForm& form, const CSensitivit
 }
 
 struct CFigures {
-    int problems = 0, optima = 0, compared = 0, degenerate = 0, many = 0, otherOptima = 0;
+    int problems = 0, optima = 0, compared = 0, comparedDense = 0, degenerate = 0, many = 0;
+    int otherOptima = 0;
     int glpsolRows = 0, glpsolActiveRows = 0, glpsolColumns = 0;
     int signs[3] = {0, 0, 0}, goals[2] = {0, 0}, negatedRows = 0;
 };
@@ -368,6 +370,7 @@ void CompareOne(const CRandomProblem& problem, const std::filesystem::path& dir,
         return;
     }
     ++figures.compared;
+    if (form.m >= 5) ++figures.comparedDense;
     for (const std::string& s : problem.signs) ++figures.signs[s == "<=" ? 0 : s == ">=" ? 1 : 2];
     ++figures.goals[problem.max ? 0 : 1];
     for (const CHalf& b : problem.b) figures.negatedRows += b.halves < 0;
@@ -400,15 +403,26 @@ TEST(SensitivityDifferential, ReportAgreesWithTheTextbookAndWithGlpsol) {
             "seed " + std::to_string(seed) + ", case " + std::to_string(index);
         ASSERT_NO_FATAL_FAILURE(CompareOne(MakeRandomProblem(random), scratch.dir, where, figures));
     }
+    // Dense problems up to 10 x 10, whose exact values grow large.
+    for (int size = 5; size <= 10; ++size) {
+        for (int index = 0; index < 10; ++index) {
+            std::mt19937_64 random(seed * 4409u + static_cast<std::uint64_t>(size * 100 + index));
+            const std::string where = "seed " + std::to_string(seed) + ", size " +
+                                      std::to_string(size) + ", case " + std::to_string(index);
+            ASSERT_NO_FATAL_FAILURE(
+                CompareOne(MakeDenseProblem(random, size), scratch.dir, where, figures));
+        }
+    }
     std::printf(
-        "seed %llu: %d problems, %d optima: %d non-degenerate unique compared with the textbook "
-        "and glpsol (%d rows, %d of them active, %d columns; %d typed with a negative right-hand "
+        "seed %llu: %d problems, %d optima: %d non-degenerate unique (%d of them dense) compared "
+        "with the textbook and glpsol (%d rows, %d of them active, %d columns; %d typed with a negative right-hand "
         "side), %d degenerate, %d other (%d ended with many optima) checked as optimal duals\n",
         static_cast<unsigned long long>(seed), figures.problems, figures.optima, figures.compared,
-        figures.glpsolRows, figures.glpsolActiveRows, figures.glpsolColumns, figures.negatedRows,
+        figures.comparedDense, figures.glpsolRows, figures.glpsolActiveRows, figures.glpsolColumns, figures.negatedRows,
         figures.degenerate, figures.otherOptima, figures.many);
     // The series must reach what it is meant to compare.
     EXPECT_GE(figures.compared, 100);
+    EXPECT_GT(figures.comparedDense, 0);
     EXPECT_GT(figures.glpsolActiveRows, 0);
     EXPECT_GT(figures.degenerate, 0);
     EXPECT_GT(figures.negatedRows, 0);
