@@ -13,7 +13,8 @@
 // --json prints one object instead:
 //   {"tableaux": [[[cell, ...], ...], ...], "log": text, "messages": [{"caption", "icon", "text"}],
 //    "outcome": "unique" | "many" | "unbounded" | "artificial" | "open" | "fault", "snapshots": N}
-// --xlsx OUT writes the workbook the "Excel" button would write at the end of the presses.
+// --xlsx OUT writes the workbook the "Excel" button would write at the end of the presses (at an
+// optimum, with the sheet of the sensitivity report last).
 // --ranges adds the sensitivity report of the "Анализ" window: in text, its two tables after the
 // run; in JSON, "sensitivity": {"degenerate", "constraints": [{"row", "shadow_price", "rhs",
 // "rhs_low", "rhs_high"}], "variables": [{"column", "name", "value", "reduced_cost", "cost",
@@ -286,8 +287,13 @@ int RunSolve(const Options& options) {
                 "--xlsx: the \"Excel\" button is disabled at the end of these presses "
                 "(\"Результат\" "
                 "disables it), so there is no workbook to write"};
+        // At an optimum the workbook ends with the sheet of the sensitivity report, as the
+        // "Excel" button writes it.
+        std::optional<CSensitivityTables> analysis;
+        if (run.Sensitivity()) analysis = SensitivityTables(store, *run.Sensitivity());
         CWorkbookResult written =
-            WriteSnapshotsWorkbook(*options.xlsx, snapshots, store.m_nEquations, store.m_nColumns);
+            WriteSnapshotsWorkbook(*options.xlsx, snapshots, store.m_nEquations, store.m_nColumns,
+                                   analysis ? &*analysis : nullptr);
         if (!written) throw Refused{"--xlsx: " + written.m_strError};
     }
 
