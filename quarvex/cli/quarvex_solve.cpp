@@ -1,6 +1,7 @@
 // quarvex-solve: one run of the big-M method on a problem text file, in the terminal.
 //
-//   quarvex-solve [--decimal] [--press LIST] [--json] [--xlsx OUT] [--ranges] FILE
+//   quarvex-solve [--decimal] [--press LIST] [--json] [--xlsx OUT] FILE
+//   quarvex-solve --ranges [--decimal] [--press LIST] [--json] [--xlsx OUT] FILE
 //   quarvex-solve --dual [--free LIST] FILE
 //
 // Reads the problem file (FILE "-" is standard input), checks it as the editor does before
@@ -56,7 +57,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: quarvex-solve [--decimal] [--press LIST] [--json] [--xlsx OUT] [--ranges] FILE\n"
+    "usage: quarvex-solve [--decimal] [--press LIST] [--json] [--xlsx OUT] FILE\n"
+    "       quarvex-solve --ranges [--decimal] [--press LIST] [--json] [--xlsx OUT] FILE\n"
     "       quarvex-solve --dual [--free LIST] FILE";
 
 constexpr const char* kHelp =
