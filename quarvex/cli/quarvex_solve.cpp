@@ -157,8 +157,8 @@ Options ParseArguments(int argc, char** argv) {
     if (!file) throw Refused{std::string("no problem file given\n") + kUsage};
     options.file = *file;
     if (options.freeList && !options.dual) throw Refused{"--free goes with --dual"};
-    if (options.dual && (options.decimal || options.json || options.presses || options.xlsx ||
-                         options.ranges))
+    if (options.dual &&
+        (options.decimal || options.json || options.presses || options.xlsx || options.ranges))
         throw Refused{
             "--dual prints the dual problem and takes none of --decimal, --press, --json, --xlsx, "
             "--ranges"};

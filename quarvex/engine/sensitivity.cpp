@@ -168,7 +168,8 @@ std::optional<CSensitivity> AnalyseSensitivity(const CProblemStore& start,
     const int n = start.m_nVariables;
     const bool min = start.IsMin();
     CSensitivity report;
-    for (int r = 1; r <= m; ++r) report.m_bDegenerate = report.m_bDegenerate || IsZero(basis.Value(r));
+    for (int r = 1; r <= m; ++r)
+        report.m_bDegenerate = report.m_bDegenerate || IsZero(basis.Value(r));
 
     // f* is F for Max and -F for Min; a negated row has b_i = -b'_i. So df*/db_i is the table's
     // dual value times both signs.

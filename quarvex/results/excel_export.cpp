@@ -45,7 +45,8 @@ CExcelExport ExportSnapshots(const std::string& folder, const std::tm& localTime
         return taken || (ec && ec != std::errc::no_such_file_or_directory &&
                          ec != std::errc::not_a_directory);
     });
-    const CWorkbookResult written = WriteSnapshotsWorkbook(result.m_strPath, snapshots, m, N, sensitivity);
+    const CWorkbookResult written =
+        WriteSnapshotsWorkbook(result.m_strPath, snapshots, m, N, sensitivity);
     if (!written) {
         result.m_result = CExcelExport::Result::NotWritten;
         result.m_strMessage = written.m_strError;

@@ -8,8 +8,8 @@
 #include <QColor>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QKeySequence>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QScreen>
 #include <QStyle>
 
@@ -47,8 +47,8 @@ CDialogTemplate SensitivityTemplate() {
          QString::fromUtf8(kVariablesTitle), 7, 86, 150, 12},
         {CSensitivityDlg::IDC_VARIABLES, ControlKind::Grid, {}, 7, 100, 316, 60},
         {CSensitivityDlg::IDC_NOTE, ControlKind::Static, {}, 7, 164, 316, 10, kWordWrap},
-        {CSensitivityDlg::IDC_COPY, ControlKind::PushButton, QStringLiteral("Копировать"), 199,
-         179, kButtonWidth, kButtonHeight},
+        {CSensitivityDlg::IDC_COPY, ControlKind::PushButton, QStringLiteral("Копировать"), 199, 179,
+         kButtonWidth, kButtonHeight},
         {platform::kCancel, ControlKind::PushButton, QStringLiteral("Закрыть"), 263, 179,
          kButtonWidth, kButtonHeight},
     };
@@ -123,11 +123,13 @@ int CSensitivityDlg::NaturalWidth(const CGridCtrl* grid) {
 // Columns as wide as their texts; room to spare is shared out over them, so the table fills its
 // grid; a grid too narrow scrolls instead of clipping a text.
 void CSensitivityDlg::FitColumns(CGridCtrl* grid, const std::vector<int>& widths) {
-    for (std::size_t c = 0; c < widths.size(); ++c) grid->SetColumnWidth(static_cast<int>(c), widths[c]);
+    for (std::size_t c = 0; c < widths.size(); ++c)
+        grid->SetColumnWidth(static_cast<int>(c), widths[c]);
     int available = grid->width() - 2 * grid->frameWidth();
     if (NaturalHeight(grid) > grid->height())
         available -= grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
-    if (std::accumulate(widths.begin(), widths.end(), 0) <= available) grid->ExpandColumnsToFit(true);
+    if (std::accumulate(widths.begin(), widths.end(), 0) <= available)
+        grid->ExpandColumnsToFit(true);
 }
 
 bool CSensitivityDlg::OnInitDialog() {
@@ -239,7 +241,8 @@ void CSensitivityDlg::Layout(int cx, int cy) {
     const int buttonsTop = cy - margin - button.height();
     int x = cx - margin - button.width();
     for (int id : {static_cast<int>(platform::kCancel), IDC_COPY}) {
-        if (QWidget* b = GetDlgItem(id)) b->setGeometry(x, buttonsTop, button.width(), button.height());
+        if (QWidget* b = GetDlgItem(id))
+            b->setGeometry(x, buttonsTop, button.width(), button.height());
         x -= button.width() + gap;
     }
 }

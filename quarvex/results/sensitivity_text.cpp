@@ -33,12 +33,11 @@ CSensitivityTables SensitivityTables(const CProblemStore& store, const CSensitiv
     tables.m_variables.push_back({"Переменная", "Значение", "Приведённая стоимость", "Коэффициент",
                                   "Нижняя граница", "Верхняя граница"});
     for (const CVariableSensitivity& variable : report.m_variables)
-        tables.m_variables.push_back({RowLabel(store, variable.m_nColumn),
-                                      NumberText(mode, variable.m_value),
-                                      NumberText(mode, variable.m_reducedCost),
-                                      NumberText(mode, variable.m_cost),
-                                      RangeBoundText(mode, variable.m_costLow, true),
-                                      RangeBoundText(mode, variable.m_costHigh, false)});
+        tables.m_variables.push_back(
+            {RowLabel(store, variable.m_nColumn), NumberText(mode, variable.m_value),
+             NumberText(mode, variable.m_reducedCost), NumberText(mode, variable.m_cost),
+             RangeBoundText(mode, variable.m_costLow, true),
+             RangeBoundText(mode, variable.m_costHigh, false)});
     if (report.m_bDegenerate) tables.m_strNote = kDegenerateOptimumText;
     return tables;
 }

@@ -188,8 +188,8 @@ struct CSheetWriter {
         for (std::size_t c = 0; c < widths.size() && error == LXW_NO_ERROR; ++c) {
             if (widths[c] > 0.0) {
                 error = worksheet_set_column(sheet, static_cast<lxw_col_t>(c),
-                                             static_cast<lxw_col_t>(c),
-                                             std::min(widths[c], 255.0), nullptr);
+                                             static_cast<lxw_col_t>(c), std::min(widths[c], 255.0),
+                                             nullptr);
             }
         }
         return error;
@@ -213,8 +213,8 @@ lxw_error WriteSensitivitySheet(lxw_worksheet* sheet, lxw_format* titleFormat,
                                    TableWidth(tables.m_constraints));
     top += static_cast<lxw_row_t>(tables.m_constraints.size()) + 2;
     if (error == LXW_NO_ERROR)
-        error = writer.Block(top, kVariablesTitle, tables.m_variables,
-                             TableWidth(tables.m_variables));
+        error =
+            writer.Block(top, kVariablesTitle, tables.m_variables, TableWidth(tables.m_variables));
     top += static_cast<lxw_row_t>(tables.m_variables.size()) + 2;
     if (error == LXW_NO_ERROR && !tables.m_strNote.empty())
         error = worksheet_write_string(sheet, top, 0, tables.m_strNote.c_str(), nullptr);
@@ -304,7 +304,8 @@ CWorkbookResult WriteSnapshotsWorkbook(const std::string& path,
         format_set_num_format(textFormat, "@");
     }
 
-    CSheetWriter writer{sheet, titleFormat, textFormat, std::vector<double>(static_cast<std::size_t>(columns), 0.0)};
+    CSheetWriter writer{sheet, titleFormat, textFormat,
+                        std::vector<double>(static_cast<std::size_t>(columns), 0.0)};
     for (std::size_t k = 0; k < snapshots.size() && error == LXW_NO_ERROR; ++k) {
         // Zero-based sheet row of the block's title.
         const auto top = static_cast<lxw_row_t>(SnapshotBlockFirstRow(static_cast<int>(k), m) - 1);

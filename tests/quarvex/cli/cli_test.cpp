@@ -409,14 +409,15 @@ TEST(QuarvexSolveRanges, TextTablesAfterTheRun) {
                   "Переменные\n"
                   "Переменная  Значение  Приведённая стоимость  Коэффициент  Нижняя граница  "
                   "Верхняя граница\n"
-                  "x1                 4                      0            3               2               "
+                  "x1                 4                      0            3               2        "
+                  "       "
                   "+∞\n"
-                  "x2                 0                     -1            2              −∞                "
+                  "x2                 0                     -1            2              −∞        "
+                  "        "
                   "3\n");
     // Decimals and the note of a degenerate optimum.
     const CProgramRun degenerate =
-        Solve({"--ranges", "--decimal", "-"},
-              "3 2\n1 0 <= 2\n0 1 <= 2\n1 1 <= 4\nmax\n1 1\n");
+        Solve({"--ranges", "--decimal", "-"}, "3 2\n1 0 <= 2\n0 1 <= 2\n1 1 <= 4\nmax\n1 1\n");
     ASSERT_EQ(degenerate.m_nStatus, 0) << degenerate.m_strErr;
     EXPECT_NE(degenerate.m_strOut.find("x1             2.000                  0.000        1.000"),
               std::string::npos)
@@ -453,8 +454,8 @@ TEST(QuarvexSolveRanges, JsonSensitivityObject) {
     EXPECT_EQ(decimal["sensitivity"]["variables"][2]["cost_high"], "20/7");
     const json captions = SolveJson({"--ranges", kExamples + "furniture_captions.txt"});
     EXPECT_EQ(captions["sensitivity"]["variables"][0]["name"], "Столы");
-    const CProgramRun negated = Solve({"--json", "--ranges", "-"},
-                                      "2 2\n-1 -1 >= -4\n1 3 <= 6\nmax\n3 2\n");
+    const CProgramRun negated =
+        Solve({"--json", "--ranges", "-"}, "2 2\n-1 -1 >= -4\n1 3 <= 6\nmax\n3 2\n");
     const json row = json::parse(negated.m_strOut)["sensitivity"]["constraints"][0];
     EXPECT_EQ(row, json::parse(R"({"row": 1, "shadow_price": "-3", "rhs": "-4", "rhs_low": "-6",
                                     "rhs_high": "0"})"));
@@ -493,8 +494,8 @@ TEST(QuarvexSolveRanges, NoOptimumGivesNullAndTheReason) {
         EXPECT_EQ(Solve(textArgs).m_strOut, plain.m_strOut);
     }
     // An optimum reached after a step by hand has its report.
-    const json hand = SolveJson({"--ranges", "--press", "manual:2:2,result",
-                                 kExamples + "textbook_max.txt"});
+    const json hand =
+        SolveJson({"--ranges", "--press", "manual:2:2,result", kExamples + "textbook_max.txt"});
     EXPECT_EQ(hand["outcome"], "unique");
     EXPECT_EQ(hand["sensitivity"]["constraints"][0]["shadow_price"], "3");
     // --dual takes no --ranges.

@@ -92,7 +92,6 @@ CAnswer SolveWithGlpsol(const CRandomProblem& random, const std::filesystem::pat
     return answer;
 }
 
-
 // What a series of problems reached, by glpsol's status.
 struct CTally {
     int counts[4] = {0, 0, 0, 0};

@@ -78,10 +78,10 @@ struct CStandardForm {
 struct CTextbook {
     std::string fault;  // why the basis could not be used
     std::vector<int> basis;
-    std::vector<CFraction> x;          // every column's value
-    std::vector<CFraction> y;          // c_B B^-1
-    std::vector<CFraction> reduced;    // every column's c_k - y A_k
-    std::vector<CColumn> inverse;      // B^-1, row r for basis position r
+    std::vector<CFraction> x;        // every column's value
+    std::vector<CFraction> y;        // c_B B^-1
+    std::vector<CFraction> reduced;  // every column's c_k - y A_k
+    std::vector<CColumn> inverse;    // B^-1, row r for basis position r
     std::vector<CRangeBound> rhsLow, rhsHigh, costLow, costHigh;
 };
 
@@ -255,7 +255,8 @@ void CheckOptimalDual(const CStandardForm& form, const CEngineAnswer& engine,
         if (k < form.n) {
             EXPECT_EQ(report.m_variables[k].m_reducedCost.ToString(),
                       report.m_variables[k].m_bBasic ? "0" : d.ToString())
-                << "column " << k << "\n" << replay;
+                << "column " << k << "\n"
+                << replay;
             EXPECT_FALSE(report.m_variables[k].m_costLow &&
                          form.costs[k] < *report.m_variables[k].m_costLow)
                 << replay;
@@ -289,7 +290,8 @@ void CompareWithGlpsol(const CRandomProblem& problem, const CSensitivity& report
     const auto ranges = dir / "ranges.txt";
     std::filesystem::remove(ranges);
     std::ofstream(lp) << problem.Lp();
-    const CProgramRun run = RunProgram("glpsol", {"--lp", lp.string(), "--ranges", ranges.string()});
+    const CProgramRun run =
+        RunProgram("glpsol", {"--lp", lp.string(), "--ranges", ranges.string()});
     std::ifstream in(ranges);
     const std::map<std::string, CGlpsolRange> glpk = ReadRangesReport(in);
     ASSERT_FALSE(glpk.empty()) << "glpsol wrote no ranges: " << run.m_strOut << run.m_strErr
@@ -300,7 +302,8 @@ void CompareWithGlpsol(const CRandomProblem& problem, const CSensitivity& report
         const CGlpsolRange& g = glpk.at(name);
         ++figures.glpsolRows;
         EXPECT_TRUE(Near(ApproximateValue(row.m_shadowPrice.ToString()), g.marginal))
-            << name << " marginal " << static_cast<double>(g.marginal) << "\n" << replay;
+            << name << " marginal " << static_cast<double>(g.marginal) << "\n"
+            << replay;
         if (g.status == "BS") continue;
         ++figures.glpsolActiveRows;
         EXPECT_TRUE(Near(Approximate(row.m_rhsLow, true), g.activityLow))
@@ -318,9 +321,11 @@ void CompareWithGlpsol(const CRandomProblem& problem, const CSensitivity& report
         EXPECT_EQ(v.m_bBasic, g.status == "BS") << name << "\n" << replay;
         EXPECT_TRUE(Near(ApproximateValue(v.m_value.ToString()), g.activity)) << name << replay;
         EXPECT_TRUE(Near(ApproximateValue(v.m_reducedCost.ToString()), g.marginal))
-            << name << " marginal\n" << replay;
+            << name << " marginal\n"
+            << replay;
         EXPECT_TRUE(Near(Approximate(v.m_costLow, true), g.costLow))
-            << name << " obj coef range low " << static_cast<double>(g.costLow) << "\n" << replay;
+            << name << " obj coef range low " << static_cast<double>(g.costLow) << "\n"
+            << replay;
         EXPECT_TRUE(Near(Approximate(v.m_costHigh, false), g.costHigh))
             << name << " obj coef range high " << static_cast<double>(g.costHigh) << "\n"
             << replay;
@@ -334,10 +339,8 @@ void CompareOne(const CRandomProblem& problem, const std::filesystem::path& dir,
     const bool optimum =
         engine.outcome == CRunOutcome::Unique || engine.outcome == CRunOutcome::Many;
     const auto file = std::get<std::string>(ProblemToFileText(problem.Typed()));
-    const std::string replay =
-        where + "\nproblem file:\n" + file + "\nLP file:\n" + problem.Lp();
-    ASSERT_EQ(engine.report.has_value(), optimum) << OutcomeName(engine.outcome) << "\n"
-                                                  << replay;
+    const std::string replay = where + "\nproblem file:\n" + file + "\nLP file:\n" + problem.Lp();
+    ASSERT_EQ(engine.report.has_value(), optimum) << OutcomeName(engine.outcome) << "\n" << replay;
     if (!optimum) return;
     ++figures.optima;
     const CSensitivity& report = *engine.report;
@@ -415,11 +418,12 @@ TEST(SensitivityDifferential, ReportAgreesWithTheTextbookAndWithGlpsol) {
     }
     std::printf(
         "seed %llu: %d problems, %d optima: %d non-degenerate unique (%d of them dense) compared "
-        "with the textbook and glpsol (%d rows, %d of them active, %d columns; %d typed with a negative right-hand "
+        "with the textbook and glpsol (%d rows, %d of them active, %d columns; %d typed with a "
+        "negative right-hand "
         "side), %d degenerate, %d other (%d ended with many optima) checked as optimal duals\n",
         static_cast<unsigned long long>(seed), figures.problems, figures.optima, figures.compared,
-        figures.comparedDense, figures.glpsolRows, figures.glpsolActiveRows, figures.glpsolColumns, figures.negatedRows,
-        figures.degenerate, figures.otherOptima, figures.many);
+        figures.comparedDense, figures.glpsolRows, figures.glpsolActiveRows, figures.glpsolColumns,
+        figures.negatedRows, figures.degenerate, figures.otherOptima, figures.many);
     // The series must reach what it is meant to compare.
     EXPECT_GE(figures.compared, 100);
     EXPECT_GT(figures.comparedDense, 0);

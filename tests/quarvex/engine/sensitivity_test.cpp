@@ -169,15 +169,16 @@ TEST(Sensitivity, NoReportWithoutAnOptimum) {
         std::vector<std::pair<int, int>> manual;
     } cases[] = {
         {"unbounded", Typed("Max", {{"1", "-1", "<=", "1"}}, {"1", "1"}), {}},
-        {"no plan (artificial)", Typed("Max", {{"1", "1", "<=", "1"}, {"1", "1", ">=", "3"}},
-                                       {"1", "1"}),
+        {"no plan (artificial)",
+         Typed("Max", {{"1", "1", "<=", "1"}, {"1", "1", ">=", "3"}}, {"1", "1"}),
          {}},
         {"not a plan after a step by hand", TwoSlackExample(), {{2, 1}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::unique_ptr<CRun> solved = Solve(c.problem, c.manual);
-        EXPECT_FALSE(SensitivityOf(*solved->run).has_value()) << OutcomeName(solved->run->Outcome());
+        EXPECT_FALSE(SensitivityOf(*solved->run).has_value())
+            << OutcomeName(solved->run->Outcome());
     }
 
     // Open: the run has not ended.

@@ -709,7 +709,8 @@ void ExpectTidy(CDialog& dialog) {
         if (dialog.GetDlgItem(id)->isHidden()) continue;
         const QRect r = dialog.ItemRect(id);
         EXPECT_TRUE(client.contains(r)) << id;
-        for (const auto& [other, rect] : shown) EXPECT_FALSE(r.intersects(rect)) << id << " " << other;
+        for (const auto& [other, rect] : shown)
+            EXPECT_FALSE(r.intersects(rect)) << id << " " << other;
         shown.emplace_back(id, r);
         if (auto* grid = dynamic_cast<CGridCtrl*>(dialog.GetDlgItem(id))) {
             const QFontMetrics metrics(grid->font());
@@ -747,7 +748,9 @@ TEST(ResultsWindow, AnalysisShowsTheSensitivityReportOfTheOptimum) {
          false},
         {"sensitivity_window_decimals_degenerate", 1,
          Typed("Max",
-               {{"1", "0", "<=", "2"}, {"0", "1", "<=", "2"}, {"1", "1", "<=", "4"},
+               {{"1", "0", "<=", "2"},
+                {"0", "1", "<=", "2"},
+                {"1", "1", "<=", "4"},
                 {"-1", "-1", ">=", "-9"}},
                {"1", "1"}),
          true},
@@ -777,7 +780,8 @@ TEST(ResultsWindow, AnalysisShowsTheSensitivityReportOfTheOptimum) {
                 const CProblemStore& table = dialog.Run().Store();
                 for (int r = 1; r <= table.m_nEquations && keyRow == 0; ++r)
                     for (int k = 1; k <= table.m_nColumns && keyRow == 0; ++k)
-                        if (table.m_table[r][k + 1] < CFraction(0) && table.m_table[r][1] > CFraction(0)) {
+                        if (table.m_table[r][k + 1] < CFraction(0) &&
+                            table.m_table[r][1] > CFraction(0)) {
                             keyRow = r;
                             keyColumn = k;
                         }
@@ -797,7 +801,8 @@ TEST(ResultsWindow, AnalysisShowsTheSensitivityReportOfTheOptimum) {
                         dynamic_cast<CResultsDlg*>(window.GetOwner())->Run().Sensitivity();
                     ASSERT_TRUE(report.has_value());
                     const CSensitivityTables tables = SensitivityTables(store, *report);
-                    EXPECT_EQ(GridOf(window, CSensitivityDlg::IDC_CONSTRAINTS), tables.m_constraints);
+                    EXPECT_EQ(GridOf(window, CSensitivityDlg::IDC_CONSTRAINTS),
+                              tables.m_constraints);
                     EXPECT_EQ(GridOf(window, CSensitivityDlg::IDC_VARIABLES), tables.m_variables);
                     EXPECT_EQ(window.GetDlgItem(CSensitivityDlg::IDC_NOTE)->isHidden(),
                               !c.degenerate);

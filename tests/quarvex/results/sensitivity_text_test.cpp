@@ -71,16 +71,14 @@ TEST(SensitivityTables, CommonFractionsWithCaptionsAndInfinities) {
     OpenedRun r(p);
     r.ToEnd();
     const CSensitivityTables t = r.Tables();
-    EXPECT_EQ(t.m_constraints,
-              (CSnapshot{{"Ограничение", "Знак", "Теневая цена", "Правая часть", "Нижняя граница",
-                          "Верхняя граница"},
-                         {"1", "<=", "5/3", "60", "24", "96"},
-                         {"2", "<=", "2/3", "48", "30", "120"}}));
-    EXPECT_EQ(t.m_variables,
-              (CSnapshot{{"Переменная", "Значение", "Приведённая стоимость", "Коэффициент",
-                          "Нижняя граница", "Верхняя граница"},
-                         {"Столы", "12", "0", "8", "3", "12"},
-                         {"Стулья", "6", "0", "6", "4", "16"}}));
+    EXPECT_EQ(t.m_constraints, (CSnapshot{{"Ограничение", "Знак", "Теневая цена", "Правая часть",
+                                           "Нижняя граница", "Верхняя граница"},
+                                          {"1", "<=", "5/3", "60", "24", "96"},
+                                          {"2", "<=", "2/3", "48", "30", "120"}}));
+    EXPECT_EQ(t.m_variables, (CSnapshot{{"Переменная", "Значение", "Приведённая стоимость",
+                                         "Коэффициент", "Нижняя граница", "Верхняя граница"},
+                                        {"Столы", "12", "0", "8", "3", "12"},
+                                        {"Стулья", "6", "0", "6", "4", "16"}}));
     EXPECT_TRUE(t.m_strNote.empty());
 
     OpenedRun textbook(TwoSlackExample());
@@ -101,8 +99,8 @@ TEST(SensitivityTables, DecimalsDualNamesTypedSignsAndTheDegenerateNote) {
     EXPECT_EQ(t.m_constraints[1], (Row{"1", ">=", "-3.000", "-4.000", "-6.000", "0.000"}));
     EXPECT_EQ(t.m_variables[1], (Row{"y1", "4.000", "0.000", "3.000", "2.000", "+∞"}));
 
-    OpenedRun degenerate(Typed("Max", {{"1", "0", "<=", "2"}, {"0", "1", "<=", "2"}, {"1", "1", "<=", "4"}},
-                         {"1", "1"}));
+    OpenedRun degenerate(Typed(
+        "Max", {{"1", "0", "<=", "2"}, {"0", "1", "<=", "2"}, {"1", "1", "<=", "4"}}, {"1", "1"}));
     degenerate.ToEnd();
     EXPECT_EQ(degenerate.Tables().m_strNote, kDegenerateOptimumText);
 }
@@ -123,8 +121,8 @@ TEST(SensitivityTables, ClipboardTextIsTabSeparated) {
               "x2\t0\t-1\t2\t−∞\t3\n");
     CSensitivityTables noted = r.Tables();
     noted.m_strNote = kDegenerateOptimumText;
-    EXPECT_TRUE(SensitivityTabText(noted).ends_with("\n\n" + std::string(kDegenerateOptimumText) +
-                                                    "\n"));
+    EXPECT_TRUE(
+        SensitivityTabText(noted).ends_with("\n\n" + std::string(kDegenerateOptimumText) + "\n"));
 }
 
 }  // namespace
