@@ -133,6 +133,20 @@ std::vector<CModalRecord> Messages(const CModalScript& script) {
     return script.Records(CModalRecord::Kind::Message);
 }
 
+// A fresh folder in the build's test output for the workbooks of "Excel"; when it goes, the
+// button's folder is the default one again.
+struct CExportFolder {
+    explicit CExportFolder(const std::string& name)
+        : path(fs::path(LP_BINARY_DIR) / "test-output" / name) {
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~CExportFolder() { CResultsDlg::SetExportFolder(QString()); }
+    CExportFolder(const CExportFolder&) = delete;
+    CExportFolder& operator=(const CExportFolder&) = delete;
+    fs::path path;
+};
+
 }  // namespace
 
 TEST(ResultsWindow, OpensOnTheStartingTableauWithMParts) {
@@ -468,12 +482,8 @@ TEST(ResultsWindow, ResizeMovesControlsByTheLayoutRules) {
 // "Excel" writes a new workbook into the export folder and hands it to the desktop; when nothing
 // takes it, the user learns where it was saved; when it cannot be written, nothing is opened.
 TEST(ResultsWindow, ExcelButtonWritesAndOpensTheWorkbook) {
-    const fs::path folder = fs::path(LP_BINARY_DIR) / "test-output" / "results_window_excel";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    struct Restore {
-        ~Restore() { CResultsDlg::SetExportFolder(QString()); }
-    } restore;
+    const CExportFolder exportFolder("results_window_excel");
+    const fs::path& folder = exportFolder.path;
 
     struct Case {
         const char* name;
@@ -842,13 +852,8 @@ TEST(ResultsWindow, AnalysisShowsTheSensitivityReportOfTheOptimum) {
 
 // At an optimum the workbook of "Excel" ends with the sheet of the sensitivity report.
 TEST(ResultsWindow, ExcelAtTheOptimumAddsTheSensitivitySheet) {
-    const fs::path folder = fs::path(LP_BINARY_DIR) / "test-output" / "results_window_analysis";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    struct Restore {
-        ~Restore() { CResultsDlg::SetExportFolder(QString()); }
-    } restore;
-    CResultsDlg::SetExportFolder(QString::fromStdString(folder.string()));
+    const CExportFolder folder("results_window_analysis");
+    CResultsDlg::SetExportFolder(QString::fromStdString(folder.path.string()));
     CProblemStore store;
     OneStepProblem(store);
     CModalScript script;
