@@ -214,7 +214,7 @@ std::optional<CSensitivity> AnalyseSensitivity(const CProblemStore& start,
         } else {
             int row = 1;
             while (basis.Basic(row) != j) ++row;
-            variable.m_value = basis.Value(row);
+            variable.m_value = basis.Value(row) * CFraction(1);  // in canonical form
             // A change d of c'_j moves the estimate of every non-basic column k by d * a_rk.
             for (int k = 1; k <= basis.Columns(); ++k) {
                 if (basis.IsArtificial(k) || basic[At(k)]) continue;
