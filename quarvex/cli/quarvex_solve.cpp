@@ -44,6 +44,7 @@
 #include "quarvex/cli/press_list.h"
 #include "quarvex/cli/problem_input.h"
 #include "quarvex/cli/program_end.h"
+#include "quarvex/cli/sensitivity_output.h"
 #include "quarvex/cli/text_table.h"
 #include "quarvex/engine/dual.h"
 #include "quarvex/engine/problem_store.h"
@@ -51,7 +52,6 @@
 #include "quarvex/problem/typed_problem.h"
 #include "quarvex/results/results_run.h"
 #include "quarvex/results/sensitivity_text.h"
-#include "quarvex/results/tableau_text.h"
 #include "quarvex/results/workbook.h"
 
 namespace {
@@ -203,52 +203,6 @@ int RunDual(const Options& options) {
     return 0;
 }
 
-nlohmann::ordered_json BoundJson(const CRangeBound& bound) {
-    if (!bound) return nullptr;
-    return bound->ToString();
-}
-
-nlohmann::ordered_json SensitivityJson(const CProblemStore& store, const CSensitivity& report) {
-    nlohmann::ordered_json constraints = nlohmann::ordered_json::array();
-    for (const CConstraintSensitivity& row : report.m_constraints)
-        constraints.push_back({{"row", row.m_nRow},
-                               {"shadow_price", row.m_shadowPrice.ToString()},
-                               {"rhs", row.m_rhs.ToString()},
-                               {"rhs_low", BoundJson(row.m_rhsLow)},
-                               {"rhs_high", BoundJson(row.m_rhsHigh)}});
-    nlohmann::ordered_json variables = nlohmann::ordered_json::array();
-    for (const CVariableSensitivity& variable : report.m_variables)
-        variables.push_back({{"column", variable.m_nColumn},
-                             {"name", RowLabel(store, variable.m_nColumn)},
-                             {"value", variable.m_value.ToString()},
-                             {"reduced_cost", variable.m_reducedCost.ToString()},
-                             {"cost", variable.m_cost.ToString()},
-                             {"cost_low", BoundJson(variable.m_costLow)},
-                             {"cost_high", BoundJson(variable.m_costHigh)}});
-    nlohmann::ordered_json out;
-    out["degenerate"] = report.m_bDegenerate;
-    out["constraints"] = constraints;
-    out["variables"] = variables;
-    return out;
-}
-
-std::string SensitivityText(const CSensitivityTables& tables) {
-    std::string text = std::string("\n") + kSensitivityCaption + "\n";
-    text += std::string(kConstraintsTitle) + "\n" + AlignedColumns(tables.m_constraints);
-    text += std::string(kVariablesTitle) + "\n" + AlignedColumns(tables.m_variables);
-    if (!tables.m_strNote.empty()) text += tables.m_strNote + "\n";
-    return text;
-}
-
-// Why --ranges has no report to give.
-std::string NoSensitivityReason(const CResultsRun& run) {
-    const CRunOutcome outcome = run.Outcome();
-    if (outcome == CRunOutcome::Unique || outcome == CRunOutcome::Many)
-        return "the table after these presses is no longer an optimum";
-    return std::string("the run did not end with an optimum (outcome ") + OutcomeName(outcome) +
-           ")";
-}
-
 // Presses one button and keeps the boxes it raised.
 void PressButton(CResultsRun& run, const Press& press, CRunMessages& messages) {
     const CRunMessages raised = PressButton("quarvex-solve", run, press);
@@ -316,10 +270,12 @@ int RunSolve(const Options& options) {
         out["messages"] = boxes;
         out["outcome"] = OutcomeName(run.Outcome());
         out["snapshots"] = exported;
-        if (report)
-            out["sensitivity"] =
-                report->has_value() ? SensitivityJson(store, **report) : nlohmann::ordered_json();
-        Print(out.dump() + '\n');
+        std::string text = out.dump();
+        if (report) {  // the last key of the object
+            text.pop_back();
+            text += ",\"sensitivity\":" + SensitivityJson(store, *report) + "}";
+        }
+        Print(text + '\n');
         return 0;
     }
 
@@ -335,7 +291,7 @@ int RunSolve(const Options& options) {
         text += "\n" + message.m_strCaption + "\n" + UnixLines(message.m_strText);
         if (text.back() != '\n') text += '\n';
     }
-    if (report && report->has_value()) text += SensitivityText(SensitivityTables(store, **report));
+    if (report && report->has_value()) text += SensitivityText(store, **report);
     Print(text);
     if (run.Outcome() == CRunOutcome::Open)
         std::cerr << "quarvex-solve: the run has not ended after these presses\n";
