@@ -29,6 +29,7 @@
 #include "quarvex/problem/problem_file.h"
 #include "tests/quarvex/cli/run_program.h"
 #include "tests/quarvex/differential/glpsol_answer.h"
+#include "tests/quarvex/differential/glpsol_ranges.h"
 #include "tests/quarvex/differential/random_problem.h"
 
 namespace {
