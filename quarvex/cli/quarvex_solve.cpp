@@ -1,6 +1,7 @@
 // quarvex-solve: one run of the big-M method on a problem text file, in the terminal.
 //
 //   quarvex-solve [--decimal] [--press LIST] [--json] [--xlsx OUT] FILE
+//   quarvex-solve --ranges [--decimal] [--press LIST] [--json] [--xlsx OUT] FILE
 //   quarvex-solve --dual [--free LIST] FILE
 //
 // Reads the problem file (FILE "-" is standard input), checks it as the editor does before
@@ -13,7 +14,14 @@
 // --json prints one object instead:
 //   {"tableaux": [[[cell, ...], ...], ...], "log": text, "messages": [{"caption", "icon", "text"}],
 //    "outcome": "unique" | "many" | "unbounded" | "artificial" | "open" | "fault", "snapshots": N}
-// --xlsx OUT writes the workbook the "Excel" button would write at the end of the presses.
+// --xlsx OUT writes the workbook the "Excel" button would write at the end of the presses (at an
+// optimum, with the sheet of the sensitivity report last).
+// --ranges adds the sensitivity report of the "Анализ" window: in text, its two tables after the
+// run; in JSON, "sensitivity": {"degenerate", "constraints": [{"row", "shadow_price", "rhs",
+// "rhs_low", "rhs_high"}], "variables": [{"column", "name", "value", "reduced_cost", "cost",
+// "cost_low", "cost_high"}]} with every number as its exact common-fraction text and null for an
+// unbounded side. A run without an optimum has "sensitivity": null, and the reason goes to
+// standard error.
 //
 // --dual writes the dual problem, as a problem text file, to standard output instead of solving;
 // LIST of --free gives the numbers of the variables marked "><" (the others are ">= 0"). The
@@ -39,18 +47,21 @@
 #include "quarvex/cli/press_list.h"
 #include "quarvex/cli/problem_input.h"
 #include "quarvex/cli/program_end.h"
+#include "quarvex/cli/sensitivity_output.h"
 #include "quarvex/cli/text_table.h"
 #include "quarvex/engine/dual.h"
 #include "quarvex/engine/problem_store.h"
 #include "quarvex/problem/problem_file.h"
 #include "quarvex/problem/typed_problem.h"
 #include "quarvex/results/results_run.h"
+#include "quarvex/results/sensitivity_text.h"
 #include "quarvex/results/workbook.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: quarvex-solve [--decimal] [--press LIST] [--json] [--xlsx OUT] FILE\n"
+    "       quarvex-solve --ranges [--decimal] [--press LIST] [--json] [--xlsx OUT] FILE\n"
     "       quarvex-solve --dual [--free LIST] FILE";
 
 constexpr const char* kHelp =
@@ -64,6 +75,8 @@ constexpr const char* kHelp =
     "  --decimal        show numbers as decimals instead of common fractions\n"
     "  --json           print one JSON object: tableaux, log, messages, outcome, snapshots\n"
     "  --xlsx OUT       also write the workbook the \"Excel\" button would write\n"
+    "  --ranges         also print the sensitivity report of the optimum (shadow prices,\n"
+    "                   reduced costs and the ranges of right-hand sides and costs)\n"
     "  --dual           print the dual problem as a problem text file instead of solving\n"
     "  --free LIST      with --dual: comma-separated numbers of the free variables (\"><\");\n"
     "                   the others are \">= 0\"\n"
@@ -83,6 +96,7 @@ struct Options {
     bool json = false;
     std::optional<std::vector<Press>> presses;
     std::optional<std::string> xlsx;
+    bool ranges = false;
     bool dual = false;
     std::optional<std::string> freeList;
     std::string file;
@@ -92,6 +106,7 @@ Options ParseArguments(int argc, char** argv) {
     const CCommandLine line(argc, argv,
                             {{"--decimal", nullptr},
                              {"--json", nullptr},
+                             {"--ranges", nullptr},
                              {"--press", "a list of buttons"},
                              {"--xlsx", "the name of the workbook"},
                              {"--dual", nullptr},
@@ -101,6 +116,7 @@ Options ParseArguments(int argc, char** argv) {
     options.decimal = line.Has("--decimal");
     options.json = line.Has("--json");
     options.dual = line.Has("--dual");
+    options.ranges = line.Has("--ranges");
     options.freeList = line.Value("--free");
     options.xlsx = line.Value("--xlsx");
     if (options.xlsx && options.xlsx->empty())
@@ -113,9 +129,11 @@ Options ParseArguments(int argc, char** argv) {
         throw Refused{"only one problem file may be given\n" + std::string(kUsage)};
     options.file = files[0];
     if (options.freeList && !options.dual) throw Refused{"--free goes with --dual"};
-    if (options.dual && (options.decimal || options.json || options.presses || options.xlsx))
+    if (options.dual &&
+        (options.decimal || options.json || options.presses || options.xlsx || options.ranges))
         throw Refused{
-            "--dual prints the dual problem and takes none of --decimal, --press, --json, --xlsx"};
+            "--dual prints the dual problem and takes none of --decimal, --press, --json, --xlsx, "
+            "--ranges"};
     return options;
 }
 
@@ -258,10 +276,20 @@ int RunSolve(const Options& options) {
                 "--xlsx: the \"Excel\" button is disabled at the end of these presses "
                 "(\"Результат\" "
                 "disables it), so there is no workbook to write"};
+        // At an optimum the workbook ends with the sheet of the sensitivity report, as the
+        // "Excel" button writes it.
+        std::optional<CSensitivityTables> analysis;
+        if (run.Sensitivity()) analysis = SensitivityTables(store, *run.Sensitivity());
         CWorkbookResult written =
-            WriteSnapshotsWorkbook(*options.xlsx, snapshots, store.m_nEquations, store.m_nColumns);
+            WriteSnapshotsWorkbook(*options.xlsx, snapshots, store.m_nEquations, store.m_nColumns,
+                                   analysis ? &*analysis : nullptr);
         if (!written) throw Failed{"--xlsx: " + written.m_strError};
     }
+
+    const std::optional<CSensitivity>* report = options.ranges ? &run.Sensitivity() : nullptr;
+    if (report && !report->has_value())
+        std::cerr << "quarvex-solve: --ranges: no sensitivity report: " << NoSensitivityReason(run)
+                  << "\n";
 
     if (options.json) {
         std::string out = "{\"tableaux\":[";
@@ -283,7 +311,9 @@ int RunSolve(const Options& options) {
         }
         out += "],\"outcome\":";
         AppendJson(out, OutcomeName(run.Outcome()));
-        out += ",\"snapshots\":" + std::to_string(exported) + "}\n";
+        out += ",\"snapshots\":" + std::to_string(exported);
+        if (report) out += ",\"sensitivity\":" + SensitivityJson(store, *report);
+        out += "}\n";
         Print(out);
         return 0;
     }
@@ -300,6 +330,7 @@ int RunSolve(const Options& options) {
         text += "\n" + message.m_strCaption + "\n" + UnixLines(message.m_strText);
         if (text.back() != '\n') text += '\n';
     }
+    if (report && report->has_value()) text += SensitivityText(store, **report);
     Print(text);
     if (run.Outcome() == CRunOutcome::Open)
         std::cerr << "quarvex-solve: the run has not ended after these presses\n";

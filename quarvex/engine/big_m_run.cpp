@@ -97,14 +97,16 @@ std::optional<CBigMEnding> NotAPlanEnding(const T& table) {
 
 CBigMRun::CBigMRun(CProblemStore& store) : m_store(store) {}
 
-bool CBigMRun::HasFeasibleStart() const {
+CProblemStore CBigMRun::StartingTable() const {
     CProblemStore start = *m_start;
     const int rows = start.m_nEquations + 2, columns = start.m_nColumns + 2;
     auto cell = m_startCells.begin();
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) start.m_table[r][c] = *cell++;
-    return HasFeasiblePlan(start);
+    return start;
 }
+
+bool CBigMRun::HasFeasibleStart() const { return HasFeasiblePlan(StartingTable()); }
 
 void CBigMRun::End(CBigMEnding ending, CBigMResult& result) {
     m_end = ending;

@@ -118,6 +118,9 @@ public:
     }
 
     const CProblemStore& Store() const { return m_store; }
+    // The starting table and basis as Start() found them (before the index row was computed).
+    // Only after Start().
+    CProblemStore StartingTable() const;
 
 private:
     enum class CChoice { Step, End, Unbounded };

@@ -47,6 +47,7 @@ bool CProblemStore::IsBasic(int k) const {
 std::optional<CInputFault> CProblemStore::NormalizeRowSigns(CTypedProblem& problem,
                                                             CParsedProblem& numbers) {
     const int n = problem.m_nVariables;
+    std::vector<int> negated;
     for (int i = 1; i <= problem.m_nEquations; ++i) {
         if (!IsNegative(numbers.MatrixCell(i, n + 1))) continue;
         // The table holds what the new texts read as, the form a later reading of the typed
@@ -155,6 +156,8 @@ std::optional<CBuildRefusal> CProblemStore::Build(CTypedProblem& problem) {
     next->m_nVariables = n;
 
     next->m_nSlack = 0;
+    for (int i = 1; i <= m; ++i)
+        next->m_negatedRows[static_cast<std::size_t>(i)] = numbers.MatrixCell(i, n + 1) < CFraction();
     // A negated cell can leave the range the cell reader takes (-2147483648 becomes 2147483648):
     // refuse rather than read the unreadable text as a number.
     if (auto fault = NormalizeRowSigns(typed, numbers))

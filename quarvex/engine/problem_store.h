@@ -105,6 +105,9 @@ public:
     int m_nSlack = 0;                           // s
     std::array<int, TABLE_ROWS + 1> m_basis{};  // m_basis[i], i = 1..m; 0 means none
     CTable m_table;
+    // m_negatedRows[i], i = 1..m: the build multiplied row i by -1 for its negative right-hand
+    // side, so the table's row is the negation of the row as typed.
+    std::array<bool, TABLE_ROWS + 1> m_negatedRows{};
 
     CStoreSettings m_settings;
 

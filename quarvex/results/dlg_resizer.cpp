@@ -1,6 +1,7 @@
 #include "quarvex/results/dlg_resizer.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace {
@@ -20,6 +21,7 @@ constexpr std::int32_t kManual = 1026;
 constexpr std::int32_t kExcel = 1027;
 constexpr std::int32_t kOutput = 1029;
 constexpr std::int32_t kResult = 1031;
+constexpr std::int32_t kAnalysis = 1032;
 
 constexpr EDGE_RULE kOffsetLeft{RESIZE_OFFSET, 0, EDGE_LEFT};
 constexpr EDGE_RULE kOffsetTop{RESIZE_OFFSET, 0, EDGE_TOP};
@@ -47,6 +49,20 @@ const RESIZE_RULE kResultsDlgResizeRules[] = {
 };
 const int kResultsDlgResizeRuleCount =
     static_cast<int>(sizeof kResultsDlgResizeRules / sizeof kResultsDlgResizeRules[0]);
+
+namespace {
+
+std::array<RESIZE_RULE, 10> WithAnalysisButton() {
+    std::array<RESIZE_RULE, 10> rules{};
+    std::copy(kResultsDlgResizeRules, kResultsDlgResizeRules + kResultsDlgResizeRuleCount,
+              rules.begin());
+    rules.back() = StaysBottomLeft(kAnalysis);
+    return rules;
+}
+
+}  // namespace
+
+const std::array<RESIZE_RULE, 10> kResultsDlgWithAnalysisRules = WithAnalysisButton();
 
 std::int32_t RectEdge(const ResizerRect& rect, std::int32_t edge) {
     switch (edge) {

@@ -7,6 +7,7 @@
 // display; the results dialog implements the host over its widgets.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -141,3 +142,6 @@ private:
 // distance from the left side and their distance from the bottom.
 extern const RESIZE_RULE kResultsDlgResizeRules[];
 extern const int kResultsDlgResizeRuleCount;
+// The table the results dialog runs with: those nine rules, then its "Анализ" button (1032), which
+// keeps its size and its distances from the left and the bottom as the other buttons do.
+extern const std::array<RESIZE_RULE, 10> kResultsDlgWithAnalysisRules;

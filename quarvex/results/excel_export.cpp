@@ -34,7 +34,8 @@ std::string ChooseExportPath(const std::string& folder, const std::tm& localTime
 
 CExcelExport ExportSnapshots(const std::string& folder, const std::tm& localTime,
                              const std::vector<CSnapshot>& snapshots, int m, int N,
-                             const std::function<bool(const std::string& path)>& open) {
+                             const std::function<bool(const std::string& path)>& open,
+                             const CSensitivityTables* sensitivity) {
     CExcelExport result;
     result.m_strPath = ChooseExportPath(folder, localTime, [](const std::string& path) {
         std::error_code ec;
@@ -44,7 +45,8 @@ CExcelExport ExportSnapshots(const std::string& folder, const std::tm& localTime
         return taken || (ec && ec != std::errc::no_such_file_or_directory &&
                          ec != std::errc::not_a_directory);
     });
-    const CWorkbookResult written = WriteSnapshotsWorkbook(result.m_strPath, snapshots, m, N);
+    const CWorkbookResult written =
+        WriteSnapshotsWorkbook(result.m_strPath, snapshots, m, N, sensitivity);
     if (!written) {
         result.m_result = CExcelExport::Result::NotWritten;
         result.m_strMessage = written.m_strError;

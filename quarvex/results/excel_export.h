@@ -7,6 +7,7 @@
 // overwritten.
 #pragma once
 
+#include "quarvex/results/sensitivity_text.h"
 #include "quarvex/results/snapshot.h"
 
 #include <ctime>
@@ -35,9 +36,11 @@ struct CExcelExport {
     std::string m_strMessage;  // what to tell the user; empty when the workbook opened
 };
 
-// Writes the snapshots of a run (m constraint rows, N variables) into a new workbook in folder
-// and opens it with open(path), which returns whether a program was started. When the workbook
-// cannot be written, no file is left behind and open is not called.
+// Writes the snapshots of a run (m constraint rows, N variables) into a new workbook in folder,
+// with the sheet of the sensitivity report when one is given, and opens it with open(path), which
+// returns whether a program was started. When the workbook cannot be written, no file is left
+// behind and open is not called.
 CExcelExport ExportSnapshots(const std::string& folder, const std::tm& localTime,
                              const std::vector<CSnapshot>& snapshots, int m, int N,
-                             const std::function<bool(const std::string& path)>& open);
+                             const std::function<bool(const std::string& path)>& open,
+                             const CSensitivityTables* sensitivity = nullptr);

@@ -7,6 +7,8 @@
 #include "quarvex/platform/modal.h"
 #include "quarvex/results/excel_export.h"
 #include "quarvex/results/results_run.h"
+#include "quarvex/results/sensitivity_dlg.h"
+#include "quarvex/results/sensitivity_text.h"
 #include "quarvex/results/tableau_text.h"
 
 #include <QColor>
@@ -65,6 +67,9 @@ CDialogTemplate ResultsTemplate() {
          18},
         {CResultsDlg::IDC_RESULT, ControlKind::PushButton, QStringLiteral("Результат"), 29, 136, 63,
          13},
+        // Under "Excel", as the other output of the run.
+        {CResultsDlg::IDC_ANALYSIS, ControlKind::PushButton, QString::fromUtf8(kAnalysisButtonText),
+         346, 162, 63, 18, kDisabled},
     };
     return t;
 }
@@ -124,6 +129,7 @@ CResultsDlg::CResultsDlg(CProblemStore& store, QWidget* parent)
     OnCommand(IDC_MANUAL, [this] { OnManual(); });
     OnCommand(IDC_RESULT, [this] { OnResult(); });
     OnCommand(IDC_EXCEL, [this] { OnExcel(); });
+    OnCommand(IDC_ANALYSIS, [this] { OnAnalysis(); });
 }
 
 CResultsDlg::~CResultsDlg() = default;
@@ -160,7 +166,8 @@ bool CResultsDlg::OnInitDialog() {
     m_host = std::make_unique<CHost>(*this);
     const QRect start = MapDialogRect(QRect(0, 0, kDialogWidth, kDialogHeight));
     const ResizerRect client{0, 0, start.width(), start.height()};
-    m_resizer.Init(m_host.get(), &client, kResultsDlgResizeRules, kResultsDlgResizeRuleCount);
+    m_resizer.Init(m_host.get(), &client, kResultsDlgWithAnalysisRules.data(),
+                   static_cast<int>(kResultsDlgWithAnalysisRules.size()));
 
     SetupGrid();
     const CRunMessages messages = m_run->Open();
@@ -271,6 +278,7 @@ void CResultsDlg::ShowRun(const Messages& messages) {
     EnableItem(IDC_MANUAL, m_run->IsManualEnabled());
     EnableItem(IDC_RESULT, m_run->IsResultEnabled());
     EnableItem(IDC_EXCEL, m_run->IsExcelEnabled());
+    EnableItem(IDC_ANALYSIS, m_run->IsAnalysisEnabled());
     for (const CRunMessage& message : messages) {
         platform::ShowMessage(this, ToQ(message.m_strText), ToQ(message.m_strCaption),
                               BoxIcon(message.m_icon));
@@ -293,15 +301,30 @@ void CResultsDlg::OnManual() {
 
 void CResultsDlg::OnResult() { ShowRun(m_run->OnResult()); }
 
+void CResultsDlg::OnAnalysis() {
+    const std::optional<CSensitivity>& report = m_run->Sensitivity();
+    if (!report) {
+        return;
+    }
+    CSensitivityDlg dialog(SensitivityTables(m_store, *report), this);
+    dialog.DoModal();
+}
+
 void CResultsDlg::OnExcel() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
+    // At an optimum the workbook ends with the sheet of the sensitivity report.
+    std::optional<CSensitivityTables> analysis;
+    if (const std::optional<CSensitivity>& report = m_run->Sensitivity()) {
+        analysis = SensitivityTables(m_store, *report);
+    }
     const CExcelExport result = ExportSnapshots(
         FromQ(ExportFolder()), local, m_run->Snapshots(), m_store.m_nEquations, m_store.m_nColumns,
         [](const std::string& path) {
             return platform::OpenUrl(QUrl::fromLocalFile(ToQ(path)).toString()) > 32;
-        });
+        },
+        analysis ? &*analysis : nullptr);
     if (!result.m_strMessage.empty()) {
         platform::ShowAppMessage(ToQ(result.m_strMessage), platform::MsgIcon::Warning);
     }

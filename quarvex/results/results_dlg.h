@@ -5,7 +5,8 @@
 // tableau and drives the run with its buttons: "Авто" (one automatic step), "Вручную" (one step on
 // a key element the user types into the size dialog), "Результат" (all remaining steps at once) and
 // "Excel" (the recorded tableaux into a new workbook, opened with the desktop's spreadsheet
-// program). The run itself, its log, counters, snapshots and button states, lives in CResultsRun;
+// program) and "Анализ" (the sensitivity report of the optimum in a window of its own, enabled
+// once the run has ended with an optimum). The run itself, its log, counters, snapshots and button states, lives in CResultsRun;
 // the dialog shows what the run says and puts its message boxes on the screen.
 //
 // The grid takes all the change in size when the dialog is resized; the other controls keep their
@@ -42,6 +43,7 @@ public:
     static constexpr int IDC_EXCEL = 1027;
     static constexpr int IDC_OUTPUT_LABEL = 1029;
     static constexpr int IDC_RESULT = 1031;
+    static constexpr int IDC_ANALYSIS = 1032;
 
     // The store must hold a freshly built starting table; the run works on it in place, so after
     // the dialog closes the store keeps the last table of the run.
@@ -75,6 +77,7 @@ private:
     void OnManual();
     void OnResult();
     void OnExcel();
+    void OnAnalysis();
 
     void SetupGrid();
     void ShowTable();

@@ -125,7 +125,21 @@ void CResultsRun::ReportEnd(const CBigMEnding& ending, CRunMessages& out) {
     m_bAutoEnabled = false;
 }
 
+const std::optional<CSensitivity>& CResultsRun::Sensitivity() const {
+    if (!m_sensitivity) {
+        // Memory the exact values of the report could not get leaves the report out, and the run
+        // as it is.
+        try {
+            m_sensitivity.emplace(SensitivityOf(m_engine));
+        } catch (const std::bad_alloc&) {
+            m_sensitivity.emplace();
+        }
+    }
+    return *m_sensitivity;
+}
+
 CRunMessages CResultsRun::Open() {
+    m_sensitivity.reset();
     CRunMessages out;
     const std::optional<CBigMEnding> fault = m_engine.Start();
     if (fault) ReportEnd(*fault, out);
@@ -137,6 +151,7 @@ CRunMessages CResultsRun::Open() {
 }
 
 CRunMessages CResultsRun::OnAuto() {
+    m_sensitivity.reset();
     CRunMessages out;
     if (!m_bAutoEnabled) return out;
     m_bResultEnabled = false;
@@ -167,6 +182,7 @@ std::optional<std::string> CResultsRun::ManualRefusal(int equation, int variable
 }
 
 CRunMessages CResultsRun::OnManual(int equation, int variable) {
+    m_sensitivity.reset();
     CRunMessages out;
     if (std::optional<std::string> refusal = ManualRefusal(equation, variable)) {
         out.push_back({kInputFaultCaption, CMessageIcon::Exclamation, std::move(*refusal)});
@@ -187,6 +203,7 @@ CRunMessages CResultsRun::OnManual(int equation, int variable) {
 }
 
 CRunMessages CResultsRun::OnResult() {
+    m_sensitivity.reset();
     CRunMessages out;
     if (!m_bResultEnabled) return out;
     m_bExcelEnabled = false;

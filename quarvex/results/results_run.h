@@ -10,6 +10,8 @@
 //                    without a plan by steps chosen by hand: "Авто" off
 //   after Результат  "Авто", "Результат" and "Excel" off
 // "Вручную" is never disabled: it also steps on the final table of an ended run.
+// "Анализ" (the sensitivity report) is on while the run has ended with an optimum (unique or many)
+// and the table still is one: a step by hand after the end may leave the optimum.
 //
 // Every decision of the method (which step, how the run ended) is the engine's
 // (quarvex/engine/big_m_run.h); this model turns them into texts and button states.
@@ -23,6 +25,7 @@
 
 #include "quarvex/engine/big_m_run.h"
 #include "quarvex/engine/problem_store.h"
+#include "quarvex/engine/sensitivity.h"
 #include "quarvex/results/snapshot.h"
 
 enum class CMessageIcon { Information, Warning, Exclamation };
@@ -94,6 +97,11 @@ public:
     bool IsManualEnabled() const { return true; }
     bool IsResultEnabled() const { return m_bResultEnabled; }
     bool IsExcelEnabled() const { return m_bExcelEnabled; }
+    bool IsAnalysisEnabled() const { return Sensitivity().has_value(); }
+
+    // The sensitivity report of the table, while "Анализ" is on; nothing otherwise. Computed when
+    // first asked after a command, then kept until the next one.
+    const std::optional<CSensitivity>& Sensitivity() const;
 
     CRunOutcome Outcome() const { return m_engine.Outcome(); }
     // The automatic choice has switched to Bland's rule.
@@ -141,4 +149,6 @@ private:
     bool m_bResultEnabled = true;
     bool m_bExcelEnabled = false;
     std::function<void(const CSnapshot&)> m_onShow;
+    // The report of the table as it stands, once computed; reset by every command.
+    mutable std::optional<std::optional<CSensitivity>> m_sensitivity;
 };

@@ -204,6 +204,77 @@ private:
     std::string m_strNamed;  // the file's own name, while it has one
 };
 
+// Writes blocks of texts into one worksheet and keeps the width each column needs.
+struct CSheetWriter {
+    lxw_worksheet* sheet;
+    lxw_format* titleFormat;
+    lxw_format* textFormat;
+    std::vector<double> widths;
+
+    // A block at zero-based row top: the title in column A and blank bordered cells beside it up
+    // to `columns`, then the rows, every text in a text-formatted cell.
+    lxw_error Block(lxw_row_t top, const std::string& title, const CSnapshot& rows,
+                    lxw_col_t columns) {
+        if (widths.size() < columns) widths.resize(columns, 0.0);
+        lxw_error error = worksheet_write_string(sheet, top, 0, title.c_str(), titleFormat);
+        widths[0] = std::max(widths[0], SpreadsheetTextWidth(title));
+        for (lxw_col_t c = 1; c < columns && error == LXW_NO_ERROR; ++c) {
+            error = worksheet_write_blank(sheet, top, c, titleFormat);
+        }
+        for (std::size_t r = 0; r < rows.size() && error == LXW_NO_ERROR; ++r) {
+            const CSnapshotRow& row = rows[r];
+            if (widths.size() < row.size()) widths.resize(row.size(), 0.0);
+            for (std::size_t c = 0; c < row.size() && error == LXW_NO_ERROR; ++c) {
+                // An empty text becomes a blank cell with the text format: the library stores no
+                // empty strings, and the cell still takes what is typed into it as text.
+                error =
+                    worksheet_write_string(sheet, static_cast<lxw_row_t>(top + 1 + r),
+                                           static_cast<lxw_col_t>(c), row[c].c_str(), textFormat);
+                widths[c] = std::max(widths[c], SpreadsheetTextWidth(row[c]));
+            }
+        }
+        return error;
+    }
+
+    lxw_error FitColumns() {
+        lxw_error error = LXW_NO_ERROR;
+        for (std::size_t c = 0; c < widths.size() && error == LXW_NO_ERROR; ++c) {
+            if (widths[c] > 0.0) {
+                error = worksheet_set_column(sheet, static_cast<lxw_col_t>(c),
+                                             static_cast<lxw_col_t>(c), std::min(widths[c], 255.0),
+                                             nullptr);
+            }
+        }
+        return error;
+    }
+};
+
+lxw_col_t TableWidth(const CSnapshot& table) {
+    std::size_t width = 0;
+    for (const CSnapshotRow& row : table) width = std::max(width, row.size());
+    return static_cast<lxw_col_t>(width);
+}
+
+// The last worksheet: the two tables of the sensitivity report and the note of a degenerate
+// optimum (layout in workbook.h). The note is left out of the column widths: it may run on over
+// the empty cells to its right.
+lxw_error WriteSensitivitySheet(lxw_worksheet* sheet, lxw_format* titleFormat,
+                                lxw_format* textFormat, const CSensitivityTables& tables) {
+    CSheetWriter writer{sheet, titleFormat, textFormat, {}};
+    lxw_row_t top = 1;
+    lxw_error error = writer.Block(top, kConstraintsTitle, tables.m_constraints,
+                                   TableWidth(tables.m_constraints));
+    top += static_cast<lxw_row_t>(tables.m_constraints.size()) + 2;
+    if (error == LXW_NO_ERROR)
+        error =
+            writer.Block(top, kVariablesTitle, tables.m_variables, TableWidth(tables.m_variables));
+    top += static_cast<lxw_row_t>(tables.m_variables.size()) + 2;
+    if (error == LXW_NO_ERROR && !tables.m_strNote.empty())
+        error = worksheet_write_string(sheet, top, 0, tables.m_strNote.c_str(), nullptr);
+    if (error == LXW_NO_ERROR) error = writer.FitColumns();
+    return error;
+}
+
 }  // namespace
 
 std::string SnapshotBlockTitle(int k) { return "Шаг " + std::to_string(k); }
@@ -223,7 +294,8 @@ double SpreadsheetTextWidth(const std::string& utf8) {
 }
 
 CWorkbookResult WriteSnapshotsWorkbook(const std::string& path,
-                                       const std::vector<CSnapshot>& snapshots, int m, int N) {
+                                       const std::vector<CSnapshot>& snapshots, int m, int N,
+                                       const CSensitivityTables* sensitivity) {
     if (path.empty()) {
         return CWorkbookResult{false, "Cannot write the workbook: no file name was given."};
     }
@@ -282,33 +354,21 @@ CWorkbookResult WriteSnapshotsWorkbook(const std::string& path,
         format_set_num_format(textFormat, "@");
     }
 
-    std::vector<double> widths(static_cast<std::size_t>(columns), 0.0);
+    CSheetWriter writer{sheet, titleFormat, textFormat,
+                        std::vector<double>(static_cast<std::size_t>(columns), 0.0)};
     for (std::size_t k = 0; k < snapshots.size() && error == LXW_NO_ERROR; ++k) {
         // Zero-based sheet row of the block's title.
         const auto top = static_cast<lxw_row_t>(SnapshotBlockFirstRow(static_cast<int>(k), m) - 1);
-        const std::string title = SnapshotBlockTitle(static_cast<int>(k));
-        error = worksheet_write_string(sheet, top, 0, title.c_str(), titleFormat);
-        widths[0] = std::max(widths[0], SpreadsheetTextWidth(title));
-        for (lxw_col_t c = 1; c < columns && error == LXW_NO_ERROR; ++c) {
-            error = worksheet_write_blank(sheet, top, c, titleFormat);
-        }
-        for (std::size_t r = 0; r < snapshots[k].size() && error == LXW_NO_ERROR; ++r) {
-            const CSnapshotRow& row = snapshots[k][r];
-            for (std::size_t c = 0; c < row.size() && error == LXW_NO_ERROR; ++c) {
-                // An empty text becomes a blank cell with the text format: the library stores no
-                // empty strings, and the cell still takes what is typed into it as text.
-                error =
-                    worksheet_write_string(sheet, static_cast<lxw_row_t>(top + 1 + r),
-                                           static_cast<lxw_col_t>(c), row[c].c_str(), textFormat);
-                widths[c] = std::max(widths[c], SpreadsheetTextWidth(row[c]));
-            }
-        }
+        error = writer.Block(top, SnapshotBlockTitle(static_cast<int>(k)), snapshots[k],
+                             static_cast<lxw_col_t>(columns));
     }
-    for (std::size_t c = 0; c < widths.size() && error == LXW_NO_ERROR; ++c) {
-        if (widths[c] > 0.0) {
-            error =
-                worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
-                                     std::min(widths[c], 255.0), nullptr);
+    if (error == LXW_NO_ERROR) error = writer.FitColumns();
+    if (error == LXW_NO_ERROR && sensitivity != nullptr) {
+        lxw_worksheet* analysis = workbook_add_worksheet(workbook, kSensitivityCaption);
+        if (analysis == nullptr) {
+            error = LXW_ERROR_MEMORY_MALLOC_FAILED;
+        } else {
+            error = WriteSensitivitySheet(analysis, titleFormat, textFormat, *sensitivity);
         }
     }
 

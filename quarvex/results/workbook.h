@@ -10,8 +10,14 @@
 //   in a text-formatted cell, so 7/2 is not read as a date and 3.500 keeps its zeros;
 //   every cell edge of the block (title row included) has a thin border;
 //   the columns the blocks span are as wide as their longest text.
+// With a sensitivity report (a run that ended with an optimum), a last worksheet
+// "Анализ чувствительности" holds its two tables in the same kind of blocks: the title
+// "Ограничения" in A2 with the constraints table below it, one empty row, the title "Переменные"
+// with the variables table, and, for a degenerate optimum, one empty row and the note in column A
+// (without a border).
 #pragma once
 
+#include "quarvex/results/sensitivity_text.h"
 #include "quarvex/results/snapshot.h"
 
 #include <string>
@@ -43,6 +49,8 @@ double SpreadsheetTextWidth(const std::string& utf8);
 // with a message, and then no file is created or changed. The library writes the workbook to a
 // private file in the temporary folder first, which has no name where the system allows it, so that
 // a killed program leaves nothing there. The library's own error lines are kept off standard
-// error: the message says what went wrong.
+// error: the message says what went wrong. `sensitivity`, when given, adds the
+// last worksheet.
 CWorkbookResult WriteSnapshotsWorkbook(const std::string& path,
-                                       const std::vector<CSnapshot>& snapshots, int m, int N);
+                                       const std::vector<CSnapshot>& snapshots, int m, int N,
+                                       const CSensitivityTables* sensitivity = nullptr);

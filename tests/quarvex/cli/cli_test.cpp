@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/run_program.h"
+#include "tests/quarvex/results/xlsx_reader.h"
 
 namespace {
 
@@ -412,6 +413,136 @@ TEST(QuarvexSolveDual, WritesTheDualAsAProblemFile) {
         EXPECT_EQ(refused.m_strOut, "");
         EXPECT_NE(refused.m_strErr.find(c.message), std::string::npos) << refused.m_strErr;
     }
+}
+
+// --ranges: the sensitivity report after the run, as two tables or as the "sensitivity" object.
+TEST(QuarvexSolveRanges, TextTablesAfterTheRun) {
+    const CProgramRun plain = Solve({kExamples + "textbook_max.txt"});
+    const CProgramRun run = Solve({"--ranges", kExamples + "textbook_max.txt"});
+    ASSERT_EQ(run.m_nStatus, 0) << run.m_strErr;
+    EXPECT_EQ(run.m_strErr, "");
+    EXPECT_EQ(run.m_strOut,
+              plain.m_strOut +
+                  "\n"
+                  "Анализ чувствительности\n"
+                  "Ограничения\n"
+                  "Ограничение  Знак  Теневая цена  Правая часть  Нижняя граница  Верхняя граница\n"
+                  "1              <=             3             4               0                6\n"
+                  "2              <=             0             6               4               +∞\n"
+                  "Переменные\n"
+                  "Переменная  Значение  Приведённая стоимость  Коэффициент  Нижняя граница  "
+                  "Верхняя граница\n"
+                  "x1                 4                      0            3               2        "
+                  "       "
+                  "+∞\n"
+                  "x2                 0                     -1            2              −∞        "
+                  "        "
+                  "3\n");
+    // Decimals and the note of a degenerate optimum.
+    const CProgramRun degenerate =
+        Solve({"--ranges", "--decimal", "-"}, "3 2\n1 0 <= 2\n0 1 <= 2\n1 1 <= 4\nmax\n1 1\n");
+    ASSERT_EQ(degenerate.m_nStatus, 0) << degenerate.m_strErr;
+    EXPECT_NE(degenerate.m_strOut.find("x1             2.000                  0.000        1.000"),
+              std::string::npos)
+        << degenerate.m_strOut;
+    EXPECT_TRUE(degenerate.m_strOut.ends_with(
+        "Оптимальный план вырожден (базисная переменная равна 0): диапазоны относятся только к "
+        "этому базису\n"))
+        << degenerate.m_strOut;
+}
+
+TEST(QuarvexSolveRanges, JsonSensitivityObject) {
+    const json out = SolveJson({"--ranges", kExamples + "textbook_max.txt"});
+    EXPECT_EQ(out["sensitivity"], json::parse(R"({"degenerate": false,
+        "constraints": [
+          {"row": 1, "shadow_price": "3", "rhs": "4", "rhs_low": "0", "rhs_high": "6"},
+          {"row": 2, "shadow_price": "0", "rhs": "6", "rhs_low": "4", "rhs_high": null}],
+        "variables": [
+          {"column": 1, "name": "x1", "value": "4", "reduced_cost": "0", "cost": "3",
+           "cost_low": "2", "cost_high": null},
+          {"column": 2, "name": "x2", "value": "0", "reduced_cost": "-1", "cost": "2",
+           "cost_low": null, "cost_high": "3"}]})"));
+    // The other keys are those of a run without --ranges, and "sensitivity" comes last.
+    json plain = SolveJson({kExamples + "textbook_max.txt"});
+    json ranged = out;
+    ranged.erase("sensitivity");
+    EXPECT_EQ(ranged, plain);
+    const CProgramRun raw = Solve({"--json", "--ranges", kExamples + "textbook_max.txt"});
+    EXPECT_GT(raw.m_strOut.find("\"sensitivity\""), raw.m_strOut.find("\"snapshots\""));
+
+    // Exact fractions whatever the number mode; captions name the variables; a row typed with a
+    // negative right-hand side is reported as typed.
+    const json decimal = SolveJson({"--ranges", "--decimal", kExamples + "fractions_decimals.txt"});
+    EXPECT_EQ(decimal["sensitivity"]["constraints"][1]["shadow_price"], "4/11");
+    EXPECT_EQ(decimal["sensitivity"]["variables"][2]["cost_high"], "20/7");
+    const json captions = SolveJson({"--ranges", kExamples + "furniture_captions.txt"});
+    EXPECT_EQ(captions["sensitivity"]["variables"][0]["name"], "Столы");
+    const CProgramRun negated =
+        Solve({"--json", "--ranges", "-"}, "2 2\n-1 -1 >= -4\n1 3 <= 6\nmax\n3 2\n");
+    const json row = json::parse(negated.m_strOut)["sensitivity"]["constraints"][0];
+    EXPECT_EQ(row, json::parse(R"({"row": 1, "shadow_price": "-3", "rhs": "-4", "rhs_low": "-6",
+                                    "rhs_high": "0"})"));
+}
+
+TEST(QuarvexSolveRanges, NoOptimumGivesNullAndTheReason) {
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        const char* reason;
+    } cases[] = {
+        {"unbounded", {kExamples + "unbounded.txt"}, "outcome unbounded"},
+        {"no plan", {kExamples + "no_plan.txt"}, "outcome artificial"},
+        {"open", {"--press", "auto", kExamples + "artificial_start.txt"}, "outcome open"},
+        {"a step by hand after the end",
+         {"--press", "auto,auto,manual:1:3", kExamples + "textbook_max.txt"},
+         "no longer an optimum"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = {"--json", "--ranges"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const CProgramRun run = Solve(args);
+        EXPECT_EQ(run.m_nStatus, 0);
+        const json out = json::parse(run.m_strOut);
+        ASSERT_TRUE(out.contains("sensitivity"));
+        EXPECT_TRUE(out["sensitivity"].is_null());
+        EXPECT_NE(run.m_strErr.find("quarvex-solve: --ranges: no sensitivity report: "),
+                  std::string::npos)
+            << run.m_strErr;
+        EXPECT_NE(run.m_strErr.find(c.reason), std::string::npos) << run.m_strErr;
+        // In text the run is printed as without --ranges.
+        std::vector<std::string> textArgs(c.args);
+        const CProgramRun plain = Solve(textArgs);
+        textArgs.insert(textArgs.begin(), "--ranges");
+        EXPECT_EQ(Solve(textArgs).m_strOut, plain.m_strOut);
+    }
+    // An optimum reached after a step by hand has its report.
+    const json hand =
+        SolveJson({"--ranges", "--press", "manual:2:2,result", kExamples + "textbook_max.txt"});
+    EXPECT_EQ(hand["outcome"], "unique");
+    EXPECT_EQ(hand["sensitivity"]["constraints"][0]["shadow_price"], "3");
+    // --dual takes no --ranges.
+    const CProgramRun dual = Solve({"--dual", "--ranges", kExamples + "textbook_max.txt"});
+    EXPECT_EQ(dual.m_nStatus, 2);
+    EXPECT_NE(dual.m_strErr.find("--ranges"), std::string::npos) << dual.m_strErr;
+}
+
+// At an optimum the workbook of --xlsx ends with the sheet of the sensitivity report.
+TEST(QuarvexSolveRanges, WorkbookAtTheOptimumHasTheSensitivitySheet) {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("quarvex_cli_ranges_" + std::to_string(::getpid()) + ".xlsx");
+    ASSERT_EQ(Solve({"--xlsx", path.string(), kExamples + "textbook_max.txt"}).m_nStatus, 0);
+    EXPECT_EQ(XlsxSheetNames(path.string()),
+              (std::vector<std::string>{"Sheet1", "Анализ чувствительности"}));
+    const auto sheet = ReadXlsx(path.string(), 2);
+    ASSERT_TRUE(sheet.has_value());
+    EXPECT_EQ(sheet->Cell("A2")->text, "Ограничения");
+    EXPECT_EQ(sheet->Cell("C4")->text, "3");
+    ASSERT_EQ(Solve({"--press", "auto", "--xlsx", path.string(), kExamples + "textbook_max.txt"})
+                  .m_nStatus,
+              0);
+    EXPECT_EQ(XlsxSheetNames(path.string()), std::vector<std::string>{"Sheet1"});
+    std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -9,10 +9,13 @@
 #include "quarvex/problem/problem_file.h"
 #include "quarvex/problem/typed_problem.h"
 #include "quarvex/results/results_run.h"
+#include "quarvex/results/sensitivity_dlg.h"
+#include "quarvex/results/sensitivity_text.h"
 #include "support/pictures.h"
 #include "tests/support/typed_problem_fixture.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFontMetrics>
 #include <QHelpEvent>
@@ -24,6 +27,8 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include "xlsx_reader.h"
 
 #include <filesystem>
 #include <functional>
@@ -127,6 +132,20 @@ CModalScript::DialogAction KeyElement(const QString& equation, const QString& va
 std::vector<CModalRecord> Messages(const CModalScript& script) {
     return script.Records(CModalRecord::Kind::Message);
 }
+
+// A fresh folder in the build's test output for the workbooks of "Excel"; when it goes, the
+// button's folder is the default one again.
+struct CExportFolder {
+    explicit CExportFolder(const std::string& name)
+        : path(fs::path(LP_BINARY_DIR) / "test-output" / name) {
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~CExportFolder() { CResultsDlg::SetExportFolder(QString()); }
+    CExportFolder(const CExportFolder&) = delete;
+    CExportFolder& operator=(const CExportFolder&) = delete;
+    fs::path path;
+};
 
 }  // namespace
 
@@ -438,7 +457,8 @@ TEST(ResultsWindow, ResizeMovesControlsByTheLayoutRules) {
         const int ids[] = {CResultsDlg::IDC_STEP_LABEL,   CResultsDlg::IDC_ACTIONS_LABEL,
                            CResultsDlg::IDC_ACTIONS,      CResultsDlg::IDC_AUTO,
                            CResultsDlg::IDC_MANUAL,       CResultsDlg::IDC_EXCEL,
-                           CResultsDlg::IDC_OUTPUT_LABEL, CResultsDlg::IDC_RESULT};
+                           CResultsDlg::IDC_OUTPUT_LABEL, CResultsDlg::IDC_RESULT,
+                           CResultsDlg::IDC_ANALYSIS};
         std::map<int, QRect> before;
         for (int id : ids) before[id] = dialog.ItemRect(id);
         const QRect grid = dialog.ItemRect(CResultsDlg::IDC_GRID);
@@ -462,12 +482,8 @@ TEST(ResultsWindow, ResizeMovesControlsByTheLayoutRules) {
 // "Excel" writes a new workbook into the export folder and hands it to the desktop; when nothing
 // takes it, the user learns where it was saved; when it cannot be written, nothing is opened.
 TEST(ResultsWindow, ExcelButtonWritesAndOpensTheWorkbook) {
-    const fs::path folder = fs::path(LP_BINARY_DIR) / "test-output" / "results_window_excel";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    struct Restore {
-        ~Restore() { CResultsDlg::SetExportFolder(QString()); }
-    } restore;
+    const CExportFolder exportFolder("results_window_excel");
+    const fs::path& folder = exportFolder.path;
 
     struct Case {
         const char* name;
@@ -691,3 +707,171 @@ TEST(ResultsWindow, TheNewestLogLineIsInViewAfterEveryPress) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every control of a dialog lies inside its client area, no two of the shown ones overlap, and no
+// grid cell is narrower than its text.
+void ExpectTidy(CDialog& dialog) {
+    const QRect client = dialog.GetClientRect();
+    std::vector<std::pair<int, QRect>> shown;
+    for (int id : dialog.ItemIds()) {
+        if (dialog.GetDlgItem(id)->isHidden()) continue;
+        const QRect r = dialog.ItemRect(id);
+        EXPECT_TRUE(client.contains(r)) << id;
+        for (const auto& [other, rect] : shown)
+            EXPECT_FALSE(r.intersects(rect)) << id << " " << other;
+        shown.emplace_back(id, r);
+        if (auto* grid = dynamic_cast<CGridCtrl*>(dialog.GetDlgItem(id))) {
+            const QFontMetrics metrics(grid->font());
+            for (int row = 0; row < grid->GetRowCount(); ++row)
+                for (int col = 0; col < grid->GetColumnCount(); ++col)
+                    EXPECT_LE(metrics.horizontalAdvance(grid->GetItemText(row, col)) + 8,
+                              grid->GetColumnWidth(col))
+                        << grid->GetItemString(row, col);
+        }
+    }
+}
+
+CSnapshot GridOf(CDialog& dialog, int id) { return GridTexts(*dialog.GetItem<CGridCtrl>(id)); }
+
+}  // namespace
+
+// "Анализ" is off until the run ends with an optimum, then opens the sensitivity report: both
+// tables in the number mode with the captions of the run, the note of a degenerate optimum, and
+// both tables onto the clipboard by "Копировать" and by Ctrl+C. A step by hand off the optimum
+// turns it off again.
+TEST(ResultsWindow, AnalysisShowsTheSensitivityReportOfTheOptimum) {
+    struct Case {
+        const char* picture;
+        int mode;
+        CTypedProblem problem;
+        bool degenerate;
+    } cases[] = {
+        {"sensitivity_window_captions", 0,
+         [] {
+             CTypedProblem p =
+                 Typed("Max", {{"4", "2", "<=", "60"}, {"2", "4", "<=", "48"}}, {"8", "6"});
+             p.m_columnCaptions = {"Столы", "Стулья", "Запас"};
+             return p;
+         }(),
+         false},
+        {"sensitivity_window_decimals_degenerate", 1,
+         Typed("Max",
+               {{"1", "0", "<=", "2"},
+                {"0", "1", "<=", "2"},
+                {"1", "1", "<=", "4"},
+                {"-1", "-1", ">=", "-9"}},
+               {"1", "1"}),
+         true},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        CProblemStore store;
+        store.m_settings.m_nNumberMode = c.mode;
+        Build(store, c.problem);
+        CModalScript script;
+        bool analysed = false;
+        int keyRow = 0, keyColumn = 0;
+        RunResults(
+            script, store,
+            [&](CResultsDlg& dialog) {
+                EXPECT_FALSE(dialog.IsItemEnabled(CResultsDlg::IDC_ANALYSIS));
+                while (dialog.IsItemEnabled(CResultsDlg::IDC_AUTO)) {
+                    EXPECT_FALSE(dialog.IsItemEnabled(CResultsDlg::IDC_ANALYSIS));
+                    Press(dialog, CResultsDlg::IDC_AUTO);
+                }
+                ASSERT_TRUE(dialog.IsItemEnabled(CResultsDlg::IDC_ANALYSIS));
+                ExpectTidy(dialog);
+                SaveWindowPicture(&dialog, QString::fromUtf8(c.picture) + "_results");
+                Press(dialog, CResultsDlg::IDC_ANALYSIS);
+                // A step by hand on a negative entry of a row with a value leaves the plans: no
+                // optimum, no report.
+                const CProblemStore& table = dialog.Run().Store();
+                for (int r = 1; r <= table.m_nEquations && keyRow == 0; ++r)
+                    for (int k = 1; k <= table.m_nColumns && keyRow == 0; ++k)
+                        if (table.m_table[r][k + 1] < CFraction(0) &&
+                            table.m_table[r][1] > CFraction(0)) {
+                            keyRow = r;
+                            keyColumn = k;
+                        }
+                ASSERT_NE(keyRow, 0);
+                Press(dialog, CResultsDlg::IDC_MANUAL);
+                EXPECT_FALSE(dialog.IsItemEnabled(CResultsDlg::IDC_ANALYSIS));
+                Press(dialog, CResultsDlg::IDC_ANALYSIS);  // disabled: opens nothing
+            },
+            [&](CModalScript& s) {
+                s.Message();
+                s.Dialog([&](CDialog& window) {
+                    analysed = true;
+                    EXPECT_EQ(window.GetWindowText(), QStringLiteral("Анализ чувствительности"));
+                    EXPECT_EQ(window.GetOwner()->windowTitle(), QStringLiteral("Результаты"));
+                    // The report of the run of the results window that owns this one.
+                    const std::optional<CSensitivity>& report =
+                        dynamic_cast<CResultsDlg*>(window.GetOwner())->Run().Sensitivity();
+                    ASSERT_TRUE(report.has_value());
+                    const CSensitivityTables tables = SensitivityTables(store, *report);
+                    EXPECT_EQ(GridOf(window, CSensitivityDlg::IDC_CONSTRAINTS),
+                              tables.m_constraints);
+                    EXPECT_EQ(GridOf(window, CSensitivityDlg::IDC_VARIABLES), tables.m_variables);
+                    EXPECT_EQ(window.GetDlgItem(CSensitivityDlg::IDC_NOTE)->isHidden(),
+                              !c.degenerate);
+                    if (c.degenerate) {
+                        EXPECT_EQ(platform::FromQ(window.GetDlgItemText(CSensitivityDlg::IDC_NOTE)),
+                                  kDegenerateOptimumText);
+                    }
+                    ExpectTidy(window);
+                    SaveWindowPicture(&window, c.picture);
+
+                    const QString text = QString::fromStdString(SensitivityTabText(tables));
+                    QGuiApplication::clipboard()->clear();
+                    Press(window, CSensitivityDlg::IDC_COPY);
+                    EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
+                    QGuiApplication::clipboard()->clear();
+                    QWidget* grid = window.GetDlgItem(CSensitivityDlg::IDC_VARIABLES);
+                    grid->setFocus();
+                    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+                    EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
+
+                    // Resized, the grids share the height and the buttons keep to the corner.
+                    window.resize(window.width() + 120, window.height() - 60);
+                    QApplication::processEvents();
+                    ExpectTidy(window);
+                    SaveWindowPicture(&window, QString::fromUtf8(c.picture) + "_resized");
+                    Press(window, platform::kCancel);
+                });
+                s.Dialog([&](CDialog& size) {
+                    KeyElement(QString::number(keyRow), QString::number(keyColumn), true)(size);
+                });
+            });
+        EXPECT_TRUE(analysed);
+        EXPECT_EQ(script.Unscripted(), 0);
+        EXPECT_EQ(script.Pending(), 0);
+    }
+}
+
+// At an optimum the workbook of "Excel" ends with the sheet of the sensitivity report.
+TEST(ResultsWindow, ExcelAtTheOptimumAddsTheSensitivitySheet) {
+    const CExportFolder folder("results_window_analysis");
+    CResultsDlg::SetExportFolder(QString::fromStdString(folder.path.string()));
+    CProblemStore store;
+    OneStepProblem(store);
+    CModalScript script;
+    RunResults(
+        script, store,
+        [](CResultsDlg& dialog) {
+            Press(dialog, CResultsDlg::IDC_AUTO);
+            Press(dialog, CResultsDlg::IDC_EXCEL);  // before the end: the tableaux only
+            Press(dialog, CResultsDlg::IDC_AUTO);
+            Press(dialog, CResultsDlg::IDC_EXCEL);
+        },
+        [](CModalScript& s) { s.Url(platform::kUrlOpened).Message().Url(platform::kUrlOpened); });
+    // The workbooks in the order they were written, as they were handed to the desktop.
+    const auto opened = script.Records(CModalRecord::Kind::Url);
+    ASSERT_EQ(opened.size(), 2u);
+    const std::string first = QUrl(opened[0].text).toLocalFile().toStdString();
+    const std::string second = QUrl(opened[1].text).toLocalFile().toStdString();
+    EXPECT_EQ(XlsxSheetNames(first), std::vector<std::string>{"Sheet1"});
+    EXPECT_EQ(XlsxSheetNames(second),
+              (std::vector<std::string>{"Sheet1", "Анализ чувствительности"}));
+}

@@ -353,3 +353,70 @@ TEST(SnapshotsWorkbook, RunOfTheEngineInBothNumberModes) {
         EXPECT_EQ(sheet->Cell("C6")->text, c.startIndexX1);
     }
 }
+
+// At an optimum the workbook ends with the sheet of the sensitivity report: the constraints block
+// in A2, one empty row, the variables block, and the note of a degenerate optimum below them.
+TEST(SnapshotsWorkbook, SensitivitySheetComesLast) {
+    // Max x1 + x2, x1 <= 2, x2 <= 2, x1 + x2 <= 4: a degenerate optimum at (2, 2).
+    CTypedProblem problem;
+    problem.SetSize(3, 2);
+    const char* cells[3][4] = {{"1", "0", "<=", "2"}, {"0", "1", "<=", "2"}, {"1", "1", "<=", "4"}};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 4; ++j) problem.MatrixCell(i + 1, j) = cells[i][j];
+    problem.FunctionCell(0) = "1";
+    problem.FunctionCell(1) = "1";
+    CProblemStore store;
+    ASSERT_FALSE(store.Build(problem).has_value());
+    CResultsRun run(store);
+    run.Open();
+    while (run.IsAutoEnabled()) run.OnAuto();
+    ASSERT_TRUE(run.Sensitivity().has_value());
+    const CSensitivityTables tables = SensitivityTables(store, *run.Sensitivity());
+    ASSERT_FALSE(tables.m_strNote.empty());
+
+    const fs::path plain = FreshFile("without_analysis.xlsx");
+    ASSERT_TRUE(WriteSnapshotsWorkbook(plain.string(), run.Snapshots(), store.m_nEquations,
+                                       store.m_nColumns));
+    EXPECT_EQ(XlsxSheetNames(plain.string()), std::vector<std::string>{"Sheet1"});
+
+    const fs::path file = FreshFile("with_analysis.xlsx");
+    ASSERT_TRUE(WriteSnapshotsWorkbook(file.string(), run.Snapshots(), store.m_nEquations,
+                                       store.m_nColumns, &tables));
+    EXPECT_EQ(XlsxSheetNames(file.string()),
+              (std::vector<std::string>{"Sheet1", "Анализ чувствительности"}));
+    // The tableaux are as they were without the report.
+    EXPECT_EQ(ZipPart(file.string(), "xl/worksheets/sheet1.xml"),
+              ZipPart(plain.string(), "xl/worksheets/sheet1.xml"));
+
+    const auto sheet = ReadXlsx(file.string(), 2);
+    ASSERT_TRUE(sheet.has_value());
+    auto block = [&](int top, const std::string& title, const CSnapshot& rows) {
+        ASSERT_NE(sheet->Cell(CellRef(top, 0)), nullptr) << title;
+        EXPECT_EQ(sheet->Cell(CellRef(top, 0))->text, title);
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            for (std::size_t c = 0; c < rows[r].size(); ++c) {
+                const std::string ref = CellRef(top + 1 + static_cast<int>(r), static_cast<int>(c));
+                const XlsxCell* cell = sheet->Cell(ref);
+                ASSERT_NE(cell, nullptr) << ref;
+                EXPECT_EQ(cell->text, rows[r][c]) << ref;
+                EXPECT_EQ(cell->type, "s") << ref;
+                EXPECT_EQ(sheet->FormatOf(*cell), "@") << ref;
+                const XlsxBorder* border = sheet->BorderOf(*cell);
+                ASSERT_NE(border, nullptr) << ref;
+                EXPECT_EQ(border->left, "thin") << ref;
+                EXPECT_EQ(border->bottom, "thin") << ref;
+            }
+        }
+    };
+    // Constraints: title in row 2, header and 3 rows in rows 3..6; variables: title in row 8.
+    block(2, "Ограничения", tables.m_constraints);
+    block(8, "Переменные", tables.m_variables);
+    EXPECT_EQ(sheet->Cell("B4")->text, "<=");
+    EXPECT_EQ(sheet->Cell("F6")->text, "+∞");
+    ASSERT_NE(sheet->Cell("A13"), nullptr);
+    EXPECT_EQ(sheet->Cell("A13")->text, kDegenerateOptimumText);
+    EXPECT_EQ(sheet->BorderOf(*sheet->Cell("A13"))->left, "");
+    // Every column is wide enough for its header; the note does not widen column A.
+    EXPECT_GE(sheet->widths.at(2), SpreadsheetTextWidth("Теневая цена"));
+    EXPECT_LT(sheet->widths.at(0), SpreadsheetTextWidth(kDegenerateOptimumText));
+}

@@ -1,5 +1,5 @@
-// Reads back what a test wrote into an .xlsx file: the cells of the first worksheet with their
-// stored type and style, the column widths and the borders and number formats of the styles. The
+// Reads back what a test wrote into an .xlsx file: the names of its worksheets, and the cells of
+// one worksheet (the first unless told) with their stored type and style, the column widths and the borders and number formats of the styles. The
 // parts are taken out of the zip with unzip and picked apart with regular expressions, which is
 // enough for the plain files the export writes.
 #pragma once
@@ -103,8 +103,21 @@ inline std::string CellRef(int row1, int column0) {
     return ColumnName(column0) + std::to_string(row1);
 }
 
-inline std::optional<XlsxSheet> ReadXlsx(const std::string& file) {
-    const std::string sheetXml = ZipPart(file, "xl/worksheets/sheet1.xml");
+// The names of the worksheets, in order.
+inline std::vector<std::string> XlsxSheetNames(const std::string& file) {
+    const std::string workbookXml = ZipPart(file, "xl/workbook.xml");
+    std::vector<std::string> names;
+    const std::regex sheetRe("<sheet ([^>]*?)/>");
+    for (auto it = std::sregex_iterator(workbookXml.begin(), workbookXml.end(), sheetRe);
+         it != std::sregex_iterator(); ++it)
+        names.push_back(XmlUnescape(Attribute((*it)[1].str(), "name")));
+    return names;
+}
+
+// Worksheet `number` (1 for the first).
+inline std::optional<XlsxSheet> ReadXlsx(const std::string& file, int number = 1) {
+    const std::string sheetXml =
+        ZipPart(file, "xl/worksheets/sheet" + std::to_string(number) + ".xml");
     if (sheetXml.empty()) return std::nullopt;
     XlsxSheet sheet;
 
