@@ -104,6 +104,10 @@ public:
     // The key element [equation][variable + 1]; a refused one (see CheckManual) takes no step.
     CBigMResult Manual(int equation, int variable);
     CManualRefusal CheckManual(int equation, int variable) const;
+    // Automatic steps until the run ends. Without a table listener the steps run on integer rows
+    // (integer_rows.h) and only the final table is written back: the same table, cell for cell
+    // and stored form for form, as the steps on fractions leave; with one, every step runs on
+    // the store so that the listener sees it.
     CBigMResult ToEnd();
 
     CRunOutcome Outcome() const { return m_end ? OutcomeOf(m_end->m_end) : CRunOutcome::Open; }
