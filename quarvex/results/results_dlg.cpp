@@ -420,13 +420,16 @@ void CResultsDlg::ShowRun(const Messages& messages) {
 
 // A command closed during its run still brings the model up to what the engine did (it may have
 // ended before it saw the stop), but shows no message box: the window is going.
-void CResultsDlg::OnAuto() {
+void CResultsDlg::RunCommand(CBigMResult (CResultsRun::*steps)(const CRunControl&),
+                             CRunMessages (CResultsRun::*showHalf)(const CBigMResult&)) {
     const CBigMResult result =
-        RunEngine([this](const CRunControl& control) { return m_run->AutoSteps(control); });
-    const CRunMessages messages = m_run->ShowAuto(result);
+        RunEngine([this, steps](const CRunControl& control) { return (*m_run.*steps)(control); });
+    const CRunMessages messages = (*m_run.*showHalf)(result);
     if (CloseIfAsked()) return;
     ShowRun(messages);
 }
+
+void CResultsDlg::OnAuto() { RunCommand(&CResultsRun::AutoSteps, &CResultsRun::ShowAuto); }
 
 void CResultsDlg::OnManual() {
     CSizeDlg dialog(CSizeDlg::Mode::KeyElement);
@@ -440,13 +443,7 @@ void CResultsDlg::OnManual() {
     ShowRun(m_run->OnManual(dialog.m_nEqNumber, dialog.m_nVarNumber));
 }
 
-void CResultsDlg::OnResult() {
-    const CBigMResult result =
-        RunEngine([this](const CRunControl& control) { return m_run->ResultSteps(control); });
-    const CRunMessages messages = m_run->ShowResult(result);
-    if (CloseIfAsked()) return;
-    ShowRun(messages);
-}
+void CResultsDlg::OnResult() { RunCommand(&CResultsRun::ResultSteps, &CResultsRun::ShowResult); }
 
 void CResultsDlg::OnExcel() {
     const std::time_t now = std::time(nullptr);

@@ -33,6 +33,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CProblemStore;
 class CResultsRun;
@@ -42,6 +43,7 @@ class CButton;
 class CStatic;
 struct CBigMResult;
 struct CRunControl;
+struct CRunMessage;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -116,6 +118,9 @@ private:
     CBigMResult RunEngine(const std::function<CBigMResult(const CRunControl&)>& steps);
     // After a command: closes the window when it was closed during the command (true).
     bool CloseIfAsked();
+    // "Авто" or "Результат": the engine's half on its thread, then the showing half.
+    void RunCommand(CBigMResult (CResultsRun::*steps)(const CRunControl&),
+                    std::vector<CRunMessage> (CResultsRun::*showHalf)(const CBigMResult&));
     void ShowTable();
     // Brings the log, the grid and the buttons up to the run's state, then shows the messages the
     // last command raised, in order.

@@ -158,26 +158,7 @@ TEST(RunControl, StopInsideAStepOnIntegerRows) {
 TEST(RunControl, AutoWithAControlStepsAsAutoAndStopsWithoutATrace) {
     std::vector<CTypedProblem> problems = {TwoSlackExample(), ManyOptimaExample(),
                                            ArtificialExample(), Dense30()};
-    std::uint32_t seed = 777;
-    auto next = [&seed](int lo, int hi) {
-        seed = seed * 1103515245u + 12345u;
-        return lo + static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(hi - lo + 1));
-    };
-    for (int p = 0; p < 200; ++p) {
-        const int m = next(1, 4), n = next(1, 4);
-        std::vector<std::vector<std::string>> rows;
-        for (int i = 0; i < m; ++i) {
-            std::vector<std::string> row;
-            for (int j = 0; j < n; ++j) row.push_back(std::to_string(next(-3, 4)));
-            const char* signs[] = {"<=", "<=", ">=", "="};
-            row.push_back(signs[next(0, 3)]);
-            row.push_back(std::to_string(next(-2, 6)));
-            rows.push_back(row);
-        }
-        std::vector<std::string> costs;
-        for (int j = 0; j < n; ++j) costs.push_back(std::to_string(next(-5, 5)));
-        problems.push_back(Typed(next(0, 1) ? "Max" : "Min", rows, costs));
-    }
+    for (CTypedProblem& p : SmallRandomProblems(200, 777)) problems.push_back(std::move(p));
     for (std::size_t p = 0; p < problems.size(); ++p) {
         SCOPED_TRACE("problem " + std::to_string(p));
         CRunFrom plain(problems[p]), controlled(problems[p]);
