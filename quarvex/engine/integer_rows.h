@@ -1,5 +1,5 @@
-// The big-M table as integer rows, for the steps nobody sees ("Результат", the hidden run of the
-// feasibility check): each row 1..m+1 is held as GMP integers over one positive denominator of
+// The big-M table as integer rows, for the steps whose tables nobody sees before the command ends
+// ("Результат", an "Авто" given with a run control, the hidden run of the feasibility check): each row 1..m+1 is held as GMP integers over one positive denominator of
 // its own, kept primitive (the greatest common divisor of the row's numbers and its denominator
 // is 1). A step then costs two products and a difference a cell and one content gcd a row,
 // where fractions pay a gcd a cell; ratios are cross products and sign tests read one integer.
