@@ -296,33 +296,79 @@ CBigMResult CBigMRun::Manual(int equation, int variable) {
     return result;
 }
 
-// With nobody watching the tables (no listener), the steps run on integer rows and only the
-// final table is written back, the same table the fractions would give. Should the integer rows
-// meet a fault (memory), the run starts over from the untouched store on fractions, so that a
-// fault ends the run exactly where and as it does there.
-CBigMResult CBigMRun::ToEnd() {
-    if (!m_onTable) {
-        const std::set<std::vector<int>> bases = m_bases;
-        const bool bland = m_bBlandRule;
-        const std::optional<CBigMEnding> end = m_end;
-        try {
-            CIntegerRows rows(m_store);
-            CBigMResult result;
-            while (!result.m_end) {
-                bool switched = false;
-                CBigMEnding partial;
-                Decide(rows, result, partial, switched);
-            }
-            rows.WriteBack(m_store);
-            return result;
-        } catch (const CDivisionByZero&) {
-        } catch (const std::bad_alloc&) {
-        }
-        m_bases = bases;
-        m_bBlandRule = bland;
-        m_end = end;
-    }
+CBigMResult CBigMRun::Auto(const CRunControl& control) {
     CBigMResult result;
-    while (!result.m_end) AutoOnce(result);
+    if (!m_onTable) {
+        if (StepsOnIntegerRows(1, control, result)) return result;
+    } else if (!control.GoOn(0)) {
+        result.m_bStopped = true;
+        return result;
+    }
+    AutoOnce(result);
     return result;
+}
+
+CBigMResult CBigMRun::ToEnd() { return ToEnd(CRunControl{}); }
+
+// With nobody watching the tables (no listener), the steps run on integer rows and only the
+// final table is written back, the same table the fractions would give; a stop before that leaves
+// the store untouched. Should the integer rows meet a fault (memory), the run starts over from
+// the untouched store on fractions, so that a fault ends the run exactly where and as it does
+// there.
+CBigMResult CBigMRun::ToEnd(const CRunControl& control) {
+    CBigMResult result;
+    if (!m_onTable && StepsOnIntegerRows(-1, control, result)) return result;
+    // On fractions the store changes step by step; a stop puts back the copy taken here.
+    const std::set<std::vector<int>> bases = m_bases;
+    const bool bland = m_bBlandRule;
+    const std::optional<CBigMEnding> end = m_end;
+    std::optional<CProblemStore> before;
+    if (control.m_continue) before.emplace(m_store);
+    result = CBigMResult{};
+    while (!result.m_end) {
+        if (!control.GoOn(static_cast<int>(result.m_steps.size()))) {
+            m_store = std::move(*before);
+            m_bases = bases;
+            m_bBlandRule = bland;
+            m_end = end;
+            if (m_onTable) m_onTable(m_store);
+            CBigMResult stopped;
+            stopped.m_bStopped = true;
+            return stopped;
+        }
+        AutoOnce(result);
+    }
+    return result;
+}
+
+bool CBigMRun::StepsOnIntegerRows(int steps, const CRunControl& control, CBigMResult& result) {
+    const std::set<std::vector<int>> bases = m_bases;
+    const bool bland = m_bBlandRule;
+    const std::optional<CBigMEnding> end = m_end;
+    bool stopped = false;
+    try {
+        CIntegerRows rows(m_store);
+        CBigMResult taken;
+        if (control.m_continue)
+            rows.SetInterrupt([&] { return control.GoOn(static_cast<int>(taken.m_steps.size())); });
+        for (int decisions = 0; !taken.m_end && decisions != steps; ++decisions) {
+            if (!control.GoOn(static_cast<int>(taken.m_steps.size()))) throw CStepInterrupted{};
+            bool switched = false;
+            CBigMEnding partial;
+            Decide(rows, taken, partial, switched);
+        }
+        rows.WriteBack(m_store);
+        result = std::move(taken);
+        return true;
+    } catch (const CStepInterrupted&) {
+        stopped = true;
+    } catch (const CDivisionByZero&) {
+    } catch (const std::bad_alloc&) {
+    }
+    m_bases = bases;
+    m_bBlandRule = bland;
+    m_end = end;
+    result = CBigMResult{};
+    result.m_bStopped = stopped;
+    return stopped;
 }

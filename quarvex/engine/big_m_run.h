@@ -31,6 +31,14 @@
 // problem and then would go round for ever. When the step it chose would lead to such a basis,
 // the choice switches to Bland's rule for the rest of the run, which cannot cycle; the step or
 // end found right after the switch says so.
+//
+// Watching and stopping a long command (CRunControl): Auto and ToEnd also take a control whose
+// callback the command asks, on the thread it runs on, whether to go on. A command the callback
+// stops returns a result with m_bStopped set, no steps and no end, and leaves everything as it
+// was before the command: the store's table and basis, the bases the run has had, the rule of
+// choice and the ending. A later command then goes on exactly as it would have without the
+// stopped one. The engine has no threads of its own; a caller that runs a command on another
+// thread keeps the store to that thread until the command returns.
 #pragma once
 
 #include <functional>
@@ -86,6 +94,19 @@ struct CBigMEnding {
 struct CBigMResult {
     std::vector<CBigMStep> m_steps;
     std::optional<CBigMEnding> m_end;
+    // The control stopped the command: no steps, no end, nothing changed.
+    bool m_bStopped = false;
+};
+
+// What a caller gives Auto or ToEnd to follow a long command and stop it. The callback gets the
+// number of steps the command has finished so far and returns false to stop it. It is asked before
+// each step and, while the steps run on integer rows, also between the rows of a step, so that a
+// single long step stops too; with the same count until the step is done. It is never asked
+// after the command's last decision: a command that got that far ends as without a control.
+struct CRunControl {
+    std::function<bool(int stepsDone)> m_continue;
+
+    bool GoOn(int stepsDone) const { return !m_continue || m_continue(stepsDone); }
 };
 
 // Why Manual refuses a key element; the table stays as it was.
@@ -101,6 +122,9 @@ public:
     std::optional<CBigMEnding> Start();
 
     CBigMResult Auto();
+    // Auto that the control can stop (see CRunControl). Without a table listener the step runs on
+    // integer rows and is written back whole, the same table the fractions give.
+    CBigMResult Auto(const CRunControl& control);
     // The key element [equation][variable + 1]; a refused one (see CheckManual) takes no step.
     CBigMResult Manual(int equation, int variable);
     CManualRefusal CheckManual(int equation, int variable) const;
@@ -109,6 +133,9 @@ public:
     // and stored form for form, as the steps on fractions leave; with one, every step runs on
     // the store so that the listener sees it.
     CBigMResult ToEnd();
+    // ToEnd that the control can stop (see CRunControl). With a table listener the listener has
+    // seen the steps taken before the stop, and then sees the table as it was before the command.
+    CBigMResult ToEnd(const CRunControl& control);
 
     CRunOutcome Outcome() const { return m_end ? OutcomeOf(m_end->m_end) : CRunOutcome::Open; }
     // How the run ended, or nothing while it is open.
@@ -144,6 +171,9 @@ private:
     // One automatic decision on the store's fractions, a fault included.
     void AutoOnce(CBigMResult& result);
     bool HasFeasibleStart() const;
+    // ToEnd and Auto over integer rows, at most `steps` decisions (-1: to the end). Returns false
+    // when the integer rows met a fault, with the run as before; raises nothing.
+    bool StepsOnIntegerRows(int steps, const CRunControl& control, CBigMResult& result);
     void End(CBigMEnding ending, CBigMResult& result);
 
     CProblemStore& m_store;

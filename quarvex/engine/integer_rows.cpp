@@ -225,6 +225,8 @@ void CIntegerRows::Pivot(int k, int r) {
 
     // Row i becomes (n_i·a − n_ik·n_r) over d_i·a, a = n_rk: the value a_ij − a_ik·a_rj / a_rk.
     for (int i : rows) {
+        // Nothing of the rows has changed before the commit below, so a stop here leaves them.
+        if (m_goOn && !m_goOn()) throw CStepInterrupted{};
         std::uint8_t& small = m_isSmallScratch[static_cast<std::size_t>(i)];
         if (IsSmall(i) && IsSmall(r)) {
             small = StepSmallRow(i, r, k);

@@ -1,5 +1,5 @@
-// The big-M table as integer rows, for the steps nobody sees ("Результат", the hidden run of the
-// feasibility check): each row 1..m+1 is held as GMP integers over one positive denominator of
+// The big-M table as integer rows, for the steps whose tables nobody sees before the command ends
+// ("Результат", an "Авто" given with a run control, the hidden run of the feasibility check): each row 1..m+1 is held as GMP integers over one positive denominator of
 // its own, kept primitive (the greatest common divisor of the row's numbers and its denominator
 // is 1). A step then costs two products and a difference a cell and one content gcd a row,
 // where fractions pay a gcd a cell; ratios are cross products and sign tests read one integer.
@@ -14,9 +14,13 @@
 #include <gmp.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "quarvex/engine/problem_store.h"
+
+// Raised by Pivot when the interrupt (SetInterrupt) said to stop; the rows are as they were.
+struct CStepInterrupted {};
 
 class CIntegerRows {
 public:
@@ -40,6 +44,8 @@ public:
     // The simplex step on the non-zero key element [r][k+1], as Pivot does it on fractions.
     // Computed aside and committed whole: on CFractionMemory the rows are as they were.
     void Pivot(int k, int r);
+    // Asked between the rows of each step; false stops the step with CStepInterrupted.
+    void SetInterrupt(std::function<bool()> goOn) { m_goOn = std::move(goOn); }
 
     // The cell as the fraction engine would hold it now.
     CFraction Cell(int row, int column) const;
@@ -73,6 +79,7 @@ private:
     bool KeyRowSmall(int r, int k);
 
     const CProblemStore& m_store;
+    std::function<bool()> m_goOn;
     int m_nEquations = 0;
     int m_nColumns = 0;
     int m_nOwnAndSlack = 0;

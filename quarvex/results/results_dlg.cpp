@@ -14,6 +14,17 @@
 #include <QColor>
 #include <QDir>
 #include <QEvent>
+#include <QEventLoop>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QStandardPaths>
@@ -22,6 +33,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <exception>
 
 namespace {
 
@@ -170,6 +182,7 @@ bool CResultsDlg::OnInitDialog() {
                    static_cast<int>(kResultsDlgWithAnalysisRules.size()));
 
     SetupGrid();
+    SetupProgress();
     const CRunMessages messages = m_run->Open();
     ShowRun(messages);
     // "Авто" is what a user presses first (Enter presses it too). The grid shows no focus cell:
@@ -212,6 +225,131 @@ bool CResultsDlg::eventFilter(QObject* watched, QEvent* event) {
 void CResultsDlg::OnSize(int cx, int cy) {
     CDialog::OnSize(cx, cy);
     m_resizer.OnSize();
+    PlaceProgress();
+}
+
+// The panel of a running command: what it has done, a busy bar and "Стоп", in the dialog's font,
+// over the middle of the grid, which shows the table the command started from.
+void CResultsDlg::SetupProgress() {
+    QWidget* parent = m_grid != nullptr ? m_grid->parentWidget() : this;
+    m_progress = new QFrame(parent);
+    m_progress->setObjectName(QStringLiteral("progressPanel"));
+    m_progress->setFrameShape(QFrame::StyledPanel);
+    m_progress->setFrameShadow(QFrame::Raised);
+    m_progress->setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(m_progress);
+    m_progressLabel = new QLabel(m_progress);
+    m_progressLabel->setObjectName(QStringLiteral("progressText"));
+    m_progressLabel->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_progressLabel);
+    auto* bar = new QProgressBar(m_progress);
+    bar->setRange(0, 0);  // the number of steps a run takes is not known before it ends
+    bar->setTextVisible(false);
+    layout->addWidget(bar);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    m_btnStop = new QPushButton(QStringLiteral("Стоп"), m_progress);
+    m_btnStop->setObjectName(QStringLiteral("stopButton"));
+    m_btnStop->setAutoDefault(false);
+    buttons->addWidget(m_btnStop);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    QObject::connect(m_btnStop, &QPushButton::clicked, m_progress, [this] {
+        m_stopAsked = true;
+        m_btnStop->setEnabled(false);
+        UpdateProgress();
+    });
+    m_progress->hide();
+}
+
+void CResultsDlg::PlaceProgress() {
+    if (m_progress == nullptr) return;
+    const QRect area = m_grid != nullptr ? m_grid->geometry() : rect();
+    m_progressLabel->setText(QStringLiteral("Пройдено таблиц: 00000, идёт шаг 00000"));
+    const QSize wanted = m_progress->sizeHint().expandedTo(QSize(area.width() / 2, 0));
+    const QSize size = wanted.boundedTo(area.size());
+    m_progress->setGeometry(QRect(area.center() - QPoint(size.width() / 2, size.height() / 2), size));
+    UpdateProgress();
+}
+
+QString CResultsDlg::ProgressText() const {
+    return m_progressLabel != nullptr ? m_progressLabel->text() : QString();
+}
+
+void CResultsDlg::UpdateProgress() {
+    if (m_progressLabel == nullptr) return;
+    const int done = m_stepsDone.load();
+    m_progressLabel->setText(m_stopAsked ? QStringLiteral("Остановка…")
+                                         : QStringLiteral("Пройдено таблиц: %1, идёт шаг %2")
+                                               .arg(done)
+                                               .arg(done + 1));
+}
+
+CBigMResult CResultsDlg::RunEngine(
+    const std::function<CBigMResult(const CRunControl&)>& steps) {
+    // The buttons go off while the command runs, which moves the focus off the pressed one; it
+    // comes back to it afterwards, so that Enter presses it again.
+    const QPointer<QWidget> focused = QApplication::focusWidget();
+    m_bCommandRunning = true;
+    m_stopAsked = false;
+    m_stepsDone = 0;
+    for (int id : {IDC_AUTO, IDC_MANUAL, IDC_RESULT, IDC_EXCEL}) EnableItem(id, false);
+    const CRunControl control{[this](int done) {
+        m_stepsDone = done;
+        return !m_stopAsked.load();
+    }};
+    CBigMResult result;
+    std::exception_ptr fault;
+    QEventLoop loop;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        try {
+            result = steps(control);
+        } catch (...) {
+            fault = std::current_exception();
+        }
+    }));
+    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit,
+                     Qt::QueuedConnection);
+    // The panel shows only for a command that takes long, and then follows it.
+    QTimer shower;
+    shower.setSingleShot(true);
+    QObject::connect(&shower, &QTimer::timeout, &loop, [this] {
+        m_btnStop->setEnabled(true);
+        PlaceProgress();
+        m_progress->raise();
+        m_progress->show();
+        m_btnStop->setFocus(Qt::OtherFocusReason);
+    });
+    QTimer updater;
+    QObject::connect(&updater, &QTimer::timeout, &loop, [this] { UpdateProgress(); });
+    shower.start(kProgressDelayMs);
+    updater.start(100);
+    worker->start();
+    if (!worker->isFinished()) loop.exec();
+    worker->wait();
+    updater.stop();
+    shower.stop();
+    m_progress->hide();
+    m_bCommandRunning = false;
+    m_focusAfterRun = focused;
+    if (fault) std::rethrow_exception(fault);
+    return result;
+}
+
+void CResultsDlg::OnCancel() {
+    if (m_bCommandRunning) {
+        m_bCloseAfterRun = true;
+        m_stopAsked = true;
+        return;
+    }
+    CDialog::OnCancel();
+}
+
+bool CResultsDlg::CloseIfAsked() {
+    if (!m_bCloseAfterRun) return false;
+    m_bCloseAfterRun = false;
+    CDialog::OnCancel();
+    return true;
 }
 
 void CResultsDlg::SetupGrid() {
@@ -264,6 +402,8 @@ void CResultsDlg::ShowTable() {
 template <class Messages>
 void CResultsDlg::ShowRun(const Messages& messages) {
     ShowTable();
+    const QPointer<QWidget> focus = m_focusAfterRun;
+    m_focusAfterRun = nullptr;
     if (m_editActions != nullptr) {
         const QString actions = ToQ(m_run->Actions());
         if (actions != m_editActions->GetWindowText()) {
@@ -279,13 +419,25 @@ void CResultsDlg::ShowRun(const Messages& messages) {
     EnableItem(IDC_RESULT, m_run->IsResultEnabled());
     EnableItem(IDC_EXCEL, m_run->IsExcelEnabled());
     EnableItem(IDC_ANALYSIS, m_run->IsAnalysisEnabled());
+    if (focus != nullptr && focus->isEnabled()) focus->setFocus(Qt::OtherFocusReason);
     for (const CRunMessage& message : messages) {
         platform::ShowMessage(this, ToQ(message.m_strText), ToQ(message.m_strCaption),
                               BoxIcon(message.m_icon));
     }
 }
 
-void CResultsDlg::OnAuto() { ShowRun(m_run->OnAuto()); }
+// A command closed during its run still brings the model up to what the engine did (it may have
+// ended before it saw the stop), but shows no message box: the window is going.
+void CResultsDlg::RunCommand(CBigMResult (CResultsRun::*steps)(const CRunControl&),
+                             CRunMessages (CResultsRun::*showHalf)(const CBigMResult&)) {
+    const CBigMResult result =
+        RunEngine([this, steps](const CRunControl& control) { return (*m_run.*steps)(control); });
+    const CRunMessages messages = (*m_run.*showHalf)(result);
+    if (CloseIfAsked()) return;
+    ShowRun(messages);
+}
+
+void CResultsDlg::OnAuto() { RunCommand(&CResultsRun::AutoSteps, &CResultsRun::ShowAuto); }
 
 void CResultsDlg::OnManual() {
     CSizeDlg dialog(CSizeDlg::Mode::KeyElement);
@@ -299,7 +451,7 @@ void CResultsDlg::OnManual() {
     ShowRun(m_run->OnManual(dialog.m_nEqNumber, dialog.m_nVarNumber));
 }
 
-void CResultsDlg::OnResult() { ShowRun(m_run->OnResult()); }
+void CResultsDlg::OnResult() { RunCommand(&CResultsRun::ResultSteps, &CResultsRun::ShowResult); }
 
 void CResultsDlg::OnAnalysis() {
     const std::optional<CSensitivity>& report = m_run->Sensitivity();

@@ -11,6 +11,15 @@
 //
 // The grid takes all the change in size when the dialog is resized; the other controls keep their
 // size and their distance from the dialog's left and bottom edges.
+//
+// "Авто" and "Результат" step the engine on a thread of their own while the window waits in an
+// event loop, so that it stays live; the other buttons are off meanwhile. A command that is not
+// done within kProgressDelayMs shows a panel over the grid: the tables the command has finished,
+// the step it is on, and "Стоп". "Стоп" ends the command at the next question the engine asks
+// (before a step, or between the rows of one): a stopped command leaves the table, the log, the
+// counters and the buttons as they were before it. Closing the window during a command stops it
+// the same way, without a question, and closes the window once the engine's thread has ended;
+// only then is the store given back to the code that opened the window.
 #pragma once
 
 #include "quarvex/platform/dialog.h"
@@ -18,11 +27,14 @@
 
 #include <QFont>
 #include <QIcon>
+#include <QPointer>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CProblemStore;
 class CResultsRun;
@@ -30,6 +42,12 @@ class CGridCtrl;
 class CMultiLineEdit;
 class CButton;
 class CStatic;
+struct CBigMResult;
+struct CRunControl;
+struct CRunMessage;
+class QFrame;
+class QLabel;
+class QPushButton;
 
 class CResultsDlg : public CDialog {
 public:
@@ -44,6 +62,9 @@ public:
     static constexpr int IDC_OUTPUT_LABEL = 1029;
     static constexpr int IDC_RESULT = 1031;
     static constexpr int IDC_ANALYSIS = 1032;
+
+    // How long a command runs before its progress panel shows.
+    static constexpr int kProgressDelayMs = 300;
 
     // The store must hold a freshly built starting table; the run works on it in place, so after
     // the dialog closes the store keeps the last table of the run.
@@ -60,6 +81,15 @@ public:
     static QString ExportFolder();
     static void SetExportFolder(const QString& folder);
 
+    // The progress panel of a running command, its text and its "Стоп" button.
+    QFrame* ProgressPanel() const { return m_progress; }
+    QString ProgressText() const;
+    QPushButton* StopButton() const { return m_btnStop; }
+    // A command is stepping the engine on its thread.
+    bool IsCommandRunning() const { return m_bCommandRunning; }
+    // The steps the running command has finished, as it last said.
+    int StepsDone() const { return m_stepsDone.load(); }
+
 protected:
     void DoDataExchange(CDataExchange* dx) override;
     bool OnInitDialog() override;
@@ -67,6 +97,8 @@ protected:
     // The dialog has no OK button; Enter on a control that is not a button must not close it (the
     // close box and Esc do).
     void OnOK() override {}
+    // Esc and the close box during a command stop it; the window closes when it has stopped.
+    void OnCancel() override;
     // Shows the whole text of a grid cell that its column is too narrow for, as a tool tip.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -80,6 +112,18 @@ private:
     void OnAnalysis();
 
     void SetupGrid();
+    void SetupProgress();
+    void PlaceProgress();
+    void UpdateProgress();
+    // Runs the engine's half of a command on a thread of its own and waits for it in an event loop
+    // of the window, with the progress panel after kProgressDelayMs. The store is the thread's
+    // until this returns.
+    CBigMResult RunEngine(const std::function<CBigMResult(const CRunControl&)>& steps);
+    // After a command: closes the window when it was closed during the command (true).
+    bool CloseIfAsked();
+    // "Авто" or "Результат": the engine's half on its thread, then the showing half.
+    void RunCommand(CBigMResult (CResultsRun::*steps)(const CRunControl&),
+                    std::vector<CRunMessage> (CResultsRun::*showHalf)(const CBigMResult&));
     void ShowTable();
     // Brings the log, the grid and the buttons up to the run's state, then shows the messages the
     // last command raised, in order.
@@ -97,6 +141,15 @@ private:
     QString m_strActions;
     QFont m_font;
     CGridCtrl* m_grid = nullptr;
+
+    QFrame* m_progress = nullptr;
+    QLabel* m_progressLabel = nullptr;
+    QPushButton* m_btnStop = nullptr;
+    bool m_bCommandRunning = false;
+    bool m_bCloseAfterRun = false;
+    QPointer<QWidget> m_focusAfterRun;
+    std::atomic<bool> m_stopAsked{false};
+    std::atomic<int> m_stepsDone{0};
 
     CProblemStore& m_store;
     std::unique_ptr<CResultsRun> m_run;

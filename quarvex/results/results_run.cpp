@@ -151,12 +151,31 @@ CRunMessages CResultsRun::Open() {
 }
 
 CRunMessages CResultsRun::OnAuto() {
-    m_sensitivity.reset();
+    if (!m_bAutoEnabled) return {};
+    return ShowAuto(m_engine.Auto());
+}
+
+CRunMessages CResultsRun::OnAuto(const CRunControl& control) {
+    return ShowAuto(AutoSteps(control));
+}
+
+CBigMResult CResultsRun::AutoSteps(const CRunControl& control) {
+    if (!m_bAutoEnabled) return Stopped();
+    return m_engine.Auto(control);
+}
+
+CBigMResult CResultsRun::Stopped() {
+    CBigMResult nothing;
+    nothing.m_bStopped = true;
+    return nothing;
+}
+
+CRunMessages CResultsRun::ShowAuto(const CBigMResult& result) {
     CRunMessages out;
-    if (!m_bAutoEnabled) return out;
+    if (!m_bAutoEnabled || result.m_bStopped) return out;
+    m_sensitivity.reset();
     m_bResultEnabled = false;
     ++m_nScrollLines;
-    const CBigMResult result = m_engine.Auto();
     for (const CBigMStep& step : result.m_steps) {
         LogStep(step);
         ShowTable();
@@ -202,14 +221,24 @@ CRunMessages CResultsRun::OnManual(int equation, int variable) {
     return out;
 }
 
-CRunMessages CResultsRun::OnResult() {
-    m_sensitivity.reset();
+CRunMessages CResultsRun::OnResult() { return OnResult(CRunControl{}); }
+
+CRunMessages CResultsRun::OnResult(const CRunControl& control) {
+    return ShowResult(ResultSteps(control));
+}
+
+CBigMResult CResultsRun::ResultSteps(const CRunControl& control) {
+    if (!m_bResultEnabled) return Stopped();
+    return m_engine.ToEnd(control);
+}
+
+CRunMessages CResultsRun::ShowResult(const CBigMResult& result) {
     CRunMessages out;
-    if (!m_bResultEnabled) return out;
+    if (!m_bResultEnabled || result.m_bStopped) return out;
+    m_sensitivity.reset();
     m_bExcelEnabled = false;
     m_nScrollLines = 0;
     m_nTableaux = 1;
-    const CBigMResult result = m_engine.ToEnd();
     for (const CBigMStep& step : result.m_steps) {
         ++m_nScrollLines;
         LogStep(step);

@@ -77,6 +77,22 @@ public:
     // Does nothing while "Результат" is disabled.
     CRunMessages OnResult();
 
+    // "Авто" and "Результат" that a control can stop (big_m_run.h, CRunControl). A stopped
+    // command changes nothing: the table, the log, the counters, the snapshots and the buttons
+    // stay as they were before it, and the same command can be given again. Unstopped, they do
+    // exactly what OnAuto() and OnResult() do.
+    CRunMessages OnAuto(const CRunControl& control);
+    CRunMessages OnResult(const CRunControl& control);
+    // The same two commands in two halves, for a window that runs the engine's half on a thread
+    // of its own: AutoSteps and ResultSteps only step the engine (its store may change, nothing
+    // of this model does); ShowAuto and ShowResult then turn what they returned into the log,
+    // counters, buttons and boxes. OnAuto(control) is ShowAuto(AutoSteps(control)). A command
+    // that is disabled returns a stopped result, which its Show half ignores.
+    CBigMResult AutoSteps(const CRunControl& control);
+    CRunMessages ShowAuto(const CBigMResult& result);
+    CBigMResult ResultSteps(const CRunControl& control);
+    CRunMessages ShowResult(const CBigMResult& result);
+
     // Text of the action log (lines end with "\r\n").
     const std::string& Actions() const { return m_strActions; }
     // Lines by which the log view stands scrolled from its top after the last change of the
@@ -125,6 +141,7 @@ public:
     const CBigMRun& Engine() const { return m_engine; }
 
 private:
+    static CBigMResult Stopped();
     void LogText(const std::string& text);
     void ScrollLog();
     void ShowTable();

@@ -7,17 +7,43 @@
 #include "simplex/platform/application.h"
 #include "simplex/platform/controls.h"
 #include "simplex/platform/main_menu.h"
+#include "simplex/platform/progress_panel.h"
 #include "simplex/platform/status_bar.h"
 #include "simplex/platform/string_grid.h"
 #include "simplex/solver/float_text.h"
 #include "simplex/solver/tableau_texts.h"
 #include "simplex/solver/two_searches.h"
 
+#include <QEventLoop>
+#include <QMenuBar>
+#include <QThread>
+#include <QTimer>
+
+#include <exception>
+
 TAnswerForm* AnswerForm = nullptr;
 std::unique_ptr<simplex::TSimpTable> OpTable;
 std::unique_ptr<simplex::TSimpTable> OptTable;
 
 namespace {
+
+std::function<void(int)>& StepHook() {
+    static std::function<void(int)> hook;
+    return hook;
+}
+
+// The typed data as plain texts, so that the run's thread reads no control.
+simplex::TDataTexts CopyOf(const simplex::TDataSource& data) {
+    simplex::TDataTexts texts;
+    texts.RowNum = data.RowCount();
+    texts.ColNum = data.ColCount();
+    for (std::int32_t row = 0; row < texts.RowNum; ++row) {
+        for (std::int32_t col = 0; col < texts.ColNum; ++col) texts.A[row][col] = data.TextA(col, row);
+        texts.B[row] = data.TextB(row);
+    }
+    for (std::int32_t col = 0; col < texts.ColNum; ++col) texts.C[col] = data.TextC(col);
+    return texts;
+}
 
 // The tableaux of a search as a window's grid reads them: each text made when the grid asks.
 class TTableauGridTexts : public TGridTexts {
@@ -78,6 +104,11 @@ TAnswerForm::TAnswerForm() {
 
     Monitor = new TMemo(Client());
     AlignClient(Monitor);
+    Progress = std::make_unique<TProgressPanel>(Monitor);
+    Progress->OnStop = [this] {
+        m_stopAsked = true;
+        Progress->SetText(QStringLiteral("Остановка…"));
+    };
 
     OnCreate = [this] { PutCoord(); };
     OnShow = [this] { FormShow(); };
@@ -102,22 +133,91 @@ void TAnswerForm::AddToLog(const std::vector<std::string>& lines) {
 
 void TAnswerForm::DataItemClick() {
     DataForm->ShowModal();
-    Monitor->Clear();
     RunSearches();
+}
+
+void TAnswerForm::SetStepHook(std::function<void(int)> hook) { StepHook() = std::move(hook); }
+
+void TAnswerForm::UpdateProgress() {
+    if (!m_stopAsked)
+        Progress->SetText(QStringLiteral("Пройдено таблиц: %1, идёт шаг %2")
+                              .arg(m_tableaux.load())
+                              .arg(m_tableaux.load() + 1));
+}
+
+// Both searches on a thread of their own; the form waits in an event loop, so that every window
+// stays live, with the menu off, and after kProgressDelayMs the panel with "Стоп" shows over the
+// log. Returns the run, or nothing when it was stopped: by "Стоп", or by the program's end, which
+// ends the loop early. A fault of the run (a cell that is not a number) is raised here.
+std::optional<simplex::TTwoSearches> TAnswerForm::SearchAside(const simplex::TDataTexts& texts) {
+    m_stopAsked = false;
+    m_tableaux = 0;
+    m_bRunning = true;
+    MainMenu1->Bar()->setEnabled(false);
+    const simplex::TRunControl control{[this](int tableaux) {
+        m_tableaux = tableaux;
+        if (StepHook()) StepHook()(tableaux);
+        return !m_stopAsked.load();
+    }};
+    std::optional<simplex::TTwoSearches> run;
+    std::exception_ptr fault;
+    QEventLoop loop;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        try {
+            run = simplex::RunTwoSearches(texts, control);
+        } catch (...) {
+            fault = std::current_exception();
+        }
+    }));
+    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit,
+                     Qt::QueuedConnection);
+    QTimer shower;
+    shower.setSingleShot(true);
+    QObject::connect(&shower, &QTimer::timeout, &loop, [this] {
+        UpdateProgress();
+        Progress->Popup();
+    });
+    QTimer updater;
+    QObject::connect(&updater, &QTimer::timeout, &loop, [this] { UpdateProgress(); });
+    shower.start(kProgressDelayMs);
+    updater.start(100);
+    worker->start();
+    if (!worker->isFinished()) loop.exec();
+    if (!worker->isFinished()) m_stopAsked = true;  // the loop ended with the program
+    worker->wait();
+    updater.stop();
+    shower.stop();
+    Progress->Hide();
+    MainMenu1->Bar()->setEnabled(true);
+    m_bRunning = false;
+    if (fault) std::rethrow_exception(fault);
+    if (m_stopAsked || (run && run->Stopped)) return std::nullopt;
+    return run;
 }
 
 // Both searches and their output. A cell that is not a number, or storage that runs out, stops the
 // run with its message. Both result windows are emptied first, so that a window this run does not
 // fill (the optimal one after an infeasible or unsolvable first search, both after a stopped run)
 // shows nothing rather than the tableaux and the answer of an earlier problem.
+// A run stopped with "Стоп" changes nothing: the log and both result windows keep what they showed.
 void TAnswerForm::RunSearches() {
+    std::optional<simplex::TTwoSearches> searched;
+    std::exception_ptr fault;
+    try {
+        searched = SearchAside(CopyOf(*DataForm));
+        if (!searched) return;
+    } catch (...) {
+        fault = std::current_exception();
+    }
+    Monitor->Clear();
     OpTable.reset();
     OptTable.reset();
     OpForm->Clear();
     OptForm->Clear();
     try {
         OpTable = std::make_unique<simplex::TSimpTable>();
-        simplex::TTwoSearches run = simplex::RunTwoSearches(*DataForm);
+        if (fault) std::rethrow_exception(fault);
+        simplex::TTwoSearches run = std::move(*searched);
         const bool optimalStarted = run.Optimal.has_value();
         const bool outOfMemory = run.Outcome == simplex::TOutcome::OutOfMemory;
         *OpTable = std::move(run.Basic);

@@ -3,13 +3,19 @@
 #pragma once
 
 #include "simplex/platform/form.h"
+#include "simplex/solver/data_texts.h"
 #include "simplex/solver/simp_table.h"
+#include "simplex/solver/two_searches.h"
 
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class TMainMenu;
 class TMemo;
 class TMenuItem;
+class TProgressPanel;
 
 class TAnswerForm : public TForm {
 public:
@@ -27,6 +33,14 @@ public:
     TMenuItem* AboutItem;
     TMenuItem* OptItem;
     TMemo* Monitor;
+    // Shown over the log while a run takes longer than kProgressDelayMs: the tableaux made, the
+    // step under way and "Стоп", which ends the run with the windows as they were before it.
+    std::unique_ptr<TProgressPanel> Progress;
+    static constexpr int kProgressDelayMs = 300;
+    // Both searches are running on their thread.
+    bool IsRunning() const { return m_bRunning; }
+    // For tests: called on the run's thread before every step with the tableaux made so far.
+    static void SetStepHook(std::function<void(int)> hook);
 
     // The top band of the screen.
     void PutCoord();
@@ -40,6 +54,12 @@ public:
 
 private:
     void RunSearches();
+    std::optional<simplex::TTwoSearches> SearchAside(const simplex::TDataTexts& texts);
+    void UpdateProgress();
+
+    bool m_bRunning = false;
+    std::atomic<bool> m_stopAsked{false};
+    std::atomic<int> m_tableaux{0};
     void AddToLog(const std::vector<std::string>& lines);
 };
 

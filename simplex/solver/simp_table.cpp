@@ -475,14 +475,18 @@ bool TSimpTable::CheckPlan() const {
     return true;
 }
 
-void TSimpTable::RunSearch() {
+void TSimpTable::RunSearch() { RunSearch({}); }
+
+bool TSimpTable::RunSearch(const std::function<bool()>& goOn) {
     Evaluate();
     while (KeyCol != 0) {
+        if (goOn && !goOn()) return false;
         ChooseRow();
-        if (Stalled) return;
+        if (Stalled) return true;
         NextTable();
         Evaluate();
     }
+    return true;
 }
 
 std::size_t TSimpTable::StorageBytes() const {

@@ -38,6 +38,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -143,6 +144,9 @@ public:
     bool CheckPlan() const;
     // Evaluate; while KeyCol != 0: ChooseRow, NextTable, Evaluate.
     void RunSearch();
+    // RunSearch that asks `goOn` before each step (ChooseRow, NextTable, Evaluate) and stops,
+    // returning false, when it says no; the tableaux made so far stay.
+    bool RunSearch(const std::function<bool()>& goOn);
 
     // Output (window-free): every tableau into a grid, and the log lines and the status-panel text.
     void ShowInGrid(TTextGrid& grid) const;

@@ -19,15 +19,26 @@ bool Stored(Steps steps) {
 
 }  // namespace
 
-TTwoSearches RunTwoSearches(const TDataSource& data) {
+TTwoSearches RunTwoSearches(const TDataSource& data) { return RunTwoSearches(data, {}); }
+
+TTwoSearches RunTwoSearches(const TDataSource& data, const TRunControl& control) {
     TTwoSearches run;
+    // Asked before each step; a stop leaves the search where it is and the run marked.
+    auto goOn = [&]() {
+        if (!control.GoOn) return true;
+        const int tableaux = run.Basic.TableCount + (run.Optimal ? run.Optimal->TableCount : 0);
+        return control.GoOn(tableaux);
+    };
+    std::function<bool()> asked;
+    if (control.GoOn) asked = goOn;
     run.Outcome = TOutcome::OutOfMemory;
     if (!Stored([&] {
             run.Basic.LoadData(data);
-            run.Basic.RunSearch();
+            run.Stopped = !run.Basic.RunSearch(asked);
         })) {
         return run;
     }
+    if (run.Stopped) return run;
     run.Basic.TakeSolution(false);
     run.Outcome = run.Basic.Outcome();
     if (run.Outcome != TOutcome::Plan) return run;
@@ -35,11 +46,12 @@ TTwoSearches RunTwoSearches(const TDataSource& data) {
     TSimpTable& optimal = run.Optimal.emplace();
     if (!Stored([&] {
             optimal.LoadFromBasic(run.Basic);
-            optimal.RunSearch();
+            run.Stopped = !optimal.RunSearch(asked);
         })) {
         run.Outcome = TOutcome::OutOfMemory;
         return run;
     }
+    if (run.Stopped) return run;
     optimal.TakeSolution(true);
     run.Outcome = optimal.Outcome();
     return run;

@@ -1,6 +1,7 @@
 // Small typed problems written the way a user types them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,4 +35,31 @@ inline CTypedProblem ArtificialExample() {
 // Max x1 + x2, x1 + x2 <= 4, x1 <= 3: a segment of optimal plans.
 inline CTypedProblem ManyOptimaExample() {
     return Typed("Max", {{"1", "1", "<=", "4"}, {"1", "0", "<=", "3"}}, {"1", "1"});
+}
+
+// `count` problems of 1..4 rows and variables from a fixed generator: integer coefficients -3..4,
+// right-hand sides -2..6, every relation (<= twice as often), costs -5..5, Max or Min; degenerate
+// ones among them.
+inline std::vector<CTypedProblem> SmallRandomProblems(int count, std::uint32_t seed) {
+    auto next = [&seed](int lo, int hi) {
+        seed = seed * 1103515245u + 12345u;
+        return lo + static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(hi - lo + 1));
+    };
+    std::vector<CTypedProblem> problems;
+    for (int p = 0; p < count; ++p) {
+        const int m = next(1, 4), n = next(1, 4);
+        std::vector<std::vector<std::string>> rows;
+        for (int i = 0; i < m; ++i) {
+            std::vector<std::string> row;
+            for (int j = 0; j < n; ++j) row.push_back(std::to_string(next(-3, 4)));
+            const char* signs[] = {"<=", "<=", ">=", "="};
+            row.push_back(signs[next(0, 3)]);
+            row.push_back(std::to_string(next(-2, 6)));
+            rows.push_back(row);
+        }
+        std::vector<std::string> costs;
+        for (int j = 0; j < n; ++j) costs.push_back(std::to_string(next(-5, 5)));
+        problems.push_back(Typed(next(0, 1) ? "Max" : "Min", rows, costs));
+    }
+    return problems;
 }

@@ -85,26 +85,7 @@ TEST(BigMRun, AutoStepsAreThoseOfToEnd) {
     std::vector<CTypedProblem> problems = {TwoSlackExample(), ManyOptimaExample(),
                                            ArtificialExample()};
     // Small problems of every sign and goal from a fixed generator, degenerate ones among them.
-    std::uint32_t seed = 12345;
-    auto next = [&seed](int lo, int hi) {
-        seed = seed * 1103515245u + 12345u;
-        return lo + static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(hi - lo + 1));
-    };
-    for (int p = 0; p < 300; ++p) {
-        const int m = next(1, 4), n = next(1, 4);
-        std::vector<std::vector<std::string>> rows;
-        for (int i = 0; i < m; ++i) {
-            std::vector<std::string> row;
-            for (int j = 0; j < n; ++j) row.push_back(std::to_string(next(-3, 4)));
-            const char* signs[] = {"<=", "<=", ">=", "="};
-            row.push_back(signs[next(0, 3)]);
-            row.push_back(std::to_string(next(-2, 6)));
-            rows.push_back(row);
-        }
-        std::vector<std::string> costs;
-        for (int j = 0; j < n; ++j) costs.push_back(std::to_string(next(-5, 5)));
-        problems.push_back(Typed(next(0, 1) ? "Max" : "Min", rows, costs));
-    }
+    for (CTypedProblem& p : SmallRandomProblems(300, 12345)) problems.push_back(std::move(p));
     for (std::size_t p = 0; p < problems.size(); ++p) {
         CStartedRun whole(problems[p]);
         const CBigMResult toEnd = whole.run.ToEnd();

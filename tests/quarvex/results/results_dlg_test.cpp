@@ -13,6 +13,7 @@
 #include "quarvex/results/sensitivity_text.h"
 #include "support/pictures.h"
 #include "tests/support/typed_problem_fixture.h"
+#include "xlsx_reader.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -23,13 +24,13 @@
 #include <QScreen>
 #include <QTest>
 #include <QTextCursor>
+#include <QTimer>
 #include <QToolTip>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
-#include "xlsx_reader.h"
-
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -708,6 +709,168 @@ TEST(ResultsWindow, TheNewestLogLineIsInViewAfterEveryPress) {
 
 }  // namespace
 
+namespace {
+
+// A dense problem a student can type, 98 x 98 with ten-digit values of both signs: its run to the
+// end in exact numbers takes far longer than the window waits before it shows its progress.
+CTypedProblem DenseTenDigitProblem() {
+    std::uint64_t seed = 98;
+    auto next = [&seed](bool positive) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        const std::uint64_t value = 1000000000ull + (seed >> 20) % 1147483647ull;  // 32 bits
+        return (positive || (seed >> 13) % 2 == 0 ? "" : "-") + std::to_string(value);
+    };
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 0; i < 98; ++i) {
+        std::vector<std::string> row;
+        for (int j = 0; j < 98; ++j) row.push_back(next(false));
+        row.push_back("<=");
+        row.push_back(next(true));
+        rows.push_back(row);
+    }
+    std::vector<std::string> costs;
+    for (int j = 0; j < 98; ++j) costs.push_back(next(false));
+    return Typed("Max", rows, costs);
+}
+
+// What the window shows of its run.
+struct WindowState {
+    CSnapshot grid;
+    std::string log;
+    Buttons buttons;
+    int tableaux;
+    std::size_t snapshots;
+    bool operator==(const WindowState&) const = default;
+};
+
+WindowState StateOf(CResultsDlg& dialog) {
+    return {GridTexts(*dialog.GetItem<CGridCtrl>(CResultsDlg::IDC_GRID)), LogText(dialog),
+            ButtonStates(dialog), dialog.Run().Tableaux(), dialog.Run().Snapshots().size()};
+}
+
+// Watches a command from the window's event loop while it runs: once its progress panel is up and
+// it has finished `steps` steps, `act` runs once.
+class CRunWatcher {
+public:
+    CRunWatcher(CResultsDlg& dialog, int steps, std::function<void()> act) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, &dialog, steps, act] {
+            if (m_acted || !dialog.IsCommandRunning() || dialog.ProgressPanel() == nullptr ||
+                !dialog.ProgressPanel()->isVisible() || dialog.StepsDone() < steps)
+                return;
+            m_acted = true;
+            act();
+        });
+        m_timer.start(10);
+    }
+    bool Acted() const { return m_acted; }
+
+private:
+    QTimer m_timer;
+    bool m_acted = false;
+};
+
+}  // namespace
+
+// A long "Результат" runs off the window's thread: the window shows the panel with the tables done
+// and "Стоп", keeps repainting and resizing, has its other buttons off, and "Стоп" ends the command
+// with the table, the log, the counters and the buttons as before the press. The command can then
+// be given again.
+TEST(ResultsWindow, LongResultShowsProgressAndStopLeavesTheRunAsBefore) {
+    CProblemStore store;
+    Build(store, DenseTenDigitProblem());
+    CModalScript script;
+    RunResults(script, store, [&](CResultsDlg& dialog) {
+        dialog.resize(900, 520);
+        QApplication::processEvents();
+        const WindowState before = StateOf(dialog);
+        Buttons during{};
+        QString text;
+        bool stopOn = false, panelOverGrid = false;
+        QSize resized;
+        CRunWatcher watcher(dialog, 2, [&] {
+            during = ButtonStates(dialog);
+            text = dialog.ProgressText();
+            stopOn = dialog.StopButton()->isVisible() && dialog.StopButton()->isEnabled();
+            // The window stays live: it resizes and the panel follows the grid.
+            dialog.resize(1000, 600);
+            QApplication::processEvents();
+            resized = dialog.size();
+            const QWidget* grid = dialog.GetDlgItem(CResultsDlg::IDC_GRID);
+            const QRect panel = dialog.ProgressPanel()->geometry();
+            panelOverGrid = grid->geometry().contains(panel) &&
+                            std::abs(panel.center().x() - grid->geometry().center().x()) <= 1;
+            SaveWindowPicture(&dialog, "results_window_long_result_progress");
+            SaveWindowPicture(dialog.ProgressPanel(), "results_window_progress_panel");
+            QTest::mouseClick(dialog.StopButton(), Qt::LeftButton);
+        });
+        Press(dialog, CResultsDlg::IDC_RESULT);
+        ASSERT_TRUE(watcher.Acted()) << "the command ended before its progress showed";
+        EXPECT_EQ(during, (Buttons{false, false, false, false}));
+        EXPECT_TRUE(stopOn);
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Пройдено таблиц: "))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral(", идёт шаг "))) << text.toStdString();
+        EXPECT_EQ(resized, QSize(1000, 600));
+        EXPECT_TRUE(panelOverGrid);
+        EXPECT_FALSE(dialog.IsCommandRunning());
+        EXPECT_FALSE(dialog.ProgressPanel()->isVisible());
+        EXPECT_EQ(StateOf(dialog), before);
+        EXPECT_EQ(dialog.Run().Outcome(), CRunOutcome::Open);
+        SaveWindowPicture(&dialog, "results_window_long_result_stopped");
+
+        // "Результат" is still there to press; stopped again, at once, still nothing changes.
+        CRunWatcher again(dialog, 0, [&] { dialog.StopButton()->click(); });
+        Press(dialog, CResultsDlg::IDC_RESULT);
+        EXPECT_TRUE(again.Acted());
+        EXPECT_EQ(StateOf(dialog), before);
+    });
+    EXPECT_TRUE(Messages(script).empty());
+    EXPECT_EQ(script.Unscripted(), 0);
+}
+
+// Closing the window while a command runs asks nothing: the command stops, the window closes
+// once the engine's thread has ended, and the store keeps the table the run had before the press.
+TEST(ResultsWindow, ClosingDuringALongCommandStopsItAndKeepsTheStore) {
+    for (const bool byEsc : {false, true}) {
+        SCOPED_TRACE(byEsc ? "Esc" : "close box");
+        CProblemStore store;
+        Build(store, DenseTenDigitProblem());
+        CModalScript script;
+        std::string tableBefore;
+        bool closedInRun = false;
+        std::string basisBefore;
+        script.Dialog([&](CDialog& d) {
+            auto& dialog = dynamic_cast<CResultsDlg&>(d);
+            QApplication::processEvents();
+            for (int r = 0; r <= store.m_nEquations + 1; ++r)
+                for (int c = 0; c <= store.m_nColumns + 1; ++c)
+                    tableBefore += store.m_table[r][c].ToString() + " ";
+            for (int i = 1; i <= store.m_nEquations; ++i)
+                basisBefore += std::to_string(store.m_basis[i]) + " ";
+            CRunWatcher watcher(dialog, 1, [&] {
+                if (byEsc)
+                    QTest::keyClick(&dialog, Qt::Key_Escape);
+                else
+                    dialog.close();
+                closedInRun = dialog.IsCommandRunning();
+            });
+            Press(dialog, CResultsDlg::IDC_RESULT);
+            EXPECT_TRUE(watcher.Acted());
+        });
+        CResultsDlg dialog(store);
+        EXPECT_EQ(dialog.DoModal(), platform::kCancel);
+        EXPECT_TRUE(closedInRun) << "the window closed before the command stopped";
+        std::string tableAfter, basisAfter;
+        for (int r = 0; r <= store.m_nEquations + 1; ++r)
+            for (int c = 0; c <= store.m_nColumns + 1; ++c)
+                tableAfter += store.m_table[r][c].ToString() + " ";
+        for (int i = 1; i <= store.m_nEquations; ++i)
+            basisAfter += std::to_string(store.m_basis[i]) + " ";
+        EXPECT_EQ(tableAfter, tableBefore);
+        EXPECT_EQ(basisAfter, basisBefore);
+        EXPECT_EQ(script.Unscripted(), 0);
+        EXPECT_TRUE(Messages(script).empty());
+    }
+}
 namespace {
 
 // Every control of a dialog lies inside its client area, no two of the shown ones overlap, and no

@@ -513,3 +513,60 @@ TEST(ResultsRunDeathTest, MemoryFailureEndsTheRunWithTheTableBeforeTheStep) {
 }
 
 }  // namespace
+
+namespace {
+
+// Everything a results window shows of its run.
+struct CShownState {
+    std::string actions;
+    int scroll, lines, tableaux;
+    std::size_t snapshots;
+    CSnapshot grid;
+    bool autoOn, resultOn, excelOn;
+    CRunOutcome outcome;
+    bool operator==(const CShownState&) const = default;
+};
+
+CShownState Shown(const CResultsRun& run) {
+    return {run.Actions(),         run.LogScroll(),       run.ScrollLines(),
+            run.Tableaux(),        run.Snapshots().size(), run.Grid(),
+            run.IsAutoEnabled(),   run.IsResultEnabled(), run.IsExcelEnabled(),
+            run.Outcome()};
+}
+
+CRunControl StopAfterSteps(int steps) {
+    return {[steps](int done) { return done < steps; }};
+}
+
+}  // namespace
+
+// "Результат" and "Авто" stopped by their control: the log, the counters, the snapshots, the grid
+// and the buttons stay as before the press, and the same press given again does exactly what it
+// does in a run that was never stopped.
+TEST(ResultsRun, StoppedCommandsChangeNothingAndThePressGoesOnAsUnstopped) {
+    for (int stopAfter : {0, 1, 2}) {
+        SCOPED_TRACE(stopAfter);
+        OpenRun plain(ManyOptimaExample()), stopped(ManyOptimaExample());
+        // One "Авто" first, stopped, then given; then "Авто" to the end.
+        const CShownState before = Shown(*stopped.run);
+        EXPECT_TRUE(stopped.run->OnAuto(StopAfterSteps(0)).empty());
+        EXPECT_EQ(Shown(*stopped.run), before);
+        for (int press = 0; press < 5; ++press) {
+            const CRunMessages a = plain.run->OnAuto();
+            EXPECT_TRUE(stopped.run->OnAuto(StopAfterSteps(0)).empty());
+            const CRunMessages b = stopped.run->OnAuto(StopAfterSteps(1));
+            EXPECT_EQ(a, b);
+            EXPECT_EQ(Shown(*plain.run), Shown(*stopped.run));
+        }
+        EXPECT_EQ(plain.shown, stopped.shown);
+
+        OpenRun whole(ManyOptimaExample()), again(ManyOptimaExample());
+        const CShownState opened = Shown(*again.run);
+        EXPECT_TRUE(again.run->OnResult(StopAfterSteps(stopAfter)).empty());
+        EXPECT_EQ(Shown(*again.run), opened);
+        EXPECT_EQ(again.shown.size(), 1u) << "a stopped Результат shows no table";
+        EXPECT_EQ(whole.run->OnResult(), again.run->OnResult(StopAfterSteps(100)));
+        EXPECT_EQ(Shown(*whole.run), Shown(*again.run));
+        EXPECT_EQ(whole.shown, again.shown);
+    }
+}

@@ -13,6 +13,8 @@
 #include "simplex/platform/spin_edit.h"
 #include "simplex/platform/status_bar.h"
 #include "simplex/platform/string_grid.h"
+#include "simplex/platform/progress_panel.h"
+#include "simplex/solver/two_searches.h"
 #include "support/pictures.h"
 
 #include <QApplication>
@@ -33,9 +35,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -441,6 +446,83 @@ TEST_F(SimplexWindows, RandomProblemOfTheLargestSizeFillsTheGridWithEveryTableau
     EXPECT_EQ(OpForm->MyStatus->PanelText(0), QStringLiteral(" ( %1 , 4 ) ").arg(lastRow));
     EXPECT_EQ(OpForm->Monitor->Row(), lastRow - 1);
     SaveWindowPicture(OpForm, QStringLiteral("simplex_basic_random_50_last_tableau"));
+}
+
+// A run that takes long shows the panel over the log with the tableaux made and "Стоп"; the
+// windows stay live and the menu is off meanwhile. "Стоп" ends the run with the log and both result
+// windows as they were before it; the next run of the same data then shows what an unstopped one
+// does. The run's thread is held at its fourth tableau until the test has pressed "Стоп", so that
+// the run is long on any machine.
+TEST_F(SimplexWindows, LongRunShowsProgressAndStopLeavesTheWindowsAsBefore) {
+    StartUp();
+    RunFromMenu([] { ClickButton(DataForm->Button1); });
+    const std::vector<std::string> logBefore = LogLines();
+    const QStringList opBefore = GridRow(*OpForm->Monitor, 1);
+    const int opRowsBefore = OpForm->Monitor->RowCount();
+    const QString optPanelBefore = OptForm->MyStatus->PanelText(1);
+    const simplex::TSimpTable* tableBefore = OpTable.get();
+
+    std::atomic<bool> release{false};
+    TAnswerForm::SetStepHook([&](int tableaux) {
+        // Held until the test has seen the panel; a failing test lets it go after a minute.
+        for (int wait = 0; tableaux >= 3 && !release && wait < 60000; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    bool acted = false, menuOff = false, centred = false;
+    QString text;
+    QSize resized;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (acted || !AnswerForm->IsRunning() || !AnswerForm->Progress->Visible()) return;
+        acted = true;
+        text = AnswerForm->Progress->Text();
+        menuOff = !AnswerForm->MainMenu1->Bar()->isEnabled();
+        AnswerForm->SetBounds(0, 0, 700, 300);
+        QApplication::processEvents();
+        resized = QSize(AnswerForm->Width(), AnswerForm->Height());
+        const QRect log = AnswerForm->Monitor->geometry();
+        const QRect panel = AnswerForm->Progress->Frame()->geometry();
+        centred = log.contains(panel) && std::abs(panel.center().x() - log.center().x()) <= 1 &&
+                  std::abs(panel.center().y() - log.center().y()) <= 1;
+        SaveWindowPicture(AnswerForm, QStringLiteral("simplex_main_long_run_progress"));
+        SaveWindowPicture(AnswerForm->Progress->Frame(), QStringLiteral("simplex_progress_panel"));
+        QTest::mouseClick(AnswerForm->Progress->StopButton(), Qt::LeftButton);
+        release = true;
+    });
+    watcher.start(10);
+    RunFromMenu([] {
+        DataForm->SpinEdit1->SetValue(50);
+        DataForm->SpinEdit2->SetValue(50);
+        ClickButton(DataForm->Button3);
+    });
+    watcher.stop();
+    TAnswerForm::SetStepHook({});
+    release = true;
+
+    ASSERT_TRUE(acted) << "the run ended before its progress showed";
+    EXPECT_EQ(text, QStringLiteral("Пройдено таблиц: 3, идёт шаг 4"));
+    EXPECT_TRUE(menuOff);
+    EXPECT_EQ(resized, QSize(700, 300));
+    EXPECT_TRUE(centred) << "the panel did not follow the resized log";
+    EXPECT_FALSE(AnswerForm->IsRunning());
+    EXPECT_FALSE(AnswerForm->Progress->Visible());
+    EXPECT_TRUE(AnswerForm->MainMenu1->Bar()->isEnabled());
+    EXPECT_THAT(messages, IsEmpty());
+    EXPECT_EQ(LogLines(), logBefore);
+    EXPECT_EQ(OpTable.get(), tableBefore);
+    EXPECT_EQ(GridRow(*OpForm->Monitor, 1), opBefore);
+    EXPECT_EQ(OpForm->Monitor->RowCount(), opRowsBefore);
+    EXPECT_EQ(OptForm->MyStatus->PanelText(1), optPanelBefore);
+    SaveWindowPicture(AnswerForm, QStringLiteral("simplex_main_long_run_stopped"));
+
+    // The same data once more, not stopped: what a run never stopped shows.
+    RunFromMenu([] {});
+    ASSERT_NE(OpTable, nullptr);
+    EXPECT_NE(LogLines(), logBefore);
+    EXPECT_EQ(OpForm->Monitor->ColCount(), 50 + 50 + 4);
+    EXPECT_EQ(OpForm->Monitor->RowCount(), OpTable->LastRow + OpTable->TableCount + 1);
+    const simplex::TTwoSearches fresh = simplex::RunTwoSearches(*DataForm);
+    EXPECT_EQ(OpTable->Rows, fresh.Basic.Rows);
 }
 
 TEST_F(SimplexWindows, StorageRunningOutStopsTheRunWithItsMessage) {

@@ -145,3 +145,40 @@ TEST_F(SettingsRestored, ReloadedObjectEqualsANewOne) {
 
 }  // namespace
 }  // namespace simplex
+
+namespace simplex {
+namespace {
+
+// A run followed by a control: it is asked before every step with the tableaux made so far, a
+// stop at any of them marks the run stopped (a window shows nothing of it), and a control that
+// never stops leaves the run as it is without one. "Задание 2.6" has 6 + 3 tableaux.
+TEST(TwoSearchesControl, StopsAtEveryStepAndOtherwiseChangesNothing) {
+    const TDataTexts task = Sample(Task26());
+    const TTwoSearches plain = RunTwoSearches(task);
+    std::vector<int> asked;
+    const TTwoSearches followed =
+        RunTwoSearches(task, {[&](int tableaux) { asked.push_back(tableaux); return true; }});
+    EXPECT_FALSE(plain.Stopped);
+    EXPECT_FALSE(followed.Stopped);
+    EXPECT_EQ(followed.Outcome, plain.Outcome);
+    EXPECT_EQ(followed.Basic.Rows, plain.Basic.Rows);
+    ASSERT_TRUE(followed.Optimal && plain.Optimal);
+    EXPECT_EQ(followed.Optimal->Rows, plain.Optimal->Rows);
+    EXPECT_EQ(followed.Optimal->X, plain.Optimal->X);
+    // One question before each of the 5 + 2 steps, the count growing by one a step, with the
+    // second search's first tableau between them.
+    EXPECT_EQ(asked, (std::vector<int>{1, 2, 3, 4, 5, 7, 8}));
+
+    for (std::size_t stopAt = 0; stopAt < asked.size(); ++stopAt) {
+        SCOPED_TRACE(stopAt);
+        std::size_t calls = 0;
+        const TTwoSearches stopped =
+            RunTwoSearches(task, {[&](int) { return calls++ < stopAt; }});
+        EXPECT_TRUE(stopped.Stopped);
+        EXPECT_EQ(calls, stopAt + 1) << "nothing is asked after the stop";
+        EXPECT_EQ(stopped.Optimal.has_value(), stopAt >= 5);
+    }
+}
+
+}  // namespace
+}  // namespace simplex
