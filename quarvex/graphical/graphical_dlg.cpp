@@ -1,11 +1,14 @@
 #include "quarvex/graphical/graphical_dlg.h"
 
+#include "quarvex/graphical/window_place.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -65,27 +68,50 @@ std::string CGraphicalDlg::ShowProblem(const CPlaneProblem& problem, int numberM
     return {};
 }
 
-QRect PlaceBeside(const QRect& free, const QRect& editor, const QSize& wanted) {
-    const int frame = 24;  // what the window manager's frame adds, about
-    int w = std::min(wanted.width(), free.width() - frame);
-    const int h = std::min(wanted.height(), free.height() - 2 * frame);
-    int x = editor.right() + 8;
-    if (x + w + frame > free.right()) {
-        // No room to the right: over the editor, but leaving its left part (the menu and
-        // "Вычислить") in sight when the screen allows a picture of a useful width.
-        const int keep = editor.left() + 220;
-        w = std::max(std::min(600, w), std::min(w, free.right() - frame - keep));
-        x = std::max(free.left(), free.right() - frame - w);
-    }
-    const int y =
-        std::clamp(editor.top(), free.top(), std::max(free.top(), free.bottom() - h - 2 * frame));
-    return {x, y, w, h};
+namespace {
+
+CScreenRect ToScreen(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+QRect FromScreen(const CScreenRect& r) { return {r.left, r.top, r.width, r.height}; }
+
+// What a window manager's frame adds round a window's client area.
+QMargins FrameMargins(const QWidget& window) {
+    const QRect frame = window.frameGeometry(), client = window.geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom()};
 }
 
-void CGraphicalDlg::PlaceBeside(const QWidget& editor) {
+}  // namespace
+
+void CGraphicalDlg::PlaceBeside(QWidget& editor, const QRect& keepClear) {
     const QScreen* screen = editor.screen();
     if (screen == nullptr) return;
-    setGeometry(::PlaceBeside(screen->availableGeometry(), editor.frameGeometry(), size()));
+    // Until it is shown the window has no frame of its own: the editor's, from the same window
+    // manager, stands for it.
+    const QMargins margins = isVisible() ? FrameMargins(*this) : FrameMargins(editor);
+    const QSize extra(margins.left() + margins.right(), margins.top() + margins.bottom());
+    const QSize wanted = size() + extra;
+    const QSize smallest = QSize(480, 360).expandedTo(minimumSizeHint() + extra);
+    const QRect editorFrame = editor.frameGeometry();
+    const CWindowPlace place = PlaceBesideEditor(
+        ToScreen(screen->availableGeometry()), ToScreen(editorFrame), ToScreen(keepClear),
+        {wanted.width(), wanted.height()}, {smallest.width(), smallest.height()});
+    if (place.editor != ToScreen(editorFrame)) editor.move(place.editor.left, place.editor.top);
+    const QRect frame = FromScreen(place.window);
+    resize(frame.size() - extra);
+    move(frame.topLeft());
+    m_placedFrame = frame;
+}
+
+void CGraphicalDlg::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_placedFrame) return;
+    // Some window managers place a new window themselves before they frame it; once framed it
+    // goes where it was placed.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_placedFrame) return;
+        if (frameGeometry().topLeft() != m_placedFrame->topLeft()) move(m_placedFrame->topLeft());
+        m_placedFrame.reset();
+    });
 }
 
 void CGraphicalDlg::SetNumberMode(int numberMode) {

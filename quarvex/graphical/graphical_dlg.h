@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,12 +21,6 @@
 
 class CResultsRun;
 class QPushButton;
-
-// Where the window goes beside an editor whose frame is at `editor` on a screen whose free part
-// is `free`: to the editor's right when the screen has room for the size wanted, else at the
-// screen's right edge, narrowed (not below 600 pixels) to leave the editor's left part in sight;
-// never larger than the screen.
-QRect PlaceBeside(const QRect& free, const QRect& editor, const QSize& wanted);
 
 class CGraphicalDlg : public QWidget {
 public:
@@ -41,8 +36,10 @@ public:
     // exact arithmetic (the window then keeps what it showed).
     std::string ShowProblem(const CPlaneProblem& problem, int numberMode);
     void SetNumberMode(int numberMode);
-    // Puts the window beside the editor, as the function above says.
-    void PlaceBeside(const QWidget& editor);
+    // Puts the window beside the editor as PlaceBesideEditor decides, keeping `keepClear` (in
+    // screen pixels: the editor's part with "Вычислить") in sight; moves the editor aside when
+    // only that leaves room beside it.
+    void PlaceBeside(QWidget& editor, const QRect& keepClear);
     // From now on, every table of the run adds a point to the path.
     void FollowRun(CResultsRun& run);
     // Forgets the path of an earlier run (a run the picture cannot show has begun).
@@ -57,6 +54,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     class CCanvas;
@@ -66,4 +64,6 @@ private:
     std::vector<CPathPoint> m_path;
     QWidget* m_canvas = nullptr;  // a CCanvas
     QPushButton* m_btnSave = nullptr;
+    // Where PlaceBeside put the window's frame, until the window manager has framed it.
+    std::optional<QRect> m_placedFrame;
 };
