@@ -1,9 +1,8 @@
 #include "quarvex/graphical/graphical_dlg.h"
 
-#include "quarvex/graphical/window_place.h"
-
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -13,6 +12,8 @@
 
 #include <algorithm>
 
+#include "quarvex/graphical/plane_layout.h"
+#include "quarvex/graphical/window_place.h"
 #include "quarvex/platform/dialog.h"
 #include "quarvex/platform/file_dialog.h"
 #include "quarvex/platform/modal.h"
@@ -29,10 +30,22 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        if (m_window.m_picture)
+        if (m_window.m_picture) {
             m_window.m_picture->Paint(painter, QRectF(rect()));
-        else
-            painter.fillRect(rect(), Qt::white);
+            return;
+        }
+        painter.fillRect(rect(), Qt::white);
+        // Why there is no picture, in the middle.
+        QFont font = this->font();
+        font.setPointSizeF(font.pointSizeF() * 1.25);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(rect().adjusted(24, 24, -24, -24), Qt::AlignCenter | Qt::TextWordWrap,
+                         QString::fromStdString(m_window.m_strNoPicture));
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        m_window.UpdateLegendNotice();
     }
 
 private:
@@ -45,8 +58,9 @@ CGraphicalDlg::CGraphicalDlg(QWidget* owner) : QWidget(owner, Qt::Window) {
     m_canvas = new CCanvas(*this);
     m_btnSave = new QPushButton(QStringLiteral("Сохранить рисунок"), this);
     connect(m_btnSave, &QPushButton::clicked, this, [this] { OnSavePicture(); });
+    m_labelNotice = new QLabel(this);
     auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
+    buttons->addWidget(m_labelNotice, 1);
     buttons->addWidget(m_btnSave);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
@@ -64,8 +78,30 @@ std::string CGraphicalDlg::ShowProblem(const CPlaneProblem& problem, int numberM
         return fault.what();
     }
     m_path.clear();
+    m_strNoPicture.clear();
+    m_btnSave->setEnabled(true);
+    UpdateLegendNotice();
     m_canvas->update();
     return {};
+}
+
+void CGraphicalDlg::ShowNoPicture(const std::string& why) {
+    m_picture.reset();
+    m_path.clear();
+    m_strNoPicture = why;
+    m_btnSave->setEnabled(false);
+    UpdateLegendNotice();
+    m_canvas->update();
+}
+
+QString CGraphicalDlg::LegendNotice() const { return m_labelNotice->text(); }
+
+void CGraphicalDlg::UpdateLegendNotice() {
+    if (m_labelNotice == nullptr) return;
+    const std::string notice =
+        m_picture ? LegendNoticeText(m_picture->Layout(QSizeF(m_canvas->size())).legend)
+                  : std::string();
+    m_labelNotice->setText(QString::fromStdString(notice));
 }
 
 namespace {
@@ -117,6 +153,7 @@ void CGraphicalDlg::showEvent(QShowEvent* event) {
 void CGraphicalDlg::SetNumberMode(int numberMode) {
     if (!m_picture) return;
     m_picture->SetNumberMode(numberMode);
+    UpdateLegendNotice();
     m_canvas->update();
 }
 
@@ -138,6 +175,7 @@ void CGraphicalDlg::AddTable(const CProblemStore& store) {
     if (!m_picture) return;
     m_path.push_back(PlanOfTable(m_picture->Problem(), store, static_cast<int>(m_path.size()) + 1));
     m_picture->SetPath(m_path);
+    UpdateLegendNotice();
     m_canvas->update();
 }
 

@@ -20,6 +20,7 @@
 #include "quarvex/graphical/plane_picture.h"
 
 class CResultsRun;
+class QLabel;
 class QPushButton;
 
 class CGraphicalDlg : public QWidget {
@@ -35,6 +36,13 @@ public:
     // Shows the problem, without a path. Returns the fault text when its numbers are beyond the
     // exact arithmetic (the window then keeps what it showed).
     std::string ShowProblem(const CPlaneProblem& problem, int numberMode);
+    // Shows no picture, but the line why (a problem of other than two variables, a cell the
+    // picture cannot read), and greys "Сохранить рисунок".
+    void ShowNoPicture(const std::string& why);
+    // The line shown in place of a picture; empty while a picture is shown.
+    const std::string& NoPictureText() const { return m_strNoPicture; }
+    // What the window says under a picture whose legend it has no room for; empty otherwise.
+    QString LegendNotice() const;
     void SetNumberMode(int numberMode);
     // Puts the window beside the editor as PlaceBesideEditor decides, keeping `keepClear` (in
     // screen pixels: the editor's part with "Вычислить") in sight; moves the editor aside when
@@ -59,11 +67,15 @@ protected:
 private:
     class CCanvas;
     void AddTable(const CProblemStore& store);
+    // Updates the line about the legend for the canvas's size.
+    void UpdateLegendNotice();
 
     std::unique_ptr<CPlanePicture> m_picture;
     std::vector<CPathPoint> m_path;
     QWidget* m_canvas = nullptr;  // a CCanvas
     QPushButton* m_btnSave = nullptr;
+    QLabel* m_labelNotice = nullptr;
+    std::string m_strNoPicture;
     // Where PlaceBeside put the window's frame, until the window manager has framed it.
     std::optional<QRect> m_placedFrame;
 };

@@ -463,6 +463,12 @@ private:
     const QRectF m_plot;
 };
 
+CPlaneLayout CPlanePicture::Layout(const QSizeF& size) const {
+    const CPictureFonts fonts;
+    return LayOutPlane(m_problem, m_set, m_optimum, m_path, m_nNumberMode,
+                       {0, 0, size.width(), size.height()}, fonts);
+}
+
 void CPlanePicture::Paint(QPainter& painter, const QRectF& area) const {
     CPictureDrawing(*this, painter, area).Draw();
 }
