@@ -58,7 +58,9 @@ CGraphicalDlg::CGraphicalDlg(QWidget* owner) : QWidget(owner, Qt::Window) {
     m_canvas = new CCanvas(*this);
     m_btnSave = new QPushButton(QStringLiteral("Сохранить рисунок"), this);
     connect(m_btnSave, &QPushButton::clicked, this, [this] { OnSavePicture(); });
+    // Wrapped, so that the line never holds the window wider than the picture's smallest size.
     m_labelNotice = new QLabel(this);
+    m_labelNotice->setWordWrap(true);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_labelNotice, 1);
     buttons->addWidget(m_btnSave);

@@ -92,9 +92,13 @@ CWindowPlace PlaceBesideEditor(const CScreenRect& free, const CScreenRect& edito
             return place;
         }
     }
-    // A smaller window on the side with the most room.
-    if (BestSide(free, editor, wanted, smallest, place.window)) return place;
-    // The editor moved to the screen's left edge, or its top, to make room on its other side.
+    // A smaller window on the side with the most room, or the editor moved to the screen's left
+    // edge (or its top) to make room on its other side: the move only when it gives the window
+    // a third more of the size wanted, since the user may have put the editor where it is.
+    CScreenRect inPlace{};
+    const bool fitsInPlace = BestSide(free, editor, wanted, smallest, inPlace);
+    const long long inPlaceArea =
+        fitsInPlace ? static_cast<long long>(inPlace.width) * inPlace.height : 0;
     const int keptTop =
         std::clamp(editor.top, free.top, std::max(free.top, free.Bottom() - editor.height));
     const int keptLeft =
@@ -105,11 +109,17 @@ CWindowPlace PlaceBesideEditor(const CScreenRect& free, const CScreenRect& edito
     };
     for (const auto& [moved, side] : moves) {
         const CScreenRect room = RoomBeside(free, moved, side);
-        if (Holds(room, smallest)) {
+        if (!Holds(room, smallest)) continue;
+        const CScreenRect window = PutInRoom(room, moved, side, wanted);
+        if (static_cast<long long>(window.width) * window.height * 3 > inPlaceArea * 4) {
             place.editor = moved;
-            place.window = PutInRoom(room, moved, side, wanted);
+            place.window = window;
             return place;
         }
+    }
+    if (fitsInPlace) {
+        place.window = inPlace;
+        return place;
     }
     // Over the editor, but beside the part of it that stays in sight.
     CScreenRect best{};

@@ -38,9 +38,9 @@ struct CWindowPlace {
 
 // The window goes beside the editor, in this order of sides: right, left, below, above; it keeps
 // the editor's top (or left) where the screen allows. When no side holds the size wanted, the
-// side with the most room takes a smaller window, not smaller than `smallest`. When no side holds
-// that either, the editor moves to the screen's left (or top) edge if that leaves room for it
-// beside. Only a screen too small for both covers a part of the editor, never `keepClear`: the
+// side with the most room takes a smaller window, not smaller than `smallest`, unless moving the
+// editor to the screen's left (or top) edge leaves room for a window a third larger beside it;
+// when no side holds `smallest`, the editor moves so if that leaves room for it. Only a screen too small for both covers a part of the editor, never `keepClear`: the
 // window then takes the largest room beside that part. The window is never larger than the
 // screen's free part, nor outside it.
 CWindowPlace PlaceBesideEditor(const CScreenRect& free, const CScreenRect& editor,

@@ -46,6 +46,10 @@ TEST(WindowPlace, BesideTheEditorWhereTheScreenAllows) {
          Editor(0, 326)},
         {"CentredOn1024x768", {0, 0, 1024, 768}, Editor(249, 198), {534, 108, 490, 660},
          Editor(0, 198)},
+        // Under the editor there is room for 900 x 370 only; moved to the left edge, it leaves
+        // 746 x 660 on its right, which is worth the move.
+        {"MovesRatherThanASquatWindow", {0, 0, 1280, 1024}, Editor(369, 296),
+         {534, 296, 746, 660}, Editor(0, 296)},
         // A second screen to the right of the first.
         {"SecondScreen", {1920, 0, 1920, 1080}, Editor(2160, 150), {2694, 150, 900, 660},
          Editor(2160, 150)},
