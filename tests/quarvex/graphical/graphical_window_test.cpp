@@ -204,7 +204,11 @@ void ExpectPictureOf(const CGraphicalDlg& window, const char* objective) {
     EXPECT_TRUE(window.SaveButton()->isEnabled());
 }
 
-const QString kExamplesDir = QStringLiteral(LP_SOURCE_DIR "/examples/");
+// "Файл" -> "Открыть" on a file of examples/.
+void OpenExample(CModalScript& script, CQuarvexDlg& editor, const char* name) {
+    script.File(QStringLiteral(LP_SOURCE_DIR "/examples/") + QString::fromUtf8(name));
+    wt::ClickMenu(editor, CQuarvexDlg::ID_FILE_OPEN);
+}
 
 TEST(GraphicalWindow, ComputeOnAnotherSizeSaysWhyThereIsNoPicture) {
     CModalScript script;
@@ -242,24 +246,20 @@ TEST(GraphicalWindow, ComputeOnAnotherSizeSaysWhyThereIsNoPicture) {
 TEST(GraphicalWindow, FollowsEveryFileOpenedAndEveryDual) {
     CModalScript script;
     wt::RunEditor(script, [&script](CQuarvexDlg& e) {
-        script.File(kExamplesDir + QStringLiteral("textbook_max.txt"));
-        wt::ClickMenu(e, CQuarvexDlg::ID_FILE_OPEN);
+        OpenExample(script, e, "textbook_max.txt");
         CGraphicalDlg* window = OpenGraphical(e);
         ASSERT_NE(window, nullptr);
         ExpectPictureOf(*window, "F(x) = 3x1 + 2x2 → max");
         // Another file of two variables: its picture at once.
-        script.File(kExamplesDir + QStringLiteral("many_optima.txt"));
-        wt::ClickMenu(e, CQuarvexDlg::ID_FILE_OPEN);
+        OpenExample(script, e, "many_optima.txt");
         ExpectPictureOf(*window, "F(x) = x1 + x2 → max");
         // A file of three variables: the window says why it has no picture.
-        script.File(kExamplesDir + QStringLiteral("fractions_decimals.txt"));
-        wt::ClickMenu(e, CQuarvexDlg::ID_FILE_OPEN);
+        OpenExample(script, e, "fractions_decimals.txt");
         QTest::qWait(10);
         ExpectNoPicture(*window, kPlaneTwoVariablesText);
         Look(window, "graphical_opened_three_variables");
         // The dual of two equations in two variables: drawn in y.
-        script.File(kExamplesDir + QStringLiteral("dual_primal.txt"));
-        wt::ClickMenu(e, CQuarvexDlg::ID_FILE_OPEN);
+        OpenExample(script, e, "dual_primal.txt");
         ExpectPictureOf(*window, "F(x) = 5x1 + 4x2 → max");
         script.Dialog([](CDialog& d) { wt::ClickButton(d, platform::kOk); });
         wt::ClickMenu(e, CQuarvexDlg::ID_MAKE_DUAL);
@@ -271,8 +271,7 @@ TEST(GraphicalWindow, FollowsEveryFileOpenedAndEveryDual) {
         // Two equations in three variables: the dual has two variables and is drawn. (The dual
         // is typed work not saved: "Нет" to saving it.)
         script.Message(platform::kNo);
-        script.File(kExamplesDir + QStringLiteral("min_mixed_signs.txt"));
-        wt::ClickMenu(e, CQuarvexDlg::ID_FILE_OPEN);
+        OpenExample(script, e, "min_mixed_signs.txt");
         ExpectNoPicture(*window, kPlaneTwoVariablesText);
         script.Dialog([](CDialog& d) { wt::ClickButton(d, platform::kOk); });
         wt::ClickMenu(e, CQuarvexDlg::ID_MAKE_DUAL);
@@ -288,8 +287,7 @@ TEST(GraphicalWindow, FollowsEveryFileOpenedAndEveryDual) {
 TEST(GraphicalWindow, ASmallWindowSaysTheLegendIsHidden) {
     CModalScript script;
     wt::RunEditor(script, [&script](CQuarvexDlg& e) {
-        script.File(kExamplesDir + QStringLiteral("furniture_captions.txt"));
-        wt::ClickMenu(e, CQuarvexDlg::ID_FILE_OPEN);
+        OpenExample(script, e, "furniture_captions.txt");
         CGraphicalDlg* window = OpenGraphical(e);
         ASSERT_NE(window, nullptr);
         window->resize(900, 660);
@@ -311,8 +309,7 @@ TEST(GraphicalWindow, ASmallWindowSaysTheLegendIsHidden) {
 TEST(GraphicalWindow, OpensBesideTheEditorAndNeverOverCompute) {
     CModalScript script;
     wt::RunEditor(script, [&script](CQuarvexDlg& e) {
-        script.File(kExamplesDir + QStringLiteral("textbook_max.txt"));
-        wt::ClickMenu(e, CQuarvexDlg::ID_FILE_OPEN);
+        OpenExample(script, e, "textbook_max.txt");
         CGraphicalDlg* window = OpenGraphical(e);
         ASSERT_NE(window, nullptr);
         QWidget* compute = e.GetDlgItem(CQuarvexDlg::IDC_COMPUTE);
