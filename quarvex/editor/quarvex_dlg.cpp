@@ -275,6 +275,7 @@ void CQuarvexDlg::OnMakeDual() {
     }
     WriteGrids();
     EnableMenuItem(ID_COLUMN_CAPTIONS, !m_problem.m_bDual);
+    ShowInPicture();
 }
 
 void CQuarvexDlg::OnFileOpen() {
@@ -295,6 +296,7 @@ void CQuarvexDlg::OnFileOpen() {
     m_savedProblem = m_problem;
     WriteGrids();
     EnableMenuItem(ID_COLUMN_CAPTIONS, !m_problem.m_bDual);
+    ShowInPicture();
 }
 
 void CQuarvexDlg::OnFileSaveAs() { SaveAs(); }
@@ -342,7 +344,7 @@ void CQuarvexDlg::OnGraphical() {
     }
     if (m_graphical == nullptr) {
         m_graphical = new CGraphicalDlg(this);
-        m_graphical->PlaceBeside(*this);
+        m_graphical->PlaceBeside(*this, KeepClearOfPicture());
     }
     const std::string fault =
         m_graphical->ShowProblem(*reading.m_problem, m_store->m_settings.m_nNumberMode);
@@ -356,16 +358,33 @@ void CQuarvexDlg::OnGraphical() {
 }
 
 void CQuarvexDlg::FollowInPicture(CResultsRun& run) {
-    if (m_graphical == nullptr || !m_graphical->isVisible()) return;
-    // The picture shows the problem being computed, as the build left it in the grids.
-    // A problem it cannot draw leaves the picture as it was, without the path of an older run.
+    // The picture shows the problem being computed, as the build left it in the grids, and the
+    // run's path on it; a problem it cannot draw is said in the window instead.
+    if (ShowInPicture()) m_graphical->FollowRun(run);
+}
+
+bool CQuarvexDlg::ShowInPicture() {
+    if (m_graphical == nullptr || !m_graphical->isVisible()) return false;
     const CPlaneReading reading = ReadPlaneProblem(m_problem);
-    if (!reading.m_problem ||
-        !m_graphical->ShowProblem(*reading.m_problem, m_store->m_settings.m_nNumberMode).empty()) {
-        m_graphical->ClearPath();
-        return;
+    if (!reading.m_problem) {
+        m_graphical->ShowNoPicture(reading.m_strRefusal);
+        return false;
     }
-    m_graphical->FollowRun(run);
+    const std::string fault =
+        m_graphical->ShowProblem(*reading.m_problem, m_store->m_settings.m_nNumberMode);
+    if (!fault.empty()) {
+        m_graphical->ShowNoPicture(fault);
+        return false;
+    }
+    return true;
+}
+
+QRect CQuarvexDlg::KeepClearOfPicture() const {
+    const QRect frame = frameGeometry();
+    const QWidget* compute = GetDlgItem(IDC_COMPUTE);
+    if (compute == nullptr) return frame;
+    const int right = compute->mapToGlobal(QPoint(compute->width(), 0)).x() + 8;
+    return {frame.topLeft(), QPoint(std::min(frame.right(), right), frame.bottom())};
 }
 
 // Enter in the editor does nothing.

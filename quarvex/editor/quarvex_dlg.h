@@ -115,6 +115,12 @@ private:
     void InitInputControls();
     void ApplyInputWidth();
     void WriteMatrixCells();
+    // The open window "Графический метод", if any, shows the problem now in the grids, or the
+    // line why it cannot; true when it shows a picture.
+    bool ShowInPicture();
+    // The editor's part the window "Графический метод" keeps clear, in screen pixels: from its
+    // left edge to just past "Вычислить", all its height (the menu's first items with it).
+    QRect KeepClearOfPicture() const;
     // Makes the cell of a fault the focus cell of its grid.
     void FocusFaultCell(const CInputFault& fault);
 

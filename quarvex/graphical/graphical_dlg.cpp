@@ -2,14 +2,18 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
+#include "quarvex/graphical/plane_layout.h"
+#include "quarvex/graphical/window_place.h"
 #include "quarvex/platform/dialog.h"
 #include "quarvex/platform/file_dialog.h"
 #include "quarvex/platform/modal.h"
@@ -26,10 +30,22 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        if (m_window.m_picture)
+        if (m_window.m_picture) {
             m_window.m_picture->Paint(painter, QRectF(rect()));
-        else
-            painter.fillRect(rect(), Qt::white);
+            return;
+        }
+        painter.fillRect(rect(), Qt::white);
+        // Why there is no picture, in the middle.
+        QFont font = this->font();
+        font.setPointSizeF(font.pointSizeF() * 1.25);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(rect().adjusted(24, 24, -24, -24), Qt::AlignCenter | Qt::TextWordWrap,
+                         QString::fromStdString(m_window.m_strNoPicture));
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        m_window.UpdateLegendNotice();
     }
 
 private:
@@ -42,8 +58,11 @@ CGraphicalDlg::CGraphicalDlg(QWidget* owner) : QWidget(owner, Qt::Window) {
     m_canvas = new CCanvas(*this);
     m_btnSave = new QPushButton(QStringLiteral("Сохранить рисунок"), this);
     connect(m_btnSave, &QPushButton::clicked, this, [this] { OnSavePicture(); });
+    // Wrapped, so that the line never holds the window wider than the picture's smallest size.
+    m_labelNotice = new QLabel(this);
+    m_labelNotice->setWordWrap(true);
     auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
+    buttons->addWidget(m_labelNotice, 1);
     buttons->addWidget(m_btnSave);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
@@ -61,36 +80,82 @@ std::string CGraphicalDlg::ShowProblem(const CPlaneProblem& problem, int numberM
         return fault.what();
     }
     m_path.clear();
+    m_strNoPicture.clear();
+    m_btnSave->setEnabled(true);
+    UpdateLegendNotice();
     m_canvas->update();
     return {};
 }
 
-QRect PlaceBeside(const QRect& free, const QRect& editor, const QSize& wanted) {
-    const int frame = 24;  // what the window manager's frame adds, about
-    int w = std::min(wanted.width(), free.width() - frame);
-    const int h = std::min(wanted.height(), free.height() - 2 * frame);
-    int x = editor.right() + 8;
-    if (x + w + frame > free.right()) {
-        // No room to the right: over the editor, but leaving its left part (the menu and
-        // "Вычислить") in sight when the screen allows a picture of a useful width.
-        const int keep = editor.left() + 220;
-        w = std::max(std::min(600, w), std::min(w, free.right() - frame - keep));
-        x = std::max(free.left(), free.right() - frame - w);
-    }
-    const int y =
-        std::clamp(editor.top(), free.top(), std::max(free.top(), free.bottom() - h - 2 * frame));
-    return {x, y, w, h};
+void CGraphicalDlg::ShowNoPicture(const std::string& why) {
+    m_picture.reset();
+    m_path.clear();
+    m_strNoPicture = why;
+    m_btnSave->setEnabled(false);
+    UpdateLegendNotice();
+    m_canvas->update();
 }
 
-void CGraphicalDlg::PlaceBeside(const QWidget& editor) {
+QString CGraphicalDlg::LegendNotice() const { return m_labelNotice->text(); }
+
+void CGraphicalDlg::UpdateLegendNotice() {
+    if (m_labelNotice == nullptr) return;
+    const std::string notice =
+        m_picture ? LegendNoticeText(m_picture->Layout(QSizeF(m_canvas->size())).legend)
+                  : std::string();
+    m_labelNotice->setText(QString::fromStdString(notice));
+}
+
+namespace {
+
+CScreenRect ToScreen(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+QRect FromScreen(const CScreenRect& r) { return {r.left, r.top, r.width, r.height}; }
+
+// What a window manager's frame adds round a window's client area.
+QMargins FrameMargins(const QWidget& window) {
+    const QRect frame = window.frameGeometry(), client = window.geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom()};
+}
+
+}  // namespace
+
+void CGraphicalDlg::PlaceBeside(QWidget& editor, const QRect& keepClear) {
     const QScreen* screen = editor.screen();
     if (screen == nullptr) return;
-    setGeometry(::PlaceBeside(screen->availableGeometry(), editor.frameGeometry(), size()));
+    // Until it is shown the window has no frame of its own: the editor's, from the same window
+    // manager, stands for it.
+    const QMargins margins = isVisible() ? FrameMargins(*this) : FrameMargins(editor);
+    const QSize extra(margins.left() + margins.right(), margins.top() + margins.bottom());
+    const QSize wanted = size() + extra;
+    const QSize smallest = QSize(480, 360).expandedTo(minimumSizeHint() + extra);
+    const QRect editorFrame = editor.frameGeometry();
+    const CWindowPlace place = PlaceBesideEditor(
+        ToScreen(screen->availableGeometry()), ToScreen(editorFrame), ToScreen(keepClear),
+        {wanted.width(), wanted.height()}, {smallest.width(), smallest.height()});
+    if (place.editor != ToScreen(editorFrame)) editor.move(place.editor.left, place.editor.top);
+    const QRect frame = FromScreen(place.window);
+    resize(frame.size() - extra);
+    move(frame.topLeft());
+    m_placedFrame = frame;
+}
+
+void CGraphicalDlg::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_placedFrame) return;
+    // Some window managers place a new window themselves before they frame it; once framed it
+    // goes where it was placed.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_placedFrame) return;
+        if (frameGeometry().topLeft() != m_placedFrame->topLeft()) move(m_placedFrame->topLeft());
+        m_placedFrame.reset();
+    });
 }
 
 void CGraphicalDlg::SetNumberMode(int numberMode) {
     if (!m_picture) return;
     m_picture->SetNumberMode(numberMode);
+    UpdateLegendNotice();
     m_canvas->update();
 }
 
@@ -112,6 +177,7 @@ void CGraphicalDlg::AddTable(const CProblemStore& store) {
     if (!m_picture) return;
     m_path.push_back(PlanOfTable(m_picture->Problem(), store, static_cast<int>(m_path.size()) + 1));
     m_picture->SetPath(m_path);
+    UpdateLegendNotice();
     m_canvas->update();
 }
 

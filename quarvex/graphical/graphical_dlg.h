@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,13 +20,8 @@
 #include "quarvex/graphical/plane_picture.h"
 
 class CResultsRun;
+class QLabel;
 class QPushButton;
-
-// Where the window goes beside an editor whose frame is at `editor` on a screen whose free part
-// is `free`: to the editor's right when the screen has room for the size wanted, else at the
-// screen's right edge, narrowed (not below 600 pixels) to leave the editor's left part in sight;
-// never larger than the screen.
-QRect PlaceBeside(const QRect& free, const QRect& editor, const QSize& wanted);
 
 class CGraphicalDlg : public QWidget {
 public:
@@ -40,9 +36,18 @@ public:
     // Shows the problem, without a path. Returns the fault text when its numbers are beyond the
     // exact arithmetic (the window then keeps what it showed).
     std::string ShowProblem(const CPlaneProblem& problem, int numberMode);
+    // Shows no picture, but the line why (a problem of other than two variables, a cell the
+    // picture cannot read), and greys "Сохранить рисунок".
+    void ShowNoPicture(const std::string& why);
+    // The line shown in place of a picture; empty while a picture is shown.
+    const std::string& NoPictureText() const { return m_strNoPicture; }
+    // What the window says under a picture whose legend it has no room for; empty otherwise.
+    QString LegendNotice() const;
     void SetNumberMode(int numberMode);
-    // Puts the window beside the editor, as the function above says.
-    void PlaceBeside(const QWidget& editor);
+    // Puts the window beside the editor as PlaceBesideEditor decides, keeping `keepClear` (in
+    // screen pixels: the editor's part with "Вычислить") in sight; moves the editor aside when
+    // only that leaves room beside it.
+    void PlaceBeside(QWidget& editor, const QRect& keepClear);
     // From now on, every table of the run adds a point to the path.
     void FollowRun(CResultsRun& run);
     // Forgets the path of an earlier run (a run the picture cannot show has begun).
@@ -57,13 +62,20 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     class CCanvas;
     void AddTable(const CProblemStore& store);
+    // Updates the line about the legend for the canvas's size.
+    void UpdateLegendNotice();
 
     std::unique_ptr<CPlanePicture> m_picture;
     std::vector<CPathPoint> m_path;
     QWidget* m_canvas = nullptr;  // a CCanvas
     QPushButton* m_btnSave = nullptr;
+    QLabel* m_labelNotice = nullptr;
+    std::string m_strNoPicture;
+    // Where PlaceBeside put the window's frame, until the window manager has framed it.
+    std::optional<QRect> m_placedFrame;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <initializer_list>
 
 #include "quarvex/engine/problem_store.h"
 
@@ -272,6 +273,7 @@ CLegendPlacement PlaceLegend(std::vector<CLegendEntry> entries, const CPixelRect
     for (const CLegendEntry& e : entries)
         entryWidth = std::max(entryWidth, measure.Width(CPictureFont::Small, e.text));
     entryWidth += kLegendSample + 18;
+    const std::size_t all = entries.size();
     // A small picture is all plot: a legend of a few letters a line would tell nothing.
     if (area.width < kLegendMinWidth) entries.clear();
     const double inner = area.width - 2 * kPad;
@@ -306,6 +308,7 @@ CLegendPlacement PlaceLegend(std::vector<CLegendEntry> entries, const CPixelRect
         std::find_if(legend.cells.begin(), legend.cells.end(),
                      [&area](const CLegendCell& c) { return c.cell.Bottom() > area.Bottom(); });
     legend.cells.erase(past, legend.cells.end());
+    legend.hidden = all - legend.cells.size();
     const double textHeight = measure.Height(CPictureFont::Text);
     legend.tickRoom = measure.Width(CPictureFont::Text, "-0000.0") + 6;
     const double plotTop = headingBottom + textHeight + 4;
@@ -313,6 +316,12 @@ CLegendPlacement PlaceLegend(std::vector<CLegendEntry> entries, const CPixelRect
                    std::max(10.0, plotRight - (area.left + kPad + legend.tickRoom)),
                    std::max(10.0, plotBottom - textHeight - 8 - plotTop)};
     return legend;
+}
+
+std::string LegendNoticeText(const CLegendPlacement& legend) {
+    if (legend.hidden == 0) return {};
+    if (legend.cells.empty()) return "Легенда скрыта: окно мало для неё, увеличьте его";
+    return "Легенда показана не вся: окно мало для неё, увеличьте его";
 }
 
 // ---- Texts of the picture -----------------------------------------------------------------
@@ -362,11 +371,55 @@ CPixelPoint Unit(CPixelPoint d, CPixelPoint otherwise) {
 
 }  // namespace
 
+CPixelRect MarkBox(CPixelPoint at, double half) {
+    return {at.x - half, at.y - half, 2 * half, 2 * half};
+}
+
+namespace {
+
+bool IsFree(const CPixelRect& box, const std::vector<CPixelRect>& occupied) {
+    return std::none_of(occupied.begin(), occupied.end(),
+                        [&box](const CPixelRect& r) { return r.Intersects(box); });
+}
+
+// The corner or side of a label's box at its anchor for a label set off in direction d: a corner
+// for a slanting d, the middle of a side for one along an axis.
+CLabelAnchor AnchorAround(CPixelPoint d) {
+    const CAnchorX x = d.x > 0.3 ? CAnchorX::Left : d.x < -0.3 ? CAnchorX::Right : CAnchorX::Centre;
+    const CAnchorY y = d.y > 0.3 ? CAnchorY::Top : d.y < -0.3 ? CAnchorY::Bottom : CAnchorY::Middle;
+    return {x, y};
+}
+
+// A label of the size round the point, when its first place is taken: the corners and the sides
+// round it, nearest first, the corner toward `first` leading; the first box inside the room and
+// clear of everything occupied.
+std::optional<CPixelRect> PlaceAround(CPixelPoint at, CPixelPoint first, double width,
+                                      double height, double from,
+                                      const std::vector<CPixelRect>& occupied,
+                                      const CPixelRect& room) {
+    const double s = std::sqrt(0.5);
+    const double fx = first.x >= 0 ? 1 : -1, fy = first.y >= 0 ? 1 : -1;
+    const CPixelPoint directions[] = {{fx * s, fy * s},  {fx * s, -fy * s}, {-fx * s, fy * s},
+                                      {-fx * s, -fy * s}, {0, -1},          {0, 1},
+                                      {1, 0},             {-1, 0}};
+    for (const double distance : {from, from + 8, from + 18, from + 32, from + 50})
+        for (const CPixelPoint d : directions) {
+            const CPixelRect box = LabelRect(width, height, at + d * distance, AnchorAround(d));
+            if (room.Contains(box) && IsFree(box, occupied)) return box;
+        }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::vector<CPlacedText> PlaceVertexLabels(const std::vector<CPixelPoint>& vertices,
                                            const std::vector<std::string>& texts,
                                            CPixelPoint centre, const CPixelRect& plot,
-                                           const CTextMeasure& measure) {
+                                           const CTextMeasure& measure,
+                                           std::vector<CPixelRect>* occupied) {
     std::vector<CPlacedText> labels;
+    std::vector<CPixelRect> none;
+    std::vector<CPixelRect>& taken = occupied != nullptr ? *occupied : none;
     const double height = measure.Height(CPictureFont::Small);
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const CPixelPoint p = vertices[i];
@@ -384,24 +437,39 @@ std::vector<CPlacedText> PlaceVertexLabels(const std::vector<CPixelPoint>& verti
             away.y = -away.y;
             rect = box(away);
         }
-        // Over a label placed already (long exact values do that): the first other corner
-        // around the vertex that is free and inside the plot.
-        auto clashes = [&labels](const CPixelRect& r) {
-            return std::any_of(labels.begin(), labels.end(), [&r](const CPlacedText& placed) {
-                return placed.box.Intersects(r);
-            });
+        // Over a label placed already (long exact values do that) or a mark: the first other
+        // corner around the vertex that is free and inside the plot, then farther out.
+        auto clashes = [&labels, &taken](const CPixelRect& r) {
+            return !IsFree(r, taken) ||
+                   std::any_of(labels.begin(), labels.end(), [&r](const CPlacedText& placed) {
+                       return placed.box.Intersects(r);
+                   });
         };
-        if (clashes(rect)) {
+        std::string text = texts[i];
+        if (clashes(rect) || (occupied != nullptr && !plot.Contains(rect))) {
+            bool found = false;
             for (const CPixelPoint d : {CPixelPoint{away.x, -away.y}, CPixelPoint{-away.x, away.y},
                                         CPixelPoint{-away.x, -away.y}}) {
                 const CPixelRect other = box(d);
                 if (!clashes(other) && plot.Contains(other)) {
                     rect = other;
+                    found = true;
                     break;
                 }
             }
+            if (!found && occupied != nullptr) {
+                std::vector<CPixelRect> all = taken;
+                for (const CPlacedText& placed : labels) all.push_back(placed.box);
+                if (const auto other = PlaceAround(p, away, width, height, 9, all, plot)) {
+                    rect = *other;
+                } else {
+                    text.clear();
+                    rect = {p.x, p.y, 0, 0};
+                }
+            }
         }
-        labels.push_back({texts[i], rect});
+        labels.push_back({text, rect});
+        if (!text.empty()) taken.push_back(rect);
     }
     return labels;
 }
@@ -437,8 +505,62 @@ CPlaneLayout LayOutPlane(const CPlaneProblem& problem, const CPlaneSet& set,
     layout.view = view;
     auto keep = [&plot](CPixelRect box) { return KeepInside(box, plot); };
 
-    // The vertices' coordinates are placed before anything else, so that the numbers of the
-    // lines keep clear of them.
+    // Every box placed so far: the marks first, then each label as it finds its place, so that
+    // no label lies over another or over a mark.
+    std::vector<CPixelRect> occupied;
+    for (const CPlanePoint& v : set.m_vertices)
+        occupied.push_back(MarkBox(view.Map(v), kVertexMarkHalf));
+    for (const CPathPoint& p : path) occupied.push_back(MarkBox(view.Map(p.m_point), kPlanMarkHalf));
+    // The first box of `boxes` inside the plot and clear of every box placed.
+    auto firstFree = [&](std::initializer_list<CPixelRect> boxes) -> std::optional<CPixelRect> {
+        for (const CPixelRect& box : boxes)
+            if (plot.Contains(box) && IsFree(box, occupied)) return box;
+        return std::nullopt;
+    };
+
+    // The axes' names: the horizontal one above its axis's end, else under it, else farther left;
+    // the vertical one above the plot, clear of the vertices' labels.
+    const double axisX = view.Map(0, view.y1).x;
+    layout.axis2 = {problem.m_strAxis2,
+                    LabelRect(measure.Width(CPictureFont::Text, problem.m_strAxis2), textHeight,
+                              {axisX - 4, top}, {CAnchorX::Left, CAnchorY::Top})};
+    occupied.push_back(layout.axis2.box);
+    {
+        const double w = measure.Width(CPictureFont::Text, problem.m_strAxis1);
+        const CPixelPoint end = view.Map(view.x1, 0);
+        std::optional<CPixelRect> box;
+        for (double back = 4; !box && back < plot.width / 2; back += 24)
+            box = firstFree({keep(LabelRect(w, textHeight, end + CPixelPoint{-back, -6},
+                                            {CAnchorX::Right, CAnchorY::Bottom})),
+                             keep(LabelRect(w, textHeight, end + CPixelPoint{-back, 6},
+                                            {CAnchorX::Right, CAnchorY::Top}))});
+        layout.axis1 = {problem.m_strAxis1,
+                        box.value_or(keep(LabelRect(w, textHeight, end + CPixelPoint{-4, -6},
+                                                    {CAnchorX::Right, CAnchorY::Bottom})))};
+        if (box)
+            occupied.push_back(*box);
+        else
+            layout.axis1.text.clear();
+    }
+
+    // The empty set's notice in the middle of the plot, else above or under the middle.
+    if (set.m_bEmpty) {
+        const std::string empty = "Множество планов пусто";
+        const double w = measure.Width(CPictureFont::Notice, empty);
+        const double h = measure.Height(CPictureFont::Notice);
+        std::optional<CPixelRect> box;
+        for (int step = 0; !box && step < 12; ++step) {
+            const double dy = (step + 1) / 2 * (h / 2 + 2) * (step % 2 == 1 ? -1 : 1);
+            box = firstFree({keep(LabelRect(w, h, plot.Center() + CPixelPoint{0, dy},
+                                            {CAnchorX::Centre, CAnchorY::Middle}))});
+        }
+        if (box) {
+            layout.emptyNotice = CPlacedText{empty, *box};
+            occupied.push_back(*box);
+        }
+    }
+
+    // The vertices' coordinates come next, so that the numbers of the lines keep clear of them.
     CPixelPoint centre = plot.Center();
     std::vector<CPixelPoint> taken;  // points the numbers of the lines keep away from
     if (!set.m_bEmpty) {
@@ -451,10 +573,11 @@ CPlaneLayout LayOutPlane(const CPlaneProblem& problem, const CPlaneSet& set,
             centre = centre + vertices.back();
         }
         centre = centre / static_cast<double>(set.m_vertices.size());
-        std::vector<CPlacedText> labels = PlaceVertexLabels(vertices, texts, centre, plot, measure);
+        const std::vector<CPlacedText> labels =
+            PlaceVertexLabels(vertices, texts, centre, plot, measure, &occupied);
         for (std::size_t i = 0; i < labels.size(); ++i) {
-            taken.push_back(labels[i].box.Center());
-            layout.vertices.push_back({vertices[i], {labels[i].text, keep(labels[i].box)}});
+            if (!labels[i].text.empty()) taken.push_back(labels[i].box.Center());
+            layout.vertices.push_back({vertices[i], labels[i]});
         }
     }
 
@@ -470,14 +593,6 @@ CPlaneLayout LayOutPlane(const CPlaneProblem& problem, const CPlaneSet& set,
                                  {area.left + kPad, view.Map(view.x0, y).y - smallHeight / 2,
                                   layout.legend.tickRoom - 6, smallHeight}});
 
-    layout.axis1.text = problem.m_strAxis1;
-    layout.axis1.box = keep(LabelRect(measure.Width(CPictureFont::Text, problem.m_strAxis1),
-                                      textHeight, view.Map(view.x1, 0) + CPixelPoint{-4, -6},
-                                      {CAnchorX::Right, CAnchorY::Bottom}));
-    // The vertical axis's name above the plot, clear of the vertices' labels.
-    const double axisX = view.Map(0, view.y1).x;
-    layout.axis2 = {problem.m_strAxis2, {axisX - 4, top, plot.Right() - axisX, textHeight}};
-
     if (!set.m_bEmpty && !set.IsBounded()) {
         for (const auto& [from, ray] : {std::make_pair(set.m_vertices.front(), *set.m_firstRay),
                                         std::make_pair(set.m_vertices.back(), *set.m_lastRay)}) {
@@ -488,7 +603,7 @@ CPlaneLayout LayOutPlane(const CPlaneProblem& problem, const CPlaneSet& set,
     }
 
     // Each constraint's number goes where its line is farthest from the vertices, the path, the
-    // ends of the rays and the numbers already placed.
+    // ends of the rays and the numbers already placed, on a place no box covers yet.
     for (const CPlanePoint& v : set.m_vertices) taken.push_back(view.Map(v));
     for (const CPathPoint& p : path) taken.push_back(view.Map(p.m_point));
     for (const CPixelSegment& ray : layout.rays) taken.push_back(ray.to);
@@ -499,10 +614,32 @@ CPlaneLayout LayOutPlane(const CPlaneProblem& problem, const CPlaneSet& set,
         const auto seg =
             LineInView(ToDouble(row.m_a1), ToDouble(row.m_a2), ToDouble(row.m_b), view);
         if (!seg) continue;
-        const CPixelPoint at =
-            PlaceAlong(seg->from, seg->to, taken, plot.Adjusted(r + 16, r + 16, -r - 16, -r - 16));
-        taken.push_back(at);
-        layout.lines.push_back({i, *seg, at});
+        CConstraintLine line{i, *seg, {}, false};
+        const CPixelRect inner = plot.Adjusted(r + 16, r + 16, -r - 16, -r - 16);
+        const CPixelPoint first = PlaceAlong(seg->from, seg->to, taken, inner);
+        if (inner.Contains(first) && IsFree(MarkBox(first, r + 1), occupied)) {
+            line.number = first;
+            line.numbered = true;
+        }
+        // That place is covered: the free point of the line farthest from the taken ones, well
+        // inside the plot, else just inside it.
+        for (const double margin : {r + 16, r + 2}) {
+            if (line.numbered) break;
+            const CPixelRect room = plot.Adjusted(margin, margin, -margin, -margin);
+            double best = -1;
+            for (int step = 1; step < 40; ++step) {
+                const CPixelPoint p = seg->from + (seg->to - seg->from) * (step / 40.0);
+                if (!room.Contains(p) || !IsFree(MarkBox(p, r + 1), occupied)) continue;
+                double nearest = 1e9;
+                for (const CPixelPoint& q : taken) nearest = std::min(nearest, Distance(p, q));
+                if (nearest > best) best = nearest, line.number = p, line.numbered = true;
+            }
+        }
+        if (line.numbered) {
+            taken.push_back(line.number);
+            occupied.push_back(MarkBox(line.number, r + 1));
+        }
+        layout.lines.push_back(line);
     }
 
     // The level line through the optimum and its value.
@@ -512,13 +649,20 @@ CPlaneLayout LayOutPlane(const CPlaneProblem& problem, const CPlaneSet& set,
     if (hasOptimum) {
         if (const auto seg = LineInView(c1, c2, ToDouble(optimum.m_value), view)) {
             const std::string value = "F = " + NumberText(numberMode, optimum.m_value);
+            const double w = measure.Width(CPictureFont::Small, value);
             const CPixelPoint at =
                 PlaceAlong(seg->from, seg->to, taken, plot.Adjusted(40, 12, -40, -12));
+            std::optional<CPixelRect> box = firstFree({keep(LabelRect(
+                w, smallHeight, at + CPixelPoint{4, 4}, {CAnchorX::Left, CAnchorY::Top}))});
+            // Taken: the other points along the line, from the middle out, each corner round it.
+            for (int step = 0; !box && step < 19; ++step) {
+                const double t = 0.5 + (step + 1) / 2 * 0.05 * (step % 2 == 1 ? -1 : 1);
+                const CPixelPoint p = seg->from + (seg->to - seg->from) * t;
+                box = PlaceAround(p, {1, 1}, w, smallHeight, 4, occupied, plot);
+            }
             taken.push_back(at);
-            layout.level = CLevelLine{
-                *seg,
-                {value, keep(LabelRect(measure.Width(CPictureFont::Small, value), smallHeight,
-                                       at + CPixelPoint{4, 4}, {CAnchorX::Left, CAnchorY::Top}))}};
+            layout.level = CLevelLine{*seg, {box ? value : std::string(), box.value_or(CPixelRect{})}};
+            if (box) occupied.push_back(*box);
         }
     }
 
@@ -531,11 +675,14 @@ CPlaneLayout LayOutPlane(const CPlaneProblem& problem, const CPlaneSet& set,
         CPixelPoint from = view.Map(0, 0);
         if (!plot.Adjusted(20, 20, -20, -20).Contains(from + d * length)) from = plot.Center();
         const std::string name = problem.m_bMax ? "c" : "−c";
+        const double w = measure.Width(CPictureFont::Bold, name);
+        const double h = measure.Height(CPictureFont::Bold);
+        std::optional<CPixelRect> box = firstFree({keep(LabelRect(
+            w, h, from + d * (length + 12), {CAnchorX::Centre, CAnchorY::Middle}))});
+        if (!box) box = PlaceAround(from + d * length, d, w, h, 6, occupied, plot);
         layout.direction = CDirectionArrow{
-            {from, from + d * length},
-            {name, keep(LabelRect(measure.Width(CPictureFont::Bold, name),
-                                  measure.Height(CPictureFont::Bold), from + d * (length + 12),
-                                  {CAnchorX::Centre, CAnchorY::Middle}))}};
+            {from, from + d * length}, {box ? name : std::string(), box.value_or(CPixelRect{})}};
+        if (box) occupied.push_back(*box);
     }
 
     // The tables' numbers towards the middle of the set, away from the coordinates; tables at
@@ -552,18 +699,14 @@ CPlaneLayout LayOutPlane(const CPlaneProblem& problem, const CPlaneSet& set,
     }
     for (auto& [at, numbers] : marks) {
         const CPixelPoint toward = Unit(centre - at, {-0.7, -0.7});
-        const CPixelRect box =
-            LabelRect(measure.Width(CPictureFont::Bold, numbers),
-                      measure.Height(CPictureFont::Bold), at + toward * 10, AnchorToward(toward));
-        layout.tables.push_back({std::move(numbers), keep(box)});
-    }
-
-    if (set.m_bEmpty) {
-        const std::string empty = "Множество планов пусто";
-        layout.emptyNotice =
-            CPlacedText{empty, keep(LabelRect(measure.Width(CPictureFont::Notice, empty),
-                                              measure.Height(CPictureFont::Notice), plot.Center(),
-                                              {CAnchorX::Centre, CAnchorY::Middle}))};
+        const double w = measure.Width(CPictureFont::Bold, numbers);
+        const double h = measure.Height(CPictureFont::Bold);
+        std::optional<CPixelRect> box =
+            firstFree({keep(LabelRect(w, h, at + toward * 10, AnchorToward(toward)))});
+        if (!box) box = PlaceAround(at, toward, w, h, 10, occupied, plot);
+        if (!box) continue;
+        layout.tables.push_back({std::move(numbers), *box});
+        occupied.push_back(*box);
     }
     return layout;
 }

@@ -201,9 +201,14 @@ struct CLegendPlacement {
     double rowHeight = 20;
     CPixelRect plot;
     double tickRoom = 0;  // the width left of the plot for the numbers of the vertical scale
+    std::size_t hidden = 0;  // the entries left out: all of them in a small picture
 };
 CLegendPlacement PlaceLegend(std::vector<CLegendEntry> entries, const CPixelRect& area,
                              double headingBottom, const CTextMeasure& measure);
+
+// What the window says under a picture whose legend is left out in part or whole; empty when the
+// whole legend is shown.
+std::string LegendNoticeText(const CLegendPlacement& legend);
 
 // ---- Texts of the picture -----------------------------------------------------------------
 
@@ -228,6 +233,7 @@ struct CConstraintLine {
     std::size_t row = 0;  // the constraint's index
     CPixelSegment segment;
     CPixelPoint number;  // the middle of the circle with the constraint's number
+    bool numbered = true;  // false when no free place along the line holds the circle
 };
 
 struct CLevelLine {
@@ -252,7 +258,9 @@ struct CTick {
 
 // Everything the picture draws where: labels that are drawn on a light box (the axis's name, the
 // coordinates, the level's value, the direction's name, the tables' numbers, the empty set's
-// notice) are already kept inside the plot.
+// notice) are already kept inside the plot. No label's box lies over another's, over a circle of
+// a line's number or over a mark (a vertex, a plan of the path): a label with no free place near
+// its point is left out (its text empty, or not in the list), as happens only in small pictures.
 struct CPlaneLayout {
     CPlacedText objective;             // "F(x) = ...", cut to its box
     std::vector<CPlacedText> outcome;  // cut to their boxes
@@ -286,9 +294,16 @@ CPlaneLayout LayOutPlane(const CPlaneProblem& problem, const CPlaneSet& set,
 
 // The vertices' coordinates placed away from the middle of the set (centre), or on the other
 // side of a vertex where the label would leave the plot; a label that would lie over one placed
-// already goes to the first other corner round its vertex that is free and inside the plot.
-// The boxes are those chosen, before they are kept inside the plot.
+// already or over a box of `occupied` goes to the first other corner round its vertex that is
+// free and inside the plot, then farther out and to the sides; with no free place at all its
+// text is empty. Every box placed is added to `occupied`.
 std::vector<CPlacedText> PlaceVertexLabels(const std::vector<CPixelPoint>& vertices,
                                            const std::vector<std::string>& texts,
                                            CPixelPoint centre, const CPixelRect& plot,
-                                           const CTextMeasure& measure);
+                                           const CTextMeasure& measure,
+                                           std::vector<CPixelRect>* occupied = nullptr);
+
+// The half side of the square a mark covers: a vertex's dot, a plan of the path.
+inline constexpr double kVertexMarkHalf = 4.5;
+inline constexpr double kPlanMarkHalf = 6.5;
+CPixelRect MarkBox(CPixelPoint at, double half);

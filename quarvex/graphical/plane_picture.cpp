@@ -74,6 +74,8 @@ void Arrow(QPainter& painter, const QPointF& from, const QPointF& to, double hea
 // Text on a light background, so that it stays readable over lines and hatching; the layout has
 // kept the box inside the plot.
 void Label(QPainter& painter, const CPlacedText& label, const QColor& colour = Qt::black) {
+    // A label the layout found no free place for is left out.
+    if (label.text.empty()) return;
     const QRectF box = Q(label.box);
     painter.save();
     painter.setPen(Qt::NoPen);
@@ -283,6 +285,7 @@ private:
     void DrawLineNumbers() {
         const double r = m_layout.numberRadius;
         for (const CConstraintLine& line : m_layout.lines) {
+            if (!line.numbered) continue;
             const QPointF at = Q(line.number);
             m_painter.setPen(QPen(LineColour(line.row), 1.5));
             m_painter.setBrush(Qt::white);
@@ -459,6 +462,12 @@ private:
     const CPlaneView& m_view;
     const QRectF m_plot;
 };
+
+CPlaneLayout CPlanePicture::Layout(const QSizeF& size) const {
+    const CPictureFonts fonts;
+    return LayOutPlane(m_problem, m_set, m_optimum, m_path, m_nNumberMode,
+                       {0, 0, size.width(), size.height()}, fonts);
+}
 
 void CPlanePicture::Paint(QPainter& painter, const QRectF& area) const {
     CPictureDrawing(*this, painter, area).Draw();

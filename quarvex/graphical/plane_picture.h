@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QRectF>
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 
 #include <string>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "quarvex/graphical/plane_geometry.h"
+#include "quarvex/graphical/plane_layout.h"
 #include "quarvex/graphical/plane_path.h"
 
 class QPainter;
@@ -57,6 +59,8 @@ public:
     // The line above the picture: the optimum, or why there is none.
     std::string OutcomeText() const;
 
+    // Where each part goes in a picture of that size, measured with the picture's fonts.
+    CPlaneLayout Layout(const QSizeF& size) const;
     // Draws the whole picture into the area.
     void Paint(QPainter& painter, const QRectF& area) const;
     QImage Image(const QSize& size) const;

@@ -11,6 +11,7 @@
 #include "simplex/platform/status_bar.h"
 #include "simplex/platform/string_grid.h"
 #include "simplex/solver/float_text.h"
+#include "simplex/solver/run_texts.h"
 #include "simplex/solver/tableau_texts.h"
 #include "simplex/solver/two_searches.h"
 
@@ -232,6 +233,12 @@ void TAnswerForm::RunSearches() {
             OpForm->Show();
         }
         if (outOfMemory) throw simplex::TMemoryError();
+        if (!optimalStarted) {
+            // The optimal window, emptied above, says why this run leaves it empty.
+            OptForm->MyStatus->SetPanelText(
+                OptForm->MyStatus->PanelCount() - 1,
+                QString::fromStdString(simplex::NoOptimalSearchText(*OpTable)));
+        }
         if (optimalStarted) {
             std::vector<std::string> log;
             ReportTo(*OptTable, *OptForm->MyStatus, true, log);

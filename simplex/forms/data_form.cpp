@@ -1,5 +1,7 @@
 #include "simplex/forms/data_form.h"
 
+#include <QScrollBar>
+
 #include "simplex/platform/application.h"
 #include "simplex/platform/controls.h"
 #include "simplex/platform/spin_edit.h"
@@ -30,6 +32,33 @@ TSpinEdit* MakeCount(QWidget* parent, int left, int top) {
     return spin;
 }
 
+// Scrolls `follower` with `leader` along one direction, both ways: the rows of A and B, or the
+// columns of A and C, stay in step. The follower shows a scroll bar across the other direction
+// whenever the leader does, so that both have room for the same rows (columns) and their ends
+// meet.
+void ScrollTogether(TStringGrid* leader, TStringGrid* follower, Qt::Orientation along) {
+    const bool vertical = along == Qt::Vertical;
+    QScrollBar* lead = vertical ? leader->verticalScrollBar() : leader->horizontalScrollBar();
+    QScrollBar* follow = vertical ? follower->verticalScrollBar() : follower->horizontalScrollBar();
+    QObject::connect(lead, &QScrollBar::valueChanged, follow, &QScrollBar::setValue);
+    QObject::connect(follow, &QScrollBar::valueChanged, lead, &QScrollBar::setValue);
+    // The leader's bar across, which takes room from its rows (columns), and the follower's.
+    QScrollBar* across = vertical ? leader->horizontalScrollBar() : leader->verticalScrollBar();
+    QObject::connect(across, &QScrollBar::rangeChanged, follower,
+                     [follower, vertical](int min, int max) {
+                         const Qt::ScrollBarPolicy policy =
+                             max > min ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+                         if (vertical)
+                             follower->setHorizontalScrollBarPolicy(policy);
+                         else
+                             follower->setVerticalScrollBarPolicy(policy);
+                     });
+    if (vertical)
+        follower->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    else
+        follower->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
 }  // namespace
 
 TDataForm::TDataForm() {
@@ -41,6 +70,9 @@ TDataForm::TDataForm() {
     MatrixA = MakeMatrix(client, 8, 8, 337, 185);
     MatrixB = MakeMatrix(client, 360, 8, 89, 185);
     MatrixC = MakeMatrix(client, 8, 208, 337, 41);
+    // A's rows are B's, A's columns are C's: they scroll together.
+    ScrollTogether(MatrixA, MatrixB, Qt::Vertical);
+    ScrollTogether(MatrixA, MatrixC, Qt::Horizontal);
 
     Label1 = new TLabel(client, QStringLiteral("Строк"), 352, 208);
     Label2 = new TLabel(client, QStringLiteral("Столбцов"), 352, 232);

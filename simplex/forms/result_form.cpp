@@ -8,6 +8,8 @@ TResultForm::TResultForm(const QString& caption, const QColor& gridColor) {
     SetCaption(caption);
     Monitor = new TStringGrid(Client(), 0, 0, 100, 100);
     Monitor->SetColor(gridColor);
+    // The basis column "B" stays in sight while a wide table scrolls sideways.
+    Monitor->SetFixedCols(1);
     AlignClient(Monitor);
     MyStatus = new TStatusBar(this, {50, 50});
     SetStatusBar(MyStatus);

@@ -1,5 +1,5 @@
 // What the two result windows have in common: a read-only grid `Monitor` filling the client area,
-// in which a search shows its tableaux, and a status bar `MyStatus` whose panel 0 shows the selected
+// in which a search shows its tableaux with the basis column "B" fixed at the left, and a status bar `MyStatus` whose panel 0 shows the selected
 // cell and whose last panel the search's result.
 #pragma once
 

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include <cmath>
@@ -115,6 +116,41 @@ TStringGrid::TStringGrid(QWidget* parent, int left, int top, int width, int heig
     setTextElideMode(Qt::ElideNone);
     setCornerButtonEnabled(false);
     SetEditing(false);
+    // Column 0 when it is fixed: a view of the same model and selection over the grid's left
+    // edge, its rows scrolled with the grid's; a click in it selects the cell as in the grid.
+    m_fixedView = new QTableView(this);
+    m_fixedView->setModel(m_model);
+    m_fixedView->setSelectionModel(selectionModel());
+    m_fixedView->verticalHeader()->hide();
+    m_fixedView->horizontalHeader()->hide();
+    for (QHeaderView* header :
+         {m_fixedView->horizontalHeader(), m_fixedView->verticalHeader()}) {
+        header->setSectionResizeMode(QHeaderView::Fixed);
+        header->setMinimumSectionSize(1);
+        header->setHighlightSections(false);
+    }
+    m_fixedView->horizontalHeader()->setSectionsClickable(false);
+    m_fixedView->setFocusPolicy(Qt::NoFocus);
+    m_fixedView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_fixedView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_fixedView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_fixedView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_fixedView->setWordWrap(false);
+    m_fixedView->setTextElideMode(Qt::ElideNone);
+    m_fixedView->setFrameShape(QFrame::NoFrame);
+    m_fixedView->hide();
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, m_fixedView->verticalScrollBar(),
+            &QScrollBar::setValue);
+    connect(m_fixedView->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(),
+            &QScrollBar::setValue);
+    connect(verticalHeader(), &QHeaderView::sectionResized, this,
+            [this](int row, int, int size) {
+                if (m_fixedCols > 0) m_fixedView->setRowHeight(row, size);
+            });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int col, int, int) {
+                if (col == 0) UpdateFixedColumn();
+            });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current, const QModelIndex& previous) {
                 CurrentChanged(current, previous);
@@ -132,6 +168,39 @@ void TStringGrid::SetColCount(int count) {
 void TStringGrid::SetRowCount(int count) {
     m_rowCount = std::max({1, count, m_fixedRows + 1});
     Rebuild();
+}
+
+void TStringGrid::SetFixedCols(int count) {
+    m_fixedCols = std::clamp(count, 0, 1);
+    Rebuild();
+}
+
+QTableView* TStringGrid::FixedColumnView() const {
+    return m_fixedCols > 0 && m_colCount > 1 ? m_fixedView : nullptr;
+}
+
+void TStringGrid::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    UpdateFixedColumn();
+}
+
+void TStringGrid::updateGeometries() {
+    QTableView::updateGeometries();
+    UpdateFixedColumn();
+}
+
+void TStringGrid::UpdateFixedColumn() {
+    if (m_fixedView == nullptr) return;
+    const bool shown = m_fixedCols > 0 && m_colCount > 1;
+    m_fixedView->setVisible(shown);
+    if (!shown) return;
+    m_fixedView->horizontalHeader()->setVisible(m_fixedRows > 0);
+    m_fixedView->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
+    m_fixedView->setColumnWidth(0, columnWidth(0));
+    const int headerHeight = m_fixedRows > 0 ? horizontalHeader()->height() : 0;
+    m_fixedView->setGeometry(frameWidth(), frameWidth(), columnWidth(0),
+                             viewport()->height() + headerHeight);
+    m_fixedView->verticalScrollBar()->setValue(verticalScrollBar()->value());
 }
 
 void TStringGrid::SetFixedRows(int count) {
@@ -294,12 +363,15 @@ void TStringGrid::SetCellFont(const QStringList& families, int pixelHeight, bool
     f.setBold(bold);
     setFont(f);
     horizontalHeader()->setFont(f);
+    m_fixedView->setFont(f);
+    m_fixedView->horizontalHeader()->setFont(f);
 }
 
 void TStringGrid::SetColor(const QColor& color) {
     QPalette pal = palette();
     pal.setColor(QPalette::Base, color);
     setPalette(pal);
+    m_fixedView->setPalette(pal);
 }
 
 int TStringGrid::Col() const {
@@ -354,6 +426,17 @@ void TStringGrid::ApplySizes() {
     if (m_fixedRows > 0) {
         horizontalHeader()->setFixedHeight(RowHeights(0));
     }
+    if (m_fixedCols > 0) {
+        // The fixed column's rows as the grid's: the same default, the same rows set apart.
+        for (int col = 1; col < m_colCount; ++col) m_fixedView->setColumnHidden(col, true);
+        m_fixedView->verticalHeader()->setDefaultSectionSize(m_defaultRowHeight);
+        for (int row = m_fixedRows; row < m_rowCount; ++row) {
+            if (RowHeights(row) != m_defaultRowHeight) {
+                m_fixedView->setRowHeight(row - m_fixedRows, RowHeights(row));
+            }
+        }
+    }
+    UpdateFixedColumn();
 }
 
 void TStringGrid::CurrentChanged(const QModelIndex& current, const QModelIndex& previous) {

@@ -1,7 +1,8 @@
 // A grid of cell texts. Cells are addressed (column, row), both counted from 0 over the whole grid,
 // fixed rows included. A cell keeps its text when the grid shrinks past it, and shows it again when
-// the grid grows back. Fixed rows (none or one) stay on top while the rest scrolls; fixed columns
-// are not offered. Columns and rows have their own widths and heights in pixels.
+// the grid grows back. Fixed rows (none or one) stay on top while the rest scrolls; a fixed column
+// (none or one, the first) stays at the left while the rest scrolls sideways, and scrolls up and
+// down with its rows. Columns and rows have their own widths and heights in pixels.
 //
 // The grid holds the texts written into it, or, for a grid of a million cells, takes them from a
 // TGridTexts that makes each one when the view asks for it: only the cells on screen are made.
@@ -45,6 +46,11 @@ public:
     int FixedRows() const { return m_fixedRows; }
     // 0 or 1.
     void SetFixedRows(int count);
+    int FixedCols() const { return m_fixedCols; }
+    // 0 or 1: column 0 stays in sight when the grid scrolls sideways.
+    void SetFixedCols(int count);
+    // The view that shows the fixed column over the left of the grid, or null without one.
+    QTableView* FixedColumnView() const;
 
     QString Cells(int col, int row) const;
     void SetCells(int col, int row, const QString& text);
@@ -83,8 +89,14 @@ public:
     // Runs when a cell is about to be selected; setting canSelect to false keeps the old selection.
     std::function<void(int col, int row, bool& canSelect)> OnSelectCell;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void updateGeometries() override;
+
 private:
     friend class TStringGridModel;
+    // Shows, sizes and places the view of the fixed column.
+    void UpdateFixedColumn();
     void Rebuild();
     void ApplySizes();
     void CurrentChanged(const QModelIndex& current, const QModelIndex& previous);
@@ -101,6 +113,8 @@ private:
     int m_colCount = 1;
     int m_rowCount = 1;
     int m_fixedRows = 0;
+    int m_fixedCols = 0;
+    QTableView* m_fixedView = nullptr;  // column 0 over the left edge, sharing model and selection
     bool m_editing = false;
     bool m_reverting = false;
 };

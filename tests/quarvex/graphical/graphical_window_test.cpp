@@ -190,7 +190,27 @@ TEST(GraphicalWindow, ResultFillsThePathAtOnce) {
     EXPECT_EQ(script.Unscripted(), 0);
 }
 
-TEST(GraphicalWindow, ARunOfAnotherSizeLeavesNoOldPath) {
+// Says in the window why there is no picture, with "Сохранить рисунок" greyed.
+void ExpectNoPicture(const CGraphicalDlg& window, const char* why) {
+    EXPECT_EQ(window.Picture(), nullptr);
+    EXPECT_EQ(window.NoPictureText(), why);
+    EXPECT_FALSE(window.SaveButton()->isEnabled());
+}
+
+void ExpectPictureOf(const CGraphicalDlg& window, const char* objective) {
+    ASSERT_NE(window.Picture(), nullptr);
+    EXPECT_EQ("F(x) = " + PlaneObjectiveText(window.Picture()->Problem(), 0), objective);
+    EXPECT_TRUE(window.NoPictureText().empty());
+    EXPECT_TRUE(window.SaveButton()->isEnabled());
+}
+
+// "Файл" -> "Открыть" on a file of examples/.
+void OpenExample(CModalScript& script, CQuarvexDlg& editor, const char* name) {
+    script.File(QStringLiteral(LP_SOURCE_DIR "/examples/") + QString::fromUtf8(name));
+    wt::ClickMenu(editor, CQuarvexDlg::ID_FILE_OPEN);
+}
+
+TEST(GraphicalWindow, ComputeOnAnotherSizeSaysWhyThereIsNoPicture) {
     CModalScript script;
     wt::RunEditor(script, [&script](CQuarvexDlg& e) {
         wt::ChangeSize(script, e, "2", "2");
@@ -201,38 +221,106 @@ TEST(GraphicalWindow, ARunOfAnotherSizeLeavesNoOldPath) {
         script.Dialog([](CDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
         wt::ClickButton(e, CQuarvexDlg::IDC_COMPUTE);
         EXPECT_EQ(PathTexts(*window), (std::vector<std::string>{"(0, 0)"}));
-        // Three variables: the picture stays, the path of the other problem goes.
+        // Three variables: no old picture, no old path, but the line why.
         ResizeDroppingWork(script, e, "1", "3");
         wt::TypeProblem(e, {CTypedRow{{"1", "1", "1"}, "<=", "4"}}, {"1", "1", "1"}, "Max");
         script.Dialog([](CDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
         wt::ClickButton(e, CQuarvexDlg::IDC_COMPUTE);
-        EXPECT_TRUE(window->Picture()->Path().empty());
-        EXPECT_EQ(window->Picture()->Problem().m_rows.size(), 2u);
+        ExpectNoPicture(*window, kPlaneTwoVariablesText);
+        Look(window, "graphical_three_variables");
+        // Saving is greyed: a click writes nothing and asks nothing.
+        QTest::mouseClick(window->SaveButton(), Qt::LeftButton);
+        EXPECT_TRUE(script.Records(CModalRecord::Kind::FileDialog).empty());
+        // Two variables again: "Вычислить" draws the new problem and its run.
+        ResizeDroppingWork(script, e, "1", "2");
+        wt::TypeProblem(e, {CTypedRow{{"1", "2"}, "<=", "4"}}, {"1", "1"}, "Max");
+        script.Dialog([](CDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
+        wt::ClickButton(e, CQuarvexDlg::IDC_COMPUTE);
+        ExpectPictureOf(*window, "F(x) = x1 + x2 → max");
+        EXPECT_EQ(PathTexts(*window), (std::vector<std::string>{"(0, 0)"}));
         wt::ExitWithoutSaving(script, e);
     });
     EXPECT_EQ(script.Unscripted(), 0);
 }
 
-TEST(GraphicalWindow, PlacedBesideTheEditor) {
-    const QRect editor(240, 150, 526, 372);
-    const QSize wanted(900, 660);
-    struct {
-        QRect screen;
-        QRect place;
-    } cases[] = {
-        // Room to the right of the editor.
-        {QRect(0, 0, 1920, 1080), QRect(773, 150, 900, 660)},
-        // None: at the right edge, narrowed so that the editor's left 220 pixels stay in sight.
-        {QRect(0, 0, 1280, 1024), QRect(460, 150, 795, 660)},
-        // A small screen: not narrower than 600, and not below the screen's bottom.
-        {QRect(0, 0, 1024, 768), QRect(399, 59, 600, 660)},
-        {QRect(0, 0, 800, 600), QRect(175, 0, 600, 552)},
-    };
-    for (const auto& c : cases) {
-        const QRect place = PlaceBeside(c.screen, editor, wanted);
-        EXPECT_EQ(place, c.place) << c.screen.width();
-        EXPECT_TRUE(c.screen.contains(place)) << c.screen.width();
-    }
+TEST(GraphicalWindow, FollowsEveryFileOpenedAndEveryDual) {
+    CModalScript script;
+    wt::RunEditor(script, [&script](CQuarvexDlg& e) {
+        OpenExample(script, e, "textbook_max.txt");
+        CGraphicalDlg* window = OpenGraphical(e);
+        ASSERT_NE(window, nullptr);
+        ExpectPictureOf(*window, "F(x) = 3x1 + 2x2 → max");
+        // Another file of two variables: its picture at once.
+        OpenExample(script, e, "many_optima.txt");
+        ExpectPictureOf(*window, "F(x) = x1 + x2 → max");
+        // A file of three variables: the window says why it has no picture.
+        OpenExample(script, e, "fractions_decimals.txt");
+        QTest::qWait(10);
+        ExpectNoPicture(*window, kPlaneTwoVariablesText);
+        Look(window, "graphical_opened_three_variables");
+        // The dual of two equations in two variables: drawn in y.
+        OpenExample(script, e, "dual_primal.txt");
+        ExpectPictureOf(*window, "F(x) = 5x1 + 4x2 → max");
+        script.Dialog([](CDialog& d) { wt::ClickButton(d, platform::kOk); });
+        wt::ClickMenu(e, CQuarvexDlg::ID_MAKE_DUAL);
+        ASSERT_TRUE(e.Problem().m_bDual);
+        ASSERT_NE(window->Picture(), nullptr);
+        EXPECT_EQ(window->Picture()->Problem().m_strAxis1, "y1");
+        EXPECT_TRUE(window->Picture()->Problem().m_bDual);
+        Look(window, "graphical_follows_dual");
+        // Two equations in three variables: the dual has two variables and is drawn. (The dual
+        // is typed work not saved: "Нет" to saving it.)
+        script.Message(platform::kNo);
+        OpenExample(script, e, "min_mixed_signs.txt");
+        ExpectNoPicture(*window, kPlaneTwoVariablesText);
+        script.Dialog([](CDialog& d) { wt::ClickButton(d, platform::kOk); });
+        wt::ClickMenu(e, CQuarvexDlg::ID_MAKE_DUAL);
+        ASSERT_EQ(e.Problem().m_nVariables, 2);
+        ASSERT_NE(window->Picture(), nullptr);
+        EXPECT_EQ(window->Picture()->Problem().m_strAxis2, "y2");
+        EXPECT_TRUE(window->SaveButton()->isEnabled());
+        wt::ExitWithoutSaving(script, e);
+    });
+    EXPECT_EQ(script.Unscripted(), 0);
+}
+
+TEST(GraphicalWindow, ASmallWindowSaysTheLegendIsHidden) {
+    CModalScript script;
+    wt::RunEditor(script, [&script](CQuarvexDlg& e) {
+        OpenExample(script, e, "furniture_captions.txt");
+        CGraphicalDlg* window = OpenGraphical(e);
+        ASSERT_NE(window, nullptr);
+        window->resize(900, 660);
+        QTest::qWait(20);
+        EXPECT_TRUE(window->LegendNotice().isEmpty());
+        window->resize(400, 300);
+        QTest::qWait(20);
+        EXPECT_EQ(window->LegendNotice(),
+                  QStringLiteral("Легенда скрыта: окно мало для неё, увеличьте его"));
+        Look(window, "graphical_small_legend_hidden");
+        window->resize(900, 660);
+        QTest::qWait(20);
+        EXPECT_TRUE(window->LegendNotice().isEmpty());
+        wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
+    });
+    EXPECT_EQ(script.Unscripted(), 0);
+}
+
+TEST(GraphicalWindow, OpensBesideTheEditorAndNeverOverCompute) {
+    CModalScript script;
+    wt::RunEditor(script, [&script](CQuarvexDlg& e) {
+        OpenExample(script, e, "textbook_max.txt");
+        CGraphicalDlg* window = OpenGraphical(e);
+        ASSERT_NE(window, nullptr);
+        QWidget* compute = e.GetDlgItem(CQuarvexDlg::IDC_COMPUTE);
+        const QRect button(compute->mapToGlobal(QPoint(0, 0)), compute->size());
+        EXPECT_FALSE(window->frameGeometry().intersects(button));
+        EXPECT_TRUE(e.screen()->availableGeometry().contains(window->frameGeometry()));
+        EXPECT_TRUE(e.screen()->availableGeometry().contains(e.frameGeometry()));
+        Look(window, "graphical_placed");
+        wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
+    });
+    EXPECT_EQ(script.Unscripted(), 0);
 }
 
 struct CPictureCase {

@@ -7,8 +7,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <memory>
 #include <ostream>
 
+#include "quarvex/problem/problem_file.h"
+#include "quarvex/results/results_run.h"
 #include "tests/support/typed_problem_fixture.h"
 
 void PrintTo(const CPixelRect& r, std::ostream* os) {
@@ -585,4 +589,132 @@ TEST(PlaneLayout, UnboundedSetsRaysRunToTheEdgeOfTheView) {
     EXPECT_LT(right, layout.view.x1 + 1 / layout.view.Sx());
     EXPECT_GE(top, layout.view.y1);
     EXPECT_LT(top, layout.view.y1 + 1 / layout.view.Sy());
+}
+
+namespace {
+
+// A two-variable example file with the path of a run of it: none, every table "Авто" shows, or
+// every table "Результат" passes.
+enum class CRunKind { None, Auto, Result };
+
+std::vector<CPathPoint> RunPath(CTypedProblem typed, const CPlaneProblem& plane,
+                                CRunKind kind) {
+    if (kind == CRunKind::None) return {};
+    CProblemStore store;
+    if (store.Build(typed).has_value()) return {};
+    CResultsRun run(store);
+    CRunPath path(plane, run.Engine());
+    run.Open();
+    if (kind == CRunKind::Result) {
+        run.OnResult();
+    } else {
+        for (int i = 0; i < 50 && run.IsAutoEnabled(); ++i) run.OnAuto();
+    }
+    return path.Points();
+}
+
+// Every box a label is drawn in: the heading, the legend, the texts on the plot and the circles
+// of the lines' numbers, with a name for the message.
+std::vector<std::pair<std::string, CPixelRect>> LabelBoxes(const CPlaneLayout& layout) {
+    std::vector<std::pair<std::string, CPixelRect>> boxes;
+    auto add = [&boxes](const std::string& what, const CPlacedText& t) {
+        if (!t.text.empty()) boxes.push_back({what + " \"" + t.text + "\"", t.box});
+    };
+    add("objective", layout.objective);
+    for (const CPlacedText& t : layout.outcome) add("outcome", t);
+    for (const CLegendCell& c : layout.legend.cells) add("legend", {c.entry.text, c.cell});
+    add("axis", layout.axis1);
+    add("axis", layout.axis2);
+    for (const CVertexLabel& v : layout.vertices) add("vertex", v.coordinates);
+    if (layout.level) add("level", layout.level->value);
+    if (layout.direction) add("direction", layout.direction->name);
+    for (const CPlacedText& t : layout.tables) add("tables", t);
+    if (layout.emptyNotice) add("notice", *layout.emptyNotice);
+    for (const CConstraintLine& line : layout.lines)
+        if (line.numbered)
+            add("line number", {std::to_string(line.row + 1),
+                                MarkBox(line.number, layout.numberRadius + 0.75)});
+    return boxes;
+}
+
+// The marks as drawn: a vertex's dot of radius 3.5, a plan's mark of radius 5 with a pen of 2.
+std::vector<std::pair<std::string, CPixelRect>> MarkBoxes(const CPlaneLayout& layout,
+                                                          const std::vector<CPathPoint>& path) {
+    std::vector<std::pair<std::string, CPixelRect>> marks;
+    for (const CVertexLabel& v : layout.vertices) marks.push_back({"vertex dot", MarkBox(v.vertex, 3.5)});
+    for (const CPathPoint& p : path)
+        marks.push_back({"plan of table " + std::to_string(p.m_nTableau),
+                         MarkBox(layout.view.Map(p.m_point), 6)});
+    return marks;
+}
+
+}  // namespace
+
+TEST(PlaneLayout, NoLabelCoversAnotherOrAMarkAtAnySize) {
+    const std::pair<double, double> sizes[] = {{400, 300}, {440, 330}, {480, 360}, {520, 400},
+                                               {560, 420}, {640, 480}, {800, 600}, {1000, 300},
+                                               {400, 800}, {1200, 900}, {1600, 1000}};
+    int pictures = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(LP_SOURCE_DIR) + "/examples")) {
+        if (entry.path().extension() != ".txt") continue;
+        auto read = ReadProblemFile(entry.path().string(), CTypedProblem());
+        ASSERT_TRUE(std::holds_alternative<CTypedProblem>(read)) << entry.path();
+        const CTypedProblem typed = std::get<CTypedProblem>(read);
+        const CPlaneReading reading = ReadPlaneProblem(typed);
+        if (!reading.m_problem) continue;
+        const CPlaneProblem& plane = *reading.m_problem;
+        const CPlaneSet set = FindPlaneSet(plane);
+        const CPlaneOptimum optimum = FindPlaneOptimum(plane, set);
+        for (const CRunKind kind : {CRunKind::None, CRunKind::Auto, CRunKind::Result}) {
+            const std::vector<CPathPoint> path = RunPath(typed, plane, kind);
+            for (const int mode : {0, 1})
+                for (const auto& [width, height] : sizes) {
+                    ++pictures;
+                    const CPlaneLayout layout = LayOutPlane(plane, set, optimum, path, mode,
+                                                            {0, 0, width, height}, kMeasure);
+                    const std::string where = entry.path().filename().string() + " run " +
+                                              std::to_string(static_cast<int>(kind)) + " mode " +
+                                              std::to_string(mode) + " at " +
+                                              std::to_string(int(width)) + " x " +
+                                              std::to_string(int(height)) + ": ";
+                    const auto labels = LabelBoxes(layout);
+                    for (std::size_t i = 0; i < labels.size(); ++i)
+                        for (std::size_t j = i + 1; j < labels.size(); ++j)
+                            EXPECT_FALSE(labels[i].second.Intersects(labels[j].second))
+                                << where << labels[i].first << " over " << labels[j].first;
+                    for (const auto& label : labels)
+                        for (const auto& mark : MarkBoxes(layout, path))
+                            EXPECT_FALSE(label.second.Intersects(mark.second))
+                                << where << label.first << " over " << mark.first;
+                    // From 640 x 480 up nothing is left out for want of room.
+                    if (width >= 640 && height >= 480) {
+                        for (const CVertexLabel& v : layout.vertices)
+                            EXPECT_FALSE(v.coordinates.text.empty()) << where << "a vertex";
+                        for (const CConstraintLine& line : layout.lines)
+                            EXPECT_TRUE(line.numbered) << where << "line " << line.row + 1;
+                        EXPECT_FALSE(layout.axis1.text.empty()) << where;
+                        if (set.m_bEmpty) EXPECT_TRUE(layout.emptyNotice) << where;
+                    }
+                }
+        }
+    }
+    EXPECT_GT(pictures, 0);
+}
+
+TEST(PlaneLayout, LegendNoticeSaysWhatIsLeftOut) {
+    CLegendPlacement legend;
+    EXPECT_EQ(LegendNoticeText(legend), "");
+    legend.hidden = 3;
+    EXPECT_EQ(LegendNoticeText(legend), "Легенда скрыта: окно мало для неё, увеличьте его");
+    legend.cells.push_back({});
+    EXPECT_EQ(LegendNoticeText(legend), "Легенда показана не вся: окно мало для неё, увеличьте его");
+    // A small picture leaves the whole legend out, and says so; a large one shows all of it.
+    const CSolved s = Solve(TwoSlackExample());
+    const auto entries = PlaneLegendEntries(s.problem, s.set, s.optimum, {}, 0);
+    const CLegendPlacement small = PlaceLegend(entries, {0, 0, 400, 300}, 50, kMeasure);
+    EXPECT_EQ(small.hidden, entries.size());
+    const CLegendPlacement large = PlaceLegend(entries, {0, 0, 800, 600}, 50, kMeasure);
+    EXPECT_EQ(large.hidden, 0u);
+    EXPECT_EQ(LegendNoticeText(large), "");
 }

@@ -481,3 +481,27 @@ TEST(ProblemFileExamples, EveryShippedExampleReadsAndWritesBackByteForByte) {
 }
 
 }  // namespace
+
+// Every example file opens, and the editor heads no two of its columns alike: a caption that
+// repeats the right-hand side's "b" (or another caption) would leave the reader guessing.
+TEST(ProblemFileExamples, EachOpensWithColumnsHeadedApart) {
+    int files = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(LP_SOURCE_DIR) + "/examples")) {
+        if (entry.path().extension() != ".txt") continue;
+        ++files;
+        const std::string name = entry.path().filename().string();
+        auto read = ReadProblemFile(entry.path().string(), CTypedProblem());
+        ASSERT_TRUE(std::holds_alternative<CTypedProblem>(read)) << name;
+        const CTypedProblem& p = std::get<CTypedProblem>(read);
+        std::vector<std::string> headers;
+        // The sign column (n) has no header of its own.
+        for (int c = 0; c < p.m_nVariables + 2; ++c)
+            if (c != p.m_nVariables) headers.push_back(p.MatrixCell(0, c));
+        std::vector<std::string> sorted = headers;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end())
+            << name << ": " << ::testing::PrintToString(headers);
+    }
+    EXPECT_GT(files, 0);
+}

@@ -34,6 +34,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QScrollBar>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -58,17 +61,23 @@ QStringList GridRow(const TStringGrid& grid, int row) {
     return cells;
 }
 
-// A result window that shows nothing: one empty cell and empty panels.
-void ExpectEmpty(const TResultForm& form) {
+// A result window that shows nothing: one empty cell and empty panels, but for the last panel's
+// line why, when a run left the window empty.
+void ExpectEmpty(const TResultForm& form, const QString& why = {}) {
     SCOPED_TRACE(form.Caption().toStdString());
     EXPECT_EQ(form.Monitor->ColCount(), 1);
     EXPECT_EQ(form.Monitor->RowCount(), 1);
     EXPECT_EQ(form.Monitor->FixedRows(), 0);
     EXPECT_EQ(form.Monitor->Cells(0, 0), QString());
+    const int last = form.MyStatus->PanelCount() - 1;
     for (int panel = 0; panel < form.MyStatus->PanelCount(); ++panel) {
-        EXPECT_EQ(form.MyStatus->PanelText(panel), QString()) << "panel " << panel;
+        EXPECT_EQ(form.MyStatus->PanelText(panel), panel == last ? why : QString())
+            << "panel " << panel;
     }
 }
+
+const QString kNoPlanLine =
+    QStringLiteral("  Плана нет: задача не допустима, оптимальное решение не искалось ");
 
 std::vector<std::string> LogLines() {
     std::vector<std::string> lines;
@@ -324,8 +333,9 @@ TEST_F(SimplexWindows, InfeasibleProblemShowsOnlyTheBasicWindowAndEmptiesTheOpti
     EXPECT_EQ(GridRow(op, 2), QString("D Z= -3 0 0 _").split(' ').replaceInStrings("_", ""));
     EXPECT_TRUE(OpForm->Visible());
     EXPECT_EQ(OptTable, nullptr);
-    // Nothing of "Задание 2.6" is left in the optimal window: no tableau, no answer, no cell.
-    ExpectEmpty(*OptForm);
+    // Nothing of "Задание 2.6" is left in the optimal window: no tableau, no answer, no cell;
+    // its result panel says why it is empty.
+    ExpectEmpty(*OptForm, kNoPlanLine);
     SaveScreenPicture(QStringLiteral("simplex_screen_after_infeasible"),
                       {AnswerForm, OpForm, OptForm});
 
@@ -333,7 +343,7 @@ TEST_F(SimplexWindows, InfeasibleProblemShowsOnlyTheBasicWindowAndEmptiesTheOpti
     OptForm->Hide();
     ChooseMenu(AnswerForm->WindowItem, AnswerForm->OptItem);
     EXPECT_TRUE(OptForm->Visible());
-    ExpectEmpty(*OptForm);
+    ExpectEmpty(*OptForm, kNoPlanLine);
     SaveWindowPicture(OptForm, QStringLiteral("simplex_optimal_emptied_after_infeasible"));
 
     // The next feasible run fills it again.
@@ -446,6 +456,36 @@ TEST_F(SimplexWindows, RandomProblemOfTheLargestSizeFillsTheGridWithEveryTableau
     EXPECT_EQ(OpForm->MyStatus->PanelText(0), QStringLiteral(" ( %1 , 4 ) ").arg(lastRow));
     EXPECT_EQ(OpForm->Monitor->Row(), lastRow - 1);
     SaveWindowPicture(OpForm, QStringLiteral("simplex_basic_random_50_last_tableau"));
+
+    // Scrolled to the right end, the basis column "B" is still at the left, each name beside the
+    // row it names (in the optimal window too, when the second search ran).
+    for (TResultForm* form : {static_cast<TResultForm*>(OpForm), static_cast<TResultForm*>(OptForm)}) {
+        SCOPED_TRACE(form->Caption().toStdString());
+        if (form->Monitor->ColCount() == 1) continue;
+        TStringGrid* monitor = form->Monitor;
+        monitor->scrollToTop();
+        monitor->horizontalScrollBar()->setValue(monitor->horizontalScrollBar()->maximum());
+        QApplication::processEvents();
+        ASSERT_GT(monitor->horizontalScrollBar()->value(), 0);
+        EXPECT_LT(monitor->columnViewportPosition(0), 0) << "column 0 scrolled away beneath";
+        QTableView* fixed = monitor->FixedColumnView();
+        ASSERT_NE(fixed, nullptr);
+        EXPECT_TRUE(fixed->isVisible());
+        EXPECT_EQ(fixed->x(), monitor->frameWidth());
+        EXPECT_EQ(fixed->width(), monitor->ColWidths(0));
+        EXPECT_EQ(fixed->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("B"));
+        EXPECT_EQ(fixed->model()->index(0, 0).data().toString(), monitor->Cells(0, 1));
+        // Down the grid the fixed column's rows stay level with the grid's.
+        monitor->verticalScrollBar()->setValue(monitor->verticalScrollBar()->maximum() / 2);
+        QApplication::processEvents();
+        const int row = monitor->rowAt(monitor->viewport()->height() / 2);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(fixed->rowViewportPosition(row), monitor->rowViewportPosition(row));
+        EXPECT_FALSE(fixed->isColumnHidden(0));
+        EXPECT_TRUE(fixed->isColumnHidden(1));
+        SaveWindowPicture(form, QStringLiteral("simplex_random_50_scrolled_right_") +
+                                    (form == OpForm ? QStringLiteral("basic") : QStringLiteral("optimal")));
+    }
 }
 
 // A run that takes long shows the panel over the log with the tableaux made and "Стоп"; the
@@ -524,6 +564,7 @@ TEST_F(SimplexWindows, LongRunShowsProgressAndStopLeavesTheWindowsAsBefore) {
     const simplex::TTwoSearches fresh = simplex::RunTwoSearches(*DataForm);
     EXPECT_EQ(OpTable->Rows, fresh.Basic.Rows);
 }
+
 
 TEST_F(SimplexWindows, StorageRunningOutStopsTheRunWithItsMessage) {
     // A tableau of "Пример 2.6" in the first search holds 26 floats: the first limit stops the
@@ -682,6 +723,40 @@ double Contrast(const QColor& a, const QColor& b) {
     const double la = luminance(a);
     const double lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(DataFormTest, MatricesScrollTogetherRowsAndColumnsInStep) {
+    DataForm->SpinEdit1->SetValue(50);
+    DataForm->SpinEdit2->SetValue(50);
+    ClickButton(DataForm->Button3);
+    TStringGrid* a = DataForm->MatrixA;
+    TStringGrid* b = DataForm->MatrixB;
+    TStringGrid* c = DataForm->MatrixC;
+    // Down in A: B follows, and so the other way; each row of A beside its own B.
+    for (int value : {0, 137, a->verticalScrollBar()->maximum()}) {
+        a->verticalScrollBar()->setValue(value);
+        QApplication::processEvents();
+        EXPECT_EQ(b->verticalScrollBar()->value(), a->verticalScrollBar()->value()) << value;
+        const int row = a->rowAt(a->viewport()->height() - 5);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(b->rowViewportPosition(row), a->rowViewportPosition(row)) << value;
+        EXPECT_EQ(b->viewport()->height(), a->viewport()->height());
+    }
+    b->verticalScrollBar()->setValue(200);
+    QApplication::processEvents();
+    EXPECT_EQ(a->verticalScrollBar()->value(), 200);
+    // Across in C: A follows, each column of A above its own C.
+    for (int value : {0, 300, c->horizontalScrollBar()->maximum()}) {
+        c->horizontalScrollBar()->setValue(value);
+        QApplication::processEvents();
+        EXPECT_EQ(a->horizontalScrollBar()->value(), c->horizontalScrollBar()->value()) << value;
+        const int col = a->columnAt(a->viewport()->width() - 5);
+        ASSERT_GE(col, 0);
+        EXPECT_EQ(c->columnViewportPosition(col), a->columnViewportPosition(col)) << value;
+        EXPECT_EQ(c->viewport()->width(), a->viewport()->width());
+    }
+    EXPECT_GT(c->horizontalScrollBar()->maximum(), 0);
+    SaveWindowPicture(DataForm, QStringLiteral("simplex_data_50_scrolled_together"));
 }
 
 TEST_F(DataFormTest, CellPositionInTheStatusBarIsReadableOnTheGreenForm) {
