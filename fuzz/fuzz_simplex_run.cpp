@@ -106,10 +106,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool tight = in.ConsumeIntegralInRange(0, 7) == 0;
     const std::size_t tables =
         tight ? in.ConsumeIntegralInRange<std::size_t>(1, 6) : fuzz::SearchTableauBound(m, n);
-    simplex::TSimpTable::SetStorageLimit(tables * fuzz::TableauFloats(m, n));
+    simplex::TSearchSettings settings;
+    settings.StorageLimit = tables * fuzz::TableauFloats(m, n);
 
     fuzz::TSimplexRun run;
-    fuzz::RunBothSearches(texts, run);
+    fuzz::RunBothSearches(texts, run, settings);
     if (run.MemoryError()) {
         Check(tight, "a search returned to a basis it had (ran out of room)");
         return 0;

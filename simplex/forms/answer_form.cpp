@@ -117,7 +117,7 @@ void TAnswerForm::RunSearches() {
     OptForm->Clear();
     try {
         OpTable = std::make_unique<simplex::TSimpTable>();
-        simplex::TTwoSearches run = simplex::RunTwoSearches(*DataForm);
+        simplex::TTwoSearches run = simplex::RunTwoSearches(*DataForm, SearchSettings);
         const bool optimalStarted = run.Optimal.has_value();
         const bool outOfMemory = run.Outcome == simplex::TOutcome::OutOfMemory;
         *OpTable = std::move(run.Basic);

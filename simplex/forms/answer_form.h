@@ -27,6 +27,8 @@ public:
     TMenuItem* AboutItem;
     TMenuItem* OptItem;
     TMemo* Monitor;
+    // The tolerance and the storage limit with which "Исходные данные" runs its searches.
+    simplex::TSearchSettings SearchSettings;
 
     // The top band of the screen.
     void PutCoord();

@@ -26,14 +26,6 @@ namespace {
 
 using Wide = long double;  // every stored entry is evaluated in this type and rounded once
 
-// Tableau storage of one search is capped at 1 GiB of floats by default. A search that has not
-// ended by then is one the anti-cycling rule could not stop (a repeat caused by rounding); it ends
-// with the memory message instead of taking the machine's memory. A 50 x 50 problem needs a few
-// megabytes.
-constexpr std::size_t kDefaultStorageLimit = std::size_t{1} << 27;
-std::size_t g_storageLimit = kDefaultStorageLimit;
-double g_zeroTolerance = kZeroTolerance;
-
 // Stores a value computed in extended precision as a 64-bit float: the one rounding.
 double Store(Wide value) { return static_cast<double>(value); }
 
@@ -45,18 +37,13 @@ std::int32_t BasisNumber(const std::vector<double>& row) {
 
 TMemoryError::TMemoryError() : std::runtime_error("Ошибка памяти") {}
 
-void TSimpTable::SetStorageLimit(std::size_t floats) { g_storageLimit = floats; }
-std::size_t TSimpTable::StorageLimit() { return g_storageLimit; }
-void TSimpTable::SetZeroTolerance(double tolerance) { g_zeroTolerance = tolerance; }
-double TSimpTable::ZeroTolerance() { return g_zeroTolerance; }
-
 void TSimpTable::AllocCosts() { Costs.assign(static_cast<std::size_t>(ColTotal), 0.0); }
 
 bool TSimpTable::AddTable() {
     const auto m = static_cast<std::size_t>(EqCount);
     const auto n = static_cast<std::size_t>(ColTotal);
     const std::size_t floats = m * (n + 5) + n + 1;
-    if (g_storageLimit != 0 && m_storedFloats + floats > g_storageLimit) throw TMemoryError();
+    if (Settings.StorageLimit != 0 && m_storedFloats + floats > Settings.StorageLimit) throw TMemoryError();
     const std::size_t oldSize = Rows.size();
     try {
         // Grow by doubling: reserving only the new tableau would move every row at each step.
@@ -87,7 +74,7 @@ void TSimpTable::LoadData(const TDataSource& form) {
     if (m < 1 || n < 1)
         throw std::invalid_argument("the problem needs at least one row and column");
 
-    *this = TSimpTable();  // forget every tableau and the outcome of an earlier search
+    *this = TSimpTable(Settings);  // forget every tableau and the outcome of an earlier search
 
     LastRow = -1;
     FirstRow = 0;
@@ -155,7 +142,7 @@ void TSimpTable::LoadFromBasic(const TSimpTable& basic) {
         }
     }
 
-    *this = TSimpTable();  // forget every tableau and the outcome of an earlier search
+    *this = TSimpTable(Settings);  // forget every tableau and the outcome of an earlier search
     // the units of the right-hand sides and the problem columns; the artificial ones are dropped
     m_units.assign(basic.m_units.begin(), basic.m_units.begin() + n + 1);
     m_valueScale = basic.m_valueScale;
@@ -229,20 +216,20 @@ double TSimpTable::CostScale(const std::vector<double>& costs) const {
 std::vector<double> TSimpTable::RowZeros() const {
     std::vector<double> zeros(static_cast<std::size_t>(EqCount));
     for (std::int32_t i = 0; i < EqCount; ++i)
-        zeros[i] = g_zeroTolerance / m_units[BasisNumber(Rows[FirstRow + i])];
+        zeros[i] = Settings.ZeroTolerance / m_units[BasisNumber(Rows[FirstRow + i])];
     return zeros;
 }
 
 double TSimpTable::EntryZero(std::int32_t basis, std::int32_t j) const {
-    return g_zeroTolerance * (m_units[j] / m_units[basis]);
+    return Settings.ZeroTolerance * (m_units[j] / m_units[basis]);
 }
 
 double TSimpTable::DeltaZero(std::int32_t j) const {
-    return g_zeroTolerance * m_units[j] * m_costScale;
+    return Settings.ZeroTolerance * m_units[j] * m_costScale;
 }
 
 // F(X°) = C.X, in the units of the right-hand sides times the problem's cost scale.
-double TSimpTable::ValueZero() const { return g_zeroTolerance * m_units[0] * m_valueScale; }
+double TSimpTable::ValueZero() const { return Settings.ZeroTolerance * m_units[0] * m_valueScale; }
 
 void TSimpTable::ComputeDeltas() {
     auto& delta = Rows[LastRow];
@@ -338,7 +325,7 @@ void TSimpTable::ChooseRow() {
                 row[N + 3] = theta;
                 row[N + 4] = 0.0;
                 // ratios within the tolerance of each other, relative to their size, tie
-                const double tie = g_zeroTolerance * std::fabs(bestTheta);
+                const double tie = Settings.ZeroTolerance * std::fabs(bestTheta);
                 if (best < 0 || theta < bestTheta - tie) {
                     best = i;
                     bestTheta = theta;
@@ -397,7 +384,7 @@ void TSimpTable::Pivot(bool zeroKeyValue) {
         row[0] = (i == p) ? K : from[0];
         row[1] = (i == p) ? Costs[K - 1] : from[1];
         // An entry within the tolerance of its column in this row is a rounding residue: 0.
-        const double zero = g_zeroTolerance / m_units[BasisNumber(row)];
+        const double zero = Settings.ZeroTolerance / m_units[BasisNumber(row)];
         const double* unit = m_units.data() - 2;  // unit[e]: the unit of entry e's column
         auto keep = [&](std::int32_t e, double v) {
             row[e] = std::fabs(v) <= zero * unit[e] ? 0.0 : v;

@@ -21,7 +21,8 @@
 // expression evaluated in long double and rounded once when stored.
 //
 // Every zero and sign test of both searches uses one tolerance per problem, the relative
-// kZeroTolerance (ZeroTolerance) taken in the units of the data as loaded:
+// tolerance of the search's settings (kZeroTolerance by default) taken in the units of the data as
+// loaded:
 //   - problem column j: u_j, the largest |a_ij| of the column;
 //   - equation i: r_i, the largest |a_ij| / u_j of the row (at most 1); its artificial column has
 //     the unit 1 / r_i;
@@ -55,6 +56,24 @@ struct TTextGrid;
 // values can fall within it; the check of each plan (Unreliable) then says so.
 inline constexpr double kZeroTolerance = 1e-9;
 
+// Tableau storage of one search is capped at 2^27 floats (1 GiB) by default. A search that has not
+// ended by then is one the anti-cycling rule could not stop (a repeat caused by rounding); it ends
+// with the memory message instead of taking the machine's memory. A 50 x 50 problem needs a few
+// megabytes.
+inline constexpr std::size_t kDefaultStorageLimit = std::size_t{1} << 27;
+
+// The settings of one search, held by its TSimpTable: each search has its own, so searches in one
+// process do not disturb each other.
+struct TSearchSettings {
+    // The relative tolerance of the sign tests. 0 gives the bare exact-zero tests, under which
+    // rounding residues steer the searches: lets tests reach the repeat guard and the check of a
+    // broken plan.
+    double ZeroTolerance = kZeroTolerance;
+    // Largest number of floats that the tableaux of the search may hold; 0 means no limit beyond
+    // the system's. Lets tests and tools make AddTable fail on purpose.
+    std::size_t StorageLimit = kDefaultStorageLimit;
+};
+
 // How a search ended, or, for a run of both searches, how the run ended.
 enum class TOutcome {
     Plan,         // a plan: the basic one after the first search, the optimal one after the second
@@ -75,6 +94,11 @@ public:
 // declaration; a load starts from a new object's state, so nothing of an earlier search survives.
 class TSimpTable {
 public:
+    TSimpTable() = default;
+    explicit TSimpTable(const TSearchSettings& settings) : Settings(settings) {}
+
+    // The tolerance and the storage limit of this search; kept by LoadData and LoadFromBasic.
+    TSearchSettings Settings;
     std::vector<std::vector<double>> Rows;  // every row of every tableau
     std::vector<double> Costs;              // c_j of tableau column j at entry j-1
     std::vector<double> Goal;               // the problem's C; first search only
@@ -151,17 +175,6 @@ public:
     // Bytes held by the tableaux (capacity of Rows and its rows).
     std::size_t StorageBytes() const;
 
-    // Largest number of floats that the tableaux of one object may hold; 0 means no limit beyond
-    // the system's. The default is 2^27 floats (1 GiB). Lets tests and tools make AddTable fail on
-    // purpose.
-    static void SetStorageLimit(std::size_t floats);
-    static std::size_t StorageLimit();
-    // The relative tolerance of the sign tests, kZeroTolerance by default. 0 gives the bare
-    // exact-zero tests, under which rounding residues steer the searches: lets tests reach the
-    // repeat guard and the check of a broken plan.
-    static void SetZeroTolerance(double tolerance);
-    static double ZeroTolerance();
-
 private:
     bool IsFirstSearch() const { return ColTotal > VarCount; }
     std::vector<std::int32_t> CurrentBasis() const;
@@ -175,7 +188,7 @@ private:
     double EntryZero(std::int32_t basis, std::int32_t j) const;
     double DeltaZero(std::int32_t j) const;
     double ValueZero() const;
-    // kZeroTolerance / u_k for the basis variable k of each row of the current tableau: an entry
+    // The tolerance / u_k for the basis variable k of each row of the current tableau: an entry
     // of column j in row i is zero within RowZeros()[i] * u_j.
     std::vector<double> RowZeros() const;
 

@@ -19,8 +19,9 @@ bool Stored(Steps steps) {
 
 }  // namespace
 
-TTwoSearches RunTwoSearches(const TDataSource& data) {
+TTwoSearches RunTwoSearches(const TDataSource& data, const TSearchSettings& settings) {
     TTwoSearches run;
+    run.Basic.Settings = settings;
     run.Outcome = TOutcome::OutOfMemory;
     if (!Stored([&] {
             run.Basic.LoadData(data);
@@ -32,7 +33,7 @@ TTwoSearches RunTwoSearches(const TDataSource& data) {
     run.Outcome = run.Basic.Outcome();
     if (run.Outcome != TOutcome::Plan) return run;
 
-    TSimpTable& optimal = run.Optimal.emplace();
+    TSimpTable& optimal = run.Optimal.emplace(settings);
     if (!Stored([&] {
             optimal.LoadFromBasic(run.Basic);
             optimal.RunSearch();

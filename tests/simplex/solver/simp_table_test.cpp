@@ -32,8 +32,8 @@ struct TwoSearches {
     TTextGrid optimalGrid;
 };
 
-TwoSearches Solve(const TDataTexts& texts) {
-    TTwoSearches searches = RunTwoSearches(texts);
+TwoSearches Solve(const TDataTexts& texts, const TSearchSettings& settings = {}) {
+    TTwoSearches searches = RunTwoSearches(texts, settings);
     if (searches.Outcome == TOutcome::OutOfMemory) throw TMemoryError();
     TwoSearches run;
     run.basic = std::move(searches.Basic);
@@ -394,12 +394,8 @@ TEST(Search, CyclingSwitchesTheTieBreakAndEnds) {
                               "  Задача не разрешима "}));
 }
 
-// Runs a test with the bare exact-zero sign tests, under which rounding residues steer a search.
-class ExactZeroTests : public ::testing::Test {
-protected:
-    void SetUp() override { TSimpTable::SetZeroTolerance(0.0); }
-    void TearDown() override { TSimpTable::SetZeroTolerance(kZeroTolerance); }
-};
+// The bare exact-zero sign tests, under which rounding residues steer a search.
+const TSearchSettings kExactZero{.ZeroTolerance = 0.0};
 
 const TDataTexts kRoundingLoop = Problem({{"-6", "4", "4", "0", "-3", "0"},
                                           {"9", "9", "9", "9", "9", "9"},
@@ -407,11 +403,11 @@ const TDataTexts kRoundingLoop = Problem({{"-6", "4", "4", "0", "-3", "0"},
                                           {"-1", "9", "9", "9", "9", "9"}},
                                          {"0", "9", "-1", "9"}, {"-7", "9", "9", "9", "9", "9"});
 
-TEST_F(ExactZeroTests, RoundingLoopUnderTheTieBreakStopsTheSearch) {
+TEST(ExactZero, RoundingLoopUnderTheTieBreakStopsTheSearch) {
     // Deltas left a hair below zero by rounding keep two bases alternating even under the
     // lowest-number rule; the search must stop and say so instead of looping until memory runs out.
     // (With the tolerance the problem ends at its optimum: see RightAnswer.)
-    const TwoSearches run = Solve(kRoundingLoop);
+    const TwoSearches run = Solve(kRoundingLoop, kExactZero);
     ASSERT_TRUE(run.optimal);
     const TSimpTable& table = *run.optimal;
     EXPECT_TRUE(table.BlandRule);
@@ -498,15 +494,11 @@ struct PlanCheckCase {
     bool exactZero = false;  // with the bare exact-zero sign tests
 };
 
-class PlanCheck : public ::testing::TestWithParam<PlanCheckCase> {
-protected:
-    void TearDown() override { TSimpTable::SetZeroTolerance(kZeroTolerance); }
-};
+class PlanCheck : public ::testing::TestWithParam<PlanCheckCase> {};
 
 TEST_P(PlanCheck, WarningLineFollowsOnlyABrokenPlan) {
     const PlanCheckCase& k = GetParam();
-    if (k.exactZero) TSimpTable::SetZeroTolerance(0.0);
-    const TwoSearches run = Solve(k.problem);
+    const TwoSearches run = Solve(k.problem, k.exactZero ? kExactZero : TSearchSettings{});
     ASSERT_TRUE(run.optimal);
     EXPECT_EQ(run.basic.Unreliable, k.basicUnreliable);
     EXPECT_EQ(run.optimal->Unreliable, k.optimalUnreliable);
@@ -623,25 +615,15 @@ TEST(LoadData, HiddenCellsAreNotRead) {
     EXPECT_EQ(run.optimal->X, (std::vector<double>{3, 3}));
 }
 
-// Restores the storage limit when a test ends.
-class StorageLimit : public ::testing::Test {
-protected:
-    void SetUp() override { saved_ = TSimpTable::StorageLimit(); }
-    void TearDown() override { TSimpTable::SetStorageLimit(saved_); }
-
-private:
-    std::size_t saved_ = 0;
-};
-
-TEST(StorageLimitDefault, CapsASearchAtOneGibibyteOfFloats) {
+TEST(StorageLimit, DefaultCapsASearchAtOneGibibyteOfFloats) {
     // A search that rounding kept from ending must stop with the memory message, not exhaust RAM.
-    EXPECT_EQ(TSimpTable::StorageLimit(), std::size_t{1} << 27);
+    EXPECT_EQ(TSimpTable().Settings.StorageLimit, std::size_t{1} << 27);
+    EXPECT_EQ(TSimpTable().Settings.ZeroTolerance, kZeroTolerance);
 }
 
-TEST_F(StorageLimit, AddTableWithoutStorageStopsTheSearchAndKeepsTheTableaux) {
+TEST(StorageLimit, AddTableWithoutStorageStopsTheSearchAndKeepsTheTableaux) {
     // Example 2.6: one tableau of the first search is 2 * (5 + 5) + 6 = 26 floats; allow two.
-    TSimpTable::SetStorageLimit(52);
-    TSimpTable table;
+    TSimpTable table({.StorageLimit = 52});
     table.LoadData(Sample(Example26()));
     try {
         table.RunSearch();
@@ -659,22 +641,58 @@ TEST_F(StorageLimit, AddTableWithoutStorageStopsTheSearchAndKeepsTheTableaux) {
     EXPECT_EQ(grid.Cell(0, 5), "A4");
 }
 
-TEST_F(StorageLimit, FirstTableauWithoutStorage) {
-    TSimpTable::SetStorageLimit(10);
-    TSimpTable table;
+TEST(StorageLimit, FirstTableauWithoutStorage) {
+    TSimpTable table({.StorageLimit = 10});
     EXPECT_THROW(table.LoadData(Sample(Example26())), TMemoryError);
     EXPECT_TRUE(table.Rows.empty());
     EXPECT_EQ(table.LastRow, -1);
 }
 
-TEST_F(StorageLimit, SecondSearchWithoutStorage) {
+TEST(StorageLimit, SecondSearchWithoutStorage) {
     TSimpTable basic;
     basic.LoadData(Sample(Task26()));
     basic.RunSearch();
     basic.TakeSolution(false);
-    TSimpTable::SetStorageLimit(1);
-    TSimpTable optimal;
+    TSimpTable optimal({.StorageLimit = 1});
     EXPECT_THROW(optimal.LoadFromBasic(basic), TMemoryError);
+}
+
+// The settings belong to the search: a load keeps them, and two searches stepped in turn in one
+// process each follow their own. Under the exact-zero tests the problem below stalls; under the
+// tolerance it ends at its optimum 9.
+TEST(Settings, EachSearchKeepsItsOwn) {
+    TSimpTable loose;
+    TSimpTable exact(kExactZero);
+    for (TSimpTable* table : {&loose, &exact}) table->LoadData(kRoundingLoop);
+    EXPECT_EQ(exact.Settings.ZeroTolerance, 0.0);
+    EXPECT_EQ(loose.Settings.ZeroTolerance, kZeroTolerance);
+    for (TSimpTable* table : {&loose, &exact}) {
+        table->RunSearch();
+        table->TakeSolution(false);
+    }
+    TSimpTable looseOptimal;
+    TSimpTable exactOptimal(kExactZero);
+    looseOptimal.LoadFromBasic(loose);
+    exactOptimal.LoadFromBasic(exact);
+    EXPECT_EQ(exactOptimal.Settings.ZeroTolerance, 0.0);
+    // one step of each in turn, as RunSearch steps one
+    auto running = [](const TSimpTable& table) { return table.KeyCol != 0 && !table.Stalled; };
+    looseOptimal.Evaluate();
+    exactOptimal.Evaluate();
+    for (int step = 0; step < 100 && (running(looseOptimal) || running(exactOptimal)); ++step) {
+        for (TSimpTable* table : {&looseOptimal, &exactOptimal}) {
+            if (!running(*table)) continue;
+            table->ChooseRow();
+            if (table->Stalled) continue;
+            table->NextTable();
+            table->Evaluate();
+        }
+    }
+    looseOptimal.TakeSolution(true);
+    exactOptimal.TakeSolution(true);
+    EXPECT_EQ(exactOptimal.Outcome(), TOutcome::Stalled);
+    EXPECT_EQ(looseOptimal.Outcome(), TOutcome::Plan);
+    EXPECT_EQ(looseOptimal.X[0], 9);
 }
 
 TEST(Storage, OneTableauOfTheLargestProblem) {
