@@ -26,6 +26,11 @@ namespace {
 
 using Wide = long double;  // every stored entry is evaluated in this type and rounded once
 
+// Passes of geometric-mean scaling that find the units of the data (SetUnits). Each pass narrows
+// the spread of the scaled entries; a few take equations and columns scaled by factors as far
+// apart as 1e-12 and 1e12 back to the spread of the data before scaling.
+constexpr int kScalingPasses = 8;
+
 // Stores a value computed in extended precision as a 64-bit float: the one rounding.
 double Store(Wide value) { return static_cast<double>(value); }
 
@@ -176,23 +181,59 @@ void TSimpTable::LoadFromBasic(const TSimpTable& basic) {
 
 // The units of the data as loaded. Infinite values are left out, and a column, a row or B that is
 // all zero takes a unit that changes no test (its values stay exactly 0).
+//
+// Equations and columns may be in very different units (an equation multiplied by 1e6, another by
+// 1e-6). The largest entry of a column then belongs to one equation only, and the entries of the
+// others would be judged against it: first a few passes of geometric-mean scaling find a factor
+// R_i per equation and C_j per column that bring every non-zero |a_ij| / (R_i C_j) close to 1.
+// The units are then taken from A divided by R: u_j the largest |a_ij| / R_i of the column, r_i
+// the largest |a_ij| / u_j of the row. For data whose entries are of one size, R changes the units
+// by small factors only.
 void TSimpTable::SetUnits() {
     const std::int32_t m = EqCount;
     const std::int32_t n = VarCount;
     auto magnitude = [](double v) { return std::isfinite(v) ? std::fabs(v) : 0.0; };
-    double largest = 0.0;
-    for (const auto& row : m_loadedA)
-        for (double a : row) largest = std::max(largest, magnitude(a));
-    if (largest == 0) largest = 1.0;
+    std::vector<double> rowFactor(static_cast<std::size_t>(m), 1.0);
+    std::vector<double> columnFactor(static_cast<std::size_t>(n), 1.0);
+    // The square root of the largest times the smallest non-zero of |a| / factor, taken as two
+    // roots so that neither product can overflow; 1 for a line of zeros.
+    auto middle = [](double low, double high) {
+        return high > 0 ? std::sqrt(low) * std::sqrt(high) : 1.0;
+    };
+    for (int pass = 0; pass < kScalingPasses; ++pass) {
+        for (std::int32_t i = 0; i < m; ++i) {
+            double low = HUGE_VAL, high = 0.0;
+            for (std::int32_t j = 0; j < n; ++j) {
+                const double v = magnitude(m_loadedA[i][j]) / columnFactor[j];
+                if (v > 0) low = std::min(low, v), high = std::max(high, v);
+            }
+            rowFactor[i] = middle(low, high);
+        }
+        for (std::int32_t j = 0; j < n; ++j) {
+            double low = HUGE_VAL, high = 0.0;
+            for (std::int32_t i = 0; i < m; ++i) {
+                const double v = magnitude(m_loadedA[i][j]) / rowFactor[i];
+                if (v > 0) low = std::min(low, v), high = std::max(high, v);
+            }
+            columnFactor[j] = middle(low, high);
+        }
+    }
     m_units.assign(static_cast<std::size_t>(n + m) + 1, 1.0);
+    double largest = 0.0;
     for (std::int32_t j = 1; j <= n; ++j) {
         double unit = 0.0;
-        for (const auto& row : m_loadedA) unit = std::max(unit, magnitude(row[j - 1]));
-        m_units[j] = unit > 0 ? unit : largest;
+        for (std::int32_t i = 0; i < m; ++i)
+            unit = std::max(unit, magnitude(m_loadedA[i][j - 1]) / rowFactor[i]);
+        m_units[j] = unit;
+        largest = std::max(largest, unit);
+    }
+    if (largest == 0) largest = 1.0;
+    for (std::int32_t j = 1; j <= n; ++j) {
+        if (m_units[j] == 0) m_units[j] = largest;
     }
     double unitB = 0.0;
     for (std::int32_t i = 0; i < m; ++i) {
-        double rowUnit = 0.0;  // at most 1: the row's largest entry in the units of its columns
+        double rowUnit = 0.0;  // at most R_i: the row's largest entry in the units of its columns
         for (std::int32_t j = 1; j <= n; ++j)
             rowUnit = std::max(rowUnit, magnitude(m_loadedA[i][j - 1]) / m_units[j]);
         if (rowUnit == 0) rowUnit = 1.0;
@@ -205,10 +246,18 @@ void TSimpTable::SetUnits() {
 }
 
 // The largest cost per unit of its column: the unit of the deltas per unit of a column.
+// A variable that is in no equation has no unit and is left out: it never becomes basic, so its
+// cost enters neither Z nor F(X°), and its delta is exact (DeltaZeros).
 double TSimpTable::CostScale(const std::vector<double>& costs) const {
+    auto inNoEquation = [this](std::size_t j) {
+        return j < static_cast<std::size_t>(VarCount) &&
+               std::all_of(m_loadedA.begin(), m_loadedA.end(),
+                           [j](const std::vector<double>& row) { return row[j] == 0; });
+    };
     double scale = 0.0;
     for (std::size_t j = 0; j < costs.size() && j + 1 < m_units.size(); ++j) {
-        if (std::isfinite(costs[j])) scale = std::max(scale, std::fabs(costs[j]) / m_units[j + 1]);
+        if (std::isfinite(costs[j]) && !inNoEquation(j))
+            scale = std::max(scale, std::fabs(costs[j]) / m_units[j + 1]);
     }
     return scale;
 }
@@ -224,8 +273,36 @@ double TSimpTable::EntryZero(std::int32_t basis, std::int32_t j) const {
     return Settings.ZeroTolerance * (m_units[j] / m_units[basis]);
 }
 
-double TSimpTable::DeltaZero(std::int32_t j) const {
-    return Settings.ZeroTolerance * m_units[j] * m_costScale;
+// The rounding a delta can carry comes from the entries of its column. A column whose entries are
+// all exact zeros (a variable that is in no equation) has the exact delta -c_j: its sign is taken
+// as it is, however small the cost.
+//
+// The first search's costs are not data but the method's weights: -1 for each artificial variable,
+// which weighs each equation by the equation's own size. A delta of the first search is therefore
+// judged against the equations that weigh in it, the rows whose basis variable has a cost and whose
+// entry in the column is not zero: a small equation's part of a delta must not be taken for a
+// rounding residue of a large equation that no longer takes part. A delta of the second search is
+// judged against the problem's costs, in the units of its column.
+std::vector<double> TSimpTable::DeltaZeros() const {
+    std::vector<double> zeros(static_cast<std::size_t>(ColTotal) + 1, 0.0);
+    const double tolerance = Settings.ZeroTolerance;
+    const bool first = IsFirstSearch();
+    for (std::int32_t j = 0; j <= ColTotal; ++j) {
+        double weight = 0.0;  // the largest cost per unit of basis variable among the entries
+        bool entries = false;
+        for (std::int32_t i = 0; i < EqCount; ++i) {
+            const auto& row = Rows[FirstRow + i];
+            if (row[j + 2] == 0) continue;
+            entries = true;
+            if (first && row[1] != 0)
+                weight = std::max(weight, std::fabs(row[1]) / m_units[BasisNumber(row)]);
+        }
+        if (!entries) continue;
+        if (!first) weight = m_costScale;
+        if (j >= 1) weight = std::max(weight, std::fabs(Costs[j - 1]) / m_units[j]);
+        zeros[j] = tolerance * m_units[j] * weight;
+    }
+    return zeros;
 }
 
 // F(X°) = C.X, in the units of the right-hand sides times the problem's cost scale.
@@ -246,14 +323,16 @@ void TSimpTable::ComputeDeltas() {
         }
         delta[j] = Store(static_cast<Wide>(delta[j]) - Costs[j - 1]);
     }
+    const std::vector<double> zeros = DeltaZeros();
     for (std::int32_t j = 0; j <= ColTotal; ++j) {
-        if (std::fabs(delta[j]) <= DeltaZero(j)) delta[j] = 0.0;
+        if (std::fabs(delta[j]) <= zeros[j]) delta[j] = 0.0;
     }
 }
 
 void TSimpTable::ChooseColumn() {
     const auto& delta = Rows[LastRow];
-    auto negative = [&](std::int32_t j) { return delta[j] < -DeltaZero(j); };
+    // the deltas within their tolerance are stored as 0 (ComputeDeltas)
+    auto negative = [&](std::int32_t j) { return delta[j] < 0; };
     Unsolvable = false;
     for (std::int32_t j = 1; j <= ColTotal; ++j) {
         if (negative(j)) Unsolvable = true;

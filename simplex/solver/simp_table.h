@@ -186,7 +186,8 @@ private:
     void SetUnits();
     double CostScale(const std::vector<double>& costs) const;
     double EntryZero(std::int32_t basis, std::int32_t j) const;
-    double DeltaZero(std::int32_t j) const;
+    // The tolerance of Z and of each delta of the current tableau (entry j, 0: Z).
+    std::vector<double> DeltaZeros() const;
     double ValueZero() const;
     // The tolerance / u_k for the basis variable k of each row of the current tableau: an entry
     // of column j in row i is zero within RowZeros()[i] * u_j.

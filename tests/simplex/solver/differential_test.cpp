@@ -508,5 +508,273 @@ TEST(ScaleInvariance, PowersOfTenChangeNoDecision) {
               << " logs under a power of ten differ in a fifteenth digit\n";
 }
 
+
+// Problems whose rows and columns are in very different units: each equation with its right-hand
+// side, each column of A with its cost multiplied by a power of ten from 1e-6 to 1e6, and the
+// costs as a whole by one from 1e-3 to 1e3. Scaling changes neither the status nor the plan (up to
+// the column factors) of the problem, so the answer must be that of glpsol --exact on the scaled
+// numbers or on the problem before scaling (the two differ only where the rounding of the scaled
+// data changes the exact problem, as for equations that were sums of others), with the optimum
+// within the data's rounding. Any other answer must carry a warning line. The number of problems
+// is SIMPLEX_DIFF_SCALED (default 180): run a few thousand by hand to measure.
+namespace scaled {
+
+struct Warned {
+    Answer answer;
+    TOutcome outcome = TOutcome::Plan;
+    bool warned = false;  // the log carries a line that doubts the answer
+};
+
+// The shortest text that reads back as the same double, then a power of ten as typed.
+std::string Typed(double v, int power) {
+    char buffer[64];
+    for (int digits = 15; digits <= 17; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, v);
+        if (std::strtod(buffer, nullptr) == v) break;
+    }
+    std::string text = buffer;
+    if (power != 0) text += "e" + std::to_string(power);
+    return text;
+}
+
+struct Case {
+    std::size_t base = 0;  // index of the unscaled problem
+    std::string family;
+    std::vector<int> rowPowers;
+    std::vector<int> columnPowers;
+    int costPower = 0;
+    Lp lp;  // the scaled problem, each number as the double its text reads as
+};
+
+Case Scale(const Lp& base, std::size_t index, std::string family, std::vector<int> rows,
+           std::vector<int> columns, int cost) {
+    Case k;
+    k.base = index;
+    k.family = std::move(family);
+    k.rowPowers = std::move(rows);
+    k.columnPowers = std::move(columns);
+    k.costPower = cost;
+    k.lp = base;
+    k.lp.kind = base.kind + ", " + k.family;
+    auto read = [](double v, int power) { return std::strtod(Typed(v, power).c_str(), nullptr); };
+    for (int i = 0; i < base.Rows(); ++i) {
+        for (int j = 0; j < base.Cols(); ++j)
+            k.lp.a[i][j] = read(base.a[i][j], k.rowPowers[i] + k.columnPowers[j]);
+        k.lp.b[i] = read(base.b[i], k.rowPowers[i]);
+    }
+    for (int j = 0; j < base.Cols(); ++j)
+        k.lp.c[j] = read(base.c[j], k.columnPowers[j] + k.costPower);
+    return k;
+}
+
+// Rows, columns or both scaled, and always the costs.
+Case DrawScaling(std::mt19937_64& random, const Lp& base, std::size_t index) {
+    static const char* families[] = {"rows scaled", "columns scaled", "rows and columns scaled"};
+    const int family = Draw(random, 0, 2);
+    std::vector<int> rows(base.Rows(), 0);
+    std::vector<int> columns(base.Cols(), 0);
+    if (family != 1)
+        for (int& p : rows) p = Draw(random, -6, 6);
+    if (family != 0)
+        for (int& p : columns) p = Draw(random, -6, 6);
+    return Scale(base, index, families[family], rows, columns, Draw(random, -3, 3));
+}
+
+bool Warns(const std::vector<std::string>& log) {
+    return std::any_of(log.begin(), log.end(), [](const std::string& line) {
+        return line == kUnreliableLine || line == kStalledLine;
+    });
+}
+
+Warned SolveHereWithLog(const Lp& lp) {
+    TDataTexts texts;
+    texts.RowNum = lp.Rows();
+    texts.ColNum = lp.Cols();
+    for (int i = 0; i < lp.Rows(); ++i) {
+        for (int j = 0; j < lp.Cols(); ++j) texts.A[i][j] = Text(lp.a[i][j]);
+        texts.B[i] = Text(lp.b[i]);
+    }
+    for (int j = 0; j < lp.Cols(); ++j) texts.C[j] = Text(lp.c[j]);
+    Warned out;
+    const TTwoSearches run = RunTwoSearches(texts);
+    out.outcome = run.Outcome;
+    std::vector<std::string> log;
+    std::string panel;
+    run.Basic.Report(log, panel, false);
+    if (run.Optimal) run.Optimal->Report(log, panel, true);
+    out.warned = Warns(log);
+    switch (run.Outcome) {
+        case TOutcome::Infeasible: out.answer.status = Status::Infeasible; break;
+        case TOutcome::Unbounded: out.answer.status = Status::Unbounded; break;
+        case TOutcome::Plan:
+            out.answer.status = Status::Optimal;
+            out.answer.value = run.Optimal->X[0];
+            out.answer.x.assign(run.Optimal->X.begin() + 1, run.Optimal->X.end());
+            break;
+        default: break;
+    }
+    return out;
+}
+
+// What is wrong with a plan of the scaled problem, if anything: an equation it breaks beyond the
+// rounding of its own terms, or a variable below zero beyond the rounding of the equations it is in.
+std::string PlanFault(const Lp& lp, const std::vector<double>& x) {
+    std::vector<double> rowScale(lp.Rows());
+    for (int i = 0; i < lp.Rows(); ++i) {
+        long double lhs = 0;
+        long double scale = std::fabs(lp.b[i]);
+        for (int j = 0; j < lp.Cols(); ++j) {
+            const long double term = static_cast<long double>(lp.a[i][j]) * x[j];
+            lhs += term;
+            scale += std::fabs(term);
+        }
+        rowScale[i] = static_cast<double>(scale);
+        if (!(std::fabs(lhs - lp.b[i]) <= 1e-9L * scale)) return "plan breaks an equation";
+    }
+    for (int j = 0; j < lp.Cols(); ++j) {
+        double unit = 0;  // the size of x_j that would show in an equation it is in
+        for (int i = 0; i < lp.Rows(); ++i)
+            if (lp.a[i][j] != 0) unit = std::max(unit, rowScale[i] / std::fabs(lp.a[i][j]));
+        if (!(x[j] >= -1e-9 * unit)) return "plan with a negative variable";
+    }
+    return "";
+}
+
+// The optimum within the data's rounding: the terms of C.X each carry a relative error of about
+// 1e-16 times the condition of the problem.
+bool SameOptimum(const Lp& lp, const std::vector<double>& x, double value, double reference) {
+    double terms = std::fabs(reference);
+    for (int j = 0; j < lp.Cols(); ++j) terms = std::max(terms, std::fabs(lp.c[j] * x[j]));
+    return std::fabs(value - reference) <= 1e-9 * terms;
+}
+
+struct Tally {
+    int problems = 0;
+    int agreed = 0;
+    int referencesDiffer = 0;  // glpsol on the scaled and on the unscaled problem disagree
+    int unanswered = 0;        // glpsol ran out of time
+    std::map<std::string, int> warned;
+    std::map<std::string, int> silent;
+};
+
+// The disagreement of our answer with both references, or "" when it agrees with one of them.
+std::string Disagreement(const Case& k, const Warned& ours, const Answer& scaledRef,
+                         const Answer& baseRef) {
+    const Answer& direct = scaledRef;
+    Answer unscaled = baseRef;
+    unscaled.value = baseRef.value * std::pow(10.0, k.costPower);
+    std::string first;
+    for (const Answer* reference : {&direct, static_cast<const Answer*>(&unscaled)}) {
+        std::string kind;
+        if (ours.answer.status != reference->status) {
+            kind = std::string(ours.outcome == TOutcome::Stalled ? "stalled"
+                                                                  : Name(ours.answer.status)) +
+                   " where glpsol finds " + Name(reference->status);
+        } else if (ours.answer.status == Status::Optimal) {
+            kind = PlanFault(k.lp, ours.answer.x);
+            if (kind.empty() &&
+                !SameOptimum(k.lp, ours.answer.x, ours.answer.value, reference->value)) {
+                kind = ours.answer.value < reference->value ? "optimum below glpsol's"
+                                                            : "optimum above glpsol's";
+            }
+        }
+        if (kind.empty()) return "";
+        if (first.empty()) first = kind;
+    }
+    return first;
+}
+
+// Every problem by glpsol as SolveWithGlpsol runs it, but each given at most a minute: on a few
+// scaled problems with dependent equations the exact simplex works on numbers of thousands of
+// digits for hours. Such a problem gets no reference (Status::Other) and is left out.
+std::vector<Answer> SolveWithGlpsolInTime(const std::vector<Lp>& problems,
+                                          const std::filesystem::path& dir) {
+    for (std::size_t k = 0; k < problems.size(); ++k)
+        WriteModel(problems[k], dir / (std::to_string(k) + ".lp"));
+    const std::string command =
+        "cd '" + dir.string() +
+        "' && ls | grep '[.]lp$' | xargs -P 4 -n 1 sh -c "
+        "'timeout 60 glpsol --exact --lp \"$0\" -w \"${0%.lp}.sol\" >/dev/null 2>&1; true'";
+    std::vector<Answer> answers(problems.size());
+    if (std::system(command.c_str()) != 0) return answers;
+    for (std::size_t k = 0; k < problems.size(); ++k)
+        answers[k] = ReadGlpsolSolution(dir / (std::to_string(k) + ".sol"));
+    return answers;
+}
+
+Tally CompareScaled(std::uint64_t seed, int count, bool report) {
+    std::mt19937_64 random(seed);
+    std::vector<Lp> bases;
+    std::vector<Case> cases;
+    // three scalings of each problem: of the kinds of the first test, and the textbook case of
+    // dependent equations and zero variables
+    for (int p = 0; static_cast<int>(cases.size()) < count; ++p) {
+        bases.push_back(p % 3 == 2 ? MakeDegenerate(random, p) : MakeProblem(random, p));
+        for (int s = 0; s < 3 && static_cast<int>(cases.size()) < count; ++s)
+            cases.push_back(DrawScaling(random, bases.back(), bases.size() - 1));
+    }
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("simplex_scaled_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::vector<Lp> all = bases;
+    for (const Case& k : cases) all.push_back(k.lp);
+    const std::vector<Answer> references = SolveWithGlpsolInTime(all, dir);
+    std::filesystem::remove_all(dir);
+
+    Tally tally;
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        const Case& k = cases[c];
+        const Answer& baseRef = references[k.base];
+        const Answer& scaledRef = references[bases.size() + c];
+        if (baseRef.status == Status::Other || scaledRef.status == Status::Other) {
+            ++tally.unanswered;
+            continue;
+        }
+        ++tally.problems;
+        if (baseRef.status != scaledRef.status) ++tally.referencesDiffer;
+        const Warned ours = SolveHereWithLog(k.lp);
+        const std::string kind = Disagreement(k, ours, scaledRef, baseRef);
+        if (kind.empty()) {
+            ++tally.agreed;
+            continue;
+        }
+        ++(ours.warned ? tally.warned : tally.silent)[kind];
+        if (const char* dump = std::getenv("SIMPLEX_DIFF_DUMP")) {
+            Dump(k.lp, std::filesystem::path(dump) / ("scaled_" + std::to_string(c) + ".txt"));
+        }
+        if (report && !ours.warned) {
+            ADD_FAILURE() << "scaled problem " << c << " (" << k.lp.kind << ", seed " << seed
+                          << "): " << kind << " with no warning; ours "
+                          << Name(ours.answer.status) << " " << Text(ours.answer.value)
+                          << ", glpsol " << Name(scaledRef.status) << " "
+                          << Text(scaledRef.value) << " (unscaled " << Name(baseRef.status)
+                          << " " << Text(baseRef.value) << ")";
+        }
+    }
+    return tally;
+}
+
+}  // namespace scaled
+
+TEST(ScaledDifferential, NoSilentWrongAnswerOnScaledData) {
+    if (std::system("glpsol --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "glpsol is missing";
+    std::uint64_t seed = 20270114;
+    if (const char* text = std::getenv("SIMPLEX_DIFF_SEED"))
+        seed = std::strtoull(text, nullptr, 10);
+    int count = 180;
+    if (const char* text = std::getenv("SIMPLEX_DIFF_SCALED")) count = std::atoi(text);
+    const scaled::Tally tally = scaled::CompareScaled(seed, count, true);
+    std::cout << "seed " << seed << ": " << tally.problems << " scaled problems, " << tally.agreed
+              << " agree with glpsol; on " << tally.referencesDiffer
+              << " the rounding of the scaled data changes glpsol's answer; " << tally.unanswered
+              << " left out, glpsol ran out of time\n";
+    // most problems must have a reference, or the test shows nothing
+    EXPECT_GE(tally.problems, count * 9 / 10);
+    for (const auto& [kind, n] : tally.warned) std::cout << "  " << n << " " << kind << ", warned\n";
+    for (const auto& [kind, n] : tally.silent)
+        std::cout << "  " << n << " " << kind << ", no warning\n";
+}
+
 }  // namespace
 }  // namespace simplex
