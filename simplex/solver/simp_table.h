@@ -22,20 +22,29 @@
 //
 // Every zero and sign test of both searches uses one tolerance per problem, the relative
 // tolerance of the search's settings (kZeroTolerance by default) taken in the units of the data as
-// loaded:
-//   - problem column j: u_j, the largest |a_ij| of the column;
+// loaded. Equations and columns may be in very different units, so the units start from factors
+// R_i per equation, C_j per column and one for B that a few passes of geometric-mean scaling find
+// for [B | A] (SetUnits); then:
+//   - problem column j: u_j, the largest |a_ij| / R_i of the column;
 //   - equation i: r_i, the largest |a_ij| / u_j of the row (at most 1); its artificial column has
 //     the unit 1 / r_i;
 //   - the right-hand sides: u_0, the largest |b_i| / r_i;
-//   - the costs of a search: s, the largest |c_j| / u_j over its columns.
+//   - the costs of the second search: s, the largest |c_j| / u_j over its columns (columns of
+//     zeros left out).
 // Divided by these units the data have magnitudes of at most 1, and the tests compare what each
 // value of the tableau is then: an entry of column j (0: b) in the row of basis variable k is zero
-// when |entry| <= kZeroTolerance * u_j / u_k, a delta of column j when |delta| <= kZeroTolerance *
-// u_j * s, Z when within kZeroTolerance * u_0 * s, F(X°) when within kZeroTolerance * u_0 * the s
-// of C. So multiplying A and B, a column of A with its c_j, or C by a power of ten changes no
-// decision, and a problem whose data are all around 1e-12 solves as one around 1. After each step
-// every entry within its tolerance is stored as exact 0: rounding residues neither steer later
-// steps nor show in the texts.
+// when |entry| <= kZeroTolerance * u_j / u_k; a delta of column j of the second search when
+// |delta| <= kZeroTolerance * u_j * s, Z when within kZeroTolerance * u_0 * s, F(X°) when within
+// kZeroTolerance * u_0 * the s of C. The first search's costs are the method's weights, not data:
+// its deltas are judged against the rows that weigh in them (DeltaZeros). A delta whose column
+// holds only exact zeros is exact. So multiplying A and B, an equation with its b_i, a column of A
+// with its c_j, or C by a power of ten changes no decision, and a problem whose data are all around
+// 1e-12 solves as one around 1. After each step every entry within its tolerance is stored as
+// exact 0: rounding residues neither steer later steps nor show in the texts.
+//
+// Before an ending is reported, TakeSolution checks it against the data in extended precision:
+// the plan against the equations (Unreliable), and the ending by its certificate (Unconfirmed).
+// Either failure adds a warning line to the log after the answer.
 
 #include <cstddef>
 #include <cstdint>
@@ -52,8 +61,9 @@ struct TTextGrid;
 // The relative tolerance of every zero and sign test (see above). Rounding leaves residues about
 // 1e-16 of the data's magnitude, growing over the steps of a search to some 1e-11 on the form's
 // largest problems; a value of a problem with small integer data that is not zero stays well above
-// 1e-9 of the data. Where the data of one column span nine orders of magnitude or more, genuine
-// values can fall within it; the check of each plan (Unreliable) then says so.
+// 1e-9 of the data. Where the data span nine orders of magnitude or more beyond what the units
+// take out, genuine values can fall within it; the checks of each ending (Unreliable,
+// Unconfirmed) then say so.
 inline constexpr double kZeroTolerance = 1e-9;
 
 // Tableau storage of one search is capped at 2^27 floats (1 GiB) by default. A search that has not
@@ -131,6 +141,12 @@ public:
     // (see CheckPlan): rounding led the search astray, or genuine values fell within the
     // tolerance. The plan is still reported, followed by kUnreliableLine.
     bool Unreliable = false;
+    // Set by TakeSolution when the ending the tableau shows is not borne out by its certificate,
+    // checked against the problem as loaded in extended precision: for "Задача не допустима" the
+    // multipliers that prove no plan exists, for "Задача не разрешима" the ray along which the
+    // objective grows, for the optimal plan the deltas of its basis. The ending is still reported,
+    // followed by kUnconfirmedLine. Not checked for a plan already found broken (Unreliable).
+    bool Unconfirmed = false;
 
     void AllocCosts();
     // Appends one tableau of zeros and makes it current; throws TMemoryError (nothing changed) when
@@ -157,13 +173,14 @@ public:
     // are stored as 0.
     void NextTable();
     // X and F(X°) from the current tableau; Infeasible (not for a stalled search); Unreliable (when
-    // a plan was taken).
+    // a plan was taken); Unconfirmed.
     void TakeSolution(bool optimal);
     // How the search ended, once TakeSolution has run: Plan, Unbounded, Infeasible or Stalled.
     TOutcome Outcome() const;
-    // True when X[1..n] is finite, non-negative within 1e-7 * (1 + max|X|), and solves every
-    // loaded equation i (A and B as loaded, equations with a negative right-hand side multiplied
-    // by -1, redundant ones included) within 1e-7 * (1 + |B_i| + sum over j of |A_ij * X_j|).
+    // True when X[1..n] is finite, solves every loaded equation i (A and B as loaded, equations
+    // with a negative right-hand side multiplied by -1, redundant ones included) within
+    // 1e-7 * (|B_i| + sum over j of |A_ij * X_j|), and has no X_k below zero by more than 1e-7
+    // times the largest of those sums divided by |A_ik|.
     bool CheckPlan() const;
     // Evaluate; while KeyCol != 0: ChooseRow, NextTable, Evaluate.
     void RunSearch();
@@ -184,7 +201,9 @@ private:
     void DriveOutArtificials();
     // The units of the data, and the zeros of the tests (see above).
     void SetUnits();
-    double CostScale(const std::vector<double>& costs) const;
+    std::vector<double> CostScales(const std::vector<double>& costs) const;
+    double UnitB(std::int32_t k) const;
+    double ValueSize(const std::vector<double>& scales) const;
     double EntryZero(std::int32_t basis, std::int32_t j) const;
     // The tolerance of Z and of each delta of the current tableau (entry j, 0: Z).
     std::vector<double> DeltaZeros() const;
@@ -192,17 +211,29 @@ private:
     // The tolerance / u_k for the basis variable k of each row of the current tableau: an entry
     // of column j in row i is zero within RowZeros()[i] * u_j.
     std::vector<double> RowZeros() const;
+    // The certificates of an ending (see Unconfirmed).
+    bool ColumnChecks(std::int32_t j) const;
+    bool ConfirmInfeasible() const;
+    bool ConfirmOptimal() const;
+    bool ConfirmUnbounded() const;
 
     std::set<std::vector<std::int32_t>> m_seenBases;   // sorted bases of every tableau so far
     std::set<std::vector<std::int32_t>> m_blandBases;  // those since the tie-break switched
-    // The unit of each tableau column (0: the right-hand sides), and the largest cost per unit
-    // of its column, of this search's costs and of the problem's C (see above).
+    // The unit of each tableau column (0: the right-hand sides, the largest of the blocks' units).
     std::vector<double> m_units;
-    double m_costScale = 0.0;
-    double m_valueScale = 0.0;
+    // The block of equations of each variable (entry k: variable k, -1 for one in no equation),
+    // the unit of the right-hand sides of each block, and each block's largest cost per unit of
+    // column, of this search's costs and of the problem's C (see above).
+    std::vector<std::int32_t> m_blocks;
+    std::vector<double> m_blockUnitsB;
+    std::vector<double> m_costScales;
+    std::vector<double> m_valueScales;
     // The problem as loaded, kept for CheckPlan: A row by row (n entries each) and B, every equation.
     std::vector<std::vector<double>> m_loadedA;
     std::vector<double> m_loadedB;
+    // The equation (index into m_loadedA and m_loadedB) of each tableau row: all in the first
+    // search, those not redundant in the second.
+    std::vector<std::int32_t> m_equations;
     std::size_t m_storedFloats = 0;
 };
 
@@ -212,5 +243,7 @@ extern const char* const kCyclingLine;
 extern const char* const kStalledLine;
 // The log line written after a plan that does not satisfy the problem's equations or is negative.
 extern const char* const kUnreliableLine;
+// The log line written after an ending whose certificate does not check out (Unconfirmed).
+extern const char* const kUnconfirmedLine;
 
 }  // namespace simplex

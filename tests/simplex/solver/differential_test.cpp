@@ -516,7 +516,8 @@ TEST(ScaleInvariance, PowersOfTenChangeNoDecision) {
 // numbers or on the problem before scaling (the two differ only where the rounding of the scaled
 // data changes the exact problem, as for equations that were sums of others), with the optimum
 // within the data's rounding. Any other answer must carry a warning line. The number of problems
-// is SIMPLEX_DIFF_SCALED (default 180): run a few thousand by hand to measure.
+// is SIMPLEX_DIFF_SCALED (default 300): run a few thousand by hand to measure. SIMPLEX_DIFF_SEED
+// and SIMPLEX_DIFF_DUMP work as for the first test.
 namespace scaled {
 
 struct Warned {
@@ -539,31 +540,26 @@ std::string Typed(double v, int power) {
 
 struct Case {
     std::size_t base = 0;  // index of the unscaled problem
-    std::string family;
-    std::vector<int> rowPowers;
-    std::vector<int> columnPowers;
-    int costPower = 0;
-    Lp lp;  // the scaled problem, each number as the double its text reads as
+    int costPower = 0;     // C as a whole is multiplied by 10^costPower
+    Lp lp;                 // the scaled problem, each number as the double its text reads as
 };
 
-Case Scale(const Lp& base, std::size_t index, std::string family, std::vector<int> rows,
-           std::vector<int> columns, int cost) {
+// Equation i with b_i multiplied by 10^rows[i], column j of A with c_j by 10^columns[j], C by
+// 10^cost.
+Case Scale(const Lp& base, std::size_t index, const std::string& family,
+           const std::vector<int>& rows, const std::vector<int>& columns, int cost) {
     Case k;
     k.base = index;
-    k.family = std::move(family);
-    k.rowPowers = std::move(rows);
-    k.columnPowers = std::move(columns);
     k.costPower = cost;
     k.lp = base;
-    k.lp.kind = base.kind + ", " + k.family;
+    k.lp.kind = base.kind + ", " + family;
     auto read = [](double v, int power) { return std::strtod(Typed(v, power).c_str(), nullptr); };
     for (int i = 0; i < base.Rows(); ++i) {
         for (int j = 0; j < base.Cols(); ++j)
-            k.lp.a[i][j] = read(base.a[i][j], k.rowPowers[i] + k.columnPowers[j]);
-        k.lp.b[i] = read(base.b[i], k.rowPowers[i]);
+            k.lp.a[i][j] = read(base.a[i][j], rows[i] + columns[j]);
+        k.lp.b[i] = read(base.b[i], rows[i]);
     }
-    for (int j = 0; j < base.Cols(); ++j)
-        k.lp.c[j] = read(base.c[j], k.columnPowers[j] + k.costPower);
+    for (int j = 0; j < base.Cols(); ++j) k.lp.c[j] = read(base.c[j], columns[j] + cost);
     return k;
 }
 
@@ -582,7 +578,7 @@ Case DrawScaling(std::mt19937_64& random, const Lp& base, std::size_t index) {
 
 bool Warns(const std::vector<std::string>& log) {
     return std::any_of(log.begin(), log.end(), [](const std::string& line) {
-        return line == kUnreliableLine || line == kStalledLine;
+        return line == kUnreliableLine || line == kUnconfirmedLine || line == kStalledLine;
     });
 }
 
@@ -653,6 +649,8 @@ struct Tally {
     int agreed = 0;
     int referencesDiffer = 0;  // glpsol on the scaled and on the unscaled problem disagree
     int unanswered = 0;        // glpsol ran out of time
+    int needlessWarnings = 0;  // a warning line after an answer that agrees
+    int needlessUnscaled = 0;  // the same on a problem before scaling
     std::map<std::string, int> warned;
     std::map<std::string, int> silent;
 };
@@ -660,11 +658,11 @@ struct Tally {
 // The disagreement of our answer with both references, or "" when it agrees with one of them.
 std::string Disagreement(const Case& k, const Warned& ours, const Answer& scaledRef,
                          const Answer& baseRef) {
-    const Answer& direct = scaledRef;
     Answer unscaled = baseRef;
     unscaled.value = baseRef.value * std::pow(10.0, k.costPower);
+    const Answer* references[] = {&scaledRef, &unscaled};
     std::string first;
-    for (const Answer* reference : {&direct, static_cast<const Answer*>(&unscaled)}) {
+    for (const Answer* reference : references) {
         std::string kind;
         if (ours.answer.status != reference->status) {
             kind = std::string(ours.outcome == TOutcome::Stalled ? "stalled"
@@ -702,7 +700,7 @@ std::vector<Answer> SolveWithGlpsolInTime(const std::vector<Lp>& problems,
     return answers;
 }
 
-Tally CompareScaled(std::uint64_t seed, int count, bool report) {
+Tally CompareScaled(std::uint64_t seed, int count) {
     std::mt19937_64 random(seed);
     std::vector<Lp> bases;
     std::vector<Case> cases;
@@ -737,19 +735,33 @@ Tally CompareScaled(std::uint64_t seed, int count, bool report) {
         const std::string kind = Disagreement(k, ours, scaledRef, baseRef);
         if (kind.empty()) {
             ++tally.agreed;
+            if (ours.warned) ++tally.needlessWarnings;
             continue;
         }
         ++(ours.warned ? tally.warned : tally.silent)[kind];
         if (const char* dump = std::getenv("SIMPLEX_DIFF_DUMP")) {
             Dump(k.lp, std::filesystem::path(dump) / ("scaled_" + std::to_string(c) + ".txt"));
         }
-        if (report && !ours.warned) {
+        if (!ours.warned) {
             ADD_FAILURE() << "scaled problem " << c << " (" << k.lp.kind << ", seed " << seed
                           << "): " << kind << " with no warning; ours "
                           << Name(ours.answer.status) << " " << Text(ours.answer.value)
                           << ", glpsol " << Name(scaledRef.status) << " "
                           << Text(scaledRef.value) << " (unscaled " << Name(baseRef.status)
                           << " " << Text(baseRef.value) << ")";
+        }
+    }
+    // The problems before scaling are of one size: a right answer gets no warning line there.
+    for (std::size_t b = 0; b < bases.size(); ++b) {
+        const Answer& reference = references[b];
+        if (reference.status == Status::Other) continue;
+        const Case k = Scale(bases[b], b, "as typed", std::vector<int>(bases[b].Rows(), 0),
+                             std::vector<int>(bases[b].Cols(), 0), 0);
+        const Warned ours = SolveHereWithLog(k.lp);
+        if (ours.warned && Disagreement(k, ours, reference, reference).empty()) {
+            ++tally.needlessUnscaled;
+            ADD_FAILURE() << "problem " << b << " before scaling (" << bases[b].kind << ", seed "
+                          << seed << "): a right answer with a warning line";
         }
     }
     return tally;
@@ -762,13 +774,15 @@ TEST(ScaledDifferential, NoSilentWrongAnswerOnScaledData) {
     std::uint64_t seed = 20270114;
     if (const char* text = std::getenv("SIMPLEX_DIFF_SEED"))
         seed = std::strtoull(text, nullptr, 10);
-    int count = 180;
+    int count = 300;
     if (const char* text = std::getenv("SIMPLEX_DIFF_SCALED")) count = std::atoi(text);
-    const scaled::Tally tally = scaled::CompareScaled(seed, count, true);
+    const scaled::Tally tally = scaled::CompareScaled(seed, count);
     std::cout << "seed " << seed << ": " << tally.problems << " scaled problems, " << tally.agreed
               << " agree with glpsol; on " << tally.referencesDiffer
               << " the rounding of the scaled data changes glpsol's answer; " << tally.unanswered
-              << " left out, glpsol ran out of time\n";
+              << " left out, glpsol ran out of time; " << tally.needlessWarnings
+              << " right answers carry a warning line (" << tally.needlessUnscaled
+              << " before scaling)\n";
     // most problems must have a reference, or the test shows nothing
     EXPECT_GE(tally.problems, count * 9 / 10);
     for (const auto& [kind, n] : tally.warned) std::cout << "  " << n << " " << kind << ", warned\n";

@@ -562,6 +562,127 @@ TEST(PlanCheck, PlansSetByHand) {
     EXPECT_FALSE(table.CheckPlan());
 }
 
+// Equations and columns in very different units. Each problem gets the answer of the same
+// problem before scaling, with no warning line.
+struct ScaledCase {
+    const char* name;
+    TDataTexts problem;
+    Texts log;
+};
+
+class ScaledData : public ::testing::TestWithParam<ScaledCase> {};
+
+TEST_P(ScaledData, AnswerOfTheProblemBeforeScaling) {
+    const ScaledCase& k = GetParam();
+    EXPECT_EQ(Solve(k.problem).log, k.log);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScaledData,
+    ::testing::Values(
+        // A user's problem with the optimum X = (2, 1, 3, 1), F = -700, its equations multiplied
+        // by 2e-6, 1, 5e3 and 3e6. The first search weighs each equation by its size: with the
+        // other equations satisfied, the smallest one's part of the deltas (some 1e-5) was taken
+        // for a rounding residue of the largest (1e-9 of 1.5e7), and the problem was called
+        // infeasible.
+        ScaledCase{"EquationsFrom2e-6To3e6",
+                   Problem({{"8e-6", "6e-6", "-2e-6", "-6e-6", "-6e-6", "8e-6"},
+                            {"2", "0", "-1", "-1", "3", "-2"},
+                            {"-5e3", "15e3", "10e3", "-5e3", "-15e3", "15e3"},
+                            {"3e6", "-3e6", "12e6", "-3e6", "15e6", "12e6"}},
+                           {"10e-6", "0", "30e3", "36e6"},
+                           {"-50", "-200", "-100", "-100", "4100", "-3900"}),
+                   {" Поиск опорного решения :", " X°=( 2 ;  1 ;  3 ;  1 ;  0 ;  0 ) ",
+                    " F(X°)= -700", " Поиск оптимального решения :",
+                    " X°=( 2 ;  1 ;  3 ;  1 ;  0 ;  0 ) ", " F(X°)= -700"}},
+        // x3 is in no equation and pays 1e-6: unbounded. Its delta -1e-6 is exact, but was judged
+        // in the unit of the largest column (2e6) and taken for zero.
+        ScaledCase{"VariableInNoEquationWithATinyCost",
+                   Problem({{"1e6", "2e6", "0"}, {"1e-6", "0", "0"}}, {"3e6", "1e-6"},
+                           {"1e3", "2e3", "1e-6"}),
+                   {" Поиск опорного решения :", " X°=( 1 ;  1 ;  0 ) ", " F(X°)= 3000",
+                    " Поиск оптимального решения :", "  Задача не разрешима "}},
+        // Two groups of equations that share no variable, with values 12 orders of magnitude
+        // apart: each group's values are judged on its own scale, and x1 = 4e-6 is no residue
+        // of x2 = 1e6.
+        ScaledCase{"GroupsOfEquationsSharingNoVariable",
+                   Problem({{"0", "2e-6"}, {"5e6", "0"}, {"2e6", "0"}, {"0", "1e-6"}},
+                           {"2", "20", "8", "1"}, {"2e7", "6e-5"}),
+                   {" Поиск опорного решения :", " X°=( 4E-6 ;  1000000 ) ", " F(X°)= 140",
+                    " Поиск оптимального решения :", " X°=( 4E-6 ;  1000000 ) ",
+                    " F(X°)= 140"}},
+        // x2 is in no equation and costs 2e7 per unit: it set the scale of F(X°), and the value
+        // -3000 of the plan was shown as 0.
+        ScaledCase{"VariableInNoEquationSetsNoScale",
+                   Problem({{"1e-5", "0"}, {"0", "0"}, {"1e-5", "0"}}, {"3", "0", "3"},
+                           {"-0.01", "-2e7"}),
+                   {" Поиск опорного решения :", " X°=( 300000 ;  0 ) ", " F(X°)= -3000",
+                    " Поиск оптимального решения :", " X°=( 300000 ;  0 ) ",
+                    " F(X°)= -3000"}}),
+    [](const ::testing::TestParamInfo<ScaledCase>& param) {
+        std::string name = param.param.name;
+        std::replace(name.begin(), name.end(), '-', 'm');
+        return name;
+    });
+
+// Each ending is checked on the data by its certificate before it is reported: the multipliers
+// that prove no plan exists, the ray of an unbounded objective, the deltas of an optimal plan. An
+// ending read off a tableau where the search had not ended fails its check and gets the warning
+// line after the outcome; the status panel keeps its text. (Finished searches pass: every log
+// asserted in these tests has no warning line.)
+TEST(EndingCheck, EndingOfAnUnfinishedSearchIsNotConfirmed) {
+    std::vector<std::string> log;
+    std::string panel;
+    {
+        // the first tableau of "Пример 2.6": both artificial variables basic, but the deltas
+        // -3 and 6 of x1 and x2 show the search was not over
+        TSimpTable basic;
+        basic.LoadData(Sample(Example26()));
+        basic.Evaluate();
+        basic.TakeSolution(false);
+        EXPECT_EQ(basic.Outcome(), TOutcome::Infeasible);
+        EXPECT_TRUE(basic.Unconfirmed);
+        basic.Report(log, panel, false);
+        EXPECT_EQ(log, (Texts{" Поиск опорного решения :", "  Задача не допустима ",
+                              kUnconfirmedLine}));
+        EXPECT_EQ(panel, "  Задача не допустима ");
+    }
+    {
+        // the first tableau of the second search of "Задание 2.6": a plan, not yet optimal
+        TSimpTable basic;
+        basic.LoadData(Sample(Task26()));
+        basic.RunSearch();
+        basic.TakeSolution(false);
+        EXPECT_FALSE(basic.Unconfirmed);  // a basic plan is not claimed optimal
+        TSimpTable optimal;
+        optimal.LoadFromBasic(basic);
+        optimal.Evaluate();
+        optimal.TakeSolution(true);
+        EXPECT_EQ(optimal.Outcome(), TOutcome::Plan);
+        EXPECT_FALSE(optimal.Unreliable);
+        EXPECT_TRUE(optimal.Unconfirmed);
+        log.clear();
+        optimal.Report(log, panel, true);
+        EXPECT_EQ(log, (Texts{" Поиск оптимального решения :",
+                              " X°=( 1.5 ;  0 ;  0.5 ;  1 ;  0 ;  0 ;  0 ) ", " F(X°)= 4.5",
+                              kUnconfirmedLine}));
+        EXPECT_EQ(panel, " X°=( 1.5 ;  0 ;  0.5 ;  1 ;  0 ;  0 ;  0 )   ,   F(X°)= 4.5");
+    }
+    {
+        // the optimal second search of "Пример 2.6" said to be unbounded: it has no ray
+        TTwoSearches run = RunTwoSearches(Sample(Example26()));
+        ASSERT_TRUE(run.Optimal);
+        EXPECT_FALSE(run.Optimal->Unconfirmed);
+        run.Optimal->Unsolvable = true;
+        run.Optimal->TakeSolution(true);
+        EXPECT_TRUE(run.Optimal->Unconfirmed);
+        log.clear();
+        run.Optimal->Report(log, panel, true);
+        EXPECT_EQ(log, (Texts{" Поиск оптимального решения :", "  Задача не разрешима ",
+                              kUnconfirmedLine}));
+    }
+}
+
 TEST(LoadData, FirstBadCellInTheOrderCThenBThenA) {
     struct Case {
         const char* name;
