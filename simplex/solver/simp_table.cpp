@@ -211,7 +211,7 @@ void TSimpTable::LoadFromBasic(const TSimpTable& basic) {
 // Groups of equations that share no variable with the others (a block of A) keep their own
 // scale: the factors of one block say nothing about another's. Pivots never mix blocks, so each
 // block has a unit of its right-hand sides of its own, the largest |b_i| / r_i over its equations,
-// which its variables' values are judged in.
+// which its variables' values are judged in, and a cost scale of its own (CostScales).
 void TSimpTable::SetUnits() {
     const std::int32_t m = EqCount;
     const std::int32_t n = VarCount;
@@ -223,29 +223,26 @@ void TSimpTable::SetUnits() {
     auto middle = [](double low, double high) {
         return high > 0 ? std::sqrt(low) * std::sqrt(high) : 1.0;
     };
+    // One pass over the rows (or the columns): each line's factor from its entries divided by the
+    // factors of the other direction.
+    auto scaleLines = [&](std::vector<double>& factors, const std::vector<double>& others,
+                          bool rows) {
+        for (std::size_t line = 0; line < factors.size(); ++line) {
+            double low = HUGE_VAL, high = 0.0;
+            for (std::size_t other = 0; other < others.size(); ++other) {
+                const double a = rows ? m_loadedA[line][other] : m_loadedA[other][line];
+                const double v = magnitude(a) / others[other];
+                if (v > 0) {
+                    low = std::min(low, v);
+                    high = std::max(high, v);
+                }
+            }
+            factors[line] = middle(low, high);
+        }
+    };
     for (int pass = 0; pass < kScalingPasses; ++pass) {
-        for (std::int32_t i = 0; i < m; ++i) {
-            double low = HUGE_VAL, high = 0.0;
-            for (std::int32_t j = 0; j < n; ++j) {
-                const double v = magnitude(m_loadedA[i][j]) / columnFactor[j];
-                if (v > 0) {
-                    low = std::min(low, v);
-                    high = std::max(high, v);
-                }
-            }
-            rowFactor[i] = middle(low, high);
-        }
-        for (std::int32_t j = 0; j < n; ++j) {
-            double low = HUGE_VAL, high = 0.0;
-            for (std::int32_t i = 0; i < m; ++i) {
-                const double v = magnitude(m_loadedA[i][j]) / rowFactor[i];
-                if (v > 0) {
-                    low = std::min(low, v);
-                    high = std::max(high, v);
-                }
-            }
-            columnFactor[j] = middle(low, high);
-        }
+        scaleLines(rowFactor, columnFactor, true);
+        scaleLines(columnFactor, rowFactor, false);
     }
     m_units.assign(static_cast<std::size_t>(n + m) + 1, 1.0);
     double largest = 0.0;

@@ -22,15 +22,15 @@
 //
 // Every zero and sign test of both searches uses one tolerance per problem, the relative
 // tolerance of the search's settings (kZeroTolerance by default) taken in the units of the data as
-// loaded. Equations and columns may be in very different units, so the units start from factors
-// R_i per equation, C_j per column and one for B that a few passes of geometric-mean scaling find
-// for [B | A] (SetUnits); then:
+// loaded. Equations and columns may be in very different units, so the units start from a factor
+// R_i per equation that a few passes of geometric-mean scaling of A find (SetUnits); then:
 //   - problem column j: u_j, the largest |a_ij| / R_i of the column;
-//   - equation i: r_i, the largest |a_ij| / u_j of the row (at most 1); its artificial column has
-//     the unit 1 / r_i;
-//   - the right-hand sides: u_0, the largest |b_i| / r_i;
-//   - the costs of the second search: s, the largest |c_j| / u_j over its columns (columns of
-//     zeros left out).
+//   - equation i: r_i, the largest |a_ij| / u_j of the row; its artificial column has the unit
+//     1 / r_i;
+//   - the right-hand sides: u_0, the largest |b_i| / r_i, taken in each block of equations that
+//     share variables (a variable's value is judged in the u_0 of its block);
+//   - the costs of the second search: s, the largest |c_j| / u_j over the columns of a block
+//     (columns of zeros left out).
 // Divided by these units the data have magnitudes of at most 1, and the tests compare what each
 // value of the tableau is then: an entry of column j (0: b) in the row of basis variable k is zero
 // when |entry| <= kZeroTolerance * u_j / u_k; a delta of column j of the second search when

@@ -585,7 +585,7 @@ INSTANTIATE_TEST_SUITE_P(
         // other equations satisfied, the smallest one's part of the deltas (some 1e-5) was taken
         // for a rounding residue of the largest (1e-9 of 1.5e7), and the problem was called
         // infeasible.
-        ScaledCase{"EquationsFrom2e-6To3e6",
+        ScaledCase{"EquationsOfVeryDifferentSizes",
                    Problem({{"8e-6", "6e-6", "-2e-6", "-6e-6", "-6e-6", "8e-6"},
                             {"2", "0", "-1", "-1", "3", "-2"},
                             {"-5e3", "15e3", "10e3", "-5e3", "-15e3", "15e3"},
@@ -620,9 +620,7 @@ INSTANTIATE_TEST_SUITE_P(
                     " Поиск оптимального решения :", " X°=( 300000 ;  0 ) ",
                     " F(X°)= -3000"}}),
     [](const ::testing::TestParamInfo<ScaledCase>& param) {
-        std::string name = param.param.name;
-        std::replace(name.begin(), name.end(), '-', 'm');
-        return name;
+        return std::string(param.param.name);
     });
 
 // Each ending is checked on the data by its certificate before it is reported: the multipliers
