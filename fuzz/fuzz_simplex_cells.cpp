@@ -81,10 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // Room for one tableau per basis: a search that runs out of it has returned to a basis it had.
-    simplex::TSimpTable::SetStorageLimit(fuzz::SearchTableauBound(m, n) *
-                                         fuzz::TableauFloats(m, n));
+    simplex::TSearchSettings settings;
+    settings.StorageLimit = fuzz::SearchTableauBound(m, n) * fuzz::TableauFloats(m, n);
     if (firstBad) {
-        simplex::TSimpTable table;
+        simplex::TSimpTable table(settings);
         try {
             table.LoadData(texts);
         } catch (const simplex::TConvertError& error) {
@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     fuzz::TSimplexRun run;
-    fuzz::RunBothSearches(texts, run);
+    fuzz::RunBothSearches(texts, run, settings);
     Check(!run.MemoryError(), "a search returned to a basis it had (ran out of room)");
     for (std::int32_t j = 0; j < n; ++j)
         Check(run.searches.Basic.Goal[j] == *Read(texts.C[j]), "C is loaded as read");

@@ -46,10 +46,12 @@ std::string TypedNumber(FuzzedDataProvider& in) {
 
 double Value(const std::string& text) { return simplex::StrToFloat(text); }
 
-// A plan the solver took: not marked, finite, non-negative within 1e-7 * (1 + max|X|), every typed
-// equation within 1e-7 * (1 + |B_i| + sum |A_ij x_j|), and F(X) = C.X.
+// Any ending: confirmed by the solver's own check of its certificate. A plan the solver took: not
+// marked, finite, non-negative within 1e-7 * (1 + max|X|), every typed equation within
+// 1e-7 * (1 + |B_i| + sum |A_ij x_j|), and F(X) = C.X.
 void CheckPlan(const simplex::TDataTexts& texts, const simplex::TSimpTable& table) {
     Check(table.Outcome() != simplex::TOutcome::Stalled, "a search ends with an answer");
+    Check(!table.Unconfirmed, "the solver's own check confirms the ending by its certificate");
     if (table.Outcome() != simplex::TOutcome::Plan) return;
     Check(!table.Unreliable, "the solver's own check finds the plan sound");
     const std::int32_t m = texts.RowNum;
@@ -106,10 +108,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool tight = in.ConsumeIntegralInRange(0, 7) == 0;
     const std::size_t tables =
         tight ? in.ConsumeIntegralInRange<std::size_t>(1, 6) : fuzz::SearchTableauBound(m, n);
-    simplex::TSimpTable::SetStorageLimit(tables * fuzz::TableauFloats(m, n));
+    simplex::TSearchSettings settings;
+    settings.StorageLimit = tables * fuzz::TableauFloats(m, n);
 
     fuzz::TSimplexRun run;
-    fuzz::RunBothSearches(texts, run);
+    fuzz::RunBothSearches(texts, run, settings);
     if (run.MemoryError()) {
         Check(tight, "a search returned to a basis it had (ran out of room)");
         return 0;

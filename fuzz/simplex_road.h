@@ -82,11 +82,12 @@ inline void ShowSearch(const simplex::TSimpTable& table, std::vector<std::string
     table.Report(log, panel, optimal);
 }
 
-inline void RunBothSearches(const simplex::TDataTexts& texts, TSimplexRun& run) {
+inline void RunBothSearches(const simplex::TDataTexts& texts, TSimplexRun& run,
+                            const simplex::TSearchSettings& settings = {}) {
     CurrentProblem() = &texts;
     static const bool show = std::getenv("LP_FUZZ_SHOW") != nullptr;  // to replay a finding by hand
     if (show) PrintProblem(texts);
-    run.searches = simplex::RunTwoSearches(texts);
+    run.searches = simplex::RunTwoSearches(texts, settings);
     // A search that ran out of storage is shown too: what it made must still make its texts.
     ShowSearch(run.searches.Basic, run.log, false);
     if (run.searches.Optimal) ShowSearch(*run.searches.Optimal, run.log, true);

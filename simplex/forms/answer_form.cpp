@@ -160,12 +160,13 @@ std::optional<simplex::TTwoSearches> TAnswerForm::SearchAside(const simplex::TDa
         if (StepHook()) StepHook()(tableaux);
         return !m_stopAsked.load();
     }};
+    const simplex::TSearchSettings settings = SearchSettings;
     std::optional<simplex::TTwoSearches> run;
     std::exception_ptr fault;
     QEventLoop loop;
     std::unique_ptr<QThread> worker(QThread::create([&] {
         try {
-            run = simplex::RunTwoSearches(texts, control);
+            run = simplex::RunTwoSearches(texts, settings, control);
         } catch (...) {
             fault = std::current_exception();
         }

@@ -41,6 +41,8 @@ public:
     bool IsRunning() const { return m_bRunning; }
     // For tests: called on the run's thread before every step with the tableaux made so far.
     static void SetStepHook(std::function<void(int)> hook);
+    // The tolerance and the storage limit with which "Исходные данные" runs its searches.
+    simplex::TSearchSettings SearchSettings;
 
     // The top band of the screen.
     void PutCoord();

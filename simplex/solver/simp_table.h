@@ -21,20 +21,30 @@
 // expression evaluated in long double and rounded once when stored.
 //
 // Every zero and sign test of both searches uses one tolerance per problem, the relative
-// kZeroTolerance (ZeroTolerance) taken in the units of the data as loaded:
-//   - problem column j: u_j, the largest |a_ij| of the column;
-//   - equation i: r_i, the largest |a_ij| / u_j of the row (at most 1); its artificial column has
-//     the unit 1 / r_i;
-//   - the right-hand sides: u_0, the largest |b_i| / r_i;
-//   - the costs of a search: s, the largest |c_j| / u_j over its columns.
+// tolerance of the search's settings (kZeroTolerance by default) taken in the units of the data as
+// loaded. Equations and columns may be in very different units, so the units start from a factor
+// R_i per equation that a few passes of geometric-mean scaling of A find (SetUnits); then:
+//   - problem column j: u_j, the largest |a_ij| / R_i of the column;
+//   - equation i: r_i, the largest |a_ij| / u_j of the row; its artificial column has the unit
+//     1 / r_i;
+//   - the right-hand sides: u_0, the largest |b_i| / r_i, taken in each block of equations that
+//     share variables (a variable's value is judged in the u_0 of its block);
+//   - the costs of the second search: s, the largest |c_j| / u_j over the columns of a block
+//     (columns of zeros left out).
 // Divided by these units the data have magnitudes of at most 1, and the tests compare what each
 // value of the tableau is then: an entry of column j (0: b) in the row of basis variable k is zero
-// when |entry| <= kZeroTolerance * u_j / u_k, a delta of column j when |delta| <= kZeroTolerance *
-// u_j * s, Z when within kZeroTolerance * u_0 * s, F(X°) when within kZeroTolerance * u_0 * the s
-// of C. So multiplying A and B, a column of A with its c_j, or C by a power of ten changes no
-// decision, and a problem whose data are all around 1e-12 solves as one around 1. After each step
-// every entry within its tolerance is stored as exact 0: rounding residues neither steer later
-// steps nor show in the texts.
+// when |entry| <= kZeroTolerance * u_j / u_k; a delta of column j of the second search when
+// |delta| <= kZeroTolerance * u_j * s, Z when within kZeroTolerance * u_0 * s, F(X°) when within
+// kZeroTolerance * u_0 * the s of C. The first search's costs are the method's weights, not data:
+// its deltas are judged against the rows that weigh in them (DeltaZeros). A delta whose column
+// holds only exact zeros is exact. So multiplying A and B, an equation with its b_i, a column of A
+// with its c_j, or C by a power of ten changes no decision, and a problem whose data are all around
+// 1e-12 solves as one around 1. After each step every entry within its tolerance is stored as
+// exact 0: rounding residues neither steer later steps nor show in the texts.
+//
+// Before an ending is reported, TakeSolution checks it against the data in extended precision:
+// the plan against the equations (Unreliable), and the ending by its certificate (Unconfirmed).
+// Either failure adds a warning line to the log after the answer.
 
 #include <cstddef>
 #include <cstdint>
@@ -52,9 +62,28 @@ struct TTextGrid;
 // The relative tolerance of every zero and sign test (see above). Rounding leaves residues about
 // 1e-16 of the data's magnitude, growing over the steps of a search to some 1e-11 on the form's
 // largest problems; a value of a problem with small integer data that is not zero stays well above
-// 1e-9 of the data. Where the data of one column span nine orders of magnitude or more, genuine
-// values can fall within it; the check of each plan (Unreliable) then says so.
+// 1e-9 of the data. Where the data span nine orders of magnitude or more beyond what the units
+// take out, genuine values can fall within it; the checks of each ending (Unreliable,
+// Unconfirmed) then say so.
 inline constexpr double kZeroTolerance = 1e-9;
+
+// Tableau storage of one search is capped at 2^27 floats (1 GiB) by default. A search that has not
+// ended by then is one the anti-cycling rule could not stop (a repeat caused by rounding); it ends
+// with the memory message instead of taking the machine's memory. A 50 x 50 problem needs a few
+// megabytes.
+inline constexpr std::size_t kDefaultStorageLimit = std::size_t{1} << 27;
+
+// The settings of one search, held by its TSimpTable: each search has its own, so searches in one
+// process do not disturb each other.
+struct TSearchSettings {
+    // The relative tolerance of the sign tests. 0 gives the bare exact-zero tests, under which
+    // rounding residues steer the searches: lets tests reach the repeat guard and the check of a
+    // broken plan.
+    double ZeroTolerance = kZeroTolerance;
+    // Largest number of floats that the tableaux of the search may hold; 0 means no limit beyond
+    // the system's. Lets tests and tools make AddTable fail on purpose.
+    std::size_t StorageLimit = kDefaultStorageLimit;
+};
 
 // How a search ended, or, for a run of both searches, how the run ended.
 enum class TOutcome {
@@ -76,6 +105,11 @@ public:
 // declaration; a load starts from a new object's state, so nothing of an earlier search survives.
 class TSimpTable {
 public:
+    TSimpTable() = default;
+    explicit TSimpTable(const TSearchSettings& settings) : Settings(settings) {}
+
+    // The tolerance and the storage limit of this search; kept by LoadData and LoadFromBasic.
+    TSearchSettings Settings;
     std::vector<std::vector<double>> Rows;  // every row of every tableau
     std::vector<double> Costs;              // c_j of tableau column j at entry j-1
     std::vector<double> Goal;               // the problem's C; first search only
@@ -108,6 +142,12 @@ public:
     // (see CheckPlan): rounding led the search astray, or genuine values fell within the
     // tolerance. The plan is still reported, followed by kUnreliableLine.
     bool Unreliable = false;
+    // Set by TakeSolution when the ending the tableau shows is not borne out by its certificate,
+    // checked against the problem as loaded in extended precision: for "Задача не допустима" the
+    // multipliers that prove no plan exists, for "Задача не разрешима" the ray along which the
+    // objective grows, for the optimal plan the deltas of its basis. The ending is still reported,
+    // followed by kUnconfirmedLine. Not checked for a plan already found broken (Unreliable).
+    bool Unconfirmed = false;
 
     void AllocCosts();
     // Appends one tableau of zeros and makes it current; throws TMemoryError (nothing changed) when
@@ -134,13 +174,14 @@ public:
     // are stored as 0.
     void NextTable();
     // X and F(X°) from the current tableau; Infeasible (not for a stalled search); Unreliable (when
-    // a plan was taken).
+    // a plan was taken); Unconfirmed.
     void TakeSolution(bool optimal);
     // How the search ended, once TakeSolution has run: Plan, Unbounded, Infeasible or Stalled.
     TOutcome Outcome() const;
-    // True when X[1..n] is finite, non-negative within 1e-7 * (1 + max|X|), and solves every
-    // loaded equation i (A and B as loaded, equations with a negative right-hand side multiplied
-    // by -1, redundant ones included) within 1e-7 * (1 + |B_i| + sum over j of |A_ij * X_j|).
+    // True when X[1..n] is finite, solves every loaded equation i (A and B as loaded, equations
+    // with a negative right-hand side multiplied by -1, redundant ones included) within
+    // 1e-7 * (|B_i| + sum over j of |A_ij * X_j|), and has no X_k below zero by more than 1e-7
+    // times the largest of those sums divided by |A_ik|.
     bool CheckPlan() const;
     // Evaluate; while KeyCol != 0: ChooseRow, NextTable, Evaluate.
     void RunSearch();
@@ -155,17 +196,6 @@ public:
     // Bytes held by the tableaux (capacity of Rows and its rows).
     std::size_t StorageBytes() const;
 
-    // Largest number of floats that the tableaux of one object may hold; 0 means no limit beyond
-    // the system's. The default is 2^27 floats (1 GiB). Lets tests and tools make AddTable fail on
-    // purpose.
-    static void SetStorageLimit(std::size_t floats);
-    static std::size_t StorageLimit();
-    // The relative tolerance of the sign tests, kZeroTolerance by default. 0 gives the bare
-    // exact-zero tests, under which rounding residues steer the searches: lets tests reach the
-    // repeat guard and the check of a broken plan.
-    static void SetZeroTolerance(double tolerance);
-    static double ZeroTolerance();
-
 private:
     bool IsFirstSearch() const { return ColTotal > VarCount; }
     std::vector<std::int32_t> CurrentBasis() const;
@@ -175,24 +205,39 @@ private:
     void DriveOutArtificials();
     // The units of the data, and the zeros of the tests (see above).
     void SetUnits();
-    double CostScale(const std::vector<double>& costs) const;
+    std::vector<double> CostScales(const std::vector<double>& costs) const;
+    double UnitB(std::int32_t k) const;
+    double ValueSize(const std::vector<double>& scales) const;
     double EntryZero(std::int32_t basis, std::int32_t j) const;
-    double DeltaZero(std::int32_t j) const;
+    // The tolerance of Z and of each delta of the current tableau (entry j, 0: Z).
+    std::vector<double> DeltaZeros() const;
     double ValueZero() const;
-    // kZeroTolerance / u_k for the basis variable k of each row of the current tableau: an entry
+    // The tolerance / u_k for the basis variable k of each row of the current tableau: an entry
     // of column j in row i is zero within RowZeros()[i] * u_j.
     std::vector<double> RowZeros() const;
+    // The certificates of an ending (see Unconfirmed).
+    bool ColumnChecks(std::int32_t j) const;
+    bool ConfirmInfeasible() const;
+    bool ConfirmOptimal() const;
+    bool ConfirmUnbounded() const;
 
     std::set<std::vector<std::int32_t>> m_seenBases;   // sorted bases of every tableau so far
     std::set<std::vector<std::int32_t>> m_blandBases;  // those since the tie-break switched
-    // The unit of each tableau column (0: the right-hand sides), and the largest cost per unit
-    // of its column, of this search's costs and of the problem's C (see above).
+    // The unit of each tableau column (0: the right-hand sides, the largest of the blocks' units).
     std::vector<double> m_units;
-    double m_costScale = 0.0;
-    double m_valueScale = 0.0;
+    // The block of equations of each variable (entry k: variable k, -1 for one in no equation),
+    // the unit of the right-hand sides of each block, and each block's largest cost per unit of
+    // column, of this search's costs and of the problem's C (see above).
+    std::vector<std::int32_t> m_blocks;
+    std::vector<double> m_blockUnitsB;
+    std::vector<double> m_costScales;
+    std::vector<double> m_valueScales;
     // The problem as loaded, kept for CheckPlan: A row by row (n entries each) and B, every equation.
     std::vector<std::vector<double>> m_loadedA;
     std::vector<double> m_loadedB;
+    // The equation (index into m_loadedA and m_loadedB) of each tableau row: all in the first
+    // search, those not redundant in the second.
+    std::vector<std::int32_t> m_equations;
     std::size_t m_storedFloats = 0;
 };
 
@@ -202,5 +247,7 @@ extern const char* const kCyclingLine;
 extern const char* const kStalledLine;
 // The log line written after a plan that does not satisfy the problem's equations or is negative.
 extern const char* const kUnreliableLine;
+// The log line written after an ending whose certificate does not check out (Unconfirmed).
+extern const char* const kUnconfirmedLine;
 
 }  // namespace simplex

@@ -19,10 +19,14 @@ bool Stored(Steps steps) {
 
 }  // namespace
 
-TTwoSearches RunTwoSearches(const TDataSource& data) { return RunTwoSearches(data, {}); }
+TTwoSearches RunTwoSearches(const TDataSource& data, const TSearchSettings& settings) {
+    return RunTwoSearches(data, settings, {});
+}
 
-TTwoSearches RunTwoSearches(const TDataSource& data, const TRunControl& control) {
+TTwoSearches RunTwoSearches(const TDataSource& data, const TSearchSettings& settings,
+                            const TRunControl& control) {
     TTwoSearches run;
+    run.Basic.Settings = settings;
     // Asked before each step; a stop leaves the search where it is and the run marked.
     auto goOn = [&]() {
         if (!control.GoOn) return true;
@@ -43,7 +47,7 @@ TTwoSearches RunTwoSearches(const TDataSource& data, const TRunControl& control)
     run.Outcome = run.Basic.Outcome();
     if (run.Outcome != TOutcome::Plan) return run;
 
-    TSimpTable& optimal = run.Optimal.emplace();
+    TSimpTable& optimal = run.Optimal.emplace(settings);
     if (!Stored([&] {
             optimal.LoadFromBasic(run.Basic);
             run.Stopped = !optimal.RunSearch(asked);

@@ -32,10 +32,12 @@ struct TRunControl {
 };
 
 // The first search from the data; TakeSolution; then, only when it ended with a plan, the second
-// search from the basis it reached, and TakeSolution. A cell that is not a number throws
-// TConvertError from the first search's LoadData, before anything has run.
-TTwoSearches RunTwoSearches(const TDataSource& data);
+// search from the basis it reached, and TakeSolution. Both searches take the given settings. A cell
+// that is not a number throws TConvertError from the first search's LoadData, before anything has
+// run.
+TTwoSearches RunTwoSearches(const TDataSource& data, const TSearchSettings& settings = {});
 // The same run, which `control` follows and can stop (Stopped). Unstopped, it is the run above.
-TTwoSearches RunTwoSearches(const TDataSource& data, const TRunControl& control);
+TTwoSearches RunTwoSearches(const TDataSource& data, const TSearchSettings& settings,
+                            const TRunControl& control);
 
 }  // namespace simplex

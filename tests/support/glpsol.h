@@ -103,8 +103,11 @@ inline CGlpsolAnswer ReadGlpsolSolution(std::istream& in) {
 // glpsol in a folder of its own for its model and solution files, removed with it.
 class CGlpsol {
 public:
-    CGlpsol()
-        : m_folder(
+    // `timeLimit` seconds a problem at the most (0: no limit); a problem that takes longer gets
+    // the answer Other. The exact simplex can work for hours on numbers of thousands of digits.
+    explicit CGlpsol(int timeLimit = 0)
+        : m_nTimeLimit(timeLimit),
+          m_folder(
               std::filesystem::temp_directory_path() /
               ("lp_glpsol_" + std::to_string(::getpid()) + "_" + std::to_string(Instances()++))) {
         std::filesystem::remove_all(m_folder);
@@ -152,6 +155,7 @@ public:
     }
 
 private:
+    int m_nTimeLimit = 0;
     static int& Instances() {
         static int count = 0;
         return count;
@@ -161,8 +165,15 @@ private:
         std::filesystem::path solution = m_folder / model.filename();
         solution.replace_extension(".sol");
         std::filesystem::remove(solution);  // a run that writes none must not read an old one
+        std::vector<std::string> arguments = {"--exact", format, model.string(), "-w",
+                                              solution.string()};
         const CProgramRun run =
-            RunProgram("glpsol", {"--exact", format, model.string(), "-w", solution.string()});
+            m_nTimeLimit > 0
+                ? RunProgram("timeout", [&] {
+                      arguments.insert(arguments.begin(), {std::to_string(m_nTimeLimit), "glpsol"});
+                      return arguments;
+                  }())
+                : RunProgram("glpsol", arguments);
         std::ifstream in(solution);
         CGlpsolAnswer answer = ReadGlpsolSolution(in);
         if (answer.detail.empty())

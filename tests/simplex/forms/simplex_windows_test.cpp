@@ -573,9 +573,9 @@ TEST_F(SimplexWindows, StorageRunningOutStopsTheRunWithItsMessage) {
     for (const std::size_t limit : {std::size_t{20}, std::size_t{30}}) {
         SCOPED_TRACE(limit);
         messages.clear();
-        simplex::TSimpTable::SetStorageLimit(limit);
+        AnswerForm->SearchSettings.StorageLimit = limit;
         RunFromMenu([] { ClickButton(DataForm->Button1); });
-        simplex::TSimpTable::SetStorageLimit(0);
+        AnswerForm->SearchSettings = {};
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].text, QStringLiteral("Ошибка памяти"));
         EXPECT_EQ(messages[0].caption, QStringLiteral("Simplex"));
@@ -599,7 +599,7 @@ TEST_F(SimplexWindows, StorageRunningOutInTheSecondSearchLeavesTheFirstOnShow) {
     RunFromMenu([] { ClickButton(DataForm->Button1); });
     OptForm->Hide();
     messages.clear();
-    simplex::TSimpTable::SetStorageLimit(40);
+    AnswerForm->SearchSettings.StorageLimit = 40;
     RunFromMenu([] {
         DataForm->SpinEdit1->SetValue(1);
         DataForm->SpinEdit2->SetValue(6);
@@ -609,7 +609,7 @@ TEST_F(SimplexWindows, StorageRunningOutInTheSecondSearchLeavesTheFirstOnShow) {
         }
         TypeIntoCell(DataForm->MatrixB, 0, 0, QStringLiteral("1"));
     });
-    simplex::TSimpTable::SetStorageLimit(0);
+    AnswerForm->SearchSettings = {};
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, QStringLiteral("Ошибка памяти"));
     EXPECT_THAT(LogLines(), ElementsAre(" Поиск опорного решения :",

@@ -130,12 +130,13 @@ void Dump(const Lp& lp, const std::filesystem::path& path) {
     out << "\n";
 }
 
-// Every problem by glpsol, four processes at a time.
-std::vector<Answer> SolveWithGlpsol(const std::vector<Lp>& problems) {
+// Every problem by glpsol, four processes at a time, each for `timeLimit` seconds at the most
+// (0: no limit).
+std::vector<Answer> SolveWithGlpsol(const std::vector<Lp>& problems, int timeLimit = 0) {
     std::vector<CLinearProgram> programs;
     for (const Lp& lp : problems) programs.push_back(lp.Program());
     std::vector<Answer> answers;
-    for (const CGlpsolAnswer& glpsol : CGlpsol().SolveAll(programs, 4)) {
+    for (const CGlpsolAnswer& glpsol : CGlpsol(timeLimit).SolveAll(programs, 4)) {
         Answer answer;
         answer.status = glpsol.status;
         answer.value = static_cast<double>(glpsol.value);
@@ -456,6 +457,272 @@ TEST(ScaleInvariance, PowersOfTenChangeNoDecision) {
     }
     std::cout << runs << " scaled runs; " << lastDigits
               << " logs under a power of ten differ in a fifteenth digit\n";
+}
+
+
+// Problems whose rows and columns are in very different units: each equation with its right-hand
+// side, each column of A with its cost multiplied by a power of ten from 1e-6 to 1e6, and the
+// costs as a whole by one from 1e-3 to 1e3. Scaling changes neither the status nor the plan (up to
+// the column factors) of the problem, so the answer must be that of glpsol --exact on the scaled
+// numbers or on the problem before scaling (the two differ only where the rounding of the scaled
+// data changes the exact problem, as for equations that were sums of others), with the optimum
+// within the data's rounding. Any other answer must carry a warning line. The number of problems
+// is SIMPLEX_DIFF_SCALED (default 300): run a few thousand by hand to measure. SIMPLEX_DIFF_SEED
+// and SIMPLEX_DIFF_DUMP work as for the first test.
+namespace scaled {
+
+struct Warned {
+    Answer answer;
+    TOutcome outcome = TOutcome::Plan;
+    bool warned = false;  // the log carries a line that doubts the answer
+};
+
+// The shortest text that reads back as the same double, then a power of ten as typed.
+std::string Typed(double v, int power) {
+    char buffer[64];
+    for (int digits = 15; digits <= 17; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, v);
+        if (std::strtod(buffer, nullptr) == v) break;
+    }
+    std::string text = buffer;
+    if (power != 0) text += "e" + std::to_string(power);
+    return text;
+}
+
+struct Case {
+    std::size_t base = 0;  // index of the unscaled problem
+    int costPower = 0;     // C as a whole is multiplied by 10^costPower
+    Lp lp;                 // the scaled problem, each number as the double its text reads as
+};
+
+// Equation i with b_i multiplied by 10^rows[i], column j of A with c_j by 10^columns[j], C by
+// 10^cost.
+Case Scale(const Lp& base, std::size_t index, const std::string& family,
+           const std::vector<int>& rows, const std::vector<int>& columns, int cost) {
+    Case k;
+    k.base = index;
+    k.costPower = cost;
+    k.lp = base;
+    k.lp.kind = base.kind + ", " + family;
+    auto read = [](double v, int power) { return std::strtod(Typed(v, power).c_str(), nullptr); };
+    for (int i = 0; i < base.Rows(); ++i) {
+        for (int j = 0; j < base.Cols(); ++j)
+            k.lp.a[i][j] = read(base.a[i][j], rows[i] + columns[j]);
+        k.lp.b[i] = read(base.b[i], rows[i]);
+    }
+    for (int j = 0; j < base.Cols(); ++j) k.lp.c[j] = read(base.c[j], columns[j] + cost);
+    return k;
+}
+
+// Rows, columns or both scaled, and always the costs.
+Case DrawScaling(std::mt19937_64& random, const Lp& base, std::size_t index) {
+    static const char* families[] = {"rows scaled", "columns scaled", "rows and columns scaled"};
+    const int family = Draw(random, 0, 2);
+    std::vector<int> rows(base.Rows(), 0);
+    std::vector<int> columns(base.Cols(), 0);
+    if (family != 1)
+        for (int& p : rows) p = Draw(random, -6, 6);
+    if (family != 0)
+        for (int& p : columns) p = Draw(random, -6, 6);
+    return Scale(base, index, families[family], rows, columns, Draw(random, -3, 3));
+}
+
+bool Warns(const std::vector<std::string>& log) {
+    return std::any_of(log.begin(), log.end(), [](const std::string& line) {
+        return line == kUnreliableLine || line == kUnconfirmedLine || line == kStalledLine;
+    });
+}
+
+Warned SolveHereWithLog(const Lp& lp) {
+    TDataTexts texts;
+    texts.RowNum = lp.Rows();
+    texts.ColNum = lp.Cols();
+    for (int i = 0; i < lp.Rows(); ++i) {
+        for (int j = 0; j < lp.Cols(); ++j) texts.A[i][j] = Text(lp.a[i][j]);
+        texts.B[i] = Text(lp.b[i]);
+    }
+    for (int j = 0; j < lp.Cols(); ++j) texts.C[j] = Text(lp.c[j]);
+    Warned out;
+    const TTwoSearches run = RunTwoSearches(texts);
+    out.outcome = run.Outcome;
+    std::vector<std::string> log;
+    std::string panel;
+    run.Basic.Report(log, panel, false);
+    if (run.Optimal) run.Optimal->Report(log, panel, true);
+    out.warned = Warns(log);
+    switch (run.Outcome) {
+        case TOutcome::Infeasible: out.answer.status = Status::Infeasible; break;
+        case TOutcome::Unbounded: out.answer.status = Status::Unbounded; break;
+        case TOutcome::Plan:
+            out.answer.status = Status::Optimal;
+            out.answer.value = run.Optimal->X[0];
+            out.answer.x.assign(run.Optimal->X.begin() + 1, run.Optimal->X.end());
+            break;
+        default: break;
+    }
+    return out;
+}
+
+// What is wrong with a plan of the scaled problem, if anything: an equation it breaks beyond the
+// rounding of its own terms, or a variable below zero beyond the rounding of the equations it is in.
+std::string PlanFault(const Lp& lp, const std::vector<double>& x) {
+    std::vector<double> rowScale(lp.Rows());
+    for (int i = 0; i < lp.Rows(); ++i) {
+        long double lhs = 0;
+        long double scale = std::fabs(lp.b[i]);
+        for (int j = 0; j < lp.Cols(); ++j) {
+            const long double term = static_cast<long double>(lp.a[i][j]) * x[j];
+            lhs += term;
+            scale += std::fabs(term);
+        }
+        rowScale[i] = static_cast<double>(scale);
+        if (!(std::fabs(lhs - lp.b[i]) <= 1e-9L * scale)) return "plan breaks an equation";
+    }
+    for (int j = 0; j < lp.Cols(); ++j) {
+        double unit = 0;  // the size of x_j that would show in an equation it is in
+        for (int i = 0; i < lp.Rows(); ++i)
+            if (lp.a[i][j] != 0) unit = std::max(unit, rowScale[i] / std::fabs(lp.a[i][j]));
+        if (!(x[j] >= -1e-9 * unit)) return "plan with a negative variable";
+    }
+    return "";
+}
+
+// The optimum within the data's rounding: the terms of C.X each carry a relative error of about
+// 1e-16 times the condition of the problem.
+bool SameOptimum(const Lp& lp, const std::vector<double>& x, double value, double reference) {
+    double terms = std::fabs(reference);
+    for (int j = 0; j < lp.Cols(); ++j) terms = std::max(terms, std::fabs(lp.c[j] * x[j]));
+    return std::fabs(value - reference) <= 1e-9 * terms;
+}
+
+struct Tally {
+    int problems = 0;
+    int agreed = 0;
+    int referencesDiffer = 0;  // glpsol on the scaled and on the unscaled problem disagree
+    int unanswered = 0;        // glpsol ran out of time
+    int needlessWarnings = 0;  // a warning line after an answer that agrees
+    int needlessUnscaled = 0;  // the same on a problem before scaling
+    std::map<std::string, int> warned;
+    std::map<std::string, int> silent;
+};
+
+// The disagreement of our answer with both references, or "" when it agrees with one of them.
+std::string Disagreement(const Case& k, const Warned& ours, const Answer& scaledRef,
+                         const Answer& baseRef) {
+    Answer unscaled = baseRef;
+    unscaled.value = baseRef.value * std::pow(10.0, k.costPower);
+    const Answer* references[] = {&scaledRef, &unscaled};
+    std::string first;
+    for (const Answer* reference : references) {
+        std::string kind;
+        if (ours.answer.status != reference->status) {
+            kind = std::string(ours.outcome == TOutcome::Stalled ? "stalled"
+                                                                  : LpStatusName(ours.answer.status)) +
+                   " where glpsol finds " + LpStatusName(reference->status);
+        } else if (ours.answer.status == Status::Optimal) {
+            kind = PlanFault(k.lp, ours.answer.x);
+            if (kind.empty() &&
+                !SameOptimum(k.lp, ours.answer.x, ours.answer.value, reference->value)) {
+                kind = ours.answer.value < reference->value ? "optimum below glpsol's"
+                                                            : "optimum above glpsol's";
+            }
+        }
+        if (kind.empty()) return "";
+        if (first.empty()) first = kind;
+    }
+    return first;
+}
+
+// Every problem by glpsol as SolveWithGlpsol runs it, but each given at most a minute: on a few
+// scaled problems with dependent equations the exact simplex works on numbers of thousands of
+// digits for hours. Such a problem gets no reference (Status::Other) and is left out.
+std::vector<Answer> SolveWithGlpsolInTime(const std::vector<Lp>& problems) {
+    return SolveWithGlpsol(problems, 60);
+}
+
+Tally CompareScaled(std::uint64_t seed, int count) {
+    std::mt19937_64 random(seed);
+    std::vector<Lp> bases;
+    std::vector<Case> cases;
+    // three scalings of each problem: of the kinds of the first test, and the textbook case of
+    // dependent equations and zero variables
+    for (int p = 0; static_cast<int>(cases.size()) < count; ++p) {
+        bases.push_back(p % 3 == 2 ? MakeDegenerate(random, p) : MakeProblem(random, p));
+        for (int s = 0; s < 3 && static_cast<int>(cases.size()) < count; ++s)
+            cases.push_back(DrawScaling(random, bases.back(), bases.size() - 1));
+    }
+    std::vector<Lp> all = bases;
+    for (const Case& k : cases) all.push_back(k.lp);
+    const std::vector<Answer> references = SolveWithGlpsolInTime(all);
+
+    Tally tally;
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        const Case& k = cases[c];
+        const Answer& baseRef = references[k.base];
+        const Answer& scaledRef = references[bases.size() + c];
+        if (baseRef.status == Status::Other || scaledRef.status == Status::Other) {
+            ++tally.unanswered;
+            continue;
+        }
+        ++tally.problems;
+        if (baseRef.status != scaledRef.status) ++tally.referencesDiffer;
+        const Warned ours = SolveHereWithLog(k.lp);
+        const std::string kind = Disagreement(k, ours, scaledRef, baseRef);
+        if (kind.empty()) {
+            ++tally.agreed;
+            if (ours.warned) ++tally.needlessWarnings;
+            continue;
+        }
+        ++(ours.warned ? tally.warned : tally.silent)[kind];
+        if (const char* dump = std::getenv("SIMPLEX_DIFF_DUMP")) {
+            Dump(k.lp, std::filesystem::path(dump) / ("scaled_" + std::to_string(c) + ".txt"));
+        }
+        if (!ours.warned) {
+            ADD_FAILURE() << "scaled problem " << c << " (" << k.lp.kind << ", seed " << seed
+                          << "): " << kind << " with no warning; ours "
+                          << LpStatusName(ours.answer.status) << " " << Text(ours.answer.value)
+                          << ", glpsol " << LpStatusName(scaledRef.status) << " "
+                          << Text(scaledRef.value) << " (unscaled " << LpStatusName(baseRef.status)
+                          << " " << Text(baseRef.value) << ")";
+        }
+    }
+    // The problems before scaling are of one size: a right answer gets no warning line there.
+    for (std::size_t b = 0; b < bases.size(); ++b) {
+        const Answer& reference = references[b];
+        if (reference.status == Status::Other) continue;
+        const Case k = Scale(bases[b], b, "as typed", std::vector<int>(bases[b].Rows(), 0),
+                             std::vector<int>(bases[b].Cols(), 0), 0);
+        const Warned ours = SolveHereWithLog(k.lp);
+        if (ours.warned && Disagreement(k, ours, reference, reference).empty()) {
+            ++tally.needlessUnscaled;
+            ADD_FAILURE() << "problem " << b << " before scaling (" << bases[b].kind << ", seed "
+                          << seed << "): a right answer with a warning line";
+        }
+    }
+    return tally;
+}
+
+}  // namespace scaled
+
+TEST(ScaledDifferential, NoSilentWrongAnswerOnScaledData) {
+    if (std::system("glpsol --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "glpsol is missing";
+    std::uint64_t seed = 20270114;
+    if (const char* text = std::getenv("SIMPLEX_DIFF_SEED"))
+        seed = std::strtoull(text, nullptr, 10);
+    int count = 300;
+    if (const char* text = std::getenv("SIMPLEX_DIFF_SCALED")) count = std::atoi(text);
+    const scaled::Tally tally = scaled::CompareScaled(seed, count);
+    std::cout << "seed " << seed << ": " << tally.problems << " scaled problems, " << tally.agreed
+              << " agree with glpsol; on " << tally.referencesDiffer
+              << " the rounding of the scaled data changes glpsol's answer; " << tally.unanswered
+              << " left out, glpsol ran out of time; " << tally.needlessWarnings
+              << " right answers carry a warning line (" << tally.needlessUnscaled
+              << " before scaling)\n";
+    // most problems must have a reference, or the test shows nothing
+    EXPECT_GE(tally.problems, count * 9 / 10);
+    for (const auto& [kind, n] : tally.warned) std::cout << "  " << n << " " << kind << ", warned\n";
+    for (const auto& [kind, n] : tally.silent)
+        std::cout << "  " << n << " " << kind << ", no warning\n";
 }
 
 }  // namespace

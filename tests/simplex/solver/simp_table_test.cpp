@@ -32,8 +32,8 @@ struct TwoSearches {
     TTextGrid optimalGrid;
 };
 
-TwoSearches Solve(const TDataTexts& texts) {
-    TTwoSearches searches = RunTwoSearches(texts);
+TwoSearches Solve(const TDataTexts& texts, const TSearchSettings& settings = {}) {
+    TTwoSearches searches = RunTwoSearches(texts, settings);
     if (searches.Outcome == TOutcome::OutOfMemory) throw TMemoryError();
     TwoSearches run;
     run.basic = std::move(searches.Basic);
@@ -394,12 +394,8 @@ TEST(Search, CyclingSwitchesTheTieBreakAndEnds) {
                               "  Задача не разрешима "}));
 }
 
-// Runs a test with the bare exact-zero sign tests, under which rounding residues steer a search.
-class ExactZeroTests : public ::testing::Test {
-protected:
-    void SetUp() override { TSimpTable::SetZeroTolerance(0.0); }
-    void TearDown() override { TSimpTable::SetZeroTolerance(kZeroTolerance); }
-};
+// The bare exact-zero sign tests, under which rounding residues steer a search.
+const TSearchSettings kExactZero{.ZeroTolerance = 0.0};
 
 const TDataTexts kRoundingLoop = Problem({{"-6", "4", "4", "0", "-3", "0"},
                                           {"9", "9", "9", "9", "9", "9"},
@@ -407,11 +403,11 @@ const TDataTexts kRoundingLoop = Problem({{"-6", "4", "4", "0", "-3", "0"},
                                           {"-1", "9", "9", "9", "9", "9"}},
                                          {"0", "9", "-1", "9"}, {"-7", "9", "9", "9", "9", "9"});
 
-TEST_F(ExactZeroTests, RoundingLoopUnderTheTieBreakStopsTheSearch) {
+TEST(ExactZero, RoundingLoopUnderTheTieBreakStopsTheSearch) {
     // Deltas left a hair below zero by rounding keep two bases alternating even under the
     // lowest-number rule; the search must stop and say so instead of looping until memory runs out.
     // (With the tolerance the problem ends at its optimum: see RightAnswer.)
-    const TwoSearches run = Solve(kRoundingLoop);
+    const TwoSearches run = Solve(kRoundingLoop, kExactZero);
     ASSERT_TRUE(run.optimal);
     const TSimpTable& table = *run.optimal;
     EXPECT_TRUE(table.BlandRule);
@@ -498,15 +494,11 @@ struct PlanCheckCase {
     bool exactZero = false;  // with the bare exact-zero sign tests
 };
 
-class PlanCheck : public ::testing::TestWithParam<PlanCheckCase> {
-protected:
-    void TearDown() override { TSimpTable::SetZeroTolerance(kZeroTolerance); }
-};
+class PlanCheck : public ::testing::TestWithParam<PlanCheckCase> {};
 
 TEST_P(PlanCheck, WarningLineFollowsOnlyABrokenPlan) {
     const PlanCheckCase& k = GetParam();
-    if (k.exactZero) TSimpTable::SetZeroTolerance(0.0);
-    const TwoSearches run = Solve(k.problem);
+    const TwoSearches run = Solve(k.problem, k.exactZero ? kExactZero : TSearchSettings{});
     ASSERT_TRUE(run.optimal);
     EXPECT_EQ(run.basic.Unreliable, k.basicUnreliable);
     EXPECT_EQ(run.optimal->Unreliable, k.optimalUnreliable);
@@ -570,6 +562,125 @@ TEST(PlanCheck, PlansSetByHand) {
     EXPECT_FALSE(table.CheckPlan());
 }
 
+// Equations and columns in very different units. Each problem gets the answer of the same
+// problem before scaling, with no warning line.
+struct ScaledCase {
+    const char* name;
+    TDataTexts problem;
+    Texts log;
+};
+
+class ScaledData : public ::testing::TestWithParam<ScaledCase> {};
+
+TEST_P(ScaledData, AnswerOfTheProblemBeforeScaling) {
+    const ScaledCase& k = GetParam();
+    EXPECT_EQ(Solve(k.problem).log, k.log);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScaledData,
+    ::testing::Values(
+        // A user's problem with the optimum X = (2, 1, 3, 1), F = -700, its equations multiplied
+        // by 2e-6, 1, 5e3 and 3e6. The first search weighs each equation by its size: with the
+        // other equations satisfied, the smallest one's part of the deltas (some 1e-5) was taken
+        // for a rounding residue of the largest (1e-9 of 1.5e7), and the problem was called
+        // infeasible.
+        ScaledCase{"EquationsOfVeryDifferentSizes",
+                   Problem({{"8e-6", "6e-6", "-2e-6", "-6e-6", "-6e-6", "8e-6"},
+                            {"2", "0", "-1", "-1", "3", "-2"},
+                            {"-5e3", "15e3", "10e3", "-5e3", "-15e3", "15e3"},
+                            {"3e6", "-3e6", "12e6", "-3e6", "15e6", "12e6"}},
+                           {"10e-6", "0", "30e3", "36e6"},
+                           {"-50", "-200", "-100", "-100", "4100", "-3900"}),
+                   {" Поиск опорного решения :", " X°=( 2 ;  1 ;  3 ;  1 ;  0 ;  0 ) ",
+                    " F(X°)= -700", " Поиск оптимального решения :",
+                    " X°=( 2 ;  1 ;  3 ;  1 ;  0 ;  0 ) ", " F(X°)= -700"}},
+        // x3 is in no equation and pays 1e-6: unbounded. Its delta -1e-6 is exact, but was judged
+        // in the unit of the largest column (2e6) and taken for zero.
+        ScaledCase{"VariableInNoEquationWithATinyCost",
+                   Problem({{"1e6", "2e6", "0"}, {"1e-6", "0", "0"}}, {"3e6", "1e-6"},
+                           {"1e3", "2e3", "1e-6"}),
+                   {" Поиск опорного решения :", " X°=( 1 ;  1 ;  0 ) ", " F(X°)= 3000",
+                    " Поиск оптимального решения :", "  Задача не разрешима "}},
+        // Two groups of equations that share no variable, with values 12 orders of magnitude
+        // apart: each group's values are judged on its own scale, and x1 = 4e-6 is no residue
+        // of x2 = 1e6.
+        ScaledCase{"GroupsOfEquationsSharingNoVariable",
+                   Problem({{"0", "2e-6"}, {"5e6", "0"}, {"2e6", "0"}, {"0", "1e-6"}},
+                           {"2", "20", "8", "1"}, {"2e7", "6e-5"}),
+                   {" Поиск опорного решения :", " X°=( 4E-6 ;  1000000 ) ", " F(X°)= 140",
+                    " Поиск оптимального решения :", " X°=( 4E-6 ;  1000000 ) ",
+                    " F(X°)= 140"}},
+        // x2 is in no equation and costs 2e7 per unit: it set the scale of F(X°), and the value
+        // -3000 of the plan was shown as 0.
+        ScaledCase{"VariableInNoEquationSetsNoScale",
+                   Problem({{"1e-5", "0"}, {"0", "0"}, {"1e-5", "0"}}, {"3", "0", "3"},
+                           {"-0.01", "-2e7"}),
+                   {" Поиск опорного решения :", " X°=( 300000 ;  0 ) ", " F(X°)= -3000",
+                    " Поиск оптимального решения :", " X°=( 300000 ;  0 ) ",
+                    " F(X°)= -3000"}}),
+    [](const ::testing::TestParamInfo<ScaledCase>& param) {
+        return std::string(param.param.name);
+    });
+
+// Each ending is checked on the data by its certificate before it is reported: the multipliers
+// that prove no plan exists, the ray of an unbounded objective, the deltas of an optimal plan. An
+// ending read off a tableau where the search had not ended fails its check and gets the warning
+// line after the outcome; the status panel keeps its text. (Finished searches pass: every log
+// asserted in these tests has no warning line.)
+TEST(EndingCheck, EndingOfAnUnfinishedSearchIsNotConfirmed) {
+    std::vector<std::string> log;
+    std::string panel;
+    {
+        // the first tableau of "Пример 2.6": both artificial variables basic, but the deltas
+        // -3 and 6 of x1 and x2 show the search was not over
+        TSimpTable basic;
+        basic.LoadData(Sample(Example26()));
+        basic.Evaluate();
+        basic.TakeSolution(false);
+        EXPECT_EQ(basic.Outcome(), TOutcome::Infeasible);
+        EXPECT_TRUE(basic.Unconfirmed);
+        basic.Report(log, panel, false);
+        EXPECT_EQ(log, (Texts{" Поиск опорного решения :", "  Задача не допустима ",
+                              kUnconfirmedLine}));
+        EXPECT_EQ(panel, "  Задача не допустима ");
+    }
+    {
+        // the first tableau of the second search of "Задание 2.6": a plan, not yet optimal
+        TSimpTable basic;
+        basic.LoadData(Sample(Task26()));
+        basic.RunSearch();
+        basic.TakeSolution(false);
+        EXPECT_FALSE(basic.Unconfirmed);  // a basic plan is not claimed optimal
+        TSimpTable optimal;
+        optimal.LoadFromBasic(basic);
+        optimal.Evaluate();
+        optimal.TakeSolution(true);
+        EXPECT_EQ(optimal.Outcome(), TOutcome::Plan);
+        EXPECT_FALSE(optimal.Unreliable);
+        EXPECT_TRUE(optimal.Unconfirmed);
+        log.clear();
+        optimal.Report(log, panel, true);
+        EXPECT_EQ(log, (Texts{" Поиск оптимального решения :",
+                              " X°=( 1.5 ;  0 ;  0.5 ;  1 ;  0 ;  0 ;  0 ) ", " F(X°)= 4.5",
+                              kUnconfirmedLine}));
+        EXPECT_EQ(panel, " X°=( 1.5 ;  0 ;  0.5 ;  1 ;  0 ;  0 ;  0 )   ,   F(X°)= 4.5");
+    }
+    {
+        // the optimal second search of "Пример 2.6" said to be unbounded: it has no ray
+        TTwoSearches run = RunTwoSearches(Sample(Example26()));
+        ASSERT_TRUE(run.Optimal);
+        EXPECT_FALSE(run.Optimal->Unconfirmed);
+        run.Optimal->Unsolvable = true;
+        run.Optimal->TakeSolution(true);
+        EXPECT_TRUE(run.Optimal->Unconfirmed);
+        log.clear();
+        run.Optimal->Report(log, panel, true);
+        EXPECT_EQ(log, (Texts{" Поиск оптимального решения :", "  Задача не разрешима ",
+                              kUnconfirmedLine}));
+    }
+}
+
 TEST(LoadData, FirstBadCellInTheOrderCThenBThenA) {
     struct Case {
         const char* name;
@@ -623,25 +734,15 @@ TEST(LoadData, HiddenCellsAreNotRead) {
     EXPECT_EQ(run.optimal->X, (std::vector<double>{3, 3}));
 }
 
-// Restores the storage limit when a test ends.
-class StorageLimit : public ::testing::Test {
-protected:
-    void SetUp() override { saved_ = TSimpTable::StorageLimit(); }
-    void TearDown() override { TSimpTable::SetStorageLimit(saved_); }
-
-private:
-    std::size_t saved_ = 0;
-};
-
-TEST(StorageLimitDefault, CapsASearchAtOneGibibyteOfFloats) {
+TEST(StorageLimit, DefaultCapsASearchAtOneGibibyteOfFloats) {
     // A search that rounding kept from ending must stop with the memory message, not exhaust RAM.
-    EXPECT_EQ(TSimpTable::StorageLimit(), std::size_t{1} << 27);
+    EXPECT_EQ(TSimpTable().Settings.StorageLimit, std::size_t{1} << 27);
+    EXPECT_EQ(TSimpTable().Settings.ZeroTolerance, kZeroTolerance);
 }
 
-TEST_F(StorageLimit, AddTableWithoutStorageStopsTheSearchAndKeepsTheTableaux) {
+TEST(StorageLimit, AddTableWithoutStorageStopsTheSearchAndKeepsTheTableaux) {
     // Example 2.6: one tableau of the first search is 2 * (5 + 5) + 6 = 26 floats; allow two.
-    TSimpTable::SetStorageLimit(52);
-    TSimpTable table;
+    TSimpTable table({.StorageLimit = 52});
     table.LoadData(Sample(Example26()));
     try {
         table.RunSearch();
@@ -659,22 +760,58 @@ TEST_F(StorageLimit, AddTableWithoutStorageStopsTheSearchAndKeepsTheTableaux) {
     EXPECT_EQ(grid.Cell(0, 5), "A4");
 }
 
-TEST_F(StorageLimit, FirstTableauWithoutStorage) {
-    TSimpTable::SetStorageLimit(10);
-    TSimpTable table;
+TEST(StorageLimit, FirstTableauWithoutStorage) {
+    TSimpTable table({.StorageLimit = 10});
     EXPECT_THROW(table.LoadData(Sample(Example26())), TMemoryError);
     EXPECT_TRUE(table.Rows.empty());
     EXPECT_EQ(table.LastRow, -1);
 }
 
-TEST_F(StorageLimit, SecondSearchWithoutStorage) {
+TEST(StorageLimit, SecondSearchWithoutStorage) {
     TSimpTable basic;
     basic.LoadData(Sample(Task26()));
     basic.RunSearch();
     basic.TakeSolution(false);
-    TSimpTable::SetStorageLimit(1);
-    TSimpTable optimal;
+    TSimpTable optimal({.StorageLimit = 1});
     EXPECT_THROW(optimal.LoadFromBasic(basic), TMemoryError);
+}
+
+// The settings belong to the search: a load keeps them, and two searches stepped in turn in one
+// process each follow their own. Under the exact-zero tests the problem below stalls; under the
+// tolerance it ends at its optimum 9.
+TEST(Settings, EachSearchKeepsItsOwn) {
+    TSimpTable loose;
+    TSimpTable exact(kExactZero);
+    for (TSimpTable* table : {&loose, &exact}) table->LoadData(kRoundingLoop);
+    EXPECT_EQ(exact.Settings.ZeroTolerance, 0.0);
+    EXPECT_EQ(loose.Settings.ZeroTolerance, kZeroTolerance);
+    for (TSimpTable* table : {&loose, &exact}) {
+        table->RunSearch();
+        table->TakeSolution(false);
+    }
+    TSimpTable looseOptimal;
+    TSimpTable exactOptimal(kExactZero);
+    looseOptimal.LoadFromBasic(loose);
+    exactOptimal.LoadFromBasic(exact);
+    EXPECT_EQ(exactOptimal.Settings.ZeroTolerance, 0.0);
+    // one step of each in turn, as RunSearch steps one
+    auto running = [](const TSimpTable& table) { return table.KeyCol != 0 && !table.Stalled; };
+    looseOptimal.Evaluate();
+    exactOptimal.Evaluate();
+    for (int step = 0; step < 100 && (running(looseOptimal) || running(exactOptimal)); ++step) {
+        for (TSimpTable* table : {&looseOptimal, &exactOptimal}) {
+            if (!running(*table)) continue;
+            table->ChooseRow();
+            if (table->Stalled) continue;
+            table->NextTable();
+            table->Evaluate();
+        }
+    }
+    looseOptimal.TakeSolution(true);
+    exactOptimal.TakeSolution(true);
+    EXPECT_EQ(exactOptimal.Outcome(), TOutcome::Stalled);
+    EXPECT_EQ(looseOptimal.Outcome(), TOutcome::Plan);
+    EXPECT_EQ(looseOptimal.X[0], 9);
 }
 
 TEST(Storage, OneTableauOfTheLargestProblem) {

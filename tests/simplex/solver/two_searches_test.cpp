@@ -24,30 +24,19 @@ struct RunCase {
     int optimalTables;  // 0: the second search did not start
 };
 
-// Restores the storage limit and the tolerance when a test ends.
-class SettingsRestored : public ::testing::Test {
-protected:
-    void SetUp() override { saved_ = TSimpTable::StorageLimit(); }
-    void TearDown() override {
-        TSimpTable::SetStorageLimit(saved_);
-        TSimpTable::SetZeroTolerance(kZeroTolerance);
-    }
-
-private:
-    std::size_t saved_ = 0;
-};
-
-class TwoSearchesRun : public SettingsRestored,
-                       public ::testing::WithParamInterface<RunCase> {};
+class TwoSearchesRun : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(TwoSearchesRun, OneStatusAndTheTablesOfWhatRan) {
     const RunCase& k = GetParam();
-    if (k.storageLimit != 0) TSimpTable::SetStorageLimit(k.storageLimit);
-    const TTwoSearches run = RunTwoSearches(k.problem);
+    TSearchSettings settings;
+    if (k.storageLimit != 0) settings.StorageLimit = k.storageLimit;
+    const TTwoSearches run = RunTwoSearches(k.problem, settings);
     EXPECT_EQ(run.Outcome, k.outcome);
     EXPECT_EQ(run.Basic.TableCount, k.basicTables);
+    EXPECT_EQ(run.Basic.Settings.StorageLimit, settings.StorageLimit);
     ASSERT_EQ(run.Optimal.has_value(), k.optimalTables != 0);
     if (run.Optimal) {
+        EXPECT_EQ(run.Optimal->Settings.StorageLimit, settings.StorageLimit);
         EXPECT_EQ(run.Optimal->TableCount, k.optimalTables);
         EXPECT_EQ(run.Optimal->X.empty(), k.outcome == TOutcome::OutOfMemory);
     }
@@ -78,14 +67,14 @@ INSTANTIATE_TEST_SUITE_P(
 // A search stopped by the repeat guard has no answer: its own status, not an unbounded or an
 // infeasible one. Only rounding can bring a search back to a basis, so the bare exact-zero sign
 // tests are used to get there.
-TEST_F(SettingsRestored, StalledSearchIsItsOwnStatus) {
-    TSimpTable::SetZeroTolerance(0.0);
+TEST(TwoSearches, StalledSearchIsItsOwnStatus) {
     const TTwoSearches run =
         RunTwoSearches(Problem({{"-6", "4", "4", "0", "-3", "0"},
                                 {"9", "9", "9", "9", "9", "9"},
                                 {"9", "9", "-9", "-9", "-9", "-1"},
                                 {"-1", "9", "9", "9", "9", "9"}},
-                               {"0", "9", "-1", "9"}, {"-7", "9", "9", "9", "9", "9"}));
+                               {"0", "9", "-1", "9"}, {"-7", "9", "9", "9", "9", "9"}),
+                       {.ZeroTolerance = 0.0});
     EXPECT_EQ(run.Outcome, TOutcome::Stalled);
     ASSERT_TRUE(run.Optimal);
     EXPECT_TRUE(run.Optimal->Stalled);
@@ -96,7 +85,7 @@ TEST_F(SettingsRestored, StalledSearchIsItsOwnStatus) {
 
 // An object loaded again holds nothing of the search it held before: the same tableaux, outcome
 // and texts as a new object, and the storage of a new one.
-TEST_F(SettingsRestored, ReloadedObjectEqualsANewOne) {
+TEST(TwoSearches, ReloadedObjectEqualsANewOne) {
     const TDataTexts stalling = Problem({{"-6", "4", "4", "0", "-3", "0"},
                                          {"9", "9", "9", "9", "9", "9"},
                                          {"9", "9", "-9", "-9", "-9", "-1"},
@@ -105,21 +94,21 @@ TEST_F(SettingsRestored, ReloadedObjectEqualsANewOne) {
     const TDataTexts redundant =
         Problem({{"1", "1"}, {"0", "1"}, {"1", "2"}}, {"2", "1", "3"}, {"1", "3"});
     for (const TDataTexts& earlier : {stalling, redundant}) {
-        TSimpTable::SetZeroTolerance(0.0);  // so that the first one stops at the repeat guard
-        TTwoSearches used = RunTwoSearches(earlier);
-        TSimpTable::SetZeroTolerance(kZeroTolerance);
+        // the exact-zero tests, so that the first one stops at the repeat guard
+        TTwoSearches used = RunTwoSearches(earlier, {.ZeroTolerance = 0.0});
         ASSERT_TRUE(used.Optimal);
         const TTwoSearches fresh = RunTwoSearches(Sample(Example26()));
 
         // room for the three tableaux of the first search of "Пример 2.6", not one more
-        TSimpTable::SetStorageLimit(78);
+        const TSearchSettings tight{.StorageLimit = 78};
+        used.Basic.Settings = tight;
+        used.Optimal->Settings = tight;
         used.Basic.LoadData(Sample(Example26()));
         used.Basic.RunSearch();
         used.Basic.TakeSolution(false);
         used.Optimal->LoadFromBasic(used.Basic);
         used.Optimal->RunSearch();
         used.Optimal->TakeSolution(true);
-        TSimpTable::SetStorageLimit(0);
 
         const TSimpTable* pairs[][2] = {{&used.Basic, &fresh.Basic},
                                         {&*used.Optimal, &*fresh.Optimal}};
@@ -157,7 +146,7 @@ TEST(TwoSearchesControl, StopsAtEveryStepAndOtherwiseChangesNothing) {
     const TTwoSearches plain = RunTwoSearches(task);
     std::vector<int> asked;
     const TTwoSearches followed =
-        RunTwoSearches(task, {[&](int tableaux) { asked.push_back(tableaux); return true; }});
+        RunTwoSearches(task, {}, {[&](int tableaux) { asked.push_back(tableaux); return true; }});
     EXPECT_FALSE(plain.Stopped);
     EXPECT_FALSE(followed.Stopped);
     EXPECT_EQ(followed.Outcome, plain.Outcome);
@@ -173,7 +162,7 @@ TEST(TwoSearchesControl, StopsAtEveryStepAndOtherwiseChangesNothing) {
         SCOPED_TRACE(stopAt);
         std::size_t calls = 0;
         const TTwoSearches stopped =
-            RunTwoSearches(task, {[&](int) { return calls++ < stopAt; }});
+            RunTwoSearches(task, {}, {[&](int) { return calls++ < stopAt; }});
         EXPECT_TRUE(stopped.Stopped);
         EXPECT_EQ(calls, stopAt + 1) << "nothing is asked after the stop";
         EXPECT_EQ(stopped.Optimal.has_value(), stopAt >= 5);
