@@ -21,6 +21,41 @@ int SignOf(Int128 v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 
 int Order(int comparison) { return comparison < 0 ? -1 : (comparison > 0 ? 1 : 0); }
 
+// Takes the row in m_wide (slots 0..N+1, denominator positive) to its primitive form; stores it
+// small when it fits, else in the GMP scratch of `row`.
+
+bool StoreWide(std::vector<Int128>& wide, std::int64_t* small, mpz_ptr* large) {
+    // Usual case: every number fits 64 bits already, where gcd and division are far cheaper.
+    bool narrow = true;
+    for (const Int128 v : wide) narrow = narrow && FitsSmall(v);
+    if (narrow) {
+        auto g = static_cast<std::uint64_t>(Magnitude(wide[0]));
+        for (std::size_t c = 1; c < wide.size() && g != 1; ++c)
+            if (wide[c] != 0)
+                g = static_cast<std::uint64_t>(WideGcd(g, Magnitude(wide[c])));
+        const auto divisor = static_cast<std::int64_t>(g);
+        for (std::size_t c = 0; c < wide.size(); ++c) {
+            const auto v = static_cast<std::int64_t>(wide[c]);
+            small[c] = divisor == 1 || v == 0 ? v : v / divisor;
+        }
+        return true;
+    }
+    UInt128 g = Magnitude(wide[0]);
+    for (std::size_t c = 1; c < wide.size() && g != 1; ++c)
+        if (wide[c] != 0) g = WideGcd(g, Magnitude(wide[c]));
+    bool fits = true;
+    for (Int128& v : wide) {
+        if (g != 1) v /= Int128(g);
+        fits = fits && FitsSmall(v);
+    }
+    if (fits) {
+        for (std::size_t c = 0; c < wide.size(); ++c) small[c] = static_cast<std::int64_t>(wide[c]);
+        return true;
+    }
+    for (std::size_t c = 0; c < wide.size(); ++c) SetWideInteger(large[c], wide[c]);
+    return false;
+}
+
 }  // namespace
 
 CIntegerRows::CIntegerRows(const CProblemStore& store)
@@ -57,6 +92,7 @@ CIntegerRows::CIntegerRows(const CProblemStore& store)
     mpz_ptr num = m_left;
     mpz_ptr den = m_right;
     for (int row = 1; row <= m_nEquations + 1; ++row) {
+        if (LoadSmall(store, row)) continue;
         mpz_ptr rowDen = At(row, 0);
         mpz_set_ui(rowDen, 1);
         for (int c = 1; c < m_nWidth; ++c) {
@@ -72,6 +108,34 @@ CIntegerRows::CIntegerRows(const CProblemStore& store)
         MakePrimitive(cells);
         m_isSmall[static_cast<std::size_t>(row)] = FitsSmall(cells, &m_small[Slot(row, 0)]);
     }
+}
+
+// A row whose values and common denominator fit 64 bits, loaded without GMP: the numbers over
+// the least common multiple of the denominators, made primitive. False, with nothing loaded,
+// when anything leaves 64 bits.
+bool CIntegerRows::LoadSmall(const CProblemStore& store, int row) {
+    std::vector<Int128>& wide = m_wide;
+    std::int64_t* dens = &m_smallScratch[Slot(row, 0)];  // a free row of scratch
+    Int128 lcm = 1;
+    for (int c = 1; c < m_nWidth; ++c) {
+        std::int64_t n = 0, d = 1;
+        if (!FractionToIntegers(store.m_table[row][c], n, d)) return false;
+        wide[static_cast<std::size_t>(c)] = n;
+        dens[c] = d;
+        if (n == 0 || d == 1) continue;
+        lcm = lcm / Int128(WideGcd(static_cast<UInt128>(lcm), static_cast<UInt128>(d))) * d;
+        if (!::FitsSmall(lcm)) return false;
+    }
+    wide[0] = lcm;
+    for (int c = 1; c < m_nWidth; ++c) {
+        Int128& v = wide[static_cast<std::size_t>(c)];
+        if (v == 0) continue;
+        v *= lcm / dens[c];
+        if (!::FitsSmall(v)) return false;
+    }
+    if (!StoreWide(wide, &m_small[Slot(row, 0)], &m_cells[Slot(row, 0)])) return false;
+    m_isSmall[static_cast<std::size_t>(row)] = 1;
+    return true;
 }
 
 CIntegerRows::~CIntegerRows() {
@@ -159,28 +223,6 @@ bool CIntegerRows::FitsSmall(mpz_ptr* cells, std::int64_t* small) const {
     return true;
 }
 
-// Takes the row in m_wide (slots 0..N+1, denominator positive) to its primitive form; stores it
-// small when it fits, else in the GMP scratch of `row`.
-namespace {
-
-bool StoreWide(std::vector<Int128>& wide, std::int64_t* small, mpz_ptr* large) {
-    UInt128 g = Magnitude(wide[0]);
-    for (std::size_t c = 1; c < wide.size() && g != 1; ++c)
-        if (wide[c] != 0) g = WideGcd(g, Magnitude(wide[c]));
-    bool fits = true;
-    for (Int128& v : wide) {
-        if (g != 1) v /= Int128(g);
-        fits = fits && FitsSmall(v);
-    }
-    if (fits) {
-        for (std::size_t c = 0; c < wide.size(); ++c) small[c] = static_cast<std::int64_t>(wide[c]);
-        return true;
-    }
-    for (std::size_t c = 0; c < wide.size(); ++c) SetWideInteger(large[c], wide[c]);
-    return false;
-}
-
-}  // namespace
 
 bool CIntegerRows::StepSmallRow(int i, int r, int k) {
     // |n| <= 2^63 − 1, so each product is below 2^126 and their difference below 2^127.

@@ -71,6 +71,7 @@ private:
     void Promote(int row);
     // Divides the GMP numbers of slots 0..N+1 by their common divisor.
     void MakePrimitive(mpz_ptr* cells);
+    bool LoadSmall(const CProblemStore& store, int row);
     // True, with the numbers copied into `small`, when every one of `cells` fits 64 bits.
     bool FitsSmall(mpz_ptr* cells, std::int64_t* small) const;
     // The new row i of a step on (r, k) from small rows, into the small scratch when the result

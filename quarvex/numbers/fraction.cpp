@@ -685,6 +685,20 @@ void FractionToIntegers(const CFraction& f, mpz_ptr num, mpz_ptr den) {
     SetInt128(den, w.den);
 }
 
+bool FractionToIntegers(const CFraction& f, std::int64_t& num, std::int64_t& den) {
+    if (IsLargeValue(f)) return false;
+    Wide w = ImproperWide(f);
+    if (w.den == 0) throw CDivisionByZero();
+    if (w.den < 0) {
+        w.num = -w.num;
+        w.den = -w.den;
+    }
+    if (!FitsInt64(w.num) || w.num == kInt64Min || w.den > kInt64Max) return false;
+    num = static_cast<std::int64_t>(w.num);
+    den = static_cast<std::int64_t>(w.den);
+    return true;
+}
+
 CFraction FractionFromIntegers(mpz_srcptr num, mpz_srcptr den) {
     if (mpz_sgn(num) == 0) return CFraction();
     CRational r;

@@ -16,6 +16,11 @@ void UseFractionAllocation();
 // a value N/0.
 void FractionToIntegers(const CFraction& f, mpz_ptr num, mpz_ptr den);
 
+// The value of f as num / den with den > 0 in 64 bits (not necessarily reduced), when a value in
+// the fields has an improper form that fits them; false for a large value or one that does not
+// fit. Raises CDivisionByZero for a value N/0.
+bool FractionToIntegers(const CFraction& f, std::int64_t& num, std::int64_t& den);
+
 // The canonical CFraction of num / den (den != 0): the one the fraction arithmetic gives for this
 // value, the all-zero triple for zero, reduced in the fields when it fits them, else large.
 CFraction FractionFromIntegers(mpz_srcptr num, mpz_srcptr den);
