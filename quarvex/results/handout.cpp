@@ -430,7 +430,7 @@ std::string LatexEscape(const std::string& text) {
                    cp != 0xDF && cp != 0xD8 && cp != 0xF8) {
             // The accented Latin letters, which the input encoding builds from letter and accent.
             AppendUtf8(out, cp);
-        } else if (cp < 0x20 || cp == 0x7F) {
+        } else if (cp >= 0 && (cp < 0x20 || cp == 0x7F)) {
             // other control characters print nothing
         } else {
             out += '?';
