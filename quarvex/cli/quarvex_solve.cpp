@@ -53,8 +53,9 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: quarvex-solve [--decimal] [--press LIST] [--json] [--xlsx OUT] [--latex OUT]\n"
-    "                     [--html OUT] FILE\n"
+    "usage: quarvex-solve [--decimal] [--press LIST] [--json] [--xlsx OUT] FILE\n"
+    "       quarvex-solve [--decimal] [--press LIST] [--json] [--xlsx OUT] [--latex OUT] [--html OUT] "
+    "FILE\n"
     "       quarvex-solve --dual [--free LIST] FILE";
 
 constexpr const char* kHelp =
