@@ -3,6 +3,7 @@
 #include "quarvex/dialogs/size_dlg.h"
 #include "quarvex/engine/problem_store.h"
 #include "quarvex/platform/controls.h"
+#include "quarvex/platform/file_dialog.h"
 #include "quarvex/platform/grid_ctrl.h"
 #include "quarvex/platform/modal.h"
 #include "quarvex/results/excel_export.h"
@@ -65,9 +66,18 @@ CDialogTemplate ResultsTemplate() {
          18},
         {CResultsDlg::IDC_RESULT, ControlKind::PushButton, QStringLiteral("Результат"), 29, 136, 63,
          13},
+        // Under "Excel", the other way out of the window: the whole run as a document.
+        {CResultsDlg::IDC_HANDOUT, ControlKind::PushButton, QStringLiteral("Отчёт"), 346, 162, 63,
+         18},
     };
     return t;
 }
+
+// The save dialog of "Отчёт": a web page unless the name asks for LaTeX.
+constexpr const char* kHandoutFilter = "Веб-страница (*.html)|*.html|LaTeX (*.tex)|*.tex||";
+constexpr const char* kHandoutKindText =
+    "Отчёт сохраняется как веб-страница (.html) или файл LaTeX (.tex): укажите одно из этих "
+    "расширений";
 
 platform::MsgIcon BoxIcon(CMessageIcon icon) {
     switch (icon) {
@@ -119,11 +129,14 @@ CResultsDlg::CResultsDlg(CProblemStore& store, QWidget* parent)
     : CDialog(ResultsTemplate(), parent),
       m_hIcon(platform::ApplicationIcon()),
       m_store(store),
-      m_run(std::make_unique<CResultsRun>(store)) {
+      m_run(std::make_unique<CResultsRun>(store)),
+      m_canonical(TakeCanonicalForm(store)) {
+    m_run->SetShowListener([this](const CSnapshot& grid) { m_shown.push_back(grid); });
     OnCommand(IDC_AUTO, [this] { OnAuto(); });
     OnCommand(IDC_MANUAL, [this] { OnManual(); });
     OnCommand(IDC_RESULT, [this] { OnResult(); });
     OnCommand(IDC_EXCEL, [this] { OnExcel(); });
+    OnCommand(IDC_HANDOUT, [this] { OnHandout(); });
 }
 
 CResultsDlg::~CResultsDlg() = default;
@@ -161,6 +174,11 @@ bool CResultsDlg::OnInitDialog() {
     const QRect start = MapDialogRect(QRect(0, 0, kDialogWidth, kDialogHeight));
     const ResizerRect client{0, 0, start.width(), start.height()};
     m_resizer.Init(m_host.get(), &client, kResultsDlgResizeRules, kResultsDlgResizeRuleCount);
+    m_nHandoutBelowExcel = ItemRect(IDC_HANDOUT).top() - ItemRect(IDC_EXCEL).top();
+    if (QWidget* handout = GetDlgItem(IDC_HANDOUT)) {
+        handout->setToolTip(
+            QStringLiteral("Всё решение в файл: LaTeX для печати или веб-страница"));
+    }
 
     SetupGrid();
     const CRunMessages messages = m_run->Open();
@@ -205,6 +223,11 @@ bool CResultsDlg::eventFilter(QObject* watched, QEvent* event) {
 void CResultsDlg::OnSize(int cx, int cy) {
     CDialog::OnSize(cx, cy);
     m_resizer.OnSize();
+    if (GetDlgItem(IDC_HANDOUT) != nullptr && GetDlgItem(IDC_EXCEL) != nullptr) {
+        MoveItem(IDC_HANDOUT, ItemRect(IDC_HANDOUT).translated(
+                                  ItemRect(IDC_EXCEL).topLeft() + QPoint(0, m_nHandoutBelowExcel) -
+                                  ItemRect(IDC_HANDOUT).topLeft()));
+    }
 }
 
 void CResultsDlg::SetupGrid() {
@@ -271,6 +294,7 @@ void CResultsDlg::ShowRun(const Messages& messages) {
     EnableItem(IDC_MANUAL, m_run->IsManualEnabled());
     EnableItem(IDC_RESULT, m_run->IsResultEnabled());
     EnableItem(IDC_EXCEL, m_run->IsExcelEnabled());
+    m_messages.insert(m_messages.end(), messages.begin(), messages.end());
     for (const CRunMessage& message : messages) {
         platform::ShowMessage(this, ToQ(message.m_strText), ToQ(message.m_strCaption),
                               BoxIcon(message.m_icon));
@@ -304,5 +328,31 @@ void CResultsDlg::OnExcel() {
         });
     if (!result.m_strMessage.empty()) {
         platform::ShowAppMessage(ToQ(result.m_strMessage), platform::MsgIcon::Warning);
+    }
+}
+
+CHandout CResultsDlg::Handout() const {
+    std::vector<const CSnapshot*> shown;
+    for (const CSnapshot& grid : m_shown) shown.push_back(&grid);
+    return MakeHandout(HandoutRunOf(m_problem ? &*m_problem : nullptr, m_canonical, *m_run,
+                                    std::move(shown), m_messages));
+}
+
+void CResultsDlg::OnHandout() {
+    CFileDialog dialog(false, QStringLiteral("html"), QString(),
+                       CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt,
+                       QString::fromUtf8(kHandoutFilter), this);
+    if (dialog.DoModal() != platform::kOk) {
+        return;
+    }
+    const std::string path = FromQ(dialog.GetPathName());
+    const std::optional<CHandoutKind> kind = HandoutKindOf(path);
+    if (!kind) {
+        platform::ShowMessage(this, QString::fromUtf8(kHandoutKindText), dialog.Title(),
+                              platform::MsgIcon::Warning);
+        return;
+    }
+    if (const std::optional<std::string> fault = WriteHandout(path, *kind, Handout())) {
+        platform::ShowMessage(this, ToQ(*fault), dialog.Title(), platform::MsgIcon::Warning);
     }
 }
