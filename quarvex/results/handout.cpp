@@ -72,15 +72,6 @@ void AppendUtf8(std::string& out, long cp) {
     }
 }
 
-int CodePoints(const std::string& text) {
-    int count = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        NextCodePoint(text, i);
-        ++count;
-    }
-    return count;
-}
-
 // The lines of a text with "\r\n", "\r" or "\n" line ends; a last line end makes no empty line.
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -343,18 +334,31 @@ std::optional<std::string> WriteHandout(const std::string& path, CHandoutKind ki
 
 // ---------------------------------------------------------------- layout
 
-std::vector<std::vector<int>> ColumnParts(const CSnapshot& cells, int repeated, int width) {
-    std::size_t columns = 0;
-    for (const CSnapshotRow& row : cells) columns = std::max(columns, row.size());
-    std::vector<int> widths(columns, 0);
-    for (const CSnapshotRow& row : cells)
-        for (std::size_t c = 0; c < row.size(); ++c)
-            widths[c] = std::max(widths[c], CodePoints(row[c]));
-    // Each column also takes its padding and rule, about two characters.
-    for (int& w : widths) w += 2;
-    const int fixedCount = std::min(repeated, static_cast<int>(columns));
-    int fixedWidth = 0;
+namespace {
+
+// How wide a text prints, in tenths of a digit's width: digits, small Latin letters and signs
+// take one digit's width, capitals and Cyrillic letters about one and a half.
+int PrintWidth(const std::string& text) {
+    int width = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const long cp = NextCodePoint(text, i);
+        if (cp == ' ')
+            width += 6;
+        else if ((cp >= 'A' && cp <= 'Z') || (cp >= 0x0400 && cp <= 0x04FF))
+            width += 15;
+        else if (cp >= 0x20 && cp < 0x7F)
+            width += 10;
+        else
+            width += 12;
+    }
+    return width;
+}
+
+// The parts the greedy split makes: columns taken left to right while they fit.
+std::vector<std::vector<int>> SplitGreedy(const std::vector<int>& widths, int fixedCount,
+                                          int width) {
     std::vector<int> fixed;
+    int fixedWidth = 0;
     for (int c = 0; c < fixedCount; ++c) {
         fixed.push_back(c);
         fixedWidth += widths[static_cast<std::size_t>(c)];
@@ -362,7 +366,7 @@ std::vector<std::vector<int>> ColumnParts(const CSnapshot& cells, int repeated, 
     std::vector<std::vector<int>> parts;
     std::vector<int> part = fixed;
     int used = fixedWidth;
-    for (int c = fixedCount; c < static_cast<int>(columns); ++c) {
+    for (int c = fixedCount; c < static_cast<int>(widths.size()); ++c) {
         const int w = widths[static_cast<std::size_t>(c)];
         if (part.size() > fixed.size() && used + w > width) {
             parts.push_back(std::move(part));
@@ -374,6 +378,35 @@ std::vector<std::vector<int>> ColumnParts(const CSnapshot& cells, int repeated, 
     }
     if (part.size() > fixed.size() || parts.empty()) parts.push_back(std::move(part));
     return parts;
+}
+
+}  // namespace
+
+std::vector<std::vector<int>> ColumnParts(const CSnapshot& cells, int repeated, int width) {
+    std::size_t columns = 0;
+    for (const CSnapshotRow& row : cells) columns = std::max(columns, row.size());
+    std::vector<int> widths(columns, 0);
+    for (const CSnapshotRow& row : cells)
+        for (std::size_t c = 0; c < row.size(); ++c)
+            widths[c] = std::max(widths[c], PrintWidth(row[c]));
+    // Each column also takes its padding and rules.
+    for (int& w : widths) w += 16;
+    const int fixedCount = std::min(repeated, static_cast<int>(columns));
+    const int line = width * 10;
+    std::vector<std::vector<int>> parts = SplitGreedy(widths, fixedCount, line);
+    if (parts.size() < 2) return parts;
+    // As many parts, but even: the narrowest line that still needs no more parts, so that the
+    // last part is not a scrap of a column or two.
+    int low = 1;
+    int high = line;
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (SplitGreedy(widths, fixedCount, mid).size() <= parts.size())
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    return SplitGreedy(widths, fixedCount, high);
 }
 
 // ---------------------------------------------------------------- escaping
@@ -465,30 +498,20 @@ std::string HtmlEscape(const std::string& text) {
 
 namespace {
 
-// Characters a line of a table holds at the document's table font: A4 portrait or landscape,
-// 15 mm margins, \small.
-constexpr int kPortraitChars = 92;
-constexpr int kLandscapeChars = 140;
-// The widest table the handout holds portrait; a wider tableau turns the whole document.
+// Digits a line of a table holds at the document's table font (\small): A4 portrait or
+// landscape, 15 mm margins, with a little to spare for bold headers.
+constexpr int kPortraitChars = 100;
+constexpr int kLandscapeChars = 150;
+// A tableau wider than a portrait page turns the whole document, so that the tables read alike.
 int DocumentWidth(const CHandout& handout, bool& landscape) {
-    int widest = 0;
+    landscape = false;
     for (const CHandoutSection& section : handout.m_sections)
         for (const CHandoutBlock& block : section.m_blocks)
-            if (block.m_table) {
-                const std::vector<std::vector<int>> parts =
-                    ColumnParts(block.m_table->m_cells, block.m_table->m_nRepeatedColumns, 1 << 30);
-                int width = 0;
-                std::vector<int> all = parts.front();
-                for (std::size_t c = 0; c < all.size(); ++c) {
-                    int w = 0;
-                    for (const CSnapshotRow& row : block.m_table->m_cells)
-                        if (static_cast<std::size_t>(all[c]) < row.size())
-                            w = std::max(w, CodePoints(row[static_cast<std::size_t>(all[c])]));
-                    width += w + 2;
-                }
-                widest = std::max(widest, width);
-            }
-    landscape = widest > kPortraitChars;
+            if (block.m_table &&
+                ColumnParts(block.m_table->m_cells, block.m_table->m_nRepeatedColumns,
+                            kPortraitChars)
+                        .size() > 1)
+                landscape = true;
     return landscape ? kLandscapeChars : kPortraitChars;
 }
 
@@ -517,32 +540,50 @@ void LatexTable(std::string& out, const CHandoutTable& table, int width) {
         if (parts.size() > 1)
             caption += ", часть " + std::to_string(p + 1) + " из " + std::to_string(parts.size());
         out += "\\noindent\\textbf{" + LatexEscape(caption) + "}\\nopagebreak\n";
-        out += "{\\small\n\\begin{longtable}[l]{|";
-        for (std::size_t c = 0; c < part.size(); ++c) out += c == 0 ? "l|" : "r|";
-        out += "}\n\\hline\n";
         auto row = [&](int r) {
-            std::string line;
+            std::vector<std::string> line;
             const CSnapshotRow& cells = table.m_cells[static_cast<std::size_t>(r)];
             for (std::size_t c = 0; c < part.size(); ++c) {
                 const auto col = static_cast<std::size_t>(part[c]);
                 const std::string text = col < cells.size() ? cells[col] : std::string();
-                if (c > 0) line += " & ";
                 const bool marked = table.m_marked && table.m_marked->first == r &&
                                     table.m_marked->second == part[c];
                 if (marked)
-                    line += "\\keycell{" + Cell(text) + "}";
+                    line.push_back("\\keycell{" + Cell(text) + "}");
                 else if (r == 0)
-                    line += "\\textbf{" + Cell(text) + "}";
+                    line.push_back("\\textbf{" + Cell(text) + "}");
                 else
-                    line += Cell(text);
+                    line.push_back(Cell(text));
             }
-            return line + " \\\\\n";
+            return line;
         };
-        const std::string header = row(0);
+        std::vector<std::vector<std::string>> lines;
+        for (int r = 0; r < rows; ++r) lines.push_back(row(r));
+        // The columns take the width of their widest cell, measured before the table starts, so
+        // that the header longtable sets apart from the body lines up with it in the first run.
+        out += "{\\small\n";
+        for (std::size_t c = 0; c < part.size(); ++c) {
+            out += "\\hdreset{" + std::to_string(c) + "}";
+            for (const std::vector<std::string>& line : lines)
+                if (!line[c].empty()) out += "\\hdfit{" + std::to_string(c) + "}{" + line[c] + "}";
+            out += "\n";
+        }
+        out += "\\begin{longtable}[l]{|";
+        for (std::size_t c = 0; c < part.size(); ++c)
+            out += std::string(c == 0 ? ">{\\raggedright\\arraybackslash}"
+                                      : ">{\\raggedleft\\arraybackslash}") +
+                   "p{\\hdcol{" + std::to_string(c) + "}}|";
+        out += "}\n\\hline\n";
+        auto joined = [](const std::vector<std::string>& line) {
+            std::string text;
+            for (std::size_t c = 0; c < line.size(); ++c) text += (c > 0 ? " & " : "") + line[c];
+            return text + " \\\\\n";
+        };
+        const std::string header = joined(lines[0]);
         out += header + "\\hline\n\\endfirsthead\n\\hline\n" + header + "\\hline\n\\endhead\n";
         out += "\\hline\n\\endfoot\n";
         for (int r = 1; r < rows; ++r) {
-            out += row(r);
+            out += joined(lines[static_cast<std::size_t>(r)]);
             // The index row stands apart from the equations, as in the window.
             if (table.m_bTableau && r == rows - 2) out += "\\hline\n";
         }
@@ -582,7 +623,24 @@ std::string HandoutLatex(const CHandout& handout) {
            "\\DeclareFontShape{T2A}{cmtt}{bx}{n}{<-> ssub * cmtt/m/n}{}\n";
     out += std::string("\\usepackage[a4paper,margin=15mm") + (landscape ? ",landscape" : "") +
            "]{geometry}\n";
-    out += "\\usepackage{longtable}\n";
+    out += "\\usepackage{array}\n\\usepackage{longtable}\n";
+    // One width register for each column of the widest part of a table.
+    std::size_t columns = 1;
+    for (const CHandoutSection& section : handout.m_sections)
+        for (const CHandoutBlock& block : section.m_blocks)
+            if (block.m_table)
+                for (const std::vector<int>& part :
+                     ColumnParts(block.m_table->m_cells, block.m_table->m_nRepeatedColumns, width))
+                    columns = std::max(columns, part.size());
+    for (std::size_t c = 0; c < columns; ++c)
+        out += "\\expandafter\\newdimen\\csname hdw" + std::to_string(c) + "\\endcsname\n";
+    out += "\\newcommand{\\hdcol}[1]{\\csname hdw#1\\endcsname}\n"
+           "\\newcommand{\\hdreset}[1]{\\global\\hdcol{#1}=0.5pt}\n"
+           "\\newcommand{\\hdfit}[2]{\\settowidth{\\dimen0}{#2}\\advance\\dimen0 by 0.5pt"
+           "\\ifdim\\dimen0>\\hdcol{#1}\\global\\hdcol{#1}=\\dimen0\\fi}\n";
+    // Each table as one chunk: its columns take their widths from all of its rows in the first
+    // run already, so one run of pdflatex gives aligned tables.
+    out += "\\setcounter{LTchunksize}{1000}\n";
     out += "\\setlength{\\parindent}{0pt}\n\\setlength{\\tabcolsep}{3pt}\n";
     out += "\\setlength{\\LTleft}{0pt}\n\\setlength{\\LTpre}{2pt}\n\\setlength{\\LTpost}{2pt}\n";
     out += "\\renewcommand{\\arraystretch}{1.2}\n";
@@ -592,7 +650,9 @@ std::string HandoutLatex(const CHandout& handout) {
     out += "\\newcommand{\\needlines}[1]{\\par\\begingroup\\dimen0=\\pagegoal"
            "\\advance\\dimen0 by -\\pagetotal\\dimen2=#1\\baselineskip"
            "\\ifdim\\dimen2<\\textheight\\ifdim\\dimen0<\\dimen2\\newpage\\fi\\fi\\endgroup}\n";
-    out += "\\pagestyle{plain}\n\\begin{document}\n";
+    // Ragged lines: the log's fixed-width face cannot stretch its blanks, and a long plan must
+    // break at any blank rather than run into the margin.
+    out += "\\pagestyle{plain}\n\\begin{document}\n\\raggedright\\sloppy\n";
     out += "\\begin{center}\\large\\bfseries " + LatexEscape(handout.m_strTitle) +
            "\\end{center}\n";
     for (const CHandoutSection& section : handout.m_sections) {
@@ -620,7 +680,8 @@ std::string HandoutLatex(const CHandout& handout) {
 
 namespace {
 
-constexpr int kPageChars = 96;
+// Digits a line of a printed A4 page holds at the page's table font.
+constexpr int kPageChars = 80;
 
 void HtmlLines(std::string& out, const std::string& text, const char* cls) {
     out += std::string("<p class=\"") + cls + "\">";

@@ -83,7 +83,7 @@ std::vector<Example> Examples() {
 // The checks of one PDF of the example's handout.
 void CheckPdf(const fs::path& pdf, const Example& example, const HandoutRun& run) {
     const std::string text = PdfText(pdf);
-    for (const std::string& title :
+    for (const char* title :
          {"Задача", "Каноническая форма", "Ход решения", "Действия", "Ответ", "Ключевой элемент",
           "Выбран ключевой элемент", "Таблица 1", "Базис"})
         EXPECT_NE(text.find(title), std::string::npos) << pdf << ": " << title;
@@ -124,6 +124,11 @@ TEST_P(HandoutDocuments, LatexCompilesAndWebPagePrintsAndBothReadBack) {
                               " && pdflatex -halt-on-error -interaction=nonstopmode " +
                               Quoted(tex.filename()) + " >pdflatex.out 2>&1";
     ASSERT_EQ(std::system(latex.c_str()), 0) << ReadAll(dir / (stem + ".log"));
+    // One run is enough: no table asks for another to settle its column widths, and nothing runs
+    // into the margin.
+    const std::string log = ReadAll(dir / (stem + ".log"));
+    EXPECT_EQ(log.find("Rerun"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Overfull \\hbox"), std::string::npos) << log;
     // Every face a Type 1 font (no bitmap fonts, whose text does not read back).
     const fs::path fonts = dir / "fonts.txt";
     ASSERT_EQ(std::system(("pdffonts " + Quoted(dir / (stem + ".pdf")) + " >" + Quoted(fonts))
@@ -150,8 +155,9 @@ TEST_P(HandoutDocuments, LatexCompilesAndWebPagePrintsAndBothReadBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, HandoutDocuments, ::testing::Range(0, 3),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             std::string name = Examples()[static_cast<std::size_t>(info.param)].file;
+                         [](const ::testing::TestParamInfo<int>& param) {
+                             std::string name =
+                                 Examples()[static_cast<std::size_t>(param.param)].file;
                              return name.substr(0, name.find('.'));
                          });
 

@@ -228,7 +228,7 @@ CHandoutTable LongWideTable() {
 
 TEST(HandoutLayout, WideTableIsSplitIntoPartsThatRepeatTheRowNames) {
     const CHandoutTable table = LongWideTable();
-    const std::vector<std::vector<int>> parts = ColumnParts(table.m_cells, 2, 92);
+    const std::vector<std::vector<int>> parts = ColumnParts(table.m_cells, 2, 100);
     ASSERT_GT(parts.size(), 1u);
     std::vector<int> seen;
     for (const std::vector<int>& part : parts) {
@@ -242,7 +242,7 @@ TEST(HandoutLayout, WideTableIsSplitIntoPartsThatRepeatTheRowNames) {
     EXPECT_EQ(seen, all);
     // A column wider than the line still gets a part of its own.
     const CSnapshot wide = {{"a", std::string(300, 'w'), "b"}};
-    EXPECT_EQ(ColumnParts(wide, 1, 20), (std::vector<std::vector<int>>{{0, 1}, {0, 2}}));
+    EXPECT_EQ(ColumnParts(wide, 1, 2), (std::vector<std::vector<int>>{{0, 1}, {0, 2}}));
 }
 
 TEST(HandoutLayout, LongTableRunsOverPagesWithItsHeaderRepeated) {
