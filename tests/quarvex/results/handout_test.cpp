@@ -19,6 +19,12 @@ std::size_t Count(const std::string& text, const std::string& part) {
     return count;
 }
 
+// How often a cell's LaTeX stands in the tables themselves, leaving out the measuring of the
+// column widths before each table ("\hdfit{c}{text}").
+std::size_t CountInTables(const std::string& latex, const std::string& cell) {
+    return Count(latex, cell) - Count(latex, "}{" + cell);
+}
+
 // ---------------------------------------------------------------- escaping
 
 TEST(HandoutEscape, LatexWritesEverySpecialCharacterAsItself) {
@@ -160,7 +166,7 @@ TEST(HandoutMarking, KeyElementIsMarkedOnTheTableItWasChosenOnAndNamed) {
     EXPECT_EQ(tableaux[1]->m_cells, r.run->Grid());
 
     const std::string latex = HandoutLatex(handout);
-    EXPECT_EQ(Count(latex, "\\keycell{"), 1u);
+    EXPECT_EQ(CountInTables(latex, "\\keycell{"), 1u);
     EXPECT_NE(latex.find("x3 & 4 & \\keycell{1} & 1 & 1 & 0 \\\\"), std::string::npos);
     const std::string html = HandoutHtml(handout);
     EXPECT_EQ(Count(html, "<td class=\"key\">"), 1u);
@@ -255,10 +261,10 @@ TEST(HandoutLayout, LongTableRunsOverPagesWithItsHeaderRepeated) {
     // Each part: the header for its first page and again for every page after.
     EXPECT_EQ(Count(latex, "\\endfirsthead"), parts);
     EXPECT_EQ(Count(latex, "\\endhead"), parts);
-    EXPECT_EQ(Count(latex, "\\textbf{Базис}"), 2 * parts);
+    EXPECT_EQ(CountInTables(latex, "\\textbf{Базис}"), 2 * parts);
     EXPECT_NE(latex.find("landscape"), std::string::npos);
     // The marked cell is in the last row of the last part only.
-    EXPECT_EQ(Count(latex, "\\keycell{2400/7}"), 1u);
+    EXPECT_EQ(CountInTables(latex, "\\keycell{2400/7}"), 1u);
 
     const std::string html = HandoutHtml(handout);
     // The page is narrower than the landscape LaTeX page: parts of its own, each with its header.
