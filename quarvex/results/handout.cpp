@@ -681,7 +681,7 @@ std::string HandoutLatex(const CHandout& handout) {
 namespace {
 
 // Digits a line of a printed A4 page holds at the page's table font.
-constexpr int kPageChars = 80;
+constexpr int kPageChars = 96;
 
 void HtmlLines(std::string& out, const std::string& text, const char* cls) {
     out += std::string("<p class=\"") + cls + "\">";
