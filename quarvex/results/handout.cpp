@@ -260,10 +260,14 @@ CHandout MakeHandout(const CHandoutRun& run) {
     steps.m_blocks.push_back(
         Paragraph("В каждой таблице отмечен ключевой элемент шага, сделанного по ней. Индексная "
                   "строка (ИС) записана с M, как в окне результатов."));
+    int number = 0;
     for (std::size_t t = 0; t < run.m_shown.size(); ++t) {
         static const std::vector<CKeyElement> kNone;
         const std::vector<CKeyElement>& ledTo =
             t < run.m_shownKeys.size() ? run.m_shownKeys[t] : kNone;
+        // The window shows the same table again when a run ends without a step after showing
+        // it (the second optimum under "Результат"); the handout prints it once.
+        if (t > 0 && ledTo.empty() && *run.m_shown[t] == *run.m_shown[t - 1]) continue;
         std::optional<CKeyElement> key;
         bool failed = false;
         if (t + 1 < run.m_shown.size()) {
@@ -274,7 +278,7 @@ CHandout MakeHandout(const CHandoutRun& run) {
             failed = true;
         }
         steps.m_blocks.push_back(
-            TableBlock(Tableau(*run.m_shown[t], static_cast<int>(t) + 1, ledTo, key, failed)));
+            TableBlock(Tableau(*run.m_shown[t], ++number, ledTo, key, failed)));
     }
     handout.m_sections.push_back(std::move(steps));
 

@@ -143,7 +143,12 @@ TEST(HandoutRecord, ResultListsEveryStepItTookUnderTheFinalTable) {
     EXPECT_GE(keys[1].size(), 2u);
     const CHandout handout = r.Make();
     const std::vector<const CHandoutTable*> tableaux = Tableaux(handout);
-    ASSERT_EQ(tableaux.size(), r.shown.size());
+    // The window shows the final table twice (the second optimum, then the end of "Результат");
+    // the handout prints it once.
+    ASSERT_EQ(r.shown.size(), 3u);
+    EXPECT_EQ(r.shown[1], r.shown[2]);
+    ASSERT_EQ(tableaux.size(), 2u);
+    EXPECT_EQ(tableaux[1]->m_strCaption, "Таблица 2");
     // The starting table is marked with the first step "Результат" took on it.
     ASSERT_TRUE(tableaux[0]->m_marked);
     EXPECT_EQ(*tableaux[0]->m_marked, std::make_pair(keys[1][0].m_nRow, keys[1][0].m_nColumn + 1));
