@@ -19,6 +19,10 @@ packages=(
   glpk-utils xlsx2csv unzip
   # fonts: Cyrillic texts, Times New Roman / Arial metric twins, the splash face
   fonts-dejavu-core fonts-liberation fonts-comic-neue
+  # the handout checks: pdflatex with Russian in Type 1 fonts, a headless browser to print the web
+  # page, and pdftotext/pdffonts to read both PDFs back
+  texlive-latex-base texlive-latex-recommended texlive-lang-cyrillic cm-super-minimal
+  chromium poppler-utils
   # fuzzing and sanitizers
   clang libclang-rt-14-dev
   # a locale with a decimal comma for the number-text tests

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test, three times:
-#   build/       the ordinary build (what scripts/run.sh starts);
+#   build/       the ordinary build (what scripts/run.sh starts), which also compiles and prints
+#                the handouts of a few examples (pdflatex, headless chromium, pdftotext);
 #   build-core/  the cores and terminal programs alone, without Qt (-DLP_BUILD_GUI=OFF, no
 #                benchmarks): proves that nothing of the cores needs the toolkit;
 #   build-asan/  the same project with AddressSanitizer and UndefinedBehaviorSanitizer (benchmarks
@@ -43,8 +44,12 @@ run_suite() {  # run_suite LABEL BUILD_DIR [cmake -D options...]
 }
 
 run_suite "plain build" "$root/build"
-run_suite "core build without Qt" "$root/build-core" -DLP_BUILD_GUI=OFF -DLP_BUILD_BENCHMARKS=OFF
-run_suite "sanitizer build" "$root/build-asan" -DLP_SANITIZE=ON -DLP_BUILD_BENCHMARKS=OFF
+# The handouts' documents (pdflatex, chromium) are checked once, by the plain build: the other two
+# would only repeat the same external programs on the same files.
+run_suite "core build without Qt" "$root/build-core" -DLP_BUILD_GUI=OFF -DLP_BUILD_BENCHMARKS=OFF \
+  -DLP_CHECK_HANDOUTS=OFF
+run_suite "sanitizer build" "$root/build-asan" -DLP_SANITIZE=ON -DLP_BUILD_BENCHMARKS=OFF \
+  -DLP_CHECK_HANDOUTS=OFF
 
 echo "== fuzzing: each target for ${fuzz_seconds}s on its corpus"
 fuzz_start=$SECONDS

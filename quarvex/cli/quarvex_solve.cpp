@@ -1,7 +1,8 @@
 // quarvex-solve: one run of the big-M method on a problem text file, in the terminal.
 //
 //   quarvex-solve [--decimal] [--press LIST] [--json] [--xlsx OUT] FILE
-//   quarvex-solve --ranges [--decimal] [--press LIST] [--json] [--xlsx OUT] FILE
+//   quarvex-solve [--ranges] [--decimal] [--press LIST] [--json] [--xlsx OUT] [--latex OUT]
+//                 [--html OUT] FILE
 //   quarvex-solve --dual [--free LIST] FILE
 //
 // Reads the problem file (FILE "-" is standard input), checks it as the editor does before
@@ -22,6 +23,8 @@
 // "cost_low", "cost_high"}]} with every number as its exact common-fraction text and null for an
 // unbounded side. A run without an optimum has "sensitivity": null, and the reason goes to
 // standard error.
+// --latex OUT and --html OUT write the handout of the run (quarvex/results/handout.h): the problem
+// as read, its canonical form, every tableau shown with its key element, the log and the answer.
 //
 // --dual writes the dual problem, as a problem text file, to standard output instead of solving;
 // LIST of --free gives the numbers of the variables marked "><" (the others are ">= 0"). The
@@ -32,7 +35,7 @@
 // Exit status: 0 for any outcome of the run, 2 for refused input (message on standard error; a key
 // element that "Вручную" refuses is refused input), 1 for an internal fault, for memory that ran
 // out (the run's memory message, wherever it ran out) or for output that could not be written
-// (standard output, the workbook).
+// (standard output, the workbook, the handout).
 
 #include <iostream>
 #include <optional>
@@ -53,6 +56,7 @@
 #include "quarvex/engine/problem_store.h"
 #include "quarvex/problem/problem_file.h"
 #include "quarvex/problem/typed_problem.h"
+#include "quarvex/results/handout.h"
 #include "quarvex/results/results_run.h"
 #include "quarvex/results/sensitivity_text.h"
 #include "quarvex/results/workbook.h"
@@ -61,7 +65,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: quarvex-solve [--decimal] [--press LIST] [--json] [--xlsx OUT] FILE\n"
-    "       quarvex-solve --ranges [--decimal] [--press LIST] [--json] [--xlsx OUT] FILE\n"
+    "       quarvex-solve [--ranges] [--decimal] [--press LIST] [--json] [--xlsx OUT] [--latex OUT] "
+    "[--html OUT] FILE\n"
     "       quarvex-solve --dual [--free LIST] FILE";
 
 constexpr const char* kHelp =
@@ -77,6 +82,8 @@ constexpr const char* kHelp =
     "  --xlsx OUT       also write the workbook the \"Excel\" button would write\n"
     "  --ranges         also print the sensitivity report of the optimum (shadow prices,\n"
     "                   reduced costs and the ranges of right-hand sides and costs)\n"
+    "  --latex OUT      also write the handout of the run as a LaTeX file (pdflatex)\n"
+    "  --html OUT       also write the handout of the run as a web page to read or print\n"
     "  --dual           print the dual problem as a problem text file instead of solving\n"
     "  --free LIST      with --dual: comma-separated numbers of the free variables (\"><\");\n"
     "                   the others are \">= 0\"\n"
@@ -86,8 +93,8 @@ constexpr const char* kHelp =
     "-- ends the options. Numbers are written in plain decimal digits.\n"
     "\n"
     "Exit status: 0 for any outcome of the run, 2 for refused input, 1 for an internal fault,\n"
-    "for memory that ran out, or for output (standard output, the workbook) that could not be\n"
-    "written.";
+    "for memory that ran out, or for output (standard output, the workbook, the handout) that\n"
+    "could not be written.";
 
 constexpr const char* kVersion = "quarvex-solve " LP_VERSION;
 
@@ -97,6 +104,8 @@ struct Options {
     std::optional<std::vector<Press>> presses;
     std::optional<std::string> xlsx;
     bool ranges = false;
+    std::optional<std::string> latex;
+    std::optional<std::string> html;
     bool dual = false;
     std::optional<std::string> freeList;
     std::string file;
@@ -109,6 +118,8 @@ Options ParseArguments(int argc, char** argv) {
                              {"--ranges", nullptr},
                              {"--press", "a list of buttons"},
                              {"--xlsx", "the name of the workbook"},
+                             {"--latex", "the name of the LaTeX file"},
+                             {"--html", "the name of the web page"},
                              {"--dual", nullptr},
                              {"--free", "a list of variable numbers"}},
                             kUsage, kHelp, kVersion);
@@ -121,6 +132,12 @@ Options ParseArguments(int argc, char** argv) {
     options.xlsx = line.Value("--xlsx");
     if (options.xlsx && options.xlsx->empty())
         throw Refused{"--xlsx needs the name of the workbook"};
+    options.latex = line.Value("--latex");
+    if (options.latex && options.latex->empty())
+        throw Refused{"--latex needs the name of the LaTeX file"};
+    options.html = line.Value("--html");
+    if (options.html && options.html->empty())
+        throw Refused{"--html needs the name of the web page"};
     if (const std::optional<std::string> list = line.Value("--press"))
         options.presses = ParsePresses(*list);
     const std::vector<std::string>& files = line.Files();
@@ -129,11 +146,11 @@ Options ParseArguments(int argc, char** argv) {
         throw Refused{"only one problem file may be given\n" + std::string(kUsage)};
     options.file = files[0];
     if (options.freeList && !options.dual) throw Refused{"--free goes with --dual"};
-    if (options.dual &&
-        (options.decimal || options.json || options.presses || options.xlsx || options.ranges))
+    if (options.dual && (options.decimal || options.json || options.presses || options.xlsx ||
+                         options.ranges || options.latex || options.html))
         throw Refused{
             "--dual prints the dual problem and takes none of --decimal, --press, --json, --xlsx, "
-            "--ranges"};
+            "--ranges, --latex, --html"};
     return options;
 }
 
@@ -219,10 +236,15 @@ void PressButton(CResultsRun& run, const Press& press, CRunMessages& messages) {
 
 int RunSolve(const Options& options) {
     CTypedProblem problem = ReadCheckedProblem(options.file);
+    // The handout shows the problem as it was read, before the build rewrites negative rows.
+    const CTypedProblem typed = problem;
     CProblemStore store;
     store.m_settings.m_nNumberMode = options.decimal ? 1 : 0;
     if (std::optional<CBuildRefusal> refusal = store.Build(problem))
         throw Refused{refusal->m_strCaption + ": " + refusal->m_strText};
+    const bool handout = options.latex || options.html;
+    CCanonicalForm canonical;
+    if (handout) canonical = TakeCanonicalForm(store);
 
     // Every table shown, in order. Most of them are also the run's snapshots for the workbook;
     // those are not held twice: a shown table that the press then recorded as a snapshot is
@@ -284,6 +306,19 @@ int RunSolve(const Options& options) {
             WriteSnapshotsWorkbook(*options.xlsx, snapshots, store.m_nEquations, store.m_nColumns,
                                    analysis ? &*analysis : nullptr);
         if (!written) throw Failed{"--xlsx: " + written.m_strError};
+    }
+    if (handout) {
+        std::vector<const CSnapshot*> grids;
+        for (const CShown& grid : shown) grids.push_back(&shownGrid(grid));
+        const CHandout document =
+            MakeHandout(WithSensitivity(
+                HandoutRunOf(&typed, std::move(canonical), run, std::move(grids), messages), run));
+        for (const auto& [path, kind] : {std::pair{options.latex, CHandoutKind::Latex},
+                                         std::pair{options.html, CHandoutKind::Html}}) {
+            if (!path) continue;
+            if (const std::optional<std::string> fault = WriteHandout(*path, kind, document))
+                throw Failed{(kind == CHandoutKind::Latex ? "--latex: " : "--html: ") + *fault};
+        }
     }
 
     const std::optional<CSensitivity>* report = options.ranges ? &run.Sensitivity() : nullptr;

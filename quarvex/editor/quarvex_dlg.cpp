@@ -57,6 +57,7 @@ CDialogTemplate MainTemplate() {
 
 void DefaultResultsRunner(CQuarvexDlg& owner, CProblemStore& store) {
     CResultsDlg results(store, &owner);
+    results.SetProblem(owner.Problem());
     owner.FollowInPicture(results.Run());
     results.DoModal();
 }

@@ -3,6 +3,7 @@
 #include "quarvex/dialogs/size_dlg.h"
 #include "quarvex/engine/problem_store.h"
 #include "quarvex/platform/controls.h"
+#include "quarvex/platform/file_dialog.h"
 #include "quarvex/platform/grid_ctrl.h"
 #include "quarvex/platform/modal.h"
 #include "quarvex/results/excel_export.h"
@@ -79,12 +80,21 @@ CDialogTemplate ResultsTemplate() {
          18},
         {CResultsDlg::IDC_RESULT, ControlKind::PushButton, QStringLiteral("Результат"), 29, 136, 63,
          13},
-        // Under "Excel", as the other output of the run.
+        // Under "Excel", the other outputs of the run: the sensitivity report of its optimum and
+        // the whole run as a document.
         {CResultsDlg::IDC_ANALYSIS, ControlKind::PushButton, QString::fromUtf8(kAnalysisButtonText),
-         346, 162, 63, 18, kDisabled},
+         346, 159, 63, 16, kDisabled},
+        {CResultsDlg::IDC_HANDOUT, ControlKind::PushButton, QStringLiteral("Отчёт"), 346, 178, 63,
+         16},
     };
     return t;
 }
+
+// The save dialog of "Отчёт": a web page unless the name asks for LaTeX.
+constexpr const char* kHandoutFilter = "Веб-страница (*.html)|*.html|LaTeX (*.tex)|*.tex||";
+constexpr const char* kHandoutKindText =
+    "Отчёт сохраняется как веб-страница (.html) или файл LaTeX (.tex): укажите одно из этих "
+    "расширений";
 
 platform::MsgIcon BoxIcon(CMessageIcon icon) {
     switch (icon) {
@@ -136,12 +146,15 @@ CResultsDlg::CResultsDlg(CProblemStore& store, QWidget* parent)
     : CDialog(ResultsTemplate(), parent),
       m_hIcon(platform::ApplicationIcon()),
       m_store(store),
-      m_run(std::make_unique<CResultsRun>(store)) {
+      m_run(std::make_unique<CResultsRun>(store)),
+      m_canonical(TakeCanonicalForm(store)) {
+    m_run->SetShowListener([this](const CSnapshot& grid) { m_shown.push_back(grid); });
     OnCommand(IDC_AUTO, [this] { OnAuto(); });
     OnCommand(IDC_MANUAL, [this] { OnManual(); });
     OnCommand(IDC_RESULT, [this] { OnResult(); });
     OnCommand(IDC_EXCEL, [this] { OnExcel(); });
     OnCommand(IDC_ANALYSIS, [this] { OnAnalysis(); });
+    OnCommand(IDC_HANDOUT, [this] { OnHandout(); });
 }
 
 CResultsDlg::~CResultsDlg() = default;
@@ -180,6 +193,11 @@ bool CResultsDlg::OnInitDialog() {
     const ResizerRect client{0, 0, start.width(), start.height()};
     m_resizer.Init(m_host.get(), &client, kResultsDlgWithAnalysisRules.data(),
                    static_cast<int>(kResultsDlgWithAnalysisRules.size()));
+    m_nHandoutBelowExcel = ItemRect(IDC_HANDOUT).top() - ItemRect(IDC_EXCEL).top();
+    if (QWidget* handout = GetDlgItem(IDC_HANDOUT)) {
+        handout->setToolTip(
+            QStringLiteral("Всё решение в файл: LaTeX для печати или веб-страница"));
+    }
 
     SetupGrid();
     SetupProgress();
@@ -225,6 +243,11 @@ bool CResultsDlg::eventFilter(QObject* watched, QEvent* event) {
 void CResultsDlg::OnSize(int cx, int cy) {
     CDialog::OnSize(cx, cy);
     m_resizer.OnSize();
+    if (GetDlgItem(IDC_HANDOUT) != nullptr && GetDlgItem(IDC_EXCEL) != nullptr) {
+        MoveItem(IDC_HANDOUT, ItemRect(IDC_HANDOUT).translated(
+                                  ItemRect(IDC_EXCEL).topLeft() + QPoint(0, m_nHandoutBelowExcel) -
+                                  ItemRect(IDC_HANDOUT).topLeft()));
+    }
     PlaceProgress();
 }
 
@@ -418,6 +441,7 @@ void CResultsDlg::ShowRun(const Messages& messages) {
     EnableItem(IDC_MANUAL, m_run->IsManualEnabled());
     EnableItem(IDC_RESULT, m_run->IsResultEnabled());
     EnableItem(IDC_EXCEL, m_run->IsExcelEnabled());
+    m_messages.insert(m_messages.end(), messages.begin(), messages.end());
     EnableItem(IDC_ANALYSIS, m_run->IsAnalysisEnabled());
     if (focus != nullptr && focus->isEnabled()) focus->setFocus(Qt::OtherFocusReason);
     for (const CRunMessage& message : messages) {
@@ -479,5 +503,33 @@ void CResultsDlg::OnExcel() {
         analysis ? &*analysis : nullptr);
     if (!result.m_strMessage.empty()) {
         platform::ShowAppMessage(ToQ(result.m_strMessage), platform::MsgIcon::Warning);
+    }
+}
+
+CHandout CResultsDlg::Handout() const {
+    std::vector<const CSnapshot*> shown;
+    for (const CSnapshot& grid : m_shown) shown.push_back(&grid);
+    return MakeHandout(WithSensitivity(HandoutRunOf(m_problem ? &*m_problem : nullptr,
+                                                    m_canonical, *m_run, std::move(shown),
+                                                    m_messages),
+                                       *m_run));
+}
+
+void CResultsDlg::OnHandout() {
+    CFileDialog dialog(false, QStringLiteral("html"), QString(),
+                       CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt,
+                       QString::fromUtf8(kHandoutFilter), this);
+    if (dialog.DoModal() != platform::kOk) {
+        return;
+    }
+    const std::string path = FromQ(dialog.GetPathName());
+    const std::optional<CHandoutKind> kind = HandoutKindOf(path);
+    if (!kind) {
+        platform::ShowMessage(this, QString::fromUtf8(kHandoutKindText), dialog.Title(),
+                              platform::MsgIcon::Warning);
+        return;
+    }
+    if (const std::optional<std::string> fault = WriteHandout(path, *kind, Handout())) {
+        platform::ShowMessage(this, ToQ(*fault), dialog.Title(), platform::MsgIcon::Warning);
     }
 }

@@ -5,12 +5,14 @@
 // tableau and drives the run with its buttons: "Авто" (one automatic step), "Вручную" (one step on
 // a key element the user types into the size dialog), "Результат" (all remaining steps at once) and
 // "Excel" (the recorded tableaux into a new workbook, opened with the desktop's spreadsheet
-// program) and "Анализ" (the sensitivity report of the optimum in a window of its own, enabled
-// once the run has ended with an optimum). The run itself, its log, counters, snapshots and button states, lives in CResultsRun;
+// program), "Анализ" (the sensitivity report of the optimum in a window of its own, enabled
+// once the run has ended with an optimum) and "Отчёт" (the handout of the run so far, as a LaTeX
+// file or a web page the user names in a save dialog). The run itself, its log, counters, snapshots and button states, lives in CResultsRun;
 // the dialog shows what the run says and puts its message boxes on the screen.
 //
 // The grid takes all the change in size when the dialog is resized; the other controls keep their
-// size and their distance from the dialog's left and bottom edges.
+// size and their distance from the dialog's left and bottom edges ("Отчёт" keeps its place under
+// "Excel").
 //
 // "Авто" and "Результат" step the engine on a thread of their own while the window waits in an
 // event loop, so that it stays live; the other buttons are off meanwhile. A command that is not
@@ -33,11 +35,15 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "quarvex/problem/typed_problem.h"
+#include "quarvex/results/handout.h"
+#include "quarvex/results/results_run.h"
+
 class CProblemStore;
-class CResultsRun;
 class CGridCtrl;
 class CMultiLineEdit;
 class CButton;
@@ -62,6 +68,7 @@ public:
     static constexpr int IDC_OUTPUT_LABEL = 1029;
     static constexpr int IDC_RESULT = 1031;
     static constexpr int IDC_ANALYSIS = 1032;
+    static constexpr int IDC_HANDOUT = 1033;
 
     // How long a command runs before its progress panel shows.
     static constexpr int kProgressDelayMs = 300;
@@ -75,6 +82,12 @@ public:
     const CResultsRun& Run() const { return *m_run; }
     CResultsRun& Run() { return *m_run; }
     CGridCtrl* Grid() const { return m_grid; }
+
+    // The problem as typed, for the handout ("Отчёт"); without it the handout starts at the
+    // canonical form.
+    void SetProblem(const CTypedProblem& problem) { m_problem = problem; }
+    // The handout of the run so far, as "Отчёт" writes it.
+    CHandout Handout() const;
 
     // The folder the "Excel" button writes its workbooks into: the user's documents folder, or the
     // temporary folder when there is none. A test may set another one (empty: back to the default).
@@ -110,6 +123,7 @@ private:
     void OnResult();
     void OnExcel();
     void OnAnalysis();
+    void OnHandout();
 
     void SetupGrid();
     void SetupProgress();
@@ -153,4 +167,12 @@ private:
 
     CProblemStore& m_store;
     std::unique_ptr<CResultsRun> m_run;
+    // What the handout is made of: the problem, the starting table's form (taken before the run
+    // changes the table), every table shown and every message box raised.
+    std::optional<CTypedProblem> m_problem;
+    CCanonicalForm m_canonical;
+    std::vector<CSnapshot> m_shown;
+    CRunMessages m_messages;
+    // Distance of "Отчёт" below "Excel", in pixels.
+    int m_nHandoutBelowExcel = 0;
 };

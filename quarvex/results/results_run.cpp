@@ -53,6 +53,8 @@ void CResultsRun::ScrollLog() { m_nLogScroll = m_nScrollLines; }
 
 void CResultsRun::ShowTable() {
     m_grid = TakeSnapshot(m_store);
+    m_shownKeys.push_back(std::move(m_pendingKeys));
+    m_pendingKeys.clear();
     const int indexRow = m_store.IndexRow();
     for (int c = 1; c <= m_store.m_nColumns + 1; ++c)
         m_indexTexts[static_cast<std::size_t>(c)] =
@@ -71,6 +73,7 @@ void CResultsRun::LogStep(const CBigMStep& step) {
     }
     LogText(KeyElementLine(step.m_nRow, step.m_nColumn));
     ScrollLog();
+    m_pendingKeys.push_back({step.m_nRow, step.m_nColumn});
 }
 
 // A run that ends without an answer by a fault has none to give, so "Результат" goes out with
@@ -96,6 +99,7 @@ void CResultsRun::ReportEnd(const CBigMEnding& ending, CRunMessages& out) {
             ++m_nScrollLines;
             LogText(KeyElementLine(ending.m_step.m_nRow, ending.m_step.m_nColumn));
             ScrollLog();
+            m_pendingKeys.push_back({ending.m_step.m_nRow, ending.m_step.m_nColumn});
             ShowTable();
             const std::string joined = FirstOptimumText(m_store, ending.m_firstPlan) +
                                        kManyOptimaJoint + PlanText(m_store, true) + "\r\n";
@@ -118,6 +122,7 @@ void CResultsRun::ReportEnd(const CBigMEnding& ending, CRunMessages& out) {
             if (ending.m_step.m_nRow != 0) {
                 LogText(KeyElementLine(ending.m_step.m_nRow, ending.m_step.m_nColumn));
                 ScrollLog();
+                m_pendingKeys.push_back({ending.m_step.m_nRow, ending.m_step.m_nColumn});
             }
             ReportFault(out, FaultText(ending.m_fault));
             break;
@@ -210,6 +215,7 @@ CRunMessages CResultsRun::OnManual(int equation, int variable) {
     ++m_nScrollLines;
     LogText(KeyElementLine(equation, variable));
     ScrollLog();
+    m_pendingKeys.push_back({equation, variable});
     const CBigMResult result = m_engine.Manual(equation, variable);
     if (result.m_end) {
         ReportFault(out, FaultText(result.m_end->m_fault));

@@ -42,6 +42,14 @@ struct CRunMessage {
 };
 using CRunMessages = std::vector<CRunMessage>;
 
+// A key element of a step: equation (row 1..m) and variable (1..N) in the table's numbering.
+struct CKeyElement {
+    int m_nRow = 0;
+    int m_nColumn = 0;
+
+    bool operator==(const CKeyElement&) const = default;
+};
+
 // Texts the window gives the size dialog when it asks for a key element.
 inline constexpr const char* kKeyElementDialogTitle = "Ввод ключевого элемента";
 inline constexpr const char* kKeyElementEquationLabel = "Введите уравнение";
@@ -135,6 +143,14 @@ public:
         m_engine.SetTableListener(std::move(listener));
     }
 
+    // The key elements of the steps that led to each table shown, in the order the tables were
+    // shown: entry t lists the steps taken between the table shown before it and table t, in
+    // order (empty for the starting table). The first of them was chosen on the table shown
+    // before, so that is the key element to mark on it.
+    const std::vector<std::vector<CKeyElement>>& ShownKeys() const { return m_shownKeys; }
+    // The steps taken, or tried and failed, since the last table shown.
+    const std::vector<CKeyElement>& PendingKeys() const { return m_pendingKeys; }
+
     const CProblemStore& Store() const { return m_store; }
     // The run of the method this model shows.
     CBigMRun& Engine() { return m_engine; }
@@ -168,4 +184,6 @@ private:
     std::function<void(const CSnapshot&)> m_onShow;
     // The report of the table as it stands, once computed; reset by every command.
     mutable std::optional<std::optional<CSensitivity>> m_sensitivity;
+    std::vector<std::vector<CKeyElement>> m_shownKeys;
+    std::vector<CKeyElement> m_pendingKeys;
 };

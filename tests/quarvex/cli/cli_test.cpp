@@ -294,6 +294,12 @@ TEST(QuarvexSolveInput, RefusedInputExitsWithTwoAndSaysWhy) {
         {"press without list", {"--press"}, "", "--press needs a list of buttons"},
         {"free without dual", {"--free", "1", "-"}, "", "--free goes with --dual"},
         {"dual with json", {"--dual", "--json", "-"}, "", "--dual prints the dual problem"},
+        {"dual with a handout",
+         {"--dual", "--html", (dir / "out.html").string(), "-"},
+         "",
+         "--dual prints the dual problem"},
+        {"handout without a name", {"--latex=", textbook}, "", "--latex needs the name of the LaTeX file"},
+        {"web page without a name", {"--html", "--json", textbook}, "", "--html needs the name"},
         {"export after Результат",
          {"--press", "result", "--xlsx", (dir / "out.xlsx").string(), "-"},
          "1 1 1 <= 4 max 1",
@@ -375,6 +381,49 @@ TEST(QuarvexSolveExport, WritesTheWorkbookOfTheRecordedTableaux) {
     in.read(head.data(), 2);
     EXPECT_EQ(head, "PK") << "an .xlsx file is a zip archive";
     std::filesystem::remove(path);
+}
+
+TEST(QuarvexSolveExport, WritesTheHandoutsBesideTheWorkbook) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("quarvex_cli_handout_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const CProgramRun run =
+        Solve({"--decimal", "--press", "auto,auto,auto", "--xlsx", (dir / "a.xlsx").string(), "--latex",
+               (dir / "a.tex").string(), "--html", (dir / "a.html").string(), "--json",
+               kExamples + "furniture_captions.txt"});
+    ASSERT_EQ(run.m_nStatus, 0) << run.m_strErr;
+    EXPECT_EQ(json::parse(run.m_strOut)["outcome"], "unique");
+    auto read = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string tex = read(dir / "a.tex");
+    const std::string html = read(dir / "a.html");
+    EXPECT_EQ(tex.rfind("% The handout", 0), 0u);
+    EXPECT_NE(tex.find("\\documentclass"), std::string::npos);
+    EXPECT_NE(tex.find("Столы"), std::string::npos);
+    EXPECT_NE(tex.find("\\keycell{"), std::string::npos);
+    EXPECT_NE(tex.find("132.000"), std::string::npos) << "the decimal number mode";
+    EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
+    EXPECT_NE(html.find("Стулья"), std::string::npos);
+    EXPECT_NE(html.find("План оптимален"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(dir / "a.xlsx"));
+
+    // A read-only file is refused and keeps its bytes; the program says which option failed.
+    {
+        std::ofstream(dir / "ro.tex") << "old";
+    }
+    std::filesystem::permissions(dir / "ro.tex", std::filesystem::perms::owner_read |
+                                                     std::filesystem::perms::group_read);
+    const CProgramRun refused =
+        Solve({"--latex", (dir / "ro.tex").string(), kExamples + "textbook_max.txt"});
+    EXPECT_EQ(refused.m_nStatus, 1);
+    EXPECT_NE(refused.m_strErr.find("--latex: Cannot write the handout " +
+                                    (dir / "ro.tex").string() + ": the file is read-only."),
+              std::string::npos)
+        << refused.m_strErr;
+    EXPECT_EQ(read(dir / "ro.tex"), "old");
+    std::filesystem::remove_all(dir);
 }
 
 TEST(QuarvexSolveDual, WritesTheDualAsAProblemFile) {

@@ -32,6 +32,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -1037,4 +1038,113 @@ TEST(ResultsWindow, ExcelAtTheOptimumAddsTheSensitivitySheet) {
     EXPECT_EQ(XlsxSheetNames(first), std::vector<std::string>{"Sheet1"});
     EXPECT_EQ(XlsxSheetNames(second),
               (std::vector<std::string>{"Sheet1", "Анализ чувствительности"}));
+}
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+// "Отчёт" writes the handout of the run so far, in the kind the chosen name asks for; a name of
+// another kind is refused with a message, and a file that cannot be written is reported.
+TEST(ResultsWindow, HandoutButtonSavesTheRunSoFar) {
+    const fs::path folder = fs::path(LP_BINARY_DIR) / "test-output" / "results_window_handout";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const QString html = QString::fromStdString((folder / "run.html").string());
+    const QString tex = QString::fromStdString((folder / "run.tex").string());
+    const QString other = QString::fromStdString((folder / "run.txt").string());
+    const QString noName = QString::fromStdString((folder / "plain").string());
+    {
+        std::ofstream(folder / "ro.tex") << "old";
+    }
+    fs::permissions(folder / "ro.tex", fs::perms::owner_read | fs::perms::group_read);
+    const QString readOnly = QString::fromStdString((folder / "ro.tex").string());
+
+    CProblemStore store;
+    ArtificialProblem(store);
+    CModalScript script;
+    bool enabledAfterResult = false;
+    RunResults(
+        script, store,
+        [&](CResultsDlg& dialog) {
+            EXPECT_TRUE(dialog.IsItemEnabled(CResultsDlg::IDC_HANDOUT));
+            Press(dialog, CResultsDlg::IDC_AUTO);
+            Press(dialog, CResultsDlg::IDC_HANDOUT);  // run.html: after one step
+            Press(dialog, CResultsDlg::IDC_RESULT);   // disabled: nothing happens
+            Press(dialog, CResultsDlg::IDC_AUTO);
+            Press(dialog, CResultsDlg::IDC_AUTO);
+            Press(dialog, CResultsDlg::IDC_AUTO);
+            Press(dialog, CResultsDlg::IDC_HANDOUT);  // run.tex: at the end
+            Press(dialog, CResultsDlg::IDC_HANDOUT);  // run.txt: refused
+            Press(dialog, CResultsDlg::IDC_HANDOUT);  // plain: becomes plain.html
+            Press(dialog, CResultsDlg::IDC_HANDOUT);  // ro.tex: reported
+            Press(dialog, CResultsDlg::IDC_HANDOUT);  // cancelled
+            enabledAfterResult = dialog.IsItemEnabled(CResultsDlg::IDC_HANDOUT);
+            SaveWindowPicture(&dialog, "results_window_handout");
+        },
+        [&](CModalScript& s) {
+            s.File(html);
+            s.Message();  // the answer of the run
+            s.File(tex);
+            s.File(other);
+            s.Message();
+            s.File(noName);
+            s.File(readOnly);
+            s.Message(platform::kYes);  // "Заменить его?"
+            s.Message();
+            s.FileCancel();
+        });
+    EXPECT_TRUE(enabledAfterResult);
+    EXPECT_EQ(script.Unscripted(), 0);
+    EXPECT_EQ(script.Pending(), 0);
+
+    const std::string page = ReadFile(folder / "run.html");
+    EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
+    // After one step: two tables, the first with its key element, and no answer yet.
+    EXPECT_NE(page.find("Таблица 2"), std::string::npos);
+    EXPECT_EQ(page.find("Таблица 3"), std::string::npos);
+    EXPECT_NE(page.find("<td class=\"key\">2</td>"), std::string::npos);
+    EXPECT_NE(page.find("ответа ещё нет"), std::string::npos);
+    // The problem as typed comes from the editor; a window opened without it starts at the
+    // canonical form.
+    EXPECT_EQ(page.find("Условия задачи"), std::string::npos);
+    EXPECT_NE(page.find("Каноническая форма"), std::string::npos);
+
+    const std::string latex = ReadFile(folder / "run.tex");
+    EXPECT_NE(latex.find("\\documentclass"), std::string::npos);
+    EXPECT_NE(latex.find("Бесконечное множество оптимальных планов"), std::string::npos);
+    EXPECT_NE(latex.find("-2M-1"), std::string::npos);
+    EXPECT_TRUE(fs::exists(folder / "plain.html"));
+    EXPECT_FALSE(fs::exists(folder / "run.txt"));
+    EXPECT_EQ(ReadFile(folder / "ro.tex"), "old");
+
+    const std::vector<CModalRecord> messages = script.Records(CModalRecord::Kind::Message);
+    ASSERT_EQ(messages.size(), 4u);
+    EXPECT_TRUE(messages[1].text.contains(QStringLiteral("(.html) или файл LaTeX (.tex)")));
+    EXPECT_EQ(messages[1].caption, QStringLiteral("Сохранить как"));
+    EXPECT_TRUE(messages[3].text.endsWith(QStringLiteral(": the file is read-only.")))
+        << messages[3].text.toStdString();
+}
+
+TEST(ResultsWindow, HandoutButtonStaysUnderExcelWhenResized) {
+    CProblemStore store;
+    OneStepProblem(store);
+    CModalScript script;
+    RunResults(script, store, [](CResultsDlg& dialog) {
+        const QRect excel = dialog.ItemRect(CResultsDlg::IDC_EXCEL);
+        const QRect handout = dialog.ItemRect(CResultsDlg::IDC_HANDOUT);
+        EXPECT_EQ(handout.left(), excel.left());
+        EXPECT_EQ(handout.width(), excel.width());
+        EXPECT_GT(handout.top(), excel.bottom());
+        EXPECT_LE(handout.bottom(), dialog.GetClientRect().bottom());
+        dialog.resize(dialog.width() + 120, dialog.height() + 60);
+        QApplication::processEvents();
+        EXPECT_EQ(dialog.ItemRect(CResultsDlg::IDC_HANDOUT), handout.translated(0, 60));
+        SaveWindowPicture(&dialog, "results_window_handout_resized");
+    });
 }

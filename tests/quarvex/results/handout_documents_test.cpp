@@ -1,0 +1,164 @@
+// The handout's two documents as a reader gets them: the LaTeX file compiled by pdflatex, the web
+// page printed to PDF by a headless chromium, and each PDF read back with pdftotext, which must
+// find the Russian texts, the captions and the numbers of the final table. The PDFs stay in
+// build/handouts/ for a person to look at.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "quarvex/problem/problem_file.h"
+#include "quarvex/results/handout.h"
+#include "tests/quarvex/results/handout_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kOut = fs::path(LP_BINARY_DIR) / "handouts";
+
+bool OnPath(const std::string& program) {
+    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The text of a PDF with every run of blanks and line ends made one blank.
+std::string PdfText(const fs::path& pdf) {
+    const fs::path txt = fs::path(pdf).replace_extension(".txt");
+    EXPECT_EQ(std::system(("pdftotext -enc UTF-8 " + Quoted(pdf) + " " + Quoted(txt)).c_str()), 0);
+    std::string out;
+    for (const char ch : ReadAll(txt)) {
+        const bool blank = ch == ' ' || ch == '\n' || ch == '\r' || ch == '\t' || ch == '\f';
+        if (blank) {
+            if (!out.empty() && out.back() != ' ') out += ' ';
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+std::set<std::string> Words(const std::string& text) {
+    std::set<std::string> words;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) words.insert(word);
+    return words;
+}
+
+struct Example {
+    const char* file;
+    int mode;  // 0 common fractions, 1 decimals
+    std::function<void(HandoutRun&)> press;  // empty: "Авто" to the end
+    std::vector<std::string> texts;          // besides the section titles
+};
+
+std::vector<Example> Examples() {
+    return {
+        {"furniture_captions.txt", 0, {}, {"Столы", "Стулья", "План оптимален", "Результат"}},
+        {"artificial_start.txt",
+         1,
+         [](HandoutRun& r) { r.Keep(r.run->OnResult()); },
+         {"Бесконечное множество оптимальных планов", "Искусственные переменные: z 1"}},
+        {"no_plan.txt", 0, {}, {"Нет оптимального плана", "Ошибка"}},
+    };
+}
+
+// The checks of one PDF of the example's handout.
+void CheckPdf(const fs::path& pdf, const Example& example, const HandoutRun& run) {
+    const std::string text = PdfText(pdf);
+    for (const char* title :
+         {"Задача", "Каноническая форма", "Ход решения", "Действия", "Ответ", "Ключевой элемент",
+          "Выбран ключевой элемент", "Таблица 1", "Базис"})
+        EXPECT_NE(text.find(title), std::string::npos) << pdf << ": " << title;
+    for (const std::string& wanted : example.texts)
+        EXPECT_NE(text.find(wanted), std::string::npos) << pdf << ": " << wanted;
+    // Every number of the final table, the index row in its M parts included.
+    const std::set<std::string> words = Words(text);
+    const CSnapshot& last = run.shown.back();
+    for (std::size_t r = 1; r < last.size(); ++r)
+        for (const std::string& cell : last[r])
+            for (const std::string& word : Words(cell))
+                EXPECT_TRUE(words.count(word)) << pdf << ": " << cell << " in row " << r;
+}
+
+class HandoutDocuments : public ::testing::TestWithParam<int> {};
+
+TEST_P(HandoutDocuments, LatexCompilesAndWebPagePrintsAndBothReadBack) {
+    for (const char* tool : {"pdflatex", "pdftotext", "chromium"})
+        ASSERT_TRUE(OnPath(tool)) << tool << " is missing: scripts/bootstrap.sh installs it";
+    const Example example = Examples()[static_cast<std::size_t>(GetParam())];
+    const fs::path source = fs::path(LP_SOURCE_DIR) / "examples" / example.file;
+    std::variant<CTypedProblem, CProblemFileFault> read =
+        ReadProblemFile(source.string(), CTypedProblem());
+    ASSERT_TRUE(std::holds_alternative<CTypedProblem>(read)) << source;
+    const HandoutRun run(std::get<CTypedProblem>(read), example.press, example.mode);
+    ASSERT_TRUE(run.built);
+    const CHandout handout = run.Make();
+
+    const std::string stem = fs::path(example.file).stem().string();
+    const fs::path dir = kOut / stem;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+
+    // LaTeX: compiled twice would only settle references, which the handout has none of.
+    const fs::path tex = dir / (stem + ".tex");
+    ASSERT_FALSE(WriteHandout(tex.string(), CHandoutKind::Latex, handout));
+    const std::string latex = "cd " + Quoted(dir) +
+                              " && pdflatex -halt-on-error -interaction=nonstopmode " +
+                              Quoted(tex.filename()) + " >pdflatex.out 2>&1";
+    ASSERT_EQ(std::system(latex.c_str()), 0) << ReadAll(dir / (stem + ".log"));
+    // One run is enough: no table asks for another to settle its column widths, and nothing runs
+    // into the margin.
+    const std::string log = ReadAll(dir / (stem + ".log"));
+    EXPECT_EQ(log.find("Rerun"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Overfull \\hbox"), std::string::npos) << log;
+    // Every face a Type 1 font (no bitmap fonts, whose text does not read back).
+    const fs::path fonts = dir / "fonts.txt";
+    ASSERT_EQ(std::system(("pdffonts " + Quoted(dir / (stem + ".pdf")) + " >" + Quoted(fonts))
+                              .c_str()),
+              0);
+    EXPECT_EQ(ReadAll(fonts).find("Type 3"), std::string::npos) << ReadAll(fonts);
+    CheckPdf(dir / (stem + ".pdf"), example, run);
+
+    // The web page, printed as a browser prints it.
+    const fs::path html = dir / (stem + ".html");
+    ASSERT_FALSE(WriteHandout(html.string(), CHandoutKind::Html, handout));
+    const fs::path printed = dir / (stem + "-html.pdf");
+    const fs::path profile = dir / "chromium-profile";
+    std::string chromium = "timeout 120 chromium --headless --disable-gpu ";
+    if (geteuid() == 0) chromium += "--no-sandbox ";
+    chromium += "--disable-background-networking --no-first-run --no-pdf-header-footer "
+                "--user-data-dir=" +
+                Quoted(profile) + " --print-to-pdf=" + Quoted(printed) + " " +
+                Quoted("file://" + html.string()) + " >chromium.out 2>&1";
+    ASSERT_EQ(std::system(("cd " + Quoted(dir) + " && " + chromium).c_str()), 0)
+        << ReadAll(dir / "chromium.out");
+    fs::remove_all(profile);
+    CheckPdf(printed, example, run);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, HandoutDocuments, ::testing::Range(0, 3),
+                         [](const ::testing::TestParamInfo<int>& param) {
+                             std::string name =
+                                 Examples()[static_cast<std::size_t>(param.param)].file;
+                             return name.substr(0, name.find('.'));
+                         });
+
+}  // namespace

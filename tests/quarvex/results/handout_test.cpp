@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include <string>
+#include <vector>
+
+#include "quarvex/results/handout.h"
+#include "tests/quarvex/results/handout_run.h"
+#include "tests/support/typed_problem_fixture.h"
+
+namespace {
+
+std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// How often a cell's LaTeX stands in the tables themselves, leaving out the measuring of the
+// column widths before each table ("\hdfit{c}{text}").
+std::size_t CountInTables(const std::string& latex, const std::string& cell) {
+    return Count(latex, cell) - Count(latex, "}{" + cell);
+}
+
+// ---------------------------------------------------------------- escaping
+
+TEST(HandoutEscape, LatexWritesEverySpecialCharacterAsItself) {
+    struct Case {
+        std::string text, latex;
+    };
+    const std::vector<Case> cases = {
+        {"\\", "\\textbackslash{}"},
+        {"{a}", "\\{a\\}"},
+        {"$5", "\\$5"},
+        {"A&B", "A\\&B"},
+        {"50%", "50\\%"},
+        {"#1", "\\#1"},
+        {"x_1", "x\\_1"},
+        {"x^2", "x\\textasciicircum{}2"},
+        {"~", "\\textasciitilde{}"},
+        {"<=", "\\textless{}="},
+        {">=", "\\textgreater{}="},
+        {"\"a\"", "\\textquotedbl{}a\\textquotedbl{}"},
+        {"it's", "it\\textquotesingle{}s"},
+        {"`", "\\textasciigrave{}"},
+        {"a--b", "a-{}-b"},
+        {"2M-1", "2M-1"},
+        {",,", ",{},"},
+        {"Столы", "Столы"},
+        {"a\r\nb\tc", "a  b c"},
+        {"\x01x", "x"},
+        {"漢", "?"},
+        {"\xff", "?"},
+        {"≥ →", "\\ensuremath{\\geq} \\ensuremath{\\to}"},
+        {"\\end{document}", "\\textbackslash{}end\\{document\\}"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LatexEscape(c.text), c.latex) << c.text;
+}
+
+TEST(HandoutEscape, HtmlWritesMarkupCharactersAsEntities) {
+    struct Case {
+        std::string text, html;
+    };
+    const std::vector<Case> cases = {
+        {"<b>&</b>", "&lt;b&gt;&amp;&lt;/b&gt;"},
+        {"\"'", "&quot;&#39;"},
+        {"\\ { } $ % # _ ^ ~", "\\ { } $ % # _ ^ ~"},
+        {"Стулья", "Стулья"},
+        {"a\x01\x7f b", "a b"},
+        {"\xff", "\xEF\xBF\xBD"},
+        {"</style><script>", "&lt;/style&gt;&lt;script&gt;"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HtmlEscape(c.text), c.html) << c.text;
+}
+
+// Captions carry user text into headers, row labels, the problem and the notes: none of it may
+// reach either document unescaped.
+TEST(HandoutEscape, CaptionsReachBothDocumentsOnlyEscaped) {
+    const std::string nasty = "a\\b{c}$d&e%f#g_h^i~j<k>l\"m'n";
+    CTypedProblem problem = TwoSlackExample();
+    problem.m_columnCaptions = {nasty, "Стулья", "Запас"};
+    problem.RefreshHeaders();
+    const HandoutRun r(problem);
+    ASSERT_TRUE(r.built);
+    const CHandout handout = r.Make();
+    const std::string latex = HandoutLatex(handout);
+    const std::string html = HandoutHtml(handout);
+    EXPECT_EQ(latex.find(nasty), std::string::npos);
+    EXPECT_EQ(html.find(nasty), std::string::npos);
+    EXPECT_NE(latex.find(LatexEscape(nasty)), std::string::npos);
+    EXPECT_NE(html.find(HtmlEscape(nasty)), std::string::npos);
+    // In the LaTeX body, outside the preamble's own definitions, no brace, dollar or percent is
+    // left unbalanced: every '{' the document opens, it closes.
+    const std::string body = latex.substr(latex.find("\\begin{document}"));
+    long depth = 0;
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        if (body[i] == '\\') {
+            ++i;
+            continue;
+        }
+        if (body[i] == '{') ++depth;
+        if (body[i] == '}') --depth;
+        EXPECT_GE(depth, 0);
+        EXPECT_NE(body[i], '$');
+        EXPECT_NE(body[i], '%');
+    }
+    EXPECT_EQ(depth, 0);
+}
+
+// ---------------------------------------------------------------- the run's record
+
+TEST(HandoutRecord, EachShownTableKnowsTheKeyElementsThatLedToIt) {
+    HandoutRun r(TwoSlackExample(), [](HandoutRun& h) {
+        h.Keep(h.run->OnManual(2, 2));  // by hand first
+        h.Keep(h.run->OnAuto());
+        while (h.run->IsAutoEnabled()) h.Keep(h.run->OnAuto());
+    });
+    const auto& keys = r.run->ShownKeys();
+    ASSERT_EQ(keys.size(), r.shown.size());
+    EXPECT_TRUE(keys[0].empty());
+    ASSERT_EQ(keys[1].size(), 1u);
+    EXPECT_EQ(keys[1][0], (CKeyElement{2, 2}));
+    // Every key element of the log, in order, and no other.
+    std::string logged;
+    for (const auto& led : keys)
+        for (const CKeyElement& key : led)
+            logged += KeyElementLine(key.m_nRow, key.m_nColumn);
+    std::string inLog;
+    for (std::size_t at = r.run->Actions().find("Выбран"); at != std::string::npos;
+         at = r.run->Actions().find("Выбран", at + 1))
+        inLog += r.run->Actions().substr(at, r.run->Actions().find("\r\n", at) + 2 - at);
+    EXPECT_EQ(logged, inLog);
+    EXPECT_TRUE(r.run->PendingKeys().empty());
+}
+
+TEST(HandoutRecord, ResultListsEveryStepItTookUnderTheFinalTable) {
+    const HandoutRun r(ArtificialExample(), [](HandoutRun& h) { h.Keep(h.run->OnResult()); });
+    const auto& keys = r.run->ShownKeys();
+    ASSERT_GE(keys.size(), 2u);
+    EXPECT_GE(keys[1].size(), 2u);
+    const CHandout handout = r.Make();
+    const std::vector<const CHandoutTable*> tableaux = Tableaux(handout);
+    // The window shows the final table twice (the second optimum, then the end of "Результат");
+    // the handout prints it once.
+    ASSERT_EQ(r.shown.size(), 3u);
+    EXPECT_EQ(r.shown[1], r.shown[2]);
+    ASSERT_EQ(tableaux.size(), 2u);
+    EXPECT_EQ(tableaux[1]->m_strCaption, "Таблица 2");
+    // The starting table is marked with the first step "Результат" took on it.
+    ASSERT_TRUE(tableaux[0]->m_marked);
+    EXPECT_EQ(*tableaux[0]->m_marked, std::make_pair(keys[1][0].m_nRow, keys[1][0].m_nColumn + 1));
+    EXPECT_NE(tableaux[1]->m_strNote.find("без показа промежуточных таблиц"), std::string::npos);
+}
+
+// ---------------------------------------------------------------- marking
+
+TEST(HandoutMarking, KeyElementIsMarkedOnTheTableItWasChosenOnAndNamed) {
+    const HandoutRun r(TwoSlackExample());
+    const CHandout handout = r.Make();
+    const std::vector<const CHandoutTable*> tableaux = Tableaux(handout);
+    ASSERT_EQ(tableaux.size(), 2u);
+    // "Авто" takes (1,1) on the starting table: row x3, column "x 1", the entry 1.
+    ASSERT_TRUE(tableaux[0]->m_marked);
+    EXPECT_EQ(*tableaux[0]->m_marked, std::make_pair(1, 2));
+    EXPECT_EQ(tableaux[0]->m_strNote, "Ключевой элемент (1,1) = 1: строка x3 (1 уравнение), столбец x 1.");
+    // The final table has no step after it.
+    EXPECT_FALSE(tableaux[1]->m_marked);
+    EXPECT_EQ(tableaux[1]->m_cells, r.run->Grid());
+
+    const std::string latex = HandoutLatex(handout);
+    EXPECT_EQ(CountInTables(latex, "\\keycell{"), 1u);
+    EXPECT_NE(latex.find("x3 & 4 & \\keycell{1} & 1 & 1 & 0 \\\\"), std::string::npos);
+    const std::string html = HandoutHtml(handout);
+    EXPECT_EQ(Count(html, "<td class=\"key\">"), 1u);
+    EXPECT_NE(html.find("<th class=\"keyline\">x3</th><td>4</td><td class=\"key\">1</td>"),
+              std::string::npos);
+    EXPECT_NE(html.find("<th class=\"keyline\">x 1</th>"), std::string::npos);
+}
+
+TEST(HandoutMarking, IndexRowReadsAsInTheWindow) {
+    const HandoutRun r(ArtificialExample(), [](HandoutRun&) {});
+    const CHandout handout = r.Make();
+    const std::string latex = HandoutLatex(handout);
+    EXPECT_NE(latex.find("ИС & -4M & -2M-1 & -M-1 & M & 0 & 0 \\\\"), std::string::npos);
+    EXPECT_NE(HandoutHtml(handout).find("<td>-2M-1</td>"), std::string::npos);
+    // The run is open: no answer yet, said so.
+    EXPECT_NE(latex.find("ответа ещё нет"), std::string::npos);
+}
+
+TEST(HandoutMarking, FailedManualStepIsMarkedOnTheLastTableAsNotTaken) {
+    // By hand into a table without a plan, then the step that ends the run.
+    const HandoutRun r(TwoSlackExample(), [](HandoutRun& h) {
+        h.Keep(h.run->OnManual(2, 1));
+        h.Keep(h.run->OnAuto());
+    });
+    const CHandout handout = r.Make();
+    const std::vector<const CHandoutTable*> tableaux = Tableaux(handout);
+    ASSERT_EQ(tableaux.size(), r.shown.size());
+    ASSERT_TRUE(tableaux[0]->m_marked);
+    EXPECT_EQ(*tableaux[0]->m_marked, std::make_pair(2, 2));
+    // Every message of the run is in the answer.
+    const std::string html = HandoutHtml(handout);
+    for (const CRunMessage& message : r.messages)
+        EXPECT_NE(html.find(HtmlEscape(message.m_strCaption)), std::string::npos);
+}
+
+TEST(HandoutMarking, CanonicalFormNamesAddedAndArtificialVariables) {
+    const HandoutRun r(ArtificialExample());
+    EXPECT_EQ(r.canonical.m_names, (std::vector<std::string>{"x 1", "x 2", "x 3", "x 4", "z 1"}));
+    EXPECT_EQ(r.canonical.m_objective, (std::vector<std::string>{"1", "1", "0", "0", "-M"}));
+    EXPECT_EQ(r.canonical.m_rows[0], (std::vector<std::string>{"2", "1", "-1", "0", "1", "4"}));
+    const std::string html = HandoutHtml(r.Make());
+    EXPECT_NE(html.find("Дополнительные переменные: x 3, x 4. Искусственные переменные: z 1."),
+              std::string::npos);
+}
+
+// ---------------------------------------------------------------- layout
+
+// A table of 40 columns that a page cannot hold in one piece, with 60 rows.
+CHandoutTable LongWideTable() {
+    CHandoutTable table;
+    table.m_strCaption = "Таблица 1";
+    table.m_bTableau = true;
+    table.m_nRepeatedColumns = 2;
+    CSnapshotRow header{"Базис", "БП"};
+    for (int k = 1; k <= 40; ++k) header.push_back("x " + std::to_string(k));
+    table.m_cells.push_back(header);
+    for (int r = 1; r <= 60; ++r) {
+        CSnapshotRow row{"x" + std::to_string(r), std::to_string(r)};
+        for (int k = 1; k <= 40; ++k) row.push_back(std::to_string(r * k) + "/7");
+        table.m_cells.push_back(row);
+    }
+    table.m_marked = std::make_pair(60, 41);
+    return table;
+}
+
+TEST(HandoutLayout, WideTableIsSplitIntoPartsThatRepeatTheRowNames) {
+    const CHandoutTable table = LongWideTable();
+    const std::vector<std::vector<int>> parts = ColumnParts(table.m_cells, 2, 100);
+    ASSERT_GT(parts.size(), 1u);
+    std::vector<int> seen;
+    for (const std::vector<int>& part : parts) {
+        ASSERT_GT(part.size(), 2u);
+        EXPECT_EQ(part[0], 0);
+        EXPECT_EQ(part[1], 1);
+        seen.insert(seen.end(), part.begin() + 2, part.end());
+    }
+    std::vector<int> all;
+    for (int c = 2; c < 42; ++c) all.push_back(c);
+    EXPECT_EQ(seen, all);
+    // A column wider than the line still gets a part of its own.
+    const CSnapshot wide = {{"a", std::string(300, 'w'), "b"}};
+    EXPECT_EQ(ColumnParts(wide, 1, 2), (std::vector<std::vector<int>>{{0, 1}, {0, 2}}));
+}
+
+TEST(HandoutLayout, LongTableRunsOverPagesWithItsHeaderRepeated) {
+    CHandout handout;
+    handout.m_strTitle = "t";
+    handout.m_sections.push_back({"Ход решения", {{{}, LongWideTable(), false}}});
+    const std::string latex = HandoutLatex(handout);
+    const std::size_t parts = Count(latex, "\\begin{longtable}");
+    EXPECT_GT(parts, 1u);
+    // Each part: the header for its first page and again for every page after.
+    EXPECT_EQ(Count(latex, "\\endfirsthead"), parts);
+    EXPECT_EQ(Count(latex, "\\endhead"), parts);
+    EXPECT_EQ(CountInTables(latex, "\\textbf{Базис}"), 2 * parts);
+    EXPECT_NE(latex.find("landscape"), std::string::npos);
+    // The marked cell is in the last row of the last part only.
+    EXPECT_EQ(CountInTables(latex, "\\keycell{2400/7}"), 1u);
+
+    const std::string html = HandoutHtml(handout);
+    // The page is narrower than the landscape LaTeX page: parts of its own, each with its header.
+    EXPECT_GT(Count(html, "<table>"), 1u);
+    EXPECT_EQ(Count(html, "<thead>"), Count(html, "<table>"));
+    EXPECT_NE(html.find("thead { display: table-header-group; }"), std::string::npos);
+    EXPECT_EQ(Count(html, "<td class=\"key\">2400/7</td>"), 1u);
+}
+
+// The hook for reports that come after the answer: their sections follow it, tables and all.
+TEST(HandoutLayout, ExtraSectionsFollowTheAnswer) {
+    const HandoutRun r(TwoSlackExample());
+    CHandoutTable extra;
+    extra.m_strCaption = "Устойчивость & <b>";
+    extra.m_cells = {{"Переменная", "от", "до"}, {"x 1", "2", "6"}};
+    const CHandout handout = r.Make({{"Анализ чувствительности", {{"Текст", std::nullopt, false},
+                                                                 {{}, extra, false}}}});
+    ASSERT_GE(handout.m_sections.size(), 2u);
+    EXPECT_EQ(handout.m_sections[handout.m_sections.size() - 2].m_strTitle, "Ответ");
+    EXPECT_EQ(handout.m_sections.back().m_strTitle, "Анализ чувствительности");
+    EXPECT_NE(HandoutHtml(handout).find("Устойчивость &amp; &lt;b&gt;"), std::string::npos);
+    EXPECT_NE(HandoutLatex(handout).find("Устойчивость \\& \\textless{}b\\textgreater{}"),
+              std::string::npos);
+}
+
+TEST(HandoutFile, KindComesFromTheExtension) {
+    EXPECT_EQ(HandoutKindOf("a.tex"), CHandoutKind::Latex);
+    EXPECT_EQ(HandoutKindOf("dir.x/A.HTML"), CHandoutKind::Html);
+    EXPECT_EQ(HandoutKindOf("a.htm"), CHandoutKind::Html);
+    EXPECT_EQ(HandoutKindOf("a.txt"), std::nullopt);
+    EXPECT_EQ(HandoutKindOf("dir.tex/a"), std::nullopt);
+}
+
+TEST(HandoutFile, WriteRefusesAReadOnlyFileAndLeavesIt) {
+    const std::string path = std::string(LP_BINARY_DIR) + "/handout_read_only.html";
+    {
+        std::FILE* f = std::fopen(path.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("old", f);
+        std::fclose(f);
+    }
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    const HandoutRun r(TwoSlackExample());
+    const std::optional<std::string> fault = WriteHandout(path, CHandoutKind::Html, r.Make());
+    ASSERT_TRUE(fault);
+    EXPECT_EQ(*fault, "Cannot write the handout " + path + ": the file is read-only.");
+    std::FILE* f = std::fopen(path.c_str(), "r");
+    char buffer[8] = {};
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(std::fread(buffer, 1, 7, f), 3u);
+    std::fclose(f);
+    chmod(path.c_str(), 0644);
+    std::remove(path.c_str());
+}
+
+}  // namespace
