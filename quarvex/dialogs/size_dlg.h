@@ -49,5 +49,10 @@ protected:
     void OnOK() override;
 
 private:
+    // Moves the key-element dialog beside the tableau it asks about: beside its owner window, or
+    // else beside the owner's grid, wherever the screen has room; covering the grid only when no
+    // place on the screen leaves it clear.
+    void PlaceBesideTableau();
+
     const Mode m_mode;
 };

@@ -143,6 +143,9 @@ TEST_F(TypingTest, SizeDialogTakesItsNumbersFromTheKeyboard) {
     CModalScript script;
     wt::RunEditor(script, [&script](CQuarvexDlg& e) {
         script.Dialog([](CDialog& d) {
+            // The dialog is the active window, as on a desktop: Tab into an edit selects its text.
+            d.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
             auto* first = d.GetItem<QLineEdit>(CSizeDlg::IDC_EQ_EDIT);
             ASSERT_NE(first, nullptr);
             EXPECT_EQ(Focused(), first);
@@ -155,8 +158,9 @@ TEST_F(TypingTest, SizeDialogTakesItsNumbersFromTheKeyboard) {
             Press(Qt::Key_Return);
         });
         wt::ClickMenu(e, CQuarvexDlg::ID_MATRIX_SIZE);
-        ASSERT_EQ(script.Records(CModalRecord::Kind::Dialog).size(), 1u);
-        EXPECT_EQ(script.Records(CModalRecord::Kind::Dialog)[0].result, kOk);
+        // The editor's own run, then the size dialog's.
+        ASSERT_EQ(script.Records(CModalRecord::Kind::Dialog).size(), 2u);
+        EXPECT_EQ(script.Records(CModalRecord::Kind::Dialog)[1].result, kOk);
         EXPECT_EQ(e.MatrixGrid()->GetRowCount(), 3);
         EXPECT_EQ(e.MatrixGrid()->GetColumnCount(), 6);
         wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
