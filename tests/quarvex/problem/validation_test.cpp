@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Введите значение для 2 переменной 2 уравнения", G::Matrix, 2, 1}},
         // Variable 3 of equation 2 is unreadable and the objective is faulty too: only the first.
         FaultCase{"FirstOfTwoFaults",
-                  {{G::Matrix, 2, 2, "1,5"}, {G::Function, 1, 0, ""}},
+                  {{G::Matrix, 2, 2, "1;5"}, {G::Function, 1, 0, ""}},
                   {"Неправильный формат данных для 3 переменной 2 уравнения", G::Matrix, 2, 2}},
         // Row order first, then column order within the row.
         FaultCase{"RowBeforeLaterRow",
