@@ -80,8 +80,16 @@ bool CSizeDlg::OnInitDialog() {
         first->setFocus(Qt::OtherFocusReason);
         first->selectAll();
     }
-    if (m_mode == Mode::KeyElement) PlaceBesideTableau();
     return false;
+}
+
+void CSizeDlg::showEvent(QShowEvent* event) {
+    // Placed when shown, with the width the caption made it take.
+    if (m_mode == Mode::KeyElement && !m_bPlaced) {
+        m_bPlaced = true;
+        PlaceBesideTableau();
+    }
+    CDialog::showEvent(event);
 }
 
 void CSizeDlg::PlaceBesideTableau() {
@@ -108,6 +116,8 @@ void CSizeDlg::PlaceBesideTableau() {
     const std::vector<QPoint> places = {
         {near.right() + 1, keep.top()},               // right of the owner
         {near.left() - frame.width(), keep.top()},    // left of the owner
+        {keep.left(), near.bottom() + 1},             // below the owner
+        {keep.left(), near.top() - frame.height()},   // above the owner
         {keep.right() + 1, keep.top()},               // right of the grid, over the owner
         {keep.left(), keep.bottom() + 1},             // below the grid
         {keep.left(), keep.top() - frame.height()},   // above the grid
