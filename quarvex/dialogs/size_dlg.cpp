@@ -104,27 +104,29 @@ void CSizeDlg::PlaceBesideTableau() {
         largest = area;
         keep = QRect(grid->mapToGlobal(QPoint(0, 0)), grid->size());
     }
-    const QScreen* screen = owner->screen() != nullptr ? owner->screen()
-                                                        : QGuiApplication::primaryScreen();
+    const QScreen* screen =
+        owner->screen() != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
     if (screen == nullptr) return;
     const QRect room = screen->availableGeometry();
-    // This dialog's frame, with the frame margins its owner has (it is not shown yet).
+    // This dialog's frame, with the frame margins its owner has (it is not mapped yet).
     const QRect ownerFrame = owner->frameGeometry();
     const QSize margins = ownerFrame.size() - owner->geometry().size();
     const QSize frame = size() + margins;
     const QRect near = ownerFrame;
     const std::vector<QPoint> places = {
-        {near.right() + 1, keep.top()},               // right of the owner
-        {near.left() - frame.width(), keep.top()},    // left of the owner
-        {keep.left(), near.bottom() + 1},             // below the owner
-        {keep.left(), near.top() - frame.height()},   // above the owner
-        {keep.right() + 1, keep.top()},               // right of the grid, over the owner
-        {keep.left(), keep.bottom() + 1},             // below the grid
-        {keep.left(), keep.top() - frame.height()},   // above the grid
+        {near.right() + 1, keep.top()},              // right of the owner
+        {near.left() - frame.width(), keep.top()},   // left of the owner
+        {keep.left(), near.bottom() + 1},            // below the owner
+        {keep.left(), near.top() - frame.height()},  // above the owner
+        {keep.right() + 1, keep.top()},              // right of the grid, over the owner
+        {keep.left(), keep.bottom() + 1},            // below the grid
+        {keep.left(), keep.top() - frame.height()},  // above the grid
     };
     const auto onScreen = [&room, &frame](QPoint at) {
-        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - frame.width())));
-        at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - frame.height())));
+        at.setX(std::clamp(at.x(), room.left(),
+                           std::max(room.left(), room.right() + 1 - frame.width())));
+        at.setY(std::clamp(at.y(), room.top(),
+                           std::max(room.top(), room.bottom() + 1 - frame.height())));
         return QRect(at, frame);
     };
     const auto covered = [&keep](const QRect& r) {

@@ -50,8 +50,8 @@ void FitColumns(QFileDialog& dialog, int passes = 3) {
     }
     const int missing = wanted - view->viewport()->width();
     if (missing <= 0) return;
-    const QScreen* screen = dialog.screen() != nullptr ? dialog.screen()
-                                                       : QGuiApplication::primaryScreen();
+    const QScreen* screen =
+        dialog.screen() != nullptr ? dialog.screen() : QGuiApplication::primaryScreen();
     const int room = screen != nullptr ? screen->availableGeometry().width() : dialog.width();
     const int width = std::min(room - 40, dialog.width() + missing);
     if (width <= dialog.width()) {

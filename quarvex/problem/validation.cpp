@@ -39,8 +39,8 @@ std::string UnreadableMessage(const std::string& text, const std::string& cell) 
     }
     // A number written with a decimal comma ("0,5") is read with the point only; the message says
     // so, with the text as it would be written.
-    if (const std::size_t comma = text.find(','); comma != std::string::npos &&
-                                                   text.find(',', comma + 1) == std::string::npos) {
+    if (const std::size_t comma = text.find(',');
+        comma != std::string::npos && text.find(',', comma + 1) == std::string::npos) {
         std::string withPoint = text;
         withPoint[comma] = '.';
         if (!IsParseFailure(ParseCell(withPoint)))

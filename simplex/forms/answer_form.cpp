@@ -141,8 +141,8 @@ void TAnswerForm::RunSearches() {
         }
     } catch (const simplex::TConvertError& error) {
         // The box names the cell and says which decimal sign this locale reads.
-        Application->ShowException(QString::fromStdString(
-            simplex::CellFaultMessage(error, simplex::DecimalSeparator())));
+        Application->ShowException(
+            QString::fromStdString(simplex::CellFaultMessage(error, simplex::DecimalSeparator())));
     } catch (const simplex::TMemoryError& error) {
         Application->ShowException(QString::fromStdString(error.what()));
     } catch (const std::bad_alloc&) {

@@ -142,8 +142,7 @@ std::string CellFaultMessage(const TConvertError& error, const std::string& sepa
             while (end > begin && IsBlank(rewritten[end - 1])) --end;
             return message + " Дробная часть отделяется " + SeparatorName(separator) + ": " +
                    rewritten.substr(begin, end - begin);
-        } catch (const TConvertError&) {
-        }
+        } catch (const TConvertError&) {}
     }
     return message;
 }

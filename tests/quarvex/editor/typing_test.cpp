@@ -195,7 +195,8 @@ TEST_F(TypingTest, DecimalCommaIsRefusedWithAHintToUseAPoint) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CModalScript script;
-        if (picture++ == 0) wt::SaveMessagePictures(script, QStringLiteral("decimal_comma_refused"));
+        if (picture++ == 0)
+            wt::SaveMessagePictures(script, QStringLiteral("decimal_comma_refused"));
         wt::RunEditor(script, [&](CQuarvexDlg& e) {
             wt::ChangeSize(script, e, "1", "1");
             wt::TypeProblem(e, {CTypedRow{{"1"}, "<=", "4"}}, {"3"}, "Max");
@@ -249,7 +250,8 @@ TEST_F(TypingTest, YesOnAnUnfinishedProblemNamesTheCellAndAsksAgain) {
         const QString question = QString::fromUtf8(CQuarvexDlg::kSaveChangesQuestion);
         ASSERT_GE(messages.size(), 3u);
         EXPECT_EQ(messages[0].text, question);
-        EXPECT_EQ(messages[1].text, QStringLiteral("Введите значение для 2 переменной 1 уравнения"));
+        EXPECT_EQ(messages[1].text,
+                  QStringLiteral("Введите значение для 2 переменной 1 уравнения"));
         EXPECT_EQ(messages[1].caption, QString::fromUtf8(kInputFaultCaption));
         EXPECT_EQ(messages[1].icon, MsgIcon::Warning);
         EXPECT_EQ(messages[2].text, question);
