@@ -1,5 +1,14 @@
 #include "quarvex/dialogs/size_dlg.h"
 
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+
+#include <algorithm>
+#include <vector>
+
+#include "quarvex/platform/grid_ctrl.h"
+
 #include "quarvex/problem/typed_problem.h"
 #include "quarvex/problem/validation.h"
 
@@ -65,7 +74,72 @@ bool CSizeDlg::OnInitDialog() {
     const bool sizes = m_mode == Mode::MatrixSize;
     m_spinEquations->SetPos(sizes ? m_nEqNumber : 1);
     m_spinVariables->SetPos(sizes ? m_nVarNumber : 1);
-    return true;
+    // The user types the first number at once: the focus is in its edit, with the text selected
+    // (the OK button comes first in the tab order, for Enter to press it).
+    if (auto* first = GetItem<QLineEdit>(IDC_EQ_EDIT)) {
+        first->setFocus(Qt::OtherFocusReason);
+        first->selectAll();
+    }
+    return false;
+}
+
+void CSizeDlg::showEvent(QShowEvent* event) {
+    // Placed when shown, with the width the caption made it take.
+    if (m_mode == Mode::KeyElement && !m_bPlaced) {
+        m_bPlaced = true;
+        PlaceBesideTableau();
+    }
+    CDialog::showEvent(event);
+}
+
+void CSizeDlg::PlaceBesideTableau() {
+    QWidget* owner = GetOwner() != nullptr ? GetOwner()->window() : nullptr;
+    if (owner == nullptr || !owner->isVisible()) return;
+    // What must stay in view: the owner's largest grid (the tableau), else the whole owner.
+    QRect keep = owner->frameGeometry();
+    int largest = 0;
+    for (const CGridCtrl* grid : owner->findChildren<CGridCtrl*>()) {
+        const int area = grid->width() * grid->height();
+        if (!grid->isVisible() || area <= largest) continue;
+        largest = area;
+        keep = QRect(grid->mapToGlobal(QPoint(0, 0)), grid->size());
+    }
+    const QScreen* screen =
+        owner->screen() != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    const QRect room = screen->availableGeometry();
+    // This dialog's frame, with the frame margins its owner has (it is not mapped yet).
+    const QRect ownerFrame = owner->frameGeometry();
+    const QSize margins = ownerFrame.size() - owner->geometry().size();
+    const QSize frame = size() + margins;
+    const QRect near = ownerFrame;
+    const std::vector<QPoint> places = {
+        {near.right() + 1, keep.top()},              // right of the owner
+        {near.left() - frame.width(), keep.top()},   // left of the owner
+        {keep.left(), near.bottom() + 1},            // below the owner
+        {keep.left(), near.top() - frame.height()},  // above the owner
+        {keep.right() + 1, keep.top()},              // right of the grid, over the owner
+        {keep.left(), keep.bottom() + 1},            // below the grid
+        {keep.left(), keep.top() - frame.height()},  // above the grid
+    };
+    const auto onScreen = [&room, &frame](QPoint at) {
+        at.setX(std::clamp(at.x(), room.left(),
+                           std::max(room.left(), room.right() + 1 - frame.width())));
+        at.setY(std::clamp(at.y(), room.top(),
+                           std::max(room.top(), room.bottom() + 1 - frame.height())));
+        return QRect(at, frame);
+    };
+    const auto covered = [&keep](const QRect& r) {
+        const QRect both = r.intersected(keep);
+        return both.isEmpty() ? 0 : both.width() * both.height();
+    };
+    QRect best = onScreen(places.front());
+    for (const QPoint& at : places) {
+        const QRect r = onScreen(at);
+        if (covered(r) < covered(best)) best = r;
+        if (covered(best) == 0) break;
+    }
+    move(best.topLeft());
 }
 
 void CSizeDlg::OnOK() {

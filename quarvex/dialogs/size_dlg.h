@@ -47,7 +47,14 @@ protected:
     void DoDataExchange(CDataExchange* dx) override;
     bool OnInitDialog() override;
     void OnOK() override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // Moves the key-element dialog beside the tableau it asks about: beside, below or above its
+    // owner window, or else beside the owner's grid, wherever the screen has room; covering the
+    // grid only when no place on the screen leaves it clear.
+    void PlaceBesideTableau();
+
     const Mode m_mode;
+    bool m_bPlaced = false;
 };

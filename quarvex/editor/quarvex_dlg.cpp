@@ -319,11 +319,17 @@ bool CQuarvexDlg::SaveAs() {
 bool CQuarvexDlg::SaveChangesFirst() {
     ReadGrids();
     if (!HasUnsavedWork(m_problem, m_savedProblem)) return true;
-    switch (MessageBox(QString::fromUtf8(kSaveChangesQuestion), GetWindowText(), MsgIcon::Question,
-                       MsgButtons::YesNoCancel)) {
-        case kYes: return SaveAs();
-        case kNo: return true;
-        default: return false;
+    for (;;) {
+        switch (MessageBox(QString::fromUtf8(kSaveChangesQuestion), GetWindowText(),
+                           MsgIcon::Question, MsgButtons::YesNoCancel)) {
+            case kYes:
+                // A problem with a cell not yet filled in cannot be written: the user is told
+                // which cell, and chooses again (to give the work up, or to go back to it).
+                if (!ValidateInput()) continue;
+                return SaveAs();
+            case kNo: return true;
+            default: return false;
+        }
     }
 }
 

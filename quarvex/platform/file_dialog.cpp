@@ -1,12 +1,74 @@
 #include "quarvex/platform/file_dialog.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTimer>
+#include <QTreeView>
+
+#include <algorithm>
 
 #include "quarvex/platform/modal.h"
 #include "quarvex/platform/modal_internal.h"
 
 using namespace platform;
+
+namespace {
+
+// The type column's texts. The toolkit asks its translation for them under a context its Russian
+// translation does not carry; that translation has them under the file dialog's own context.
+class CFileTypes : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& info) const override {
+        if (info.isRoot()) return QCoreApplication::translate("QFileDialog", "Drive");
+        if (info.isDir()) return QCoreApplication::translate("QFileDialog", "Folder");
+        if (info.isFile()) return QFileIconProvider::type(info);
+        if (info.isSymLink()) return QCoreApplication::translate("QFileDialog", "Shortcut");
+        return QCoreApplication::translate("QFileDialog", "Unknown");
+    }
+};
+
+// Once a folder has been read, the columns are widened to their texts and the dialog grows (as far
+// as the screen allows) so that all of them fit the list.
+void FitColumns(QFileDialog& dialog, int passes = 3) {
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (view == nullptr || view->model() == nullptr) return;
+    QHeaderView* header = view->header();
+    const int columns = view->model()->columnCount(view->rootIndex());
+    int wanted = 0;
+    for (int c = 0; c < columns; ++c) {
+        if (header->isSectionHidden(c)) continue;
+        const int before = header->sectionSize(c);
+        view->resizeColumnToContents(c);
+        if (header->sectionSize(c) < before) header->resizeSection(c, before);
+        wanted += header->sectionSize(c);
+    }
+    const int missing = wanted - view->viewport()->width();
+    if (missing <= 0) return;
+    const QScreen* screen =
+        dialog.screen() != nullptr ? dialog.screen() : QGuiApplication::primaryScreen();
+    const int room = screen != nullptr ? screen->availableGeometry().width() : dialog.width();
+    const int width = std::min(room - 40, dialog.width() + missing);
+    if (width <= dialog.width()) {
+        // No more room on the screen: the names give way (they are elided in the middle, and
+        // the name box shows a chosen one whole), the size, type and date stay whole.
+        header->resizeSection(0, std::max(header->sectionSize(0) - missing, 120));
+        return;
+    }
+    dialog.resize(width, dialog.height());
+    // The dialog shares new room between its side bar and the list: look again once it has been
+    // laid out.
+    if (passes > 1) {
+        QTimer::singleShot(0, &dialog, [&dialog, passes]() { FitColumns(dialog, passes - 1); });
+    }
+}
+
+}  // namespace
 
 CFileDialog::CFileDialog(bool open, const QString& defaultExt, const QString& fileName,
                          unsigned flags, const QString& filter, QWidget* owner)
@@ -65,6 +127,7 @@ int CFileDialog::DoModal() {
             record.path = chosen;
             script->Record(record);
         } else {
+            CFileTypes types;  // outlives the dialog, which reads it to the end
             QFileDialog dialog(owner, Title(), m_fileName, QtFilter());
             dialog.setAcceptMode(m_bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
             dialog.setFileMode(m_bOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -72,6 +135,13 @@ int CFileDialog::DoModal() {
             // The overwrite question is asked below, the same way with or without a script.
             dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
             dialog.setOption(QFileDialog::ReadOnly, false);
+            // The toolkit's own dialog, whose columns and texts are ours to set.
+            dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+            dialog.setIconProvider(&types);
+            if (auto* model = dialog.findChild<QFileSystemModel*>()) {
+                QObject::connect(model, &QFileSystemModel::directoryLoaded, &dialog,
+                                 [&dialog]() { FitColumns(dialog); });
+            }
             detail::PushRunning(&dialog);
             const int result = dialog.exec();
             detail::PopRunning(&dialog);

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -121,6 +122,9 @@ public:
             if (combo->isEditable()) {
                 combo->setCurrentIndex(-1);
                 combo->setEditText(text);
+                // The whole text is selected, as in an ordinary cell: the first key typed into
+                // a selected cell replaces the sign instead of adding to it.
+                if (combo->lineEdit() != nullptr) combo->lineEdit()->selectAll();
             } else {
                 combo->setCurrentIndex(combo->findText(text));
             }
@@ -529,6 +533,23 @@ void CGridCtrl::mousePressEvent(QMouseEvent* event) {
 void CGridCtrl::resizeEvent(QResizeEvent* event) { QTableView::resizeEvent(event); }
 
 void CGridCtrl::paintEvent(QPaintEvent* event) { QTableView::paintEvent(event); }
+
+bool CGridCtrl::focusNextPrevChild(bool next) {
+    // Tab from the focus cell goes where Tab from its editor goes: the next (previous) cell, opened
+    // for typing, instead of the next control of the dialog.
+    const QModelIndex current = currentIndex();
+    if (m_bEditable && current.isValid() && state() != QAbstractItemView::EditingState) {
+        const QModelIndex target = moveCursor(next ? MoveNext : MovePrevious, Qt::NoModifier);
+        if (target.isValid()) {
+            selectionModel()->setCurrentIndex(target, m_bSelection
+                                                          ? QItemSelectionModel::ClearAndSelect
+                                                          : QItemSelectionModel::NoUpdate);
+            if ((target.flags() & Qt::ItemIsEditable) != 0) edit(target);
+            return true;
+        }
+    }
+    return QTableView::focusNextPrevChild(next);
+}
 
 bool CGridCtrl::eventFilter(QObject* watched, QEvent* event) {
     // The corner of a grid with a fixed row and a fixed column shows cell (0, 0) like a header.

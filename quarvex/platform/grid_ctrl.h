@@ -8,7 +8,10 @@
 // The user edits an ordinary cell by typing into it (the first key replaces the text), by a double
 // click, by F2, or by clicking the focus cell again; Enter or leaving the cell keeps the edit, Esc
 // drops it. A combo-box cell edits with an editable drop-down: the user picks one of its options or
-// types any text.
+// types any text (here too the first key typed into the selected cell replaces its text).
+//
+// In an editable grid Tab and Shift+Tab open the next and the previous cell (along the row, then on
+// to the next row), from a cell being edited and from the focus cell alike.
 //
 // The focus cell is the cell the keyboard works on; it is drawn with a dark frame. Selection of
 // ranges, row resizing and column resizing can be switched off (the program always does).
@@ -117,6 +120,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     friend class CGridModel;

@@ -37,6 +37,16 @@ std::string UnreadableMessage(const std::string& text, const std::string& cell) 
         case CCellFault::None:
         case CCellFault::Format: break;
     }
+    // A number written with a decimal comma ("0,5") is read with the point only; the message says
+    // so, with the text as it would be written.
+    if (const std::size_t comma = text.find(',');
+        comma != std::string::npos && text.find(',', comma + 1) == std::string::npos) {
+        std::string withPoint = text;
+        withPoint[comma] = '.';
+        if (!IsParseFailure(ParseCell(withPoint)))
+            return "Неправильный формат данных " + cell +
+                   ": дробная часть отделяется точкой, например " + withPoint;
+    }
     return "Неправильный формат данных " + cell;
 }
 

@@ -419,7 +419,27 @@ void CResultsDlg::ShowTable() {
             m_grid->SetItemText(static_cast<int>(r), static_cast<int>(c), grid[r][c]);
         }
     }
+    FitIndexRow();
     m_grid->Redraw();
+}
+
+void CResultsDlg::FitIndexRow() {
+    const int row = m_grid->GetRowCount() - 1;
+    if (row < m_grid->GetFixedRowCount()) {
+        return;
+    }
+    const QFontMetrics metrics(m_grid->font());
+    // A value of many digits would take the grid's whole width; beyond four times the output
+    // width a text stays clipped and shows whole in its tool tip.
+    const int widest = 4 * ResultsColumnWidth(m_store);
+    for (int c = 0; c < m_grid->GetColumnCount(); ++c) {
+        // Cell texts are drawn with a few pixels of margin on each side.
+        const int needed =
+            std::min(widest, metrics.horizontalAdvance(m_grid->GetItemText(row, c)) + 8);
+        if (needed > m_grid->GetColumnWidth(c)) {
+            m_grid->SetColumnWidth(c, needed);
+        }
+    }
 }
 
 template <class Messages>

@@ -139,6 +139,10 @@ private:
     void RunCommand(CBigMResult (CResultsRun::*steps)(const CRunControl&),
                     std::vector<CRunMessage> (CResultsRun::*showHalf)(const CBigMResult&));
     void ShowTable();
+    // Widens the columns whose index-row text is wider than the column, so that the index row
+    // reads whole (up to four times the output width); a column never gets narrower than the
+    // output width.
+    void FitIndexRow();
     // Brings the log, the grid and the buttons up to the run's state, then shows the messages the
     // last command raised, in order.
     template <class Messages>

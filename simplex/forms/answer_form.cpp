@@ -248,7 +248,9 @@ void TAnswerForm::RunSearches() {
             OptForm->Show();
         }
     } catch (const simplex::TConvertError& error) {
-        Application->ShowException(QString::fromStdString(error.what()));
+        // The box names the cell and says which decimal sign this locale reads.
+        Application->ShowException(
+            QString::fromStdString(simplex::CellFaultMessage(error, simplex::DecimalSeparator())));
     } catch (const simplex::TMemoryError& error) {
         Application->ShowException(QString::fromStdString(error.what()));
     } catch (const std::bad_alloc&) {

@@ -9,8 +9,10 @@
 
 namespace simplex {
 
-TConvertError::TConvertError(const std::string& text)
-    : std::runtime_error("'" + text + "' is not a valid floating point value"), m_text(text) {}
+TConvertError::TConvertError(const std::string& text, TCellPlace place)
+    : std::runtime_error("'" + text + "' is not a valid floating point value"),
+      m_text(text),
+      m_place(place) {}
 
 std::string DecimalSeparator() {
     const std::lconv* conv = std::localeconv();
@@ -97,6 +99,52 @@ std::string FloatToStr(double value, std::string_view separator) {
         out += digits;
     }
     return out;
+}
+
+namespace {
+
+std::string CellName(const TCellPlace& place) {
+    const std::string at =
+        " ( " + std::to_string(place.Row) + " , " + std::to_string(place.Col) + " ) ";
+    switch (place.Grid) {
+        case 'A': return "Ячейка" + at + "матрицы A";
+        case 'B': return "Ячейка" + at + "столбца B";
+        case 'C': return "Ячейка" + at + "строки C";
+        default: return "Ячейка";
+    }
+}
+
+std::string SeparatorName(const std::string& separator) {
+    if (separator == ",") return "запятой";
+    if (separator == ".") return "точкой";
+    return "знаком '" + separator + "'";
+}
+
+}  // namespace
+
+std::string CellFaultMessage(const TConvertError& error, const std::string& separator) {
+    const std::string& text = error.Text();
+    const std::string cell = CellName(error.Place());
+    if (text.empty()) return cell + " не заполнена: введите число.";
+    std::string message = cell + ": '" + text + "' не является числом.";
+    // The other decimal sign, once, where the locale wants its own: show the number rewritten.
+    const std::string other = separator == "," ? "." : ",";
+    const std::size_t at = text.find(other);
+    if (at != std::string::npos && text.find(other, at + 1) == std::string::npos &&
+        other != separator) {
+        std::string rewritten = text;
+        rewritten.replace(at, other.size(), separator);
+        try {
+            StrToFloat(rewritten);
+            std::size_t begin = 0;
+            std::size_t end = rewritten.size();
+            while (begin < end && IsBlank(rewritten[begin])) ++begin;
+            while (end > begin && IsBlank(rewritten[end - 1])) --end;
+            return message + " Дробная часть отделяется " + SeparatorName(separator) + ": " +
+                   rewritten.substr(begin, end - begin);
+        } catch (const TConvertError&) {}
+    }
+    return message;
 }
 
 }  // namespace simplex

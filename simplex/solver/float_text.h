@@ -2,22 +2,40 @@
 // Numbers as the solver's windows read and write them: the user's locale (LC_NUMERIC) decides the
 // decimal separator both ways.
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace simplex {
 
-// A cell text that is not a number. what() is the message box text, e.g.
-// "'abc' is not a valid floating point value".
+// Where a cell of the data form is: its grid ('A', 'B' or 'C'; 0 when not known) and its row and
+// column counted from 1, as the form's status bar counts them.
+struct TCellPlace {
+    char Grid = 0;
+    std::int32_t Row = 0;
+    std::int32_t Col = 0;
+};
+
+// A cell text that is not a number. what() is the conversion's own text, e.g.
+// "'abc' is not a valid floating point value" (the terminal program prints it); the windows show
+// CellFaultMessage instead.
 class TConvertError : public std::runtime_error {
 public:
-    explicit TConvertError(const std::string& text);
+    explicit TConvertError(const std::string& text, TCellPlace place = {});
     const std::string& Text() const { return m_text; }  // the offending cell text as typed
+    const TCellPlace& Place() const { return m_place; }
 
 private:
     std::string m_text;
+    TCellPlace m_place;
 };
+
+// The message box text of a refused cell, in Russian whatever the locale: the cell by its grid,
+// row and column, the text as typed, and, when the text would read with `separator` in place of
+// its other decimal sign ("0.5" where the separator is ","), the number as it is to be written.
+// "Ячейка ( 2 , 3 ) матрицы A: '0.5' не является числом. Дробная часть отделяется запятой: 0,5"
+std::string CellFaultMessage(const TConvertError& error, const std::string& separator);
 
 // Reads a cell text as a 64-bit float: blanks around the number, an optional sign, digits with the
 // locale's decimal separator and an optional exponent (E or e, optional sign). Anything else,

@@ -86,6 +86,19 @@ std::vector<std::int32_t> TSimpTable::CurrentBasis() const {
     return basis;
 }
 
+namespace {
+
+// A cell's number; a text that is not one is refused with the cell it came from.
+double ReadCell(const std::string& text, TCellPlace place) {
+    try {
+        return StrToFloat(text);
+    } catch (const TConvertError&) {
+        throw TConvertError(text, place);
+    }
+}
+
+}  // namespace
+
 void TSimpTable::LoadData(const TDataSource& form) {
     const std::int32_t m = form.RowCount();
     const std::int32_t n = form.ColCount();
@@ -104,7 +117,7 @@ void TSimpTable::LoadData(const TDataSource& form) {
 
     Goal.assign(static_cast<std::size_t>(n), 0.0);
     for (std::int32_t j = 1; j <= n; ++j) {
-        Goal[j - 1] = StrToFloat(form.TextC(j - 1));
+        Goal[j - 1] = ReadCell(form.TextC(j - 1), {'C', 1, j});
         Costs[j - 1] = 0.0;
     }
     for (std::int32_t j = n + 1; j <= n + m; ++j) Costs[j - 1] = -1.0;
@@ -112,7 +125,7 @@ void TSimpTable::LoadData(const TDataSource& form) {
     AddTable();
     for (std::int32_t i = 1; i <= m; ++i) {
         auto& row = Rows[FirstRow + i - 1];
-        row[2] = StrToFloat(form.TextB(i - 1));
+        row[2] = ReadCell(form.TextB(i - 1), {'B', i, 1});
     }
     for (std::int32_t i = 1; i <= m; ++i) {
         auto& row = Rows[FirstRow + i - 1];
@@ -121,7 +134,7 @@ void TSimpTable::LoadData(const TDataSource& form) {
     }
     for (std::int32_t j = 1; j <= n; ++j) {
         for (std::int32_t i = 1; i <= m; ++i) {
-            Rows[FirstRow + i - 1][j + 2] = StrToFloat(form.TextA(j - 1, i - 1));
+            Rows[FirstRow + i - 1][j + 2] = ReadCell(form.TextA(j - 1, i - 1), {'A', i, j});
         }
     }
     for (std::int32_t l = 1; l <= m; ++l) {

@@ -4,14 +4,19 @@
 // dialog, Yes takes the file). The toolkit's texts of the dialog are Russian, as the program's are.
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <functional>
 
@@ -154,4 +159,59 @@ TEST(RealFileDialog, SaveAddsTheExtensionAndAsksBeforeReplacing) {
         EXPECT_TRUE(steps.AllDone());
         EXPECT_EQ(dialog.GetPathName(), existing);
     }
+}
+
+// The open dialog's list reads whole and in Russian: a folder's type is "Папка", and every column
+// of the details view is as wide as its texts, with a long name and a long type among them.
+TEST(RealFileDialog, ColumnsFitTheirTextsAndTheTypeIsRussian) {
+    ASSERT_TRUE(CQuarvexApp::LoadToolkitTranslation());
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Задачи линейного программирования")));
+    {
+        QFile f(dir.filePath(QStringLiteral("транспортная задача с ограничениями.txt")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("1 1\r\n");
+    }
+    CFileDialog dialog(true, kExtension, dir.path() + QLatin1Char('/'),
+                       CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt, kFilter);
+    QString folderType;
+    bool listFits = false;
+    bool atScreenEdge = false;  // the columns together fit the list's width (the screen has room)
+    std::vector<std::pair<int, int>> widths;  // section width, text width, per column
+    CModalSteps steps({[&](QWidget& w) {
+        auto* view = w.findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(view, nullptr);
+        auto* model = qobject_cast<QFileSystemModel*>(view->model());
+        ASSERT_NE(model, nullptr);
+        // The list is read in the background; wait until both entries show.
+        ASSERT_TRUE(
+            QTest::qWaitFor([&]() { return model->rowCount(view->rootIndex()) == 2; }, 3000));
+        QTest::qWait(200);
+        const QModelIndex folder =
+            model->index(dir.filePath(QStringLiteral("Задачи линейного программирования")));
+        folderType = model->index(folder.row(), 2, folder.parent()).data().toString();
+        for (int c = 0; c < model->columnCount(view->rootIndex()); ++c) {
+            if (view->header()->isSectionHidden(c)) continue;
+            const int shown = view->header()->sectionSize(c);
+            view->resizeColumnToContents(c);
+            widths.emplace_back(shown, view->header()->sectionSize(c));
+            view->header()->resizeSection(c, shown);
+        }
+        int total = 0;
+        for (const auto& [shown, needed] : widths) total += shown;
+        listFits = total <= view->viewport()->width();
+        atScreenEdge = w.width() >= w.screen()->availableGeometry().width() - 40;
+        SaveWindowPicture(&w, QStringLiteral("file_dialog_open_columns"));
+        w.close();
+    }});
+    EXPECT_EQ(dialog.DoModal(), platform::kCancel);
+    EXPECT_TRUE(steps.AllDone());
+    EXPECT_EQ(folderType, QStringLiteral("Папка"));
+    ASSERT_FALSE(widths.empty());
+    // The size, type and date columns read whole; the names too, unless the screen is too narrow
+    // for the dialog to hold them.
+    for (std::size_t c = 1; c < widths.size(); ++c)
+        EXPECT_GE(widths[c].first, widths[c].second) << "column " << c << " cuts its texts";
+    EXPECT_TRUE(widths[0].first >= widths[0].second || atScreenEdge) << "the names are cut";
+    EXPECT_TRUE(listFits) << "the last column is cut off by the list's edge";
 }

@@ -90,7 +90,7 @@ TEST(GraphicalWindow, ChecksTheGridsAsComputeDoes) {
     CModalScript script;
     wt::RunEditor(script, [&script](CQuarvexDlg& e) {
         wt::ChangeSize(script, e, "2", "2");
-        wt::TypeProblem(e, {CTypedRow{{"1", "1"}, "<=", "4"}, CTypedRow{{"1", "3,5"}, "<=", "6"}},
+        wt::TypeProblem(e, {CTypedRow{{"1", "1"}, "<=", "4"}, CTypedRow{{"1", "3;5"}, "<=", "6"}},
                         {"3", "2"}, "Max");
         script.Message();
         EXPECT_EQ(OpenGraphical(e), nullptr);

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Введите значение для 2 переменной 2 уравнения", G::Matrix, 2, 1}},
         // Variable 3 of equation 2 is unreadable and the objective is faulty too: only the first.
         FaultCase{"FirstOfTwoFaults",
-                  {{G::Matrix, 2, 2, "1,5"}, {G::Function, 1, 0, ""}},
+                  {{G::Matrix, 2, 2, "1;5"}, {G::Function, 1, 0, ""}},
                   {"Неправильный формат данных для 3 переменной 2 уравнения", G::Matrix, 2, 2}},
         // Row order first, then column order within the row.
         FaultCase{"RowBeforeLaterRow",
@@ -106,7 +106,18 @@ INSTANTIATE_TEST_SUITE_P(
                    G::Matrix, 1, 1}},
         FaultCase{"LongNumberOfWrongFormat",
                   {{G::Matrix, 2, 0, "2147483648,5"}},
-                  {"Неправильный формат данных для 1 переменной 2 уравнения", G::Matrix, 2, 0}}),
+                  {"Неправильный формат данных для 1 переменной 2 уравнения", G::Matrix, 2, 0}},
+        // A number with a decimal comma gets the point it wants; a comma in a text that would not
+        // read with a point either gets the plain message.
+        FaultCase{"DecimalComma",
+                  {{G::Matrix, 1, 4, ",25"}},
+                  {"Неправильный формат данных для правой части 1 уравнения: дробная часть "
+                   "отделяется точкой, например .25",
+                   G::Matrix, 1, 4}},
+        FaultCase{
+            "CommaInAMixedNumber",
+            {{G::Function, 1, 1, "1 1,5/2"}},
+            {"Неправильный формат данных для 2 коэффициента целевой функции", G::Function, 1, 1}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Validation, AcceptsEveryWrittenFormAndSign) {

@@ -180,7 +180,9 @@ TEST(ResultsWindow, OpensOnTheStartingTableauWithMParts) {
             EXPECT_EQ(grid.GetItemString(1, 0), "z1");
             EXPECT_EQ(grid.GetItemString(2, 0), "x4");
             EXPECT_EQ(GridRow(grid, 3), c.index);
-            EXPECT_EQ(grid.GetColumnWidth(3), store.m_settings.m_nOutputWidth);
+            // A column whose texts fit has the output width (one whose index-row text is wider is
+            // widened to it).
+            EXPECT_EQ(grid.GetColumnWidth(5), store.m_settings.m_nOutputWidth);
             EXPECT_EQ(ButtonStates(dialog), (Buttons{true, true, true, true}));
             // No cell is framed, and "Авто" has the keyboard focus.
             EXPECT_FALSE(grid.GetFocusCell().IsValid());

@@ -36,6 +36,7 @@
 
 #include <QApplication>
 #include <QScrollBar>
+#include <clocale>
 
 #include <algorithm>
 #include <atomic>
@@ -370,6 +371,8 @@ TEST_F(SimplexWindows, UnboundedProblemReportsItAndRunsNoOptimalWindow) {
     EXPECT_TRUE(OptForm->Visible());
 }
 
+// A cell that is not a number stops the run with a Russian box that names the cell (row first, as
+// the status bar counts) and shows its text.
 TEST_F(SimplexWindows, CellThatIsNotANumberStopsTheRunWithItsMessage) {
     struct Case {
         const char* name;
@@ -381,11 +384,11 @@ TEST_F(SimplexWindows, CellThatIsNotANumberStopsTheRunWithItsMessage) {
     };
     const std::vector<Case> cases = {
         {"letters in A", 1, 1, &TDataForm::MatrixA, QStringLiteral("abc"),
-         QStringLiteral("'abc' is not a valid floating point value")},
+         QStringLiteral("Ячейка ( 2 , 2 ) матрицы A: 'abc' не является числом.")},
         {"Cyrillic in C", 2, 0, &TDataForm::MatrixC, QStringLiteral("пять"),
-         QStringLiteral("'пять' is not a valid floating point value")},
+         QStringLiteral("Ячейка ( 1 , 3 ) строки C: 'пять' не является числом.")},
         {"emptied B", 0, 0, &TDataForm::MatrixB, QString(),
-         QStringLiteral("'' is not a valid floating point value")},
+         QStringLiteral("Ячейка ( 1 , 1 ) столбца B не заполнена: введите число.")},
     };
     StartUp();
     RunFromMenu([] { ClickButton(DataForm->Button1); });
@@ -414,6 +417,61 @@ TEST_F(SimplexWindows, CellThatIsNotANumberStopsTheRunWithItsMessage) {
         ExpectEmpty(*OpForm);
         ExpectEmpty(*OptForm);
     }
+}
+
+// The cells read with the decimal sign of the user's locale; a number written with the other sign
+// is refused with a Russian box that names the cell and shows the number as this locale writes
+// it, under a locale with a decimal comma and under one with a point alike.
+TEST_F(SimplexWindows, NumberWithTheOtherDecimalSignIsRefusedWithTheSignToUse) {
+    struct Case {
+        const char* locale;
+        QString typed;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {"ru_RU.UTF-8", QStringLiteral("0.5"),
+         QStringLiteral("Ячейка ( 2 , 2 ) матрицы A: '0.5' не является числом. Дробная часть "
+                        "отделяется запятой: 0,5")},
+        {"C", QStringLiteral("0,5"),
+         QStringLiteral("Ячейка ( 2 , 2 ) матрицы A: '0,5' не является числом. Дробная часть "
+                        "отделяется точкой: 0.5")},
+    };
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    StartUp();
+    RunFromMenu([] { ClickButton(DataForm->Button1); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        OpForm->Hide();
+        OptForm->Hide();
+        if (std::setlocale(LC_NUMERIC, c.locale) == nullptr) {
+            ADD_FAILURE() << "locale " << c.locale << " is not installed";
+            continue;
+        }
+        messages.clear();
+        RunFromMenu([&c] {
+            ClickButton(DataForm->Button1);
+            TypeIntoCell(DataForm->MatrixA, 1, 1, c.typed);
+        });
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, c.message);
+        EXPECT_EQ(messages[0].caption, QStringLiteral("Simplex"));
+        EXPECT_EQ(messages[0].icon, TMsgIcon::Error);
+        EXPECT_THAT(LogLines(), IsEmpty());
+        // The same number written with the locale's own sign is read (typed into another cell: a
+        // click on the focus cell would open it for editing at once).
+        messages.clear();
+        OpForm->Hide();
+        OptForm->Hide();
+        const QString own = QString(c.typed).replace(c.typed.contains(',') ? ',' : '.',
+                                                     c.typed.contains(',') ? '.' : ',');
+        RunFromMenu([&own] {
+            ClickButton(DataForm->Button1);
+            TypeIntoCell(DataForm->MatrixA, 2, 1, own);
+        });
+        EXPECT_THAT(messages, IsEmpty());
+        EXPECT_THAT(LogLines(), Not(IsEmpty()));
+    }
+    std::setlocale(LC_NUMERIC, before.c_str());
 }
 
 TEST_F(SimplexWindows, RandomProblemOfTheLargestSizeFillsTheGridWithEveryTableau) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,55 @@ TEST_F(CommaLocale, ReadsAndWritesWithComma) {
 TEST(CLocale, PointIsTheSeparator) {
     EXPECT_EQ(DecimalSeparator(), ".");
     EXPECT_EQ(FloatToStr(-2.5), "-2.5");
+}
+
+// The windows' text of a refused cell: the cell by grid, row and column, the text, and the number
+// as the locale writes it when only its decimal sign is the other one.
+TEST(CellFaultMessage, NamesTheCellAndTheDecimalSignToUse) {
+    struct Case {
+        const char* name;
+        std::string text;
+        TCellPlace place;
+        std::string separator;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"point where a comma is read",
+         "0.5",
+         {'A', 2, 3},
+         ",",
+         "Ячейка ( 2 , 3 ) матрицы A: '0.5' не является числом. Дробная часть отделяется "
+         "запятой: 0,5"},
+        {"comma where a point is read",
+         " -1,25e2 ",
+         {'B', 4, 1},
+         ".",
+         "Ячейка ( 4 , 1 ) столбца B: ' -1,25e2 ' не является числом. Дробная часть отделяется "
+         "точкой: -1.25e2"},
+        {"letters",
+         "abc",
+         {'C', 1, 2},
+         ".",
+         "Ячейка ( 1 , 2 ) строки C: 'abc' не является числом."},
+        {"two points stay plain",
+         "1.2.3",
+         {'A', 1, 1},
+         ",",
+         "Ячейка ( 1 , 1 ) матрицы A: '1.2.3' не является числом."},
+        {"empty", "", {'B', 1, 1}, ".", "Ячейка ( 1 , 1 ) столбца B не заполнена: введите число."},
+    };
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The rewritten number is read under the locale whose separator the message names.
+        const char* locale = c.separator == "," ? "ru_RU.UTF-8" : "C";
+        if (std::setlocale(LC_NUMERIC, locale) == nullptr) {
+            ADD_FAILURE() << "locale " << locale << " is not installed";
+            continue;
+        }
+        EXPECT_EQ(CellFaultMessage(TConvertError(c.text, c.place), c.separator), c.message);
+    }
+    std::setlocale(LC_NUMERIC, before.c_str());
 }
 
 }  // namespace

@@ -1,0 +1,126 @@
+// The results window's index row read whole at the default column width, and the key-element
+// dialog of "Вручную" answered from the keyboard beside the tableau it asks about.
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "quarvex/engine/problem_store.h"
+#include "quarvex/platform/grid_ctrl.h"
+#include "quarvex/platform/modal.h"
+#include "quarvex/results/results_dlg.h"
+#include "quarvex/results/results_run.h"
+#include "support/pictures.h"
+#include "tests/support/typed_problem_fixture.h"
+
+using platform::CModalRecord;
+using platform::CModalScript;
+
+namespace {
+
+// Runs the results dialog on the store with act inside its modal loop.
+void RunResults(CModalScript& script, CProblemStore& store,
+                const std::function<void(CResultsDlg&)>& act) {
+    bool acted = false;
+    script.Dialog([&](CDialog& dialog) {
+        QApplication::processEvents();
+        act(dynamic_cast<CResultsDlg&>(dialog));
+        acted = true;
+    });
+    CResultsDlg dialog(store);
+    dialog.DoModal();
+    EXPECT_TRUE(acted) << "the results dialog did not run";
+}
+
+// Every text of the index row (the last row) fits its column, with the cell's margins; no column
+// is narrower than the output width.
+void ExpectIndexRowWhole(const CGridCtrl& grid, int outputWidth) {
+    const int row = grid.GetRowCount() - 1;
+    const QFontMetrics metrics(grid.font());
+    for (int c = 0; c < grid.GetColumnCount(); ++c) {
+        SCOPED_TRACE(grid.GetItemString(row, c));
+        EXPECT_LE(metrics.horizontalAdvance(grid.GetItemText(row, c)) + 8, grid.GetColumnWidth(c));
+        EXPECT_GE(grid.GetColumnWidth(c), outputWidth);
+    }
+}
+
+// At the default width 50 the index row of a problem with an artificial variable reads whole, in
+// both number modes, at opening and after each step; a column whose texts fit keeps width 50.
+TEST(ResultsKeyboard, IndexRowReadsWholeAtTheDefaultWidth) {
+    for (const int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        CProblemStore store;
+        CTypedProblem problem = ArtificialExample();
+        ASSERT_FALSE(store.Build(problem).has_value());
+        store.m_settings.m_nNumberMode = mode;
+        ASSERT_EQ(store.m_settings.m_nOutputWidth, 50);
+        CModalScript script;
+        RunResults(script, store, [&](CResultsDlg& dialog) {
+            CGridCtrl& grid = *dialog.Grid();
+            ExpectIndexRowWhole(grid, 50);
+            EXPECT_EQ(grid.GetColumnWidth(0), 50);  // "ИС"
+            if (mode == 1) {
+                EXPECT_EQ(grid.GetItemString(grid.GetRowCount() - 1, 2), "-2.000M-1.000");
+                SaveWindowPicture(&dialog, QStringLiteral("results_index_row_decimals"));
+            }
+            for (int press = 0; press < 4 && dialog.IsItemEnabled(CResultsDlg::IDC_AUTO); ++press) {
+                script.Message();  // the answer box at the end
+                QTest::mouseClick(dialog.GetDlgItem(CResultsDlg::IDC_AUTO), Qt::LeftButton);
+                ExpectIndexRowWhole(grid, 50);
+            }
+        });
+    }
+}
+
+// "Вручную" opens "Ввод ключевого элемента" with the equation's number selected in its edit and
+// the dialog beside the tableau; typing 1 over the selected 1, Tab to the variable's edit, Enter
+// steps on that element.
+TEST(ResultsKeyboard, KeyElementIsTypedBesideTheTableau) {
+    CProblemStore store;
+    CTypedProblem problem = TwoSlackExample();
+    ASSERT_FALSE(store.Build(problem).has_value());
+    CModalScript script;
+    int tableaux = 0;
+    RunResults(script, store, [&](CResultsDlg& results) {
+        const CGridCtrl& grid = *results.Grid();
+        const QRect tableau(grid.mapToGlobal(QPoint(0, 0)), grid.size());
+        script.Dialog([&](CDialog& d) {
+            auto* first = d.GetItem<QLineEdit>(1005);
+            ASSERT_NE(first, nullptr);
+            EXPECT_EQ(d.focusWidget(), first);
+            EXPECT_EQ(first->selectedText(), QStringLiteral("1"));
+            const QRect screen = d.screen()->availableGeometry();
+            const QRect frame = d.frameGeometry();
+            EXPECT_TRUE(screen.contains(frame)) << "the dialog leaves the screen";
+            // Room beside the results window, or below or above its grid, on this screen.
+            const QRect owner = results.frameGeometry();
+            const bool room = owner.left() - screen.left() >= frame.width() ||
+                              screen.right() - owner.right() >= frame.width() ||
+                              screen.bottom() - tableau.bottom() >= frame.height() ||
+                              tableau.top() - screen.top() >= frame.height();
+            if (room) {
+                EXPECT_FALSE(frame.intersects(tableau)) << "the dialog covers the tableau";
+            }
+            SaveWindowPicture(&d, QStringLiteral("results_key_element_focus"));
+            QTest::keyClicks(first, QStringLiteral("1"));
+            QTest::keyClick(first, Qt::Key_Tab);
+            QWidget* second = d.focusWidget();
+            EXPECT_EQ(second, d.GetDlgItem(1006));
+            EXPECT_EQ(first->text(), QStringLiteral("1"));
+            QTest::keyClick(second, Qt::Key_Return);
+        });
+        QTest::mouseClick(results.GetDlgItem(CResultsDlg::IDC_MANUAL), Qt::LeftButton);
+        tableaux = results.Run().Tableaux();
+    });
+    EXPECT_EQ(tableaux, 2);
+    const auto dialogs = script.Records(CModalRecord::Kind::Dialog);
+    ASSERT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(dialogs[1].caption, QStringLiteral("Ввод ключевого элемента"));
+    EXPECT_EQ(dialogs[1].result, platform::kOk);
+    EXPECT_EQ(script.Unscripted(), 0);
+}
+
+}  // namespace
