@@ -82,6 +82,7 @@ if(lp_man_pages)
   install(FILES ${lp_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 install(FILES "${PROJECT_SOURCE_DIR}/packaging/debian/copyright" "${lp_changelog}"
+              "${PROJECT_SOURCE_DIR}/README.md"
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lp-teaching-tools)
 
 if(IS_DIRECTORY "${PROJECT_SOURCE_DIR}/examples")

@@ -1,6 +1,7 @@
 #include "quarvex/editor/quarvex_app.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -69,6 +70,17 @@ CQuarvexCommandLine CQuarvexApp::ParseCommandLine(const std::vector<std::string>
         }
     }
     return line;
+}
+
+QString CQuarvexApp::SharedPath(const QString& installed, const QString& source) {
+    const QFileInfo beside(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/") +
+                           installed);
+    if (beside.exists()) return beside.canonicalFilePath();
+#ifdef LP_SOURCE_TREE
+    const QFileInfo tree(QStringLiteral(LP_SOURCE_TREE "/") + source);
+    if (tree.exists()) return tree.canonicalFilePath();
+#endif
+    return QString();
 }
 
 int CQuarvexApp::Run(int argc, char** argv) {

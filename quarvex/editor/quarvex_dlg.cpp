@@ -4,6 +4,7 @@
 #include "quarvex/editor/about_dlg.h"
 #include "quarvex/editor/bounds_dlg.h"
 #include "quarvex/editor/captions_dlg.h"
+#include "quarvex/editor/quarvex_app.h"
 #include "quarvex/editor/settings_dlg.h"
 #include "quarvex/engine/dual.h"
 #include "quarvex/graphical/graphical_dlg.h"
@@ -13,8 +14,6 @@
 #include "quarvex/problem/validation.h"
 #include "quarvex/results/results_dlg.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -320,16 +319,7 @@ void CQuarvexDlg::OnFileExamples() {
 }
 
 QString CQuarvexDlg::ExamplesFolder() {
-    // Installed: PREFIX/bin/quarvex beside PREFIX/share/quarvex/examples. Run from the build: the
-    // source tree's examples/.
-    const QDir installed(QCoreApplication::applicationDirPath() +
-                         QStringLiteral("/../share/quarvex/examples"));
-    if (installed.exists()) return installed.canonicalPath();
-#ifdef LP_SOURCE_EXAMPLES
-    const QDir source(QStringLiteral(LP_SOURCE_EXAMPLES));
-    if (source.exists()) return source.canonicalPath();
-#endif
-    return QString();
+    return CQuarvexApp::SharedPath(QStringLiteral("quarvex/examples"), QStringLiteral("examples"));
 }
 
 bool CQuarvexDlg::OpenProblemFile(const QString& path) {
