@@ -37,15 +37,12 @@ endforeach()
 
 foreach(program IN ITEMS quarvex simplex)
   if(TARGET ${program})
+    # Named after the component's id, as AppStream wants it.
     install(FILES "${PROJECT_SOURCE_DIR}/packaging/${program}.metainfo.xml"
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
+            RENAME io.github.quarvex_simplex.${program}.metainfo.xml)
   endif()
 endforeach()
-if(TARGET quarvex OR TARGET simplex)
-  install(FILES "${PROJECT_SOURCE_DIR}/docs/screenshots/quarvex.png"
-                "${PROJECT_SOURCE_DIR}/docs/screenshots/simplex.png"
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/quarvex/screenshots)
-endif()
 
 # Manual pages: scdoc turns each docs/man/PROGRAM.1.scd into a page, compressed as Debian ships
 # them. Without scdoc the build goes on without them (scripts/bootstrap.sh installs it).
@@ -111,10 +108,12 @@ set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Step-by-step simplex method: big-M in exact fractions and the two-phase method")
 set(CPACK_PACKAGE_DESCRIPTION
-    "quarvex solves a linear program by the big-M method in exact fractions, tableau by tableau, \
-with a dual builder, problem files and spreadsheet export; simplex runs the two-phase method of \
-the artificial basis on canonical problems. quarvex-solve and simplex-solve run the same engines \
-in a terminal (text or JSON).")
+    "quarvex solves a linear program by the big-M method in exact fractions,
+tableau by tableau, with a dual builder, the graphical method for two
+variables, problem files and spreadsheet export; simplex runs the two-phase
+method of the artificial basis on canonical problems. quarvex-solve,
+quarvex-plot and simplex-solve run the same engines in a terminal (text or
+JSON, pictures as PNG or SVG).")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY lp-teaching-tools)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
