@@ -1,7 +1,7 @@
 #include "quarvex/editor/about_dlg.h"
 
 #include "quarvex/editor/link_static.h"
-#include "quarvex/editor/quarvex_app.h"
+#include "quarvex/editor/shipped_files.h"
 
 #include <QUrl>
 
@@ -37,13 +37,13 @@ CDialogTemplate AboutTemplate() {
 CAboutDlg::CAboutDlg(QWidget* parent) : CDialog(AboutTemplate(), parent) {}
 
 QString CAboutDlg::DocsFile() {
-    return CQuarvexApp::SharedPath(QStringLiteral("doc/lp-teaching-tools/README.md"),
-                                   QStringLiteral("README.md"));
+    return ShippedPath(QStringLiteral("doc/lp-teaching-tools/README.md"),
+                       QStringLiteral("README.md"));
 }
 
 QString CAboutDlg::LicenceFile() {
-    return CQuarvexApp::SharedPath(QStringLiteral("doc/lp-teaching-tools/copyright"),
-                                   QStringLiteral("LICENSE"));
+    return ShippedPath(QStringLiteral("doc/lp-teaching-tools/copyright"),
+                       QStringLiteral("LICENSE"));
 }
 
 namespace {

@@ -1,7 +1,6 @@
 #include "quarvex/editor/quarvex_app.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -58,29 +57,21 @@ CQuarvexCommandLine CQuarvexApp::ParseCommandLine(const std::vector<std::string>
             return {CQuarvexCommandLine::Action::Answer, VersionText(), {}};
         } else if (options && arg.size() > 1 && arg[0] == '-') {
             return {CQuarvexCommandLine::Action::Refuse,
-                    "quarvex: unknown option " + arg + "\nusage: quarvex [FILE]", {}};
+                    "quarvex: unknown option " + arg + "\nusage: quarvex [FILE]",
+                    {}};
         } else if (!line.m_strFile.empty()) {
             return {CQuarvexCommandLine::Action::Refuse,
-                    "quarvex: only one problem file may be given\nusage: quarvex [FILE]", {}};
+                    "quarvex: only one problem file may be given\nusage: quarvex [FILE]",
+                    {}};
         } else if (arg.empty()) {
             return {CQuarvexCommandLine::Action::Refuse,
-                    "quarvex: an empty file name\nusage: quarvex [FILE]", {}};
+                    "quarvex: an empty file name\nusage: quarvex [FILE]",
+                    {}};
         } else {
             line.m_strFile = arg;
         }
     }
     return line;
-}
-
-QString CQuarvexApp::SharedPath(const QString& installed, const QString& source) {
-    const QFileInfo beside(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/") +
-                           installed);
-    if (beside.exists()) return beside.canonicalFilePath();
-#ifdef LP_SOURCE_TREE
-    const QFileInfo tree(QStringLiteral(LP_SOURCE_TREE "/") + source);
-    if (tree.exists()) return tree.canonicalFilePath();
-#endif
-    return QString();
 }
 
 int CQuarvexApp::Run(int argc, char** argv) {

@@ -35,11 +35,6 @@ public:
     static const char* HelpText();
     static const char* VersionText();
 
-    // A file or folder the program ships: PREFIX/share/RELATIVE beside the installed program
-    // (PREFIX/bin/quarvex), else SOURCE_RELATIVE in the source tree of a program run from its
-    // build. Empty when neither is there.
-    static QString SharedPath(const QString& installed, const QString& source);
-
     // Constructs the main dialog without a parent, makes it the main window, runs it modally
     // (its result is ignored) and destroys it. Returns false: there is no message loop after it.
     bool InitInstance();

@@ -4,8 +4,8 @@
 #include "quarvex/editor/about_dlg.h"
 #include "quarvex/editor/bounds_dlg.h"
 #include "quarvex/editor/captions_dlg.h"
-#include "quarvex/editor/quarvex_app.h"
 #include "quarvex/editor/settings_dlg.h"
+#include "quarvex/editor/shipped_files.h"
 #include "quarvex/engine/dual.h"
 #include "quarvex/graphical/graphical_dlg.h"
 #include "quarvex/platform/file_dialog.h"
@@ -319,7 +319,7 @@ void CQuarvexDlg::OnFileExamples() {
 }
 
 QString CQuarvexDlg::ExamplesFolder() {
-    return CQuarvexApp::SharedPath(QStringLiteral("quarvex/examples"), QStringLiteral("examples"));
+    return ShippedPath(QStringLiteral("quarvex/examples"), QStringLiteral("examples"));
 }
 
 bool CQuarvexDlg::OpenProblemFile(const QString& path) {
@@ -328,8 +328,7 @@ bool CQuarvexDlg::OpenProblemFile(const QString& path) {
     // the editor held, so no y names or captions of another problem head its columns.
     auto read = ReadProblemFile(FromQ(path), CTypedProblem());
     if (const auto* fault = std::get_if<CProblemFileFault>(&read)) {
-        MessageBox(ToQ(fault->m_strMessage), OpenDialog(this, QString()).Title(),
-                   MsgIcon::Warning);
+        MessageBox(ToQ(fault->m_strMessage), OpenDialog(this, QString()).Title(), MsgIcon::Warning);
         return false;
     }
     m_problem = std::get<CTypedProblem>(std::move(read));

@@ -70,8 +70,8 @@ struct CControlTemplate {
 // Menu texts mark their access key with '&' ("&Открыть": Alt+О in the open menu; "&&" is a
 // literal '&'), as the toolkit does.
 struct CMenuItemTemplate {
-    QString text;     // empty text: a separator
-    int command = 0;  // command identifier routed to the window's command handlers
+    QString text;                // empty text: a separator
+    int command = 0;             // command identifier routed to the window's command handlers
     QKeySequence shortcut = {};  // a key that runs the command from anywhere in the window
 };
 

@@ -81,7 +81,7 @@ struct CModalRecord {
     enum class Kind { Dialog, Message, FileDialog, Beep, Url };
     Kind kind = Kind::Message;
     QString caption;  // dialog or message box caption; file dialog title
-    QString text;     // message text; for a link the URL; file dialog: the name or folder it starts in
+    QString text;  // message text; for a link the URL; file dialog: the name or folder it starts in
     MsgIcon icon = MsgIcon::None;
     MsgButtons buttons = MsgButtons::Ok;  // message box: the buttons it offers
     int result = 0;                       // what the run returned

@@ -39,8 +39,9 @@ int AnswerArguments(int argc, char** argv, bool refuseOthers) {
             return std::cout ? -1 : 1;
         }
         if (refuseOthers) {
-            std::cerr << "simplex: " << (arg.rfind('-', 0) == 0 ? "unknown option " : "takes no file: ")
-                      << arg << '\n'
+            std::cerr << "simplex: "
+                      << (arg.rfind('-', 0) == 0 ? "unknown option " : "takes no file: ") << arg
+                      << '\n'
                       << kUsage << '\n';
             return 2;
         }

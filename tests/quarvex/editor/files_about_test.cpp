@@ -201,12 +201,13 @@ TEST(FileCommands, SaveChecksTheCellsAndAsksBeforeReplacing) {
 // The About box names no web or mail address (the project has none in public): its links open
 // the documentation and the licence that came with the program, here those of the source tree.
 TEST(AboutBox, ShowsTheProgramAndItsTwoLinks) {
-    const QString readme = QUrl::fromLocalFile(QFileInfo(QStringLiteral(LP_SOURCE_DIR "/README.md"))
-                                                   .canonicalFilePath())
-                               .toString();
-    const QString licence = QUrl::fromLocalFile(QFileInfo(QStringLiteral(LP_SOURCE_DIR "/LICENSE"))
-                                                    .canonicalFilePath())
-                                .toString();
+    const QString readme =
+        QUrl::fromLocalFile(
+            QFileInfo(QStringLiteral(LP_SOURCE_DIR "/README.md")).canonicalFilePath())
+            .toString();
+    const QString licence =
+        QUrl::fromLocalFile(QFileInfo(QStringLiteral(LP_SOURCE_DIR "/LICENSE")).canonicalFilePath())
+            .toString();
     CModalScript script;
     wt::SaveMessagePictures(script, QStringLiteral("message_hyperlink"));
     wt::RunEditor(script, [&](CQuarvexDlg& e) {
@@ -224,7 +225,8 @@ TEST(AboutBox, ShowsTheProgramAndItsTwoLinks) {
             for (const QLabel* label : d.findChildren<QLabel*>()) {
                 EXPECT_FALSE(label->text().contains(QStringLiteral("example.")))
                     << label->text().toStdString();
-                EXPECT_FALSE(label->text().contains(QLatin1Char('@'))) << label->text().toStdString();
+                EXPECT_FALSE(label->text().contains(QLatin1Char('@')))
+                    << label->text().toStdString();
             }
             EXPECT_EQ(docs->CurrentColour(), QColor(0, 0, 238));
             EXPECT_FALSE(docs->IsUnderlined());

@@ -96,7 +96,8 @@ TEST(Keyboard, EveryMenuTitleAndItemHasItsOwnAccessKey) {
                   QKeySequence(Qt::CTRL | Qt::Key_O));
         EXPECT_EQ(e.MenuAction(CQuarvexDlg::ID_FILE_SAVE_AS)->shortcut(),
                   QKeySequence(Qt::CTRL | Qt::Key_S));
-        EXPECT_EQ(e.MenuAction(CQuarvexDlg::ID_EXIT)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        EXPECT_EQ(e.MenuAction(CQuarvexDlg::ID_EXIT)->shortcut(),
+                  QKeySequence(Qt::CTRL | Qt::Key_Q));
         wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
     });
 }
@@ -240,8 +241,8 @@ TEST(ProblemFiles, TheCommandLineFileOpensAsOpenDoes) {
     editor.SetStartFile(missing);
     script.Message();
     script.Dialog([&](CDialog& d) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !script.Records(CModalRecord::Kind::Message).empty(); },
-                                    2000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !script.Records(CModalRecord::Kind::Message).empty(); }, 2000));
         wt::ClickMenu(static_cast<CQuarvexDlg&>(d), CQuarvexDlg::ID_EXIT);
     });
     editor.DoModal();

@@ -62,7 +62,8 @@ TEST(GraphicalWindow, MenuItemIsEnabledForTwoVariablesOnly) {
         // The last item of "Задача".
         QMenu* task = nullptr;
         for (QAction* top : e.GetMenuBar()->actions())
-            if (top->text().remove(QLatin1Char('&')) == QStringLiteral("Задача")) task = top->menu();
+            if (top->text().remove(QLatin1Char('&')) == QStringLiteral("Задача"))
+                task = top->menu();
         ASSERT_NE(task, nullptr);
         EXPECT_EQ(task->actions().back(), item);
         EXPECT_FALSE(e.IsMenuItemEnabled(CQuarvexDlg::ID_GRAPHICAL));  // 3 x 3 at start

@@ -225,7 +225,8 @@ TEST_F(SimplexWindows, MenusOpenFromTheKeyboardAndEscClosesOnlyTheMenu) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(AnswerForm));
     QTest::keyClick(AnswerForm, Qt::Key_F10);
     QMenu* file = AnswerForm->FileItem->Menu();
-    ASSERT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }, 1000)) << "F10 opened no menu";
+    ASSERT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }, 1000))
+        << "F10 opened no menu";
     QTest::keyClick(file, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([file] { return !file->isVisible(); }, 1000));
     if (QApplication::focusWidget() == bar) QTest::keyClick(bar, Qt::Key_Escape);
@@ -241,7 +242,8 @@ TEST_F(SimplexWindows, MenusOpenFromTheKeyboardAndEscClosesOnlyTheMenu) {
         QTest::sendKeyEvent(QTest::Release, w, key, text, modifiers);
     };
     press(AnswerForm, u'ф', Qt::AltModifier);
-    ASSERT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }, 1000)) << "Alt+Ф opened no menu";
+    ASSERT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }, 1000))
+        << "Alt+Ф opened no menu";
     press(file, u'и', Qt::NoModifier);
     QTRY_VERIFY(dataFormOpened);
     onDataForm = nullptr;
