@@ -479,7 +479,7 @@ TEST(ResultsWindow, ExcelButtonWritesAndOpensTheWorkbook) {
     } cases[] = {
         {"opened", folder / "opened", platform::kUrlOpened, 1, nullptr},
         {"no program", folder / "no_program", platform::kUrlNoHandler, 1,
-         "Не удалось открыть книгу: не найдена программа для электронных таблиц.\n"},
+         "Программа для электронных таблиц не запустилась.\n"},
         {"not written", folder / "missing" / "deeper", 0, 0, "Cannot write the workbook "},
     };
     for (const Case& c : cases) {
@@ -489,6 +489,11 @@ TEST(ResultsWindow, ExcelButtonWritesAndOpensTheWorkbook) {
         CProblemStore store;
         OneStepProblem(store);
         CModalScript script;
+        // What the user reads of a workbook no program took, or of one not written.
+        script.SetMessageLook([&c](QWidget& box, const CModalRecord&) {
+            SaveWindowPicture(&box, QStringLiteral("excel_message_%1")
+                                        .arg(QString::fromUtf8(c.name).replace(' ', '_')));
+        });
         RunResults(
             script, store,
             [](CResultsDlg& dialog) {
