@@ -145,13 +145,20 @@ has simplex && start_window simplex "$usr/bin/simplex"
 # quarvex FILE reads the file at start as "Открыть" does: on a display (Xvfb, when installed) a
 # good file opens without a box, a file that cannot be read brings up the box "Открыть".
 if has quarvex && command -v xvfb-run >/dev/null && command -v xwininfo >/dev/null; then
-  windows_of() {  # the titles of the top-level windows quarvex shows with FILE
-    env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1280x1024x24" sh -c \
-      '"$1" "$2" & pid=$!; sleep 3; xwininfo -root -tree; kill $pid' sh "$usr/bin/quarvex" "$1" |
-      grep -o '"[^"]*"' | sort -u
+  windows_of() {  # windows_of FILE TITLE: the window titles once TITLE shows (at most 10 s)
+    env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
+      "$1" "$2" & pid=$!
+      for i in $(seq 20); do
+        sleep 0.5
+        xwininfo -root -tree >"$4" 2>&1
+        grep -q "\"$3\"" "$4" && break
+      done
+      sleep 0.5; xwininfo -root -tree >"$4" 2>&1
+      kill $pid' sh "$usr/bin/quarvex" "$1" "$2" "$work/tree.out"
+    grep -o '"[^"]*"' "$work/tree.out" | sort -u
   }
-  windows_of "$examples/textbook_max.txt" >"$work/good.out" 2>&1 || true
-  windows_of "$work/no-such-problem.txt" >"$work/bad.out" 2>&1 || true
+  windows_of "$examples/textbook_max.txt" "Rovanta 3.1" >"$work/good.out" 2>&1 || true
+  windows_of "$work/no-such-problem.txt" "Открыть" >"$work/bad.out" 2>&1 || true
   grep -q '"Rovanta 3.1"' "$work/good.out" || { cat "$work/good.out" >&2; fail "quarvex FILE showed no editor"; }
   ! grep -q '"Открыть"' "$work/good.out" || fail "quarvex refused the example problem"
   grep -q '"Открыть"' "$work/bad.out" || { cat "$work/bad.out" >&2; fail "quarvex did not report a missing file"; }
