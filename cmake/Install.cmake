@@ -95,6 +95,11 @@ if(LP_BUILD_TESTS)
            COMMAND "${PROJECT_SOURCE_DIR}/packaging/check_install.sh" "${CMAKE_BINARY_DIR}"
                    ${lp_programs})
   set_tests_properties(installed_programs PROPERTIES TIMEOUT 180)
+  if(LP_SANITIZE)
+    # On an X display the toolkit's keyboard library (libxkbcommon-x11) reads past a buffer of its
+    # own, which AddressSanitizer stops at; the sanitizer build checks the programs offscreen only.
+    set_tests_properties(installed_programs PROPERTIES ENVIRONMENT "LP_CHECK_ON_XVFB=0")
+  endif()
 endif()
 
 set(CPACK_GENERATOR DEB)

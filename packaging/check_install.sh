@@ -144,7 +144,9 @@ has simplex && start_window simplex "$usr/bin/simplex"
 
 # quarvex FILE reads the file at start as "Открыть" does: on a display (Xvfb, when installed) a
 # good file opens without a box, a file that cannot be read brings up the box "Открыть".
-if has quarvex && command -v xvfb-run >/dev/null && command -v xwininfo >/dev/null; then
+# LP_CHECK_ON_XVFB=0 leaves this out.
+if has quarvex && [[ ${LP_CHECK_ON_XVFB:-1} != 0 ]] && command -v xvfb-run >/dev/null &&
+   command -v xwininfo >/dev/null; then
   windows_of() {  # windows_of FILE TITLE: the window titles once TITLE shows (at most 10 s)
     env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
       "$1" "$2" & pid=$!
