@@ -122,6 +122,15 @@ TEST(Keyboard, F10AndAltOpenTheMenuAndEscClosesOnlyTheMenu) {
         if (QApplication::focusWidget() == bar) QTest::keyClick(bar, Qt::Key_Escape);
         EXPECT_TRUE(e.IsRunning());
 
+        // Alt pressed and released alone highlights the bar; Esc leaves it, the editor stays.
+        QTest::keyPress(&e, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(&e, Qt::Key_Alt, Qt::NoModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return bar->activeAction() != nullptr; }, 1000))
+            << "Alt did not highlight the menu bar";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return bar->activeAction() == nullptr; }, 1000));
+        EXPECT_TRUE(e.IsRunning()) << "Esc on the highlighted bar ended the program";
+
         // Alt+Ф, then "П" in the open menu: "Примеры…", answered with Cancel.
         PressLetter(&e, QChar(0x0444), Qt::AltModifier);
         ASSERT_TRUE(QTest::qWaitFor([&] { return OpenMenu(bar) != nullptr; }, 1000))
