@@ -4,6 +4,10 @@
 #   share/applications/                    a menu entry for each windowed program
 #   share/icons/hicolor/*/apps/            their icons (SVG, and PNG drawn from it)
 #   share/quarvex/examples/                example problem files (the folder examples/)
+#   share/man/man1/                        a manual page for each program (docs/man/*.scd, made
+#                                          with scdoc at build time)
+#   share/metainfo/                        AppStream metadata of the windowed programs
+#   share/doc/lp-teaching-tools/           copyright (machine-readable) and changelog.gz
 # A program that is not built in this configuration (windows off, or not written yet) is left out
 # instead of breaking the build.
 # `cmake --install build --prefix DIR` installs; `cpack -G DEB` in the build folder makes the .deb.
@@ -31,6 +35,53 @@ foreach(program IN ITEMS quarvex simplex)
   endif()
 endforeach()
 
+foreach(program IN ITEMS quarvex simplex)
+  if(TARGET ${program})
+    # Named after the component's id, as AppStream wants it.
+    install(FILES "${PROJECT_SOURCE_DIR}/packaging/${program}.metainfo.xml"
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
+            RENAME io.github.quarvex_simplex.${program}.metainfo.xml)
+  endif()
+endforeach()
+
+# Manual pages: scdoc turns each docs/man/PROGRAM.1.scd into a page, compressed as Debian ships
+# them. Without scdoc the build goes on without them (scripts/bootstrap.sh installs it).
+find_program(LP_SCDOC scdoc)
+if(NOT LP_SCDOC)
+  message(WARNING "scdoc not found: the manual pages are not made")
+endif()
+set(lp_man_pages "")
+foreach(program IN LISTS lp_programs)
+  set(source "${PROJECT_SOURCE_DIR}/docs/man/${program}.1.scd")
+  if(LP_SCDOC AND EXISTS "${source}")
+    set(page "${CMAKE_BINARY_DIR}/man/${program}.1.gz")
+    add_custom_command(
+      OUTPUT "${page}"
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/man"
+      COMMAND sh -c "\"$1\" < \"$2\" | gzip -9n > \"$3\"" sh "${LP_SCDOC}" "${source}" "${page}"
+      DEPENDS "${source}"
+      COMMENT "Manual page ${program}(1)"
+      VERBATIM)
+    list(APPEND lp_man_pages "${page}")
+  endif()
+endforeach()
+set(lp_changelog "${CMAKE_BINARY_DIR}/doc/changelog.gz")
+add_custom_command(
+  OUTPUT "${lp_changelog}"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/doc"
+  COMMAND sh -c "gzip -9n < \"$1\" > \"$2\"" sh "${PROJECT_SOURCE_DIR}/packaging/debian/changelog"
+          "${lp_changelog}"
+  DEPENDS "${PROJECT_SOURCE_DIR}/packaging/debian/changelog"
+  COMMENT "Debian changelog"
+  VERBATIM)
+add_custom_target(lp_docs ALL DEPENDS ${lp_man_pages} "${lp_changelog}")
+if(lp_man_pages)
+  install(FILES ${lp_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+install(FILES "${PROJECT_SOURCE_DIR}/packaging/debian/copyright" "${lp_changelog}"
+              "${PROJECT_SOURCE_DIR}/README.md"
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lp-teaching-tools)
+
 if(IS_DIRECTORY "${PROJECT_SOURCE_DIR}/examples")
   install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/"
           DESTINATION ${CMAKE_INSTALL_DATADIR}/quarvex/examples
@@ -44,20 +95,30 @@ if(LP_BUILD_TESTS)
            COMMAND "${PROJECT_SOURCE_DIR}/packaging/check_install.sh" "${CMAKE_BINARY_DIR}"
                    ${lp_programs})
   set_tests_properties(installed_programs PROPERTIES TIMEOUT 180)
+  if(LP_SANITIZE)
+    # On an X display the toolkit's keyboard library (libxkbcommon-x11) reads past a buffer of its
+    # own, which AddressSanitizer stops at; the sanitizer build checks the programs offscreen only.
+    set_tests_properties(installed_programs PROPERTIES ENVIRONMENT "LP_CHECK_ON_XVFB=0")
+  endif()
 endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lp-teaching-tools)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "Linear programming teaching tools")
-set(CPACK_PACKAGE_CONTACT "Linear programming teaching tools <maintainers@localhost>")
+set(CPACK_PACKAGE_VENDOR "The Quarvex and simplex developers")
+set(CPACK_PACKAGE_CONTACT
+    "The Quarvex and simplex developers <quarvex-simplex@users.noreply.github.com>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Step-by-step simplex method: big-M in exact fractions and the two-phase method")
 set(CPACK_PACKAGE_DESCRIPTION
-    "quarvex solves a linear program by the big-M method in exact fractions, tableau by tableau, \
-with a dual builder, problem files and spreadsheet export; simplex runs the two-phase method of \
-the artificial basis on canonical problems. quarvex-solve and simplex-solve run the same engines \
-in a terminal (text or JSON).")
+    "quarvex solves a linear program by the big-M method in exact fractions,
+tableau by tableau, with a dual builder, the graphical method for two
+variables, problem files and spreadsheet export; simplex runs the two-phase
+method of the artificial basis on canonical problems. quarvex-solve,
+quarvex-plot and simplex-solve run the same engines in a terminal (text or
+JSON, pictures as PNG or SVG).")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY lp-teaching-tools)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
@@ -72,6 +133,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # so its package (named after its soname, libxlsxwriter.so.4 -> libxlsxwriter4) is listed too.
 string(REGEX REPLACE "^lib(.*)\\.so\\.([0-9]+)$" "lib\\1\\2" LP_XLSXWRITER_PACKAGE
        "${LP_XLSXWRITER_SONAME}")
+# The toolkit's own Russian texts (file dialogs, standard answers) come with qt6-translations-l10n.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-dejavu-core, fonts-liberation, fonts-comic-neue, ${LP_XLSXWRITER_PACKAGE}")
+    "fonts-dejavu-core, fonts-liberation, fonts-comic-neue, ${LP_XLSXWRITER_PACKAGE}, \
+qt6-translations-l10n")
+# xdg-open hands links and workbooks to the desktop; a spreadsheet program opens the workbooks.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libreoffice-calc | gnumeric")
 include(CPack)

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Builds the Debian package of a build folder, checks its control fields, unpacks it with dpkg -x
 # into a fresh folder and runs what it holds from there, away from the source and build trees:
-# each windowed program must start under the offscreen platform and stay up until it is closed,
-# each terminal program must answer --help and --version and solve an example.
+# each windowed program must answer --help and --version without a display and start under the
+# offscreen platform and stay up until it is closed (quarvex also with a problem file), each
+# terminal program must answer --help and --version and solve an example. The package must carry
+# its copyright, changelog, manual pages and AppStream metadata, and lintian (when installed)
+# must find no error in it.
 # Usage: check_install.sh BUILD_DIR PROGRAM...   (the programs this build makes)
 set -euo pipefail
 build=$1
@@ -30,6 +33,21 @@ fi
 if has quarvex || has quarvex-plot; then
   [[ $depends == *libqt6svg6* ]] || fail "the package does not depend on libqt6svg6"
 fi
+[[ $depends == *qt6-translations-l10n* ]] || fail "the package does not depend on qt6-translations-l10n"
+[[ $(dpkg-deb -f "$deb" Recommends) == *xdg-utils* ]] || fail "the package does not recommend xdg-utils"
+[[ $(dpkg-deb -f "$deb" Suggests) == *libreoffice-calc*gnumeric* ]] ||
+  fail "the package does not suggest a spreadsheet program"
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+[[ $maintainer == *"<"*@*.*">" && $maintainer != *localhost* ]] ||
+  fail "the package's maintainer is not a real address: $maintainer"
+if command -v lintian >/dev/null; then
+  lintian "$deb" >"$work/lintian.out" 2>&1 || true
+  if grep -q '^E:' "$work/lintian.out"; then
+    cat "$work/lintian.out" >&2
+    fail "lintian found errors in the package"
+  fi
+  echo "lintian: no error ($(grep -c '^W:' "$work/lintian.out" || true) warnings)"
+fi
 if has quarvex || has quarvex-solve; then
   [[ $depends == *libxlsxwriter* ]] || fail "the package does not depend on libxlsxwriter"
   [[ $depends == *libgmp* ]] || fail "the package does not depend on libgmp"
@@ -54,23 +72,100 @@ for p in quarvex simplex; do
   done
 done
 
+doc="$usr/share/doc/lp-teaching-tools"
+[[ -f "$doc/copyright" ]] || fail "usr/share/doc/lp-teaching-tools/copyright is missing"
+head -n 1 "$doc/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in the machine-readable format"
+grep -q '^License: Expat' "$doc/copyright" || fail "the copyright file names no MIT (Expat) licence"
+gzip -t "$doc/changelog.gz" 2>/dev/null || fail "usr/share/doc/lp-teaching-tools/changelog.gz is missing"
+zcat "$doc/changelog.gz" | head -n 1 | grep -Eq '^lp-teaching-tools \([0-9.]+\) [a-z]+; urgency=' ||
+  fail "changelog.gz is not a Debian changelog"
+for p in "${programs[@]}"; do
+  page="$usr/share/man/man1/$p.1.gz"
+  [[ -f "$page" ]] || fail "the manual page $p(1) is missing"
+  zcat "$page" | grep -q '^\.TH "*'"$p"'"* "*1' || fail "the manual page $p(1) is not a manual page"
+done
+for p in quarvex simplex; do
+  has "$p" || continue
+  metainfo="$usr/share/metainfo/io.github.quarvex_simplex.$p.metainfo.xml"
+  [[ -f "$metainfo" ]] || fail "the AppStream metadata of $p is missing"
+  grep -q "<launchable type=\"desktop-id\">$p.desktop</launchable>" "$metainfo" ||
+    fail "the AppStream metadata of $p names no menu entry $p.desktop"
+  if command -v appstreamcli >/dev/null; then
+    appstreamcli validate --no-net "$metainfo" >"$work/appstream.out" 2>&1 ||
+      { cat "$work/appstream.out" >&2; fail "the AppStream metadata of $p is not valid"; }
+  fi
+done
+grep -q '^Exec=quarvex %f$' "$usr/share/applications/quarvex.desktop" 2>/dev/null || ! has quarvex ||
+  fail "quarvex.desktop does not pass the file to open (%f)"
+
 examples="$usr/share/quarvex/examples"
 cd "$work"
 export HOME="$work" XDG_RUNTIME_DIR="$work" QT_QPA_PLATFORM=offscreen
 unset DISPLAY WAYLAND_DISPLAY
 
-# A windowed program has passed when it is still running after a few seconds (then it is closed
-# with SIGTERM) or when it has closed itself without a fault.
+# --help and --version of the windowed programs: answered without a display or platform at all.
 for p in quarvex simplex; do
   has "$p" || continue
-  status=0
-  timeout -s TERM 4 "$usr/bin/$p" >"$work/$p.out" 2>&1 || status=$?
-  if [[ $status -ne 0 && $status -ne 124 ]]; then
-    cat "$work/$p.out" >&2
-    fail "$p exited with status $status after start"
-  fi
-  echo "$p: started and closed (status $status)"
+  env -u QT_QPA_PLATFORM "$usr/bin/$p" --version >"$work/version.out" 2>&1 ||
+    { cat "$work/version.out" >&2; fail "$p --version failed without a display"; }
+  grep -q "^$p [0-9]" "$work/version.out" || fail "$p --version prints no version"
+  env -u QT_QPA_PLATFORM "$usr/bin/$p" --help >"$work/help.out" 2>&1 ||
+    { cat "$work/help.out" >&2; fail "$p --help failed without a display"; }
+  grep -qi "usage" "$work/help.out" || fail "$p --help prints no usage"
 done
+if has quarvex; then
+  status=0
+  "$usr/bin/quarvex" a.txt b.txt >"$work/refused.out" 2>&1 || status=$?
+  [[ $status -eq 2 ]] || fail "quarvex took two files (status $status)"
+fi
+if has simplex; then
+  status=0
+  "$usr/bin/simplex" some.txt >"$work/refused.out" 2>&1 || status=$?
+  [[ $status -eq 2 ]] || fail "simplex took a file (status $status)"
+fi
+
+# A windowed program has passed when it is still running after a few seconds (then it is closed
+# with SIGTERM) or when it has closed itself without a fault. quarvex also starts with a problem
+# file on its command line.
+start_window() {  # start_window LABEL PROGRAM [ARGS...]
+  local label=$1 status=0
+  shift
+  timeout -s TERM 4 "$@" >"$work/window.out" 2>&1 || status=$?
+  if [[ $status -ne 0 && $status -ne 124 ]]; then
+    cat "$work/window.out" >&2
+    fail "$label exited with status $status after start"
+  fi
+  echo "$label: started and closed (status $status)"
+}
+has quarvex && start_window quarvex "$usr/bin/quarvex"
+has quarvex && start_window "quarvex FILE" "$usr/bin/quarvex" "$examples/textbook_max.txt"
+has simplex && start_window simplex "$usr/bin/simplex"
+
+# quarvex FILE reads the file at start as "Открыть" does: on a display (Xvfb, when installed) a
+# good file opens without a box, a file that cannot be read brings up the box "Открыть".
+# LP_CHECK_ON_XVFB=0 leaves this out.
+if has quarvex && [[ ${LP_CHECK_ON_XVFB:-1} != 0 ]] && command -v xvfb-run >/dev/null &&
+   command -v xwininfo >/dev/null; then
+  windows_of() {  # windows_of FILE TITLE: the window titles once TITLE shows (at most 10 s)
+    env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
+      "$1" "$2" & pid=$!
+      for i in $(seq 20); do
+        sleep 0.5
+        xwininfo -root -tree >"$4" 2>&1
+        grep -q "\"$3\"" "$4" && break
+      done
+      sleep 0.5; xwininfo -root -tree >"$4" 2>&1
+      kill $pid' sh "$usr/bin/quarvex" "$1" "$2" "$work/tree.out"
+    grep -o '"[^"]*"' "$work/tree.out" | sort -u
+  }
+  windows_of "$examples/textbook_max.txt" "Rovanta 3.1" >"$work/good.out" 2>&1 || true
+  windows_of "$work/no-such-problem.txt" "Открыть" >"$work/bad.out" 2>&1 || true
+  grep -q '"Rovanta 3.1"' "$work/good.out" || { cat "$work/good.out" >&2; fail "quarvex FILE showed no editor"; }
+  ! grep -q '"Открыть"' "$work/good.out" || fail "quarvex refused the example problem"
+  grep -q '"Открыть"' "$work/bad.out" || { cat "$work/bad.out" >&2; fail "quarvex did not report a missing file"; }
+  echo "quarvex FILE: opened the example, reported a missing file (Xvfb)"
+fi
 
 for p in quarvex-solve simplex-solve quarvex-plot; do
   has "$p" || continue

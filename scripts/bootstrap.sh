@@ -1,24 +1,35 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the programs and the tests need, when any is missing.
-# Idempotent: prints nothing and exits 0 when everything is already there. Loud and non-zero when a
-# package cannot be installed.
+# Installs the Debian packages the project needs, when any is missing.
+# Usage: scripts/bootstrap.sh [run|test]
+#   run   what building and running the programs needs (scripts/run.sh);
+#   test  that and what the tests, benchmarks, fuzzing and the package checks need (the default;
+#         scripts/test.sh, scripts/build.sh, scripts/fuzz.sh).
+# Idempotent: prints nothing and exits 0 when everything is already there. Says what it installs
+# and why it asks for sudo; loud and non-zero when a package cannot be installed.
 set -euo pipefail
+set_name=${1:-test}
 
-packages=(
+run_packages=(
   # build
   cmake g++ ninja-build pkg-config
+  # the manual pages, made at build time
+  scdoc
   # windows, and the plane picture as PNG and SVG
   qt6-base-dev libgl-dev qt6-svg-dev
   # the toolkit's own texts (file dialogs) in Russian
   qt6-translations-l10n
   # exact values beyond 64 bits, spreadsheet workbook and JSON output
   libgmp-dev libxlsxwriter-dev nlohmann-json3-dev
+  # fonts: Cyrillic texts, Times New Roman / Arial metric twins, the splash face
+  fonts-dejavu-core fonts-liberation fonts-comic-neue
+  # opening workbooks and links with the desktop's programs
+  xdg-utils
+)
+test_packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev hyperfine
   # reference solver for the differential tests, workbook reader for the export tests
   glpk-utils xlsx2csv unzip
-  # fonts: Cyrillic texts, Times New Roman / Arial metric twins, the splash face
-  fonts-dejavu-core fonts-liberation fonts-comic-neue
   # the handout checks: pdflatex with Russian in Type 1 fonts, a headless browser to print the web
   # page, and pdftotext/pdffonts to read both PDFs back
   texlive-latex-base texlive-latex-recommended texlive-lang-cyrillic cm-super-minimal
@@ -27,9 +38,18 @@ packages=(
   clang libclang-rt-14-dev
   # a locale with a decimal comma for the number-text tests
   locales
-  # the Debian package (dpkg-shlibdeps needs file) and the check of its menu entries
-  dpkg-dev file desktop-file-utils
+  # the Debian package (dpkg-shlibdeps needs file), the checks of its menu entries, its
+  # AppStream metadata and of the package itself
+  dpkg-dev file desktop-file-utils appstream lintian
+  # a display for the check that quarvex FILE opens the file (Xvfb, the window list)
+  xvfb xauth x11-utils
 )
+
+case $set_name in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: scripts/bootstrap.sh [run|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -38,26 +58,34 @@ for p in "${packages[@]}"; do
 done
 # The number-text tests read and write numbers with a decimal comma in this locale.
 ensure_locale() {
+  [[ $set_name == test ]] || return 0
   if ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf8'; then
-    localedef -i ru_RU -f UTF-8 ru_RU.UTF-8 >&2 || echo "bootstrap: could not make locale ru_RU.UTF-8" >&2
+    echo "bootstrap: making the locale ru_RU.UTF-8 for the number-text tests" >&2
+    $SUDO localedef -i ru_RU -f UTF-8 ru_RU.UTF-8 >&2 || echo "bootstrap: could not make locale ru_RU.UTF-8" >&2
   fi
 }
-if [[ ${#missing[@]} -eq 0 ]]; then
-  ensure_locale
-  exit 0
-fi
-
-echo "bootstrap: installing ${missing[*]}" >&2
 if [[ $(id -u) -ne 0 ]]; then
   SUDO=sudo
 else
   SUDO=
 fi
+if [[ ${#missing[@]} -eq 0 ]]; then
+  ensure_locale
+  exit 0
+fi
+
+echo "bootstrap: ${#missing[@]} Debian package(s) missing: ${missing[*]}" >&2
+if [[ -n $SUDO ]]; then
+  echo "bootstrap: installing them needs administrator rights: running apt-get through sudo," \
+       "which may ask for your password." >&2
+fi
 export DEBIAN_FRONTEND=noninteractive
+echo "bootstrap: updating the package lists (apt-get update)…" >&2
 if ! $SUDO apt-get update -qq >&2; then
   echo "bootstrap: apt-get update failed" >&2
   exit 1
 fi
+echo "bootstrap: installing (apt-get install)…" >&2
 if ! $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2; then
   echo "bootstrap: could not install: ${missing[*]}" >&2
   exit 1

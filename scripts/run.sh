@@ -1,25 +1,50 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts quarvex. Without a display it solves an example
-# problem in the terminal instead and says how to open the windows.
+# Installs what building and running need (not what only the tests need: scripts/test.sh installs
+# that), configures, builds and starts quarvex, saying what it does as it goes. Without a display
+# it solves an example problem in the terminal instead and says how to open the windows.
+# Arguments go to quarvex (a problem file to open).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
+jobs=$(nproc 2>/dev/null || echo 2)
+say() { echo "run: $*" >&2; }
+
+say "checking the Debian packages that building and running need…"
+"$root/scripts/bootstrap.sh" run
+
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-if ! "$root/scripts/build.sh" "$build" >"$log" 2>&1; then
+if [[ ! -f "$build/CMakeCache.txt" ]]; then
+  # A first build makes the programs only; scripts/test.sh adds the tests and benchmarks.
+  say "configuring a new build in $build (CMake, Ninja)…"
+  configure=(cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+             -DLP_BUILD_TESTS=OFF -DLP_BUILD_BENCHMARKS=OFF)
+else
+  say "configuring the build in $build…"
+  configure=(cmake -S "$root" -B "$build")
+fi
+if ! "${configure[@]}" >"$log" 2>&1; then
   cat "$log" >&2
-  echo "run: the build failed (output above)." >&2
+  say "configuring failed (output above)."
   exit 1
 fi
+say "building with $jobs jobs (each line is one step: [done/all])…"
+if ! cmake --build "$build" -j "$jobs" >&2; then
+  say "the build failed (output above)."
+  exit 1
+fi
+say "built."
+
 if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" && -x "$build/quarvex/quarvex" ]]; then
+  say "starting $build/quarvex/quarvex $*"
   rm -f "$log"
   exec "$build/quarvex/quarvex" "$@"
 fi
 if [[ -x "$build/quarvex/cli/quarvex-solve" ]]; then
-  echo "No display: solving examples/textbook_max.txt in the terminal." >&2
-  echo "Run this command from a desktop session for the windows (build/quarvex/quarvex)." >&2
+  say "no display: solving examples/textbook_max.txt in the terminal."
+  say "run this command from a desktop session for the windows (build/quarvex/quarvex)."
   rm -f "$log"
   exec "$build/quarvex/cli/quarvex-solve" "$root/examples/textbook_max.txt"
 fi
-echo "Built in $build, but neither build/quarvex/quarvex nor build/quarvex/cli/quarvex-solve is there." >&2
+say "built in $build, but neither build/quarvex/quarvex nor build/quarvex/cli/quarvex-solve is there."
 exit 1

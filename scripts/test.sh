@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test, three times:
+# Installs what is missing (everything the tests need, beyond what scripts/run.sh installs),
+# builds everything and runs every test, three times:
 #   build/       the ordinary build (what scripts/run.sh starts), which also compiles and prints
 #                the handouts of a few examples (pdflatex, headless chromium, pdftotext);
 #   build-core/  the cores and terminal programs alone, without Qt (-DLP_BUILD_GUI=OFF, no
@@ -43,7 +44,8 @@ run_suite() {  # run_suite LABEL BUILD_DIR [cmake -D options...]
   [[ $status -eq 0 ]] || failed+=("$label tests")
 }
 
-run_suite "plain build" "$root/build"
+# The plain build may have been made by scripts/run.sh without tests and benchmarks: turn them on.
+run_suite "plain build" "$root/build" -DLP_BUILD_TESTS=ON -DLP_BUILD_BENCHMARKS=ON
 # The handouts' documents (pdflatex, chromium) are checked once, by the plain build: the other two
 # would only repeat the same external programs on the same files.
 run_suite "core build without Qt" "$root/build-core" -DLP_BUILD_GUI=OFF -DLP_BUILD_BENCHMARKS=OFF \

@@ -1,6 +1,9 @@
 #include "quarvex/editor/about_dlg.h"
 
 #include "quarvex/editor/link_static.h"
+#include "quarvex/editor/shipped_files.h"
+
+#include <QUrl>
 
 using namespace platform;
 
@@ -21,10 +24,10 @@ CDialogTemplate AboutTemplate() {
          QStringLiteral("Учебная программа: М-метод\nв точных дробях, шаг за шагом"), 39, 25, 170,
          23, kWordWrap},
         {kOk, ControlKind::PushButton, QStringLiteral("OK"), 178, 7, 50, 14, kDefault},
-        {CAboutDlg::IDC_WEB, ControlKind::Custom, QString::fromUtf8(CAboutDlg::kWebAddress), 39, 49,
-         95, 11, kNoStyle, MakeLink},
-        {CAboutDlg::IDC_MAIL, ControlKind::Custom, QString::fromUtf8(CAboutDlg::kMailAddress), 137,
-         50, 62, 8, kNoStyle, MakeLink},
+        {CAboutDlg::IDC_DOCS, ControlKind::Custom, QString::fromUtf8(CAboutDlg::kDocsText), 39, 50,
+         70, 8, kNoStyle, MakeLink},
+        {CAboutDlg::IDC_LICENCE, ControlKind::Custom, QString::fromUtf8(CAboutDlg::kLicenceText),
+         137, 50, 70, 8, kNoStyle, MakeLink},
     };
     return t;
 }
@@ -33,15 +36,34 @@ CDialogTemplate AboutTemplate() {
 
 CAboutDlg::CAboutDlg(QWidget* parent) : CDialog(AboutTemplate(), parent) {}
 
-void CAboutDlg::DoDataExchange(CDataExchange* dx) {
-    BindControl(dx, IDC_MAIL, m_linkMail);
-    BindControl(dx, IDC_WEB, m_linkWeb);
-    if (m_linkMail != nullptr) m_linkMail->Attach();
-    if (m_linkWeb != nullptr) m_linkWeb->Attach();
+QString CAboutDlg::DocsFile() {
+    return ShippedPath(QStringLiteral("doc/lp-teaching-tools/README.md"),
+                       QStringLiteral("README.md"));
 }
 
-bool CAboutDlg::OnInitDialog() {
-    CDialog::OnInitDialog();
-    m_linkMail->SetURL(QStringLiteral("mailto:") + QString::fromUtf8(kMailAddress));
-    return true;
+QString CAboutDlg::LicenceFile() {
+    return ShippedPath(QStringLiteral("doc/lp-teaching-tools/copyright"),
+                       QStringLiteral("LICENSE"));
+}
+
+namespace {
+
+QString FileUrl(const QString& path) {
+    return path.isEmpty() ? QString() : QUrl::fromLocalFile(path).toString();
+}
+
+}  // namespace
+
+void CAboutDlg::DoDataExchange(CDataExchange* dx) {
+    BindControl(dx, IDC_LICENCE, m_linkLicence);
+    BindControl(dx, IDC_DOCS, m_linkDocs);
+    // The addresses are set before Attach, which would otherwise take the texts for them.
+    if (m_linkLicence != nullptr) {
+        m_linkLicence->SetURL(FileUrl(LicenceFile()));
+        m_linkLicence->Attach();
+    }
+    if (m_linkDocs != nullptr) {
+        m_linkDocs->SetURL(FileUrl(DocsFile()));
+        m_linkDocs->Attach();
+    }
 }

@@ -1,5 +1,6 @@
-// CAboutDlg: the About box "О Программе" with the program's name, a short notice and two links,
-// the program's web address and its e-mail address.
+// CAboutDlg: the About box "О Программе" with the program's name, a short notice and two links to
+// what the program ships on this computer: its documentation (the README) and its licence (MIT).
+// The project has no public web address, so the box names none.
 #pragma once
 
 #include "quarvex/platform/dialog.h"
@@ -9,19 +10,24 @@ class CLinkStatic;
 class CAboutDlg : public CDialog {
 public:
     static constexpr int IDD = 100;
-    static constexpr int IDC_WEB = 1032;
-    static constexpr int IDC_MAIL = 1033;
+    static constexpr int IDC_DOCS = 1032;
+    static constexpr int IDC_LICENCE = 1033;
 
-    // The addresses the links open.
-    static constexpr const char* kWebAddress = "www.example.org/quarvex";
-    static constexpr const char* kMailAddress = "quarvex@example.org";
+    static constexpr const char* kDocsText = "Документация";
+    static constexpr const char* kLicenceText = "Лицензия MIT";
+
+    // The files the links open: the README and the licence installed with the program
+    // (share/doc/lp-teaching-tools/README.md and copyright), or those of the source tree of a
+    // program run from its build. Empty when the file is not there (then the link shows no
+    // address and opening it is reported as for any link that fails).
+    static QString DocsFile();
+    static QString LicenceFile();
 
     explicit CAboutDlg(QWidget* parent = nullptr);
 
-    CLinkStatic* m_linkMail = nullptr;
-    CLinkStatic* m_linkWeb = nullptr;
+    CLinkStatic* m_linkDocs = nullptr;
+    CLinkStatic* m_linkLicence = nullptr;
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
-    bool OnInitDialog() override;
 };

@@ -5,13 +5,93 @@
 #include <QTranslator>
 
 #include <clocale>
+#include <cstdio>
+#include <iostream>
 
 #include "quarvex/editor/quarvex_dlg.h"
 
 CQuarvexApp theApp;
 
+namespace {
+
+// Prints what the command line answered or refused; returns the exit status.
+int Report(const CQuarvexCommandLine& line) {
+    if (line.m_action == CQuarvexCommandLine::Action::Answer) {
+        std::cout << line.m_strText << '\n' << std::flush;
+        return std::cout ? 0 : 1;
+    }
+    std::cerr << line.m_strText << '\n';
+    return 2;
+}
+
+std::vector<std::string> Arguments(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return args;
+}
+
+}  // namespace
+
+const char* CQuarvexApp::HelpText() {
+    return "usage: quarvex [FILE]\n"
+           "The big-M method of linear programming step by step, in exact fractions, in windows.\n"
+           "FILE, a problem file, opens in the editor as \"Файл\" -> \"Открыть\" opens one.\n"
+           "\n"
+           "  --help, --version\n"
+           "\n"
+           "The terminal programs quarvex-solve and quarvex-plot run the same method without a\n"
+           "window. See quarvex(1).";
+}
+
+const char* CQuarvexApp::VersionText() { return "quarvex " LP_VERSION; }
+
+CQuarvexCommandLine CQuarvexApp::ParseCommandLine(const std::vector<std::string>& args) {
+    CQuarvexCommandLine line;
+    bool options = true;
+    for (const std::string& arg : args) {
+        if (options && arg == "--") {
+            options = false;
+        } else if (options && arg == "--help") {
+            return {CQuarvexCommandLine::Action::Answer, HelpText(), {}};
+        } else if (options && arg == "--version") {
+            return {CQuarvexCommandLine::Action::Answer, VersionText(), {}};
+        } else if (options && arg.size() > 1 && arg[0] == '-') {
+            return {CQuarvexCommandLine::Action::Refuse,
+                    "quarvex: unknown option " + arg + "\nusage: quarvex [FILE]",
+                    {}};
+        } else if (!line.m_strFile.empty()) {
+            return {CQuarvexCommandLine::Action::Refuse,
+                    "quarvex: only one problem file may be given\nusage: quarvex [FILE]",
+                    {}};
+        } else if (arg.empty()) {
+            return {CQuarvexCommandLine::Action::Refuse,
+                    "quarvex: an empty file name\nusage: quarvex [FILE]",
+                    {}};
+        } else {
+            line.m_strFile = arg;
+        }
+    }
+    return line;
+}
+
 int CQuarvexApp::Run(int argc, char** argv) {
+    // --help and --version answer before the toolkit looks for a display.
+    {
+        std::vector<std::string> args = Arguments(argc, argv);
+        CQuarvexCommandLine line;
+        for (const std::string& arg : args) {
+            if (arg == "--") break;
+            if (arg == "--help" || arg == "--version") {
+                line = ParseCommandLine({arg});
+                return Report(line);
+            }
+        }
+    }
     QApplication application(argc, argv);
+    // The toolkit has taken its own options out of argv.
+    const CQuarvexCommandLine line = ParseCommandLine(Arguments(argc, argv));
+    if (line.m_action != CQuarvexCommandLine::Action::Run) return Report(line);
+    m_strStartFile = QString::fromLocal8Bit(line.m_strFile.c_str());
     SetNumberLocale();
     LoadToolkitTranslation();
     InitInstance();
@@ -20,6 +100,7 @@ int CQuarvexApp::Run(int argc, char** argv) {
 
 bool CQuarvexApp::InitInstance() {
     CQuarvexDlg dialog;
+    dialog.SetStartFile(m_strStartFile);
     m_pMainWnd = &dialog;
     dialog.DoModal();
     m_pMainWnd = nullptr;

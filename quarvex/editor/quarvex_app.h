@@ -2,7 +2,25 @@
 // dialog; when that ends, however it ends, the program ends.
 #pragma once
 
+#include <QString>
+
+#include <string>
+#include <vector>
+
 class CQuarvexDlg;
+
+// What the command line "quarvex [--help | --version] [FILE]" asks for. The toolkit's own options
+// (-platform, -style, ...) are taken out before it is read.
+struct CQuarvexCommandLine {
+    enum class Action {
+        Run,     // open the window, with m_strFile when one was given
+        Answer,  // print m_strText on standard output, exit 0, no window
+        Refuse,  // print m_strText on standard error, exit 2, no window
+    };
+    Action m_action = Action::Run;
+    std::string m_strText;
+    std::string m_strFile;
+};
 
 class CQuarvexApp {
 public:
@@ -10,6 +28,12 @@ public:
 
     // The program's entry: creates the Qt application, runs InitInstance and returns the exit code.
     int Run(int argc, char** argv);
+
+    // Reads the arguments after the program's name. --help and --version anywhere before "--"
+    // answer; an option not known, or a second file, is refused; "--" ends the options.
+    static CQuarvexCommandLine ParseCommandLine(const std::vector<std::string>& args);
+    static const char* HelpText();
+    static const char* VersionText();
 
     // Constructs the main dialog without a parent, makes it the main window, runs it modally
     // (its result is ignored) and destroys it. Returns false: there is no message loop after it.
@@ -29,6 +53,8 @@ public:
     static bool LoadToolkitTranslation();
 
     CQuarvexDlg* m_pMainWnd = nullptr;
+    // The problem file of the command line, opened once the main dialog is up (empty: none).
+    QString m_strStartFile;
 };
 
 // The one application object.

@@ -5,6 +5,7 @@
 #include "quarvex/editor/bounds_dlg.h"
 #include "quarvex/editor/captions_dlg.h"
 #include "quarvex/editor/settings_dlg.h"
+#include "quarvex/editor/shipped_files.h"
 #include "quarvex/engine/dual.h"
 #include "quarvex/graphical/graphical_dlg.h"
 #include "quarvex/platform/file_dialog.h"
@@ -12,6 +13,12 @@
 #include "quarvex/problem/problem_file.h"
 #include "quarvex/problem/validation.h"
 #include "quarvex/results/results_dlg.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
 
 using namespace platform;
 
@@ -38,19 +45,22 @@ CDialogTemplate MainTemplate() {
         {CQuarvexDlg::IDC_COMPUTE, ControlKind::PushButton, QStringLiteral("Вычислить"), 32, 196,
          68, 19},
     };
+    // Every title and item has its access key; the file commands also their usual shortcuts.
     t.menu = {
-        {QStringLiteral("Файл"),
-         {{QStringLiteral("Открыть"), CQuarvexDlg::ID_FILE_OPEN},
-          {QStringLiteral("Сохранить как"), CQuarvexDlg::ID_FILE_SAVE_AS},
-          {QStringLiteral("Выход"), CQuarvexDlg::ID_EXIT}}},
-        {QStringLiteral("Настройки"),
-         {{QStringLiteral("Размер матрицы"), CQuarvexDlg::ID_MATRIX_SIZE},
-          {QStringLiteral("Подписи столбцов"), CQuarvexDlg::ID_COLUMN_CAPTIONS},
-          {QStringLiteral("Прочие"), CQuarvexDlg::ID_OTHER_SETTINGS}}},
-        {QStringLiteral("Задача"),
-         {{QStringLiteral("Составить двойственную"), CQuarvexDlg::ID_MAKE_DUAL},
-          {QStringLiteral("Графический метод"), CQuarvexDlg::ID_GRAPHICAL}}},
-        {QStringLiteral("Помощь"), {{QStringLiteral("О Программе"), CQuarvexDlg::ID_ABOUT}}},
+        {QStringLiteral("&Файл"),
+         {{QStringLiteral("&Открыть"), CQuarvexDlg::ID_FILE_OPEN, QKeySequence::Open},
+          {QStringLiteral("&Примеры…"), CQuarvexDlg::ID_FILE_EXAMPLES},
+          {QStringLiteral("&Сохранить как"), CQuarvexDlg::ID_FILE_SAVE_AS,
+           QKeySequence(Qt::CTRL | Qt::Key_S)},
+          {QStringLiteral("&Выход"), CQuarvexDlg::ID_EXIT, QKeySequence(Qt::CTRL | Qt::Key_Q)}}},
+        {QStringLiteral("&Настройки"),
+         {{QStringLiteral("&Размер матрицы"), CQuarvexDlg::ID_MATRIX_SIZE},
+          {QStringLiteral("П&одписи столбцов"), CQuarvexDlg::ID_COLUMN_CAPTIONS},
+          {QStringLiteral("&Прочие"), CQuarvexDlg::ID_OTHER_SETTINGS}}},
+        {QStringLiteral("&Задача"),
+         {{QStringLiteral("&Составить двойственную"), CQuarvexDlg::ID_MAKE_DUAL},
+          {QStringLiteral("&Графический метод"), CQuarvexDlg::ID_GRAPHICAL}}},
+        {QStringLiteral("&Помощь"), {{QStringLiteral("&О Программе"), CQuarvexDlg::ID_ABOUT}}},
     };
     return t;
 }
@@ -97,6 +107,7 @@ CQuarvexDlg::CQuarvexDlg(QWidget* parent)
       m_store(std::make_unique<CProblemStore>()) {
     OnCommand(IDC_COMPUTE, [this]() { OnCompute(); });
     OnCommand(ID_FILE_OPEN, [this]() { OnFileOpen(); });
+    OnCommand(ID_FILE_EXAMPLES, [this]() { OnFileExamples(); });
     OnCommand(ID_FILE_SAVE_AS, [this]() { OnFileSaveAs(); });
     OnCommand(ID_EXIT, [this]() { OnExit(); });
     OnCommand(ID_MATRIX_SIZE, [this]() { OnMatrixSize(); });
@@ -125,6 +136,11 @@ bool CQuarvexDlg::OnInitDialog() {
     InitInputControls();
     SetupGrids();
     m_savedProblem = m_problem;
+    setAcceptDrops(true);
+    if (!m_strStartFile.isEmpty()) {
+        // Opened once the window is up, so that a refusal has its window to stand over.
+        QTimer::singleShot(0, this, [this, path = m_strStartFile] { OpenProblemFile(path); });
+    }
     return true;
 }
 
@@ -279,25 +295,84 @@ void CQuarvexDlg::OnMakeDual() {
     ShowInPicture();
 }
 
+namespace {
+
+// The open dialog of problem files, starting in folder (empty: where the toolkit starts).
+CFileDialog OpenDialog(QWidget* owner, const QString& folder) {
+    return CFileDialog(true, QString::fromUtf8(CQuarvexDlg::kFileExtension), folder,
+                       CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt,
+                       QString::fromUtf8(CQuarvexDlg::kFileFilter), owner);
+}
+
+}  // namespace
+
 void CQuarvexDlg::OnFileOpen() {
     if (!SaveChangesFirst()) return;
-    CFileDialog dialog(true, QString::fromUtf8(kFileExtension), QString(),
-                       CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt,
-                       QString::fromUtf8(kFileFilter), this);
+    CFileDialog dialog = OpenDialog(this, QString());
     if (dialog.DoModal() != kOk) return;
+    OpenProblemFile(dialog.GetPathName());
+}
+
+void CQuarvexDlg::OnFileExamples() {
+    if (!SaveChangesFirst()) return;
+    CFileDialog dialog = OpenDialog(this, ExamplesFolder());
+    if (dialog.DoModal() != kOk) return;
+    OpenProblemFile(dialog.GetPathName());
+}
+
+QString CQuarvexDlg::ExamplesFolder() {
+    return ShippedPath(QStringLiteral("quarvex/examples"), QStringLiteral("examples"));
+}
+
+bool CQuarvexDlg::OpenProblemFile(const QString& path) {
     // An opened file is a new problem: what the file does not carry (captions it lacks, the dual
     // flag, the variables' sign constraints) starts afresh instead of staying from the problem
     // the editor held, so no y names or captions of another problem head its columns.
-    auto read = ReadProblemFile(FromQ(dialog.GetPathName()), CTypedProblem());
+    auto read = ReadProblemFile(FromQ(path), CTypedProblem());
     if (const auto* fault = std::get_if<CProblemFileFault>(&read)) {
-        MessageBox(ToQ(fault->m_strMessage), dialog.Title(), MsgIcon::Warning);
-        return;
+        MessageBox(ToQ(fault->m_strMessage), OpenDialog(this, QString()).Title(), MsgIcon::Warning);
+        return false;
     }
     m_problem = std::get<CTypedProblem>(std::move(read));
     m_savedProblem = m_problem;
     WriteGrids();
     EnableMenuItem(ID_COLUMN_CAPTIONS, !m_problem.m_bDual);
     ShowInPicture();
+    return true;
+}
+
+void CQuarvexDlg::OnDropFile(const QString& path) {
+    if (!SaveChangesFirst()) return;
+    OpenProblemFile(path);
+}
+
+namespace {
+
+// The one local file a drag carries, or an empty text (several files, or no file).
+QString DraggedFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls()) return QString();
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile()) return QString();
+    return urls.front().toLocalFile();
+}
+
+}  // namespace
+
+void CQuarvexDlg::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DraggedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void CQuarvexDlg::dragMoveEvent(QDragMoveEvent* event) {
+    if (!DraggedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void CQuarvexDlg::dropEvent(QDropEvent* event) {
+    const QString path = DraggedFile(event->mimeData());
+    if (path.isEmpty()) return;
+    event->acceptProposedAction();
+    // The question and the refusal are modal: they run once the drop has ended, not inside the
+    // drag-and-drop exchange.
+    QTimer::singleShot(0, this, [this, path] { OnDropFile(path); });
 }
 
 void CQuarvexDlg::OnFileSaveAs() { SaveAs(); }

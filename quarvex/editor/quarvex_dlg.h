@@ -8,7 +8,8 @@
 // (ReadGrids), works on that, and writes back what it changed (WriteGrids).
 //
 // Commands: "Вычислить" checks the cells, builds the starting table and opens the results window;
-// the menu opens files, saves, ends the program, opens the size, captions and settings dialogs,
+// the menu opens files (also the example problems; a file dropped on the window opens as well),
+// saves, ends the program, opens the size, captions and settings dialogs,
 // builds the dual and shows the About box. Enter does nothing; Esc and the close box end the
 // program, after asking whether to save typed work that was not saved.
 #pragma once
@@ -49,6 +50,7 @@ public:
     static constexpr int ID_MAKE_DUAL = 32774;
     static constexpr int ID_ABOUT = 32775;
     static constexpr int ID_GRAPHICAL = 32779;
+    static constexpr int ID_FILE_EXAMPLES = 32780;
 
     // The filter and default extension of the problem files.
     static constexpr const char* kFileFilter = "Text files (*.txt)|*.txt||";
@@ -98,6 +100,20 @@ public:
     void OnColumnCaptions();
     void OnMakeDual();
     void OnFileOpen();
+    // "Примеры…": the open dialog of "Открыть", starting in the folder of the example problems.
+    void OnFileExamples();
+    // The example problems: PREFIX/share/quarvex/examples beside the installed program, else the
+    // source tree's examples/ (a program run from its build). Empty when neither is there.
+    static QString ExamplesFolder();
+
+    // Reads a problem file into the editor as "Открыть" does once a file is chosen: a refused
+    // file is reported in a box captioned "Открыть" and the editor keeps its problem. Asks
+    // nothing (the caller asks about unsaved work first). Returns whether the file was opened.
+    bool OpenProblemFile(const QString& path);
+    // A problem file dropped on the window: asks about unsaved work as "Открыть" does, then opens.
+    void OnDropFile(const QString& path);
+    // A file to open as soon as the window is up (the program's command line).
+    void SetStartFile(const QString& path) { m_strStartFile = path; }
     void OnFileSaveAs();
     void OnAbout();
     void OnExit();
@@ -108,6 +124,9 @@ protected:
     bool OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // "Сохранить как": true once the file is written.
@@ -138,4 +157,5 @@ private:
     CTypedProblem m_savedProblem;
     std::unique_ptr<CProblemStore> m_store;
     CGraphicalDlg* m_graphical = nullptr;  // a child window of this dialog
+    QString m_strStartFile;
 };

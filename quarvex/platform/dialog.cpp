@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <QTimer>
 
 #include "quarvex/platform/controls.h"
@@ -375,12 +376,21 @@ void CDialog::CreateMenu() {
                 continue;
             }
             QAction* action = menu->addAction(item.text);
+            if (!item.shortcut.isEmpty()) action->setShortcut(item.shortcut);
             const int command = item.command;
             connect(action, &QAction::triggered, this,
                     [this, command]() { DispatchCommand(command); });
             m_menuActions[command] = action;
         }
     }
+    // F10 opens the first menu, as in other desktop programs; Alt alone highlights the bar
+    // (the toolkit's own keyboard navigation). Esc in an open menu closes the menu only: the
+    // menu takes the key, so it never reaches the dialog's own Esc.
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(f10, &QShortcut::activated, this, [this] {
+        const auto actions = m_menuBar->actions();
+        if (!actions.isEmpty()) m_menuBar->setActiveAction(actions.front());
+    });
 }
 
 void CDialog::CreateControl(const CControlTemplate& c) {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QFont>
+#include <QKeySequence>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -66,13 +67,16 @@ struct CControlTemplate {
     std::function<QWidget*(QWidget* parent)> factory = {};
 };
 
+// Menu texts mark their access key with '&' ("&Открыть": Alt+О in the open menu; "&&" is a
+// literal '&'), as the toolkit does.
 struct CMenuItemTemplate {
-    QString text;     // empty text: a separator
-    int command = 0;  // command identifier routed to the window's command handlers
+    QString text;                // empty text: a separator
+    int command = 0;             // command identifier routed to the window's command handlers
+    QKeySequence shortcut = {};  // a key that runs the command from anywhere in the window
 };
 
 struct CMenuPopupTemplate {
-    QString text;
+    QString text;  // with its access key: "&Файл" opens on Alt+Ф
     std::vector<CMenuItemTemplate> items;
 };
 

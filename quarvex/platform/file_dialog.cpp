@@ -115,6 +115,7 @@ int CFileDialog::DoModal() {
             CModalRecord record;
             record.kind = CModalRecord::Kind::FileDialog;
             record.caption = Title();
+            record.text = m_fileName;
             record.ownerCaption = owner != nullptr ? owner->window()->windowTitle() : QString();
             CModalScript::CAnswer answer;
             if (script->Take(CModalRecord::Kind::FileDialog, answer)) {

@@ -50,6 +50,8 @@ struct CBoxButtons {
     QPushButton* no = nullptr;
 };
 
+// The answers of a question, each with its access key (Alt+Д, Alt+Н, Alt+О; in a box the letter
+// alone works too). "OK" of a plain notice needs none: Enter and Esc both take it.
 CBoxButtons FillMessageBox(QMessageBox& box, MsgButtons buttons) {
     CBoxButtons b;
     switch (buttons) {
@@ -59,18 +61,18 @@ CBoxButtons FillMessageBox(QMessageBox& box, MsgButtons buttons) {
             break;
         case MsgButtons::OkCancel:
             b.ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-            b.cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+            b.cancel = box.addButton(QStringLiteral("&Отмена"), QMessageBox::RejectRole);
             box.setEscapeButton(b.cancel);
             break;
         case MsgButtons::YesNo:
-            b.yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
-            b.no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+            b.yes = box.addButton(QStringLiteral("&Да"), QMessageBox::YesRole);
+            b.no = box.addButton(QStringLiteral("&Нет"), QMessageBox::NoRole);
             box.setEscapeButton(b.no);
             break;
         case MsgButtons::YesNoCancel:
-            b.yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
-            b.no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
-            b.cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+            b.yes = box.addButton(QStringLiteral("&Да"), QMessageBox::YesRole);
+            b.no = box.addButton(QStringLiteral("&Нет"), QMessageBox::NoRole);
+            b.cancel = box.addButton(QStringLiteral("&Отмена"), QMessageBox::RejectRole);
             box.setDefaultButton(b.yes);
             box.setEscapeButton(b.cancel);
             break;

@@ -43,7 +43,7 @@ enum class MsgIcon { None, Information, Warning, Error, Question };
 // The exclamation icon of input faults is the warning icon.
 inline constexpr MsgIcon kExclamation = MsgIcon::Warning;
 
-// YesNoCancel: "Да", "Нет", "Отмена"; Esc and the close box answer "Отмена".
+// YesNoCancel: "Да", "Нет", "Отмена" (access keys Д, Н, О); Esc and the close box answer "Отмена".
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
 
 // A message box owned by a window (owner may be null: then the running modal window owns it).
@@ -81,7 +81,7 @@ struct CModalRecord {
     enum class Kind { Dialog, Message, FileDialog, Beep, Url };
     Kind kind = Kind::Message;
     QString caption;  // dialog or message box caption; file dialog title
-    QString text;     // message text; for a link the URL
+    QString text;  // message text; for a link the URL; file dialog: the name or folder it starts in
     MsgIcon icon = MsgIcon::None;
     MsgButtons buttons = MsgButtons::Ok;  // message box: the buttons it offers
     int result = 0;                       // what the run returned

@@ -58,6 +58,6 @@ CExcelExport ExportSnapshots(const std::string& folder, const std::tm& localTime
     }
     result.m_result = CExcelExport::Result::NotStarted;
     result.m_strMessage =
-        std::string(kCannotStartExcel) + "\nThe workbook was saved as " + result.m_strPath;
+        std::string(kCannotStartExcel) + "\n" + kWorkbookSavedIn + "\n" + result.m_strPath;
     return result;
 }

@@ -15,8 +15,10 @@
 #include <string>
 #include <vector>
 
-// The message shown when no program could be started for the workbook.
-inline constexpr const char* kCannotStartExcel = "Cannot start Excel.";
+// The message shown when no program could be started for the workbook; the path of the file
+// written follows it on a line of its own, after kWorkbookSavedIn.
+inline constexpr const char* kCannotStartExcel = "Программа для электронных таблиц не запустилась.";
+inline constexpr const char* kWorkbookSavedIn = "Книга сохранена в файле:";
 
 // "quarvex-2026-12-22-14-05-33.xlsx" for counter 1; "quarvex-2026-12-22-14-05-33-2.xlsx" for 2.
 std::string ExportFileName(const std::tm& localTime, int counter);

@@ -163,11 +163,13 @@ QString CResultsDlg::ExportFolder() {
     if (!ExportFolderOverride().isEmpty()) {
         return ExportFolderOverride();
     }
+    // The documents folder of the desktop's folder settings (the one xdg-user-dir DOCUMENTS
+    // names), else the home folder: a place the user looks in, never the temporary folder.
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!documents.isEmpty() && QDir(documents).exists()) {
         return documents;
     }
-    return QDir::tempPath();
+    return QDir::homePath();
 }
 
 void CResultsDlg::SetExportFolder(const QString& folder) { ExportFolderOverride() = folder; }

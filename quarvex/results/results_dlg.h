@@ -90,7 +90,7 @@ public:
     CHandout Handout() const;
 
     // The folder the "Excel" button writes its workbooks into: the user's documents folder, or the
-    // temporary folder when there is none. A test may set another one (empty: back to the default).
+    // home folder when there is none. A test may set another one (empty: back to the default).
     static QString ExportFolder();
     static void SetExportFolder(const QString& folder);
 

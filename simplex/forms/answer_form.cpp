@@ -92,15 +92,15 @@ void ReportTo(const simplex::TSimpTable& table, TStatusBar& status, bool optimal
 TAnswerForm::TAnswerForm() {
     SetCaption(QStringLiteral("Симплекс метод"));
     MainMenu1 = std::make_unique<TMainMenu>(this);
-    FileItem = MainMenu1->Add(QStringLiteral("Файл"));
-    DataItem = FileItem->Add(QStringLiteral("Исходные данные"));
+    FileItem = MainMenu1->Add(QStringLiteral("&Файл"));
+    DataItem = FileItem->Add(QStringLiteral("&Исходные данные"));
     LineItem = FileItem->Add(QStringLiteral("-"));
-    ExitItem = FileItem->Add(QStringLiteral("Выход"));
-    WindowItem = MainMenu1->Add(QStringLiteral("Окна"));
-    OpItem = WindowItem->Add(QStringLiteral("Опорное решение"));
-    OptItem = WindowItem->Add(QStringLiteral("Оптимальное решение"));
-    HelpItem = MainMenu1->Add(QStringLiteral("Справка"));
-    AboutItem = HelpItem->Add(QStringLiteral("О программе"));
+    ExitItem = FileItem->Add(QStringLiteral("&Выход"));
+    WindowItem = MainMenu1->Add(QStringLiteral("&Окна"));
+    OpItem = WindowItem->Add(QStringLiteral("&Опорное решение"));
+    OptItem = WindowItem->Add(QStringLiteral("О&птимальное решение"));
+    HelpItem = MainMenu1->Add(QStringLiteral("&Справка"));
+    AboutItem = HelpItem->Add(QStringLiteral("О &программе"));
     SetMenu(MainMenu1.get());
 
     Monitor = new TMemo(Client());

@@ -3,19 +3,24 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 
 namespace {
 
-// Qt marks a keyboard accelerator with '&'; captions here carry none, so a literal '&' is doubled.
-QString MenuText(const QString& caption) {
-    QString text = caption;
-    text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    return text;
-}
+// A caption marks its access key with '&' ("&Файл"; "&&" is a literal '&'), as the toolkit does, so
+// it is the menu text as it is.
+QString MenuText(const QString& caption) { return caption; }
 
 }  // namespace
 
-TMainMenu::TMainMenu(QWidget* owner) : m_bar(new QMenuBar(owner)) {}
+TMainMenu::TMainMenu(QWidget* owner) : m_bar(new QMenuBar(owner)) {
+    // F10 opens the first menu, as in other desktop programs; Alt alone highlights the bar.
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), owner);
+    QObject::connect(f10, &QShortcut::activated, m_bar, [bar = m_bar] {
+        const auto actions = bar->actions();
+        if (!actions.isEmpty()) bar->setActiveAction(actions.front());
+    });
+}
 
 TMenuItem* TMainMenu::Add(const QString& caption) {
     m_items.push_back(std::make_unique<TMenuItem>());

@@ -18,7 +18,7 @@ public:
     TMenuItem(const TMenuItem&) = delete;
     TMenuItem& operator=(const TMenuItem&) = delete;
 
-    // The item's caption; "-" makes a separator.
+    // The item's caption, its access key marked with '&' ("&Файл"); "-" makes a separator.
     QString Caption() const { return m_caption; }
     bool IsLine() const { return m_caption == QStringLiteral("-"); }
 

@@ -2,7 +2,10 @@
 // editor kept as it was, and the About box with its two links.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -195,52 +198,68 @@ TEST(FileCommands, SaveChecksTheCellsAndAsksBeforeReplacing) {
     EXPECT_EQ(script.Pending(), 0);
 }
 
+// The About box names no web or mail address (the project has none in public): its links open
+// the documentation and the licence that came with the program, here those of the source tree.
 TEST(AboutBox, ShowsTheProgramAndItsTwoLinks) {
+    const QString readme =
+        QUrl::fromLocalFile(
+            QFileInfo(QStringLiteral(LP_SOURCE_DIR "/README.md")).canonicalFilePath())
+            .toString();
+    const QString licence =
+        QUrl::fromLocalFile(QFileInfo(QStringLiteral(LP_SOURCE_DIR "/LICENSE")).canonicalFilePath())
+            .toString();
     CModalScript script;
     wt::SaveMessagePictures(script, QStringLiteral("message_hyperlink"));
-    wt::RunEditor(script, [&script](CQuarvexDlg& e) {
-        script.Dialog([&script](CDialog& d) {
+    wt::RunEditor(script, [&](CQuarvexDlg& e) {
+        script.Dialog([&](CDialog& d) {
             EXPECT_EQ(d.GetWindowText(), QStringLiteral("О Программе"));
-            auto* web = d.GetItem<CLinkStatic>(CAboutDlg::IDC_WEB);
-            auto* mail = d.GetItem<CLinkStatic>(CAboutDlg::IDC_MAIL);
-            ASSERT_NE(web, nullptr);
-            ASSERT_NE(mail, nullptr);
-            EXPECT_EQ(web->text(), QStringLiteral("www.example.org/quarvex"));
-            EXPECT_EQ(web->GetURL(), QStringLiteral("http://www.example.org/quarvex"));
-            EXPECT_EQ(web->GetTipText(), QStringLiteral("Перейти на www.example.org/quarvex"));
-            EXPECT_EQ(mail->text(), QStringLiteral("quarvex@example.org"));
-            EXPECT_EQ(mail->GetURL(), QStringLiteral("mailto:quarvex@example.org"));
-            EXPECT_EQ(mail->GetTipText(), QStringLiteral("E-mail quarvex@example.org"));
-            EXPECT_EQ(web->CurrentColour(), QColor(0, 0, 238));
-            EXPECT_FALSE(web->IsUnderlined());
+            auto* docs = d.GetItem<CLinkStatic>(CAboutDlg::IDC_DOCS);
+            auto* licenceLink = d.GetItem<CLinkStatic>(CAboutDlg::IDC_LICENCE);
+            ASSERT_NE(docs, nullptr);
+            ASSERT_NE(licenceLink, nullptr);
+            EXPECT_EQ(docs->text(), QStringLiteral("Документация"));
+            EXPECT_EQ(docs->GetURL(), readme);
+            EXPECT_EQ(licenceLink->text(), QStringLiteral("Лицензия MIT"));
+            EXPECT_EQ(licenceLink->GetURL(), licence);
+            // No address of anyone's placeholder site or mailbox anywhere in the box.
+            for (const QLabel* label : d.findChildren<QLabel*>()) {
+                EXPECT_FALSE(label->text().contains(QStringLiteral("example.")))
+                    << label->text().toStdString();
+                EXPECT_FALSE(label->text().contains(QLatin1Char('@')))
+                    << label->text().toStdString();
+            }
+            EXPECT_EQ(docs->CurrentColour(), QColor(0, 0, 238));
+            EXPECT_FALSE(docs->IsUnderlined());
             // The links are fitted to their texts (to the ink of the last letter, which may stand a
-            // pixel out of its advance).
-            const int advance = QFontMetrics(web->font()).horizontalAdvance(web->text());
-            EXPECT_GE(web->width(), advance);
-            EXPECT_LE(web->width(), advance + 2);
+            // pixel out of its advance) and stay apart.
+            const int advance = QFontMetrics(docs->font()).horizontalAdvance(docs->text());
+            EXPECT_GE(docs->width(), advance);
+            EXPECT_LE(docs->width(), advance + 2);
+            EXPECT_LT(docs->geometry().right(), licenceLink->geometry().left());
+            EXPECT_LE(licenceLink->geometry().right(), d.GetClientRect().right());
             SaveWindowPicture(&d, QStringLiteral("about_box"));
 
             // Hovering: red and underlined; leaving: back within about 100 ms.
-            QTest::mouseMove(web, web->rect().center());
-            EXPECT_TRUE(web->IsOver());
-            EXPECT_EQ(web->CurrentColour(), QColor(255, 0, 0));
-            EXPECT_TRUE(web->IsUnderlined());
+            QTest::mouseMove(docs, docs->rect().center());
+            EXPECT_TRUE(docs->IsOver());
+            EXPECT_EQ(docs->CurrentColour(), QColor(255, 0, 0));
+            EXPECT_TRUE(docs->IsUnderlined());
             QTest::mouseMove(&d, QPoint(2, 2));
-            EXPECT_TRUE(QTest::qWaitFor([web]() { return !web->IsOver(); }, 1000));
-            EXPECT_EQ(web->CurrentColour(), QColor(0, 0, 238));
-            EXPECT_FALSE(web->IsUnderlined());
+            EXPECT_TRUE(QTest::qWaitFor([docs]() { return !docs->IsOver(); }, 1000));
+            EXPECT_EQ(docs->CurrentColour(), QColor(0, 0, 238));
+            EXPECT_FALSE(docs->IsUnderlined());
 
             // A link that opens becomes visited.
             script.Url(kUrlOpened);
-            QTest::mouseClick(web, Qt::LeftButton, {}, web->rect().center());
-            EXPECT_TRUE(web->IsVisited());
-            EXPECT_EQ(web->CurrentColour(), QColor(85, 26, 139));
+            QTest::mouseClick(docs, Qt::LeftButton, {}, docs->rect().center());
+            EXPECT_TRUE(docs->IsVisited());
+            EXPECT_EQ(docs->CurrentColour(), QColor(85, 26, 139));
 
             // One that fails beeps, reports why and stays unvisited.
             script.Url(kUrlNoHandler).Message();
-            QTest::mouseClick(mail, Qt::LeftButton, {}, mail->rect().center());
-            EXPECT_FALSE(mail->IsVisited());
-            EXPECT_EQ(mail->CurrentColour(), QColor(0, 0, 238));
+            QTest::mouseClick(licenceLink, Qt::LeftButton, {}, licenceLink->rect().center());
+            EXPECT_FALSE(licenceLink->IsVisited());
+            EXPECT_EQ(licenceLink->CurrentColour(), QColor(0, 0, 238));
             wt::ClickButton(d, kOk);
         });
         wt::ClickMenu(e, CQuarvexDlg::ID_ABOUT);
@@ -248,8 +267,8 @@ TEST(AboutBox, ShowsTheProgramAndItsTwoLinks) {
     });
     const auto urls = script.Records(CModalRecord::Kind::Url);
     ASSERT_EQ(urls.size(), 2u);
-    EXPECT_EQ(urls[0].text, QStringLiteral("http://www.example.org/quarvex"));
-    EXPECT_EQ(urls[1].text, QStringLiteral("mailto:quarvex@example.org"));
+    EXPECT_EQ(urls[0].text, readme);
+    EXPECT_EQ(urls[1].text, licence);
     EXPECT_EQ(script.Records(CModalRecord::Kind::Beep).size(), 1u);
     const auto messages = script.Records(CModalRecord::Kind::Message);
     ASSERT_EQ(messages.size(), 1u);

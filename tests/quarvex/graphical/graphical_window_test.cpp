@@ -57,11 +57,13 @@ TEST(GraphicalWindow, MenuItemIsEnabledForTwoVariablesOnly) {
     wt::RunEditor(script, [&script](CQuarvexDlg& e) {
         QAction* item = e.MenuAction(CQuarvexDlg::ID_GRAPHICAL);
         ASSERT_NE(item, nullptr);
-        EXPECT_EQ(item->text(), QStringLiteral("Графический метод"));
+        // The menu texts carry their access keys ('&' before the letter).
+        EXPECT_EQ(item->text().remove(QLatin1Char('&')), QStringLiteral("Графический метод"));
         // The last item of "Задача".
         QMenu* task = nullptr;
         for (QAction* top : e.GetMenuBar()->actions())
-            if (top->text() == QStringLiteral("Задача")) task = top->menu();
+            if (top->text().remove(QLatin1Char('&')) == QStringLiteral("Задача"))
+                task = top->menu();
         ASSERT_NE(task, nullptr);
         EXPECT_EQ(task->actions().back(), item);
         EXPECT_FALSE(e.IsMenuItemEnabled(CQuarvexDlg::ID_GRAPHICAL));  // 3 x 3 at start

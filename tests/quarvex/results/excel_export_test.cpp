@@ -105,7 +105,9 @@ TEST(ExcelExport, NoProgramForTheWorkbookSaysWhereItWasSaved) {
                         [](const std::string&) { return false; });
     EXPECT_EQ(result.m_result, CExcelExport::Result::NotStarted);
     EXPECT_EQ(result.m_strMessage,
-              "Cannot start Excel.\nThe workbook was saved as " + result.m_strPath);
+              "Программа для электронных таблиц не запустилась.\n"
+              "Книга сохранена в файле:\n" +
+                  result.m_strPath);
     EXPECT_TRUE(fs::exists(result.m_strPath));
 }
 

@@ -497,7 +497,8 @@ TEST(ResultsWindow, ExcelButtonWritesAndOpensTheWorkbook) {
         const char* messageStart;  // nullptr: no message
     } cases[] = {
         {"opened", folder / "opened", platform::kUrlOpened, 1, nullptr},
-        {"no program", folder / "no_program", platform::kUrlNoHandler, 1, "Cannot start Excel.\n"},
+        {"no program", folder / "no_program", platform::kUrlNoHandler, 1,
+         "Программа для электронных таблиц не запустилась.\n"},
         {"not written", folder / "missing" / "deeper", 0, 0, "Cannot write the workbook "},
     };
     for (const Case& c : cases) {
@@ -507,6 +508,11 @@ TEST(ResultsWindow, ExcelButtonWritesAndOpensTheWorkbook) {
         CProblemStore store;
         OneStepProblem(store);
         CModalScript script;
+        // What the user reads of a workbook no program took, or of one not written.
+        script.SetMessageLook([&c](QWidget& box, const CModalRecord&) {
+            SaveWindowPicture(&box, QStringLiteral("excel_message_%1")
+                                        .arg(QString::fromUtf8(c.name).replace(' ', '_')));
+        });
         RunResults(
             script, store,
             [](CResultsDlg& dialog) {
@@ -569,9 +575,10 @@ TEST(ResultsWindow, ExcelIsOffWithoutSpreadsheetOutput) {
     EXPECT_TRUE(script.Records(CModalRecord::Kind::Url).empty());
 }
 
-// Where "Excel" puts its workbooks: the documents folder when the user has one, else the
-// temporary folder; never a folder that does not exist.
-TEST(ResultsWindow, ExportFolderIsTheDocumentsFolderOrTheTemporaryOne) {
+// Where "Excel" puts its workbooks: the documents folder when the user has one (the one the
+// desktop's folder settings name, as xdg-user-dir DOCUMENTS says), else the home folder, where
+// the user finds it again (never the temporary folder); never a folder that does not exist.
+TEST(ResultsWindow, ExportFolderIsTheDocumentsFolderOrTheHomeFolder) {
     const fs::path home = fs::path(LP_BINARY_DIR) / "test-output" / "results_window_home";
     fs::remove_all(home);
     fs::create_directories(home / ".config");
@@ -586,6 +593,13 @@ TEST(ResultsWindow, ExportFolderIsTheDocumentsFolderOrTheTemporaryOne) {
     CResultsDlg::SetExportFolder(QStringLiteral("/somewhere/else"));
     const QString chosen = CResultsDlg::ExportFolder();
     CResultsDlg::SetExportFolder(QString());
+    // A documents folder of another name, set in the desktop's folder settings.
+    fs::create_directories(home / "Документы");
+    {
+        std::ofstream dirs(home / ".config" / "user-dirs.dirs");
+        dirs << "XDG_DOCUMENTS_DIR=\"$HOME/Документы\"\n";
+    }
+    const QString named = CResultsDlg::ExportFolder();
 
     qputenv("HOME", oldHome);
     if (oldConfig.isEmpty())
@@ -593,8 +607,9 @@ TEST(ResultsWindow, ExportFolderIsTheDocumentsFolderOrTheTemporaryOne) {
     else
         qputenv("XDG_CONFIG_HOME", oldConfig);
 
-    EXPECT_EQ(withoutDocuments, QDir::tempPath());
+    EXPECT_EQ(fs::path(withoutDocuments.toStdString()), home);
     EXPECT_EQ(fs::path(withDocuments.toStdString()), home / "Documents");
+    EXPECT_EQ(fs::path(named.toStdString()), home / "Документы");
     EXPECT_EQ(chosen, QStringLiteral("/somewhere/else"));
 }
 

@@ -211,6 +211,60 @@ protected:
     bool splashShown = false;
 };
 
+// Every menu title and item of the main window has its own access key ('&' before the letter)
+// and keeps its text; F10 opens "Файл", Esc closes the open menu and never the window, and a
+// letter in the open menu chooses its item. Real key events.
+TEST_F(SimplexWindows, MenusOpenFromTheKeyboardAndEscClosesOnlyTheMenu) {
+    StartUp();
+    QMenuBar* bar = AnswerForm->MainMenu1->Bar();
+    QStringList texts;
+    for (QAction* top : bar->actions()) {
+        texts << top->text();
+        QStringList keys;
+        for (QAction* item : top->menu()->actions()) {
+            if (item->isSeparator()) continue;
+            texts << item->text();
+            const qsizetype at = item->text().indexOf(QLatin1Char('&'));
+            ASSERT_GE(at, 0) << item->text().toStdString();
+            const QString key = item->text().mid(at + 1, 1).toLower();
+            EXPECT_FALSE(keys.contains(key)) << item->text().toStdString();
+            keys << key;
+        }
+    }
+    EXPECT_EQ(texts.join(QLatin1Char('|')).remove(QLatin1Char('&')),
+              QStringLiteral("Файл|Исходные данные|Выход|Окна|Опорное решение|"
+                             "Оптимальное решение|Справка|О программе"));
+    for (const QString& t : texts) EXPECT_EQ(t.count(QLatin1Char('&')), 1) << t.toStdString();
+
+    AnswerForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(AnswerForm));
+    QTest::keyClick(AnswerForm, Qt::Key_F10);
+    QMenu* file = AnswerForm->FileItem->Menu();
+    ASSERT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }, 1000))
+        << "F10 opened no menu";
+    QTest::keyClick(file, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([file] { return !file->isVisible(); }, 1000));
+    if (QApplication::focusWidget() == bar) QTest::keyClick(bar, Qt::Key_Escape);
+    EXPECT_TRUE(AnswerForm->Visible()) << "Esc in the menu closed the window";
+
+    // Alt+Ф opens "Файл" again; "И" chooses "Исходные данные", which opens the data form.
+    bool dataFormOpened = false;
+    onDataForm = [&] { dataFormOpened = true; };
+    const auto press = [](QWidget* w, char16_t letter, Qt::KeyboardModifiers modifiers) {
+        const QString text(QChar{letter});
+        const auto key = static_cast<Qt::Key>(QChar(letter).toUpper().unicode());
+        QTest::sendKeyEvent(QTest::Press, w, key, text, modifiers);
+        QTest::sendKeyEvent(QTest::Release, w, key, text, modifiers);
+    };
+    press(AnswerForm, u'ф', Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }, 1000))
+        << "Alt+Ф opened no menu";
+    press(file, u'и', Qt::NoModifier);
+    QTRY_VERIFY(dataFormOpened);
+    onDataForm = nullptr;
+    EXPECT_TRUE(AnswerForm->Visible());
+}
+
 TEST_F(SimplexWindows, StartUpLaysTheWindowsOutAsThreeBandsAndCentresTheDataForm) {
     StartUp();
     const int w = Screen->Width();
