@@ -453,6 +453,7 @@ std::string LatexEscape(const std::string& text) {
             case 0x2264: out += "\\ensuremath{\\leq}"; continue;
             case 0x2265: out += "\\ensuremath{\\geq}"; continue;
             case 0x2192: out += "\\ensuremath{\\to}"; continue;
+            case 0x221E: out += "\\ensuremath{\\infty}"; continue;  // an unbounded side of a range
             case 0x00D7: out += "\\ensuremath{\\times}"; continue;
             case 0x00B7: out += "\\ensuremath{\\cdot}"; continue;
             case 0x00B0: out += "\\ensuremath{^\\circ}"; continue;
@@ -650,10 +651,13 @@ std::string HandoutLatex(const CHandout& handout) {
     out += "\\renewcommand{\\arraystretch}{1.2}\n";
     // The key element: framed and bold.
     out += "\\newcommand{\\keycell}[1]{\\setlength{\\fboxsep}{1.5pt}\\fbox{\\textbf{#1}}}\n";
-    // A new page unless the rest of this one takes #1 lines.
-    out += "\\newcommand{\\needlines}[1]{\\par\\begingroup\\dimen0=\\pagegoal"
-           "\\advance\\dimen0 by -\\pagetotal\\dimen2=#1\\baselineskip"
-           "\\ifdim\\dimen2<\\textheight\\ifdim\\dimen0<\\dimen2\\newpage\\fi\\fi\\endgroup}\n";
+    // A new page unless the rest of this one takes #1 lines. Every register number ends with
+    // \relax: TeX expands what follows a number to look for more digits, and "\dimen2\newpage"
+    // would run \newpage inside the test.
+    out += "\\newcommand{\\needlines}[1]{\\par\\begingroup\\dimen0=\\pagegoal\\relax"
+           "\\advance\\dimen0 by -\\pagetotal\\relax\\dimen2=#1\\baselineskip\\relax"
+           "\\ifdim\\dimen2<\\textheight\\relax\\ifdim\\dimen0<\\dimen2\\relax\\newpage\\fi\\fi"
+           "\\endgroup}\n";
     // Ragged lines: the log's fixed-width face cannot stretch its blanks, and a long plan must
     // break at any blank rather than run into the margin.
     out += "\\pagestyle{plain}\n\\begin{document}\n\\raggedright\\sloppy\n";

@@ -77,6 +77,13 @@ std::vector<Example> Examples() {
          [](HandoutRun& r) { r.Keep(r.run->OnResult()); },
          {"Бесконечное множество оптимальных планов", "Искусственные переменные: z 1"}},
         {"no_plan.txt", 0, {}, {"Нет оптимального плана", "Ошибка"}},
+        // The sensitivity section starts near the foot of the first page, where its table asks
+        // for a new page.
+        {"textbook_max.txt",
+         0,
+         {},
+         {"Анализ чувствительности", "Теневая цена", "Приведённая стоимость", "План оптимален",
+          "∞"}},
     };
 }
 
@@ -154,7 +161,7 @@ TEST_P(HandoutDocuments, LatexCompilesAndWebPagePrintsAndBothReadBack) {
     CheckPdf(printed, example, run);
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, HandoutDocuments, ::testing::Range(0, 3),
+INSTANTIATE_TEST_SUITE_P(Examples, HandoutDocuments, ::testing::Range(0, 4),
                          [](const ::testing::TestParamInfo<int>& param) {
                              std::string name =
                                  Examples()[static_cast<std::size_t>(param.param)].file;

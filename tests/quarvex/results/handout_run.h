@@ -33,8 +33,11 @@ struct HandoutRun {
     CHandout Make(std::vector<CHandoutSection> extra = {}) const {
         std::vector<const CSnapshot*> grids;
         for (const CSnapshot& grid : shown) grids.push_back(&grid);
-        CHandoutRun record = HandoutRunOf(&typed, canonical, *run, std::move(grids), messages);
-        record.m_extraSections = std::move(extra);
+        // As the terminal program and the window make it: with the sensitivity report of an
+        // optimum.
+        CHandoutRun record =
+            WithSensitivity(HandoutRunOf(&typed, canonical, *run, std::move(grids), messages), *run);
+        record.m_extraSections.insert(record.m_extraSections.end(), extra.begin(), extra.end());
         return MakeHandout(record);
     }
 

@@ -55,6 +55,7 @@ TEST(HandoutEscape, LatexWritesEverySpecialCharacterAsItself) {
         {"漢", "?"},
         {"\xff", "?"},
         {"≥ →", "\\ensuremath{\\geq} \\ensuremath{\\to}"},
+        {"−∞ +∞", "\\ensuremath{-}\\ensuremath{\\infty} +\\ensuremath{\\infty}"},
         {"\\end{document}", "\\textbackslash{}end\\{document\\}"},
     };
     for (const Case& c : cases) EXPECT_EQ(LatexEscape(c.text), c.latex) << c.text;
@@ -285,11 +286,14 @@ TEST(HandoutLayout, ExtraSectionsFollowTheAnswer) {
     CHandoutTable extra;
     extra.m_strCaption = "Устойчивость & <b>";
     extra.m_cells = {{"Переменная", "от", "до"}, {"x 1", "2", "6"}};
-    const CHandout handout = r.Make({{"Анализ чувствительности", {{"Текст", std::nullopt, false},
-                                                                 {{}, extra, false}}}});
-    ASSERT_GE(handout.m_sections.size(), 2u);
-    EXPECT_EQ(handout.m_sections[handout.m_sections.size() - 2].m_strTitle, "Ответ");
-    EXPECT_EQ(handout.m_sections.back().m_strTitle, "Анализ чувствительности");
+    const CHandout handout =
+        r.Make({{"Приложение", {{"Текст", std::nullopt, false}, {{}, extra, false}}}});
+    // After the answer: the sensitivity report of the run's optimum, then the section given.
+    ASSERT_GE(handout.m_sections.size(), 3u);
+    const std::size_t n = handout.m_sections.size();
+    EXPECT_EQ(handout.m_sections[n - 3].m_strTitle, "Ответ");
+    EXPECT_EQ(handout.m_sections[n - 2].m_strTitle, "Анализ чувствительности");
+    EXPECT_EQ(handout.m_sections.back().m_strTitle, "Приложение");
     EXPECT_NE(HandoutHtml(handout).find("Устойчивость &amp; &lt;b&gt;"), std::string::npos);
     EXPECT_NE(HandoutLatex(handout).find("Устойчивость \\& \\textless{}b\\textgreater{}"),
               std::string::npos);
