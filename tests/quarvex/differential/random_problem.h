@@ -1,5 +1,5 @@
-// Random small problems for the tests against glpsol: each written as the editor's typed problem
-// and as an LP file for glpsol, from one seed series (QUARVEX_DIFFERENTIAL_SEED replays another).
+// Random problems for the tests against glpsol: each written as the editor's typed problem and as
+// a model for glpsol, from one seed series (QUARVEX_DIFFERENTIAL_SEED replays another).
 #pragma once
 
 #include <unistd.h>
@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "quarvex/problem/typed_problem.h"
+#include "tests/support/glpsol.h"
 
 // A coefficient in halves: value = halves / 2, typed as an integer or as "k/2".
 struct CHalf {
@@ -20,14 +20,7 @@ struct CHalf {
     std::string Typed() const {
         return halves % 2 == 0 ? std::to_string(halves / 2) : std::to_string(halves) + "/2";
     }
-    std::string Decimal() const {
-        std::ostringstream out;
-        out << halves / 2;
-        if (halves % 2) out << ".5";
-        std::string text = out.str();
-        if (halves < 0 && halves / 2 == 0) text = "-" + text;  // -1/2 is "-0.5"
-        return text;
-    }
+    double Value() const { return halves / 2.0; }  // exact in a double
 };
 
 struct CRandomProblem {
@@ -52,27 +45,20 @@ struct CRandomProblem {
         return p;
     }
 
-    std::string Lp() const {
-        std::ostringstream out;
-        auto terms = [&](const std::vector<CHalf>& row) {
-            for (int j = 0; j < n; ++j) {
-                const bool negative = row[j].halves < 0;
-                out << (negative ? " - "
-                        : j      ? " + "
-                                 : " ")
-                    << CHalf{std::abs(row[j].halves)}.Decimal() << " x" << j + 1;
-            }
+    // The same problem for glpsol.
+    CLinearProgram Program() const {
+        auto values = [](const std::vector<CHalf>& halves) {
+            std::vector<double> out;
+            for (const CHalf& h : halves) out.push_back(h.Value());
+            return out;
         };
-        out << (max ? "Maximize\n obj:" : "Minimize\n obj:");
-        terms(c);
-        out << "\nSubject To\n";
-        for (int i = 0; i < m; ++i) {
-            out << " c" << i + 1 << ":";
-            terms(a[i]);
-            out << " " << signs[i] << " " << b[i].Decimal() << "\n";
-        }
-        out << "End\n";
-        return out.str();
+        CLinearProgram lp;
+        lp.maximize = max;
+        lp.objective = values(c);
+        for (const auto& row : a) lp.rows.push_back(values(row));
+        lp.relations = signs;
+        lp.rhs = values(b);
+        return lp;
     }
 };
 

@@ -290,7 +290,7 @@ void CompareWithGlpsol(const CRandomProblem& problem, const CSensitivity& report
     const auto lp = dir / "problem.lp";
     const auto ranges = dir / "ranges.txt";
     std::filesystem::remove(ranges);
-    std::ofstream(lp) << problem.Lp();
+    std::ofstream(lp) << LpText(problem.Program());
     const CProgramRun run =
         RunProgram("glpsol", {"--lp", lp.string(), "--ranges", ranges.string()});
     std::ifstream in(ranges);
@@ -340,7 +340,7 @@ void CompareOne(const CRandomProblem& problem, const std::filesystem::path& dir,
     const bool optimum =
         engine.outcome == CRunOutcome::Unique || engine.outcome == CRunOutcome::Many;
     const auto file = std::get<std::string>(ProblemToFileText(problem.Typed()));
-    const std::string replay = where + "\nproblem file:\n" + file + "\nLP file:\n" + problem.Lp();
+    const std::string replay = where + "\nproblem file:\n" + file + "\nLP file:\n" + LpText(problem.Program());
     ASSERT_EQ(engine.report.has_value(), optimum) << OutcomeName(engine.outcome) << "\n" << replay;
     if (!optimum) return;
     ++figures.optima;
