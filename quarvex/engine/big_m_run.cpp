@@ -71,16 +71,6 @@ std::vector<int> BasisAfter(const T& table, int k, int r) {
     return basis;
 }
 
-template <class T>
-std::vector<CFraction> PlanValues(const T& table, int variables) {
-    std::vector<CFraction> plan(static_cast<std::size_t>(variables));
-    for (int i = 1; i <= table.Equations(); ++i) {
-        const int k = table.Basic(i);
-        if (k >= 1 && k <= variables) plan[static_cast<std::size_t>(k - 1)] = table.Cell(i, 1);
-    }
-    return plan;
-}
-
 // A hand-chosen step can leave a basic variable negative. The solution of such a table breaks the
 // constraints, so its estimates show neither an optimum nor an unbounded objective.
 template <class T>
@@ -217,7 +207,7 @@ void CBigMRun::EndOfRun(T& table, CBigMEnding& ending) {
         return;
     }
     ending.m_bSecondVertexStep = true;
-    ending.m_firstPlan = PlanValues(table, m_store.m_nVariables);
+    ending.m_firstPlan = choice::PlanOf(table, m_store.m_nVariables);
     const int r = choice::KeyRow(table, k);
     if (r == 0) {  // cannot happen: the column has a positive entry
         ending = EndOnUnboundedColumn(table, k);
@@ -319,18 +309,14 @@ CBigMResult CBigMRun::ToEnd(const CRunControl& control) {
     CBigMResult result;
     if (!m_onTable && StepsOnIntegerRows(-1, control, result)) return result;
     // On fractions the store changes step by step; a stop puts back the copy taken here.
-    const std::set<std::vector<int>> bases = m_bases;
-    const bool bland = m_bBlandRule;
-    const std::optional<CBigMEnding> end = m_end;
+    const CRunState state = State();
     std::optional<CProblemStore> before;
     if (control.m_continue) before.emplace(m_store);
     result = CBigMResult{};
     while (!result.m_end) {
         if (!control.GoOn(static_cast<int>(result.m_steps.size()))) {
             m_store = std::move(*before);
-            m_bases = bases;
-            m_bBlandRule = bland;
-            m_end = end;
+            Restore(state);
             if (m_onTable) m_onTable(m_store);
             CBigMResult stopped;
             stopped.m_bStopped = true;
@@ -341,10 +327,14 @@ CBigMResult CBigMRun::ToEnd(const CRunControl& control) {
     return result;
 }
 
+void CBigMRun::Restore(const CRunState& state) {
+    m_bases = state.m_bases;
+    m_bBlandRule = state.m_bBlandRule;
+    m_end = state.m_end;
+}
+
 bool CBigMRun::StepsOnIntegerRows(int steps, const CRunControl& control, CBigMResult& result) {
-    const std::set<std::vector<int>> bases = m_bases;
-    const bool bland = m_bBlandRule;
-    const std::optional<CBigMEnding> end = m_end;
+    const CRunState state = State();
     bool stopped = false;
     try {
         CIntegerRows rows(m_store);
@@ -363,11 +353,8 @@ bool CBigMRun::StepsOnIntegerRows(int steps, const CRunControl& control, CBigMRe
     } catch (const CStepInterrupted&) {
         stopped = true;
     } catch (const CDivisionByZero&) {
-    } catch (const std::bad_alloc&) {
-    }
-    m_bases = bases;
-    m_bBlandRule = bland;
-    m_end = end;
+    } catch (const std::bad_alloc&) {}
+    Restore(state);
     result = CBigMResult{};
     result.m_bStopped = stopped;
     return stopped;

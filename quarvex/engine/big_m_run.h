@@ -175,6 +175,15 @@ private:
     // when the integer rows met a fault, with the run as before; raises nothing.
     bool StepsOnIntegerRows(int steps, const CRunControl& control, CBigMResult& result);
     void End(CBigMEnding ending, CBigMResult& result);
+    // What a command that is stopped or started over puts back: the bases had, the rule of
+    // choice and the ending (the table is the caller's to keep).
+    struct CRunState {
+        std::set<std::vector<int>> m_bases;
+        bool m_bBlandRule = false;
+        std::optional<CBigMEnding> m_end;
+    };
+    CRunState State() const { return {m_bases, m_bBlandRule, m_end}; }
+    void Restore(const CRunState& state);
 
     CProblemStore& m_store;
     std::optional<CBigMEnding> m_end;

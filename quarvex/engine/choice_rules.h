@@ -10,10 +10,28 @@
 //   int CompareInRow(int row, int c1, int c2)    sign of [row][c1] - [row][c2]
 //   int CompareRatios(int i, int j, int k)       sign of [i][1]/[i][k+1] - [j][1]/[j][k+1], for
 //                                                rows whose entries in column k are positive
+//   CFraction Cell(int row, int column)          the value as the fraction engine holds it
 // The callers' documentation is in key_element.h and stopping_tests.h.
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
+#include "quarvex/numbers/fraction.h"
+
 namespace choice {
+
+// The values of variables 1..n in the table's plan: a variable takes the value of the row it is
+// basic in, every other one 0. The values are as the table's Cell(row, column) gives them.
+template <class T>
+std::vector<CFraction> PlanOf(const T& t, int n) {
+    std::vector<CFraction> plan(static_cast<std::size_t>(n));
+    for (int i = 1; i <= t.Equations(); ++i) {
+        const int k = t.Basic(i);
+        if (k >= 1 && k <= n) plan[static_cast<std::size_t>(k - 1)] = t.Cell(i, 1);
+    }
+    return plan;
+}
 
 template <class T>
 bool IsBasic(const T& t, int k) {

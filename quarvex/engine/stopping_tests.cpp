@@ -11,10 +11,6 @@ namespace {
 
 const CFraction kMinusOne{-1};
 
-int BasicOf(const CProblemStore& store, int row) {
-    return store.m_basis[static_cast<std::size_t>(row)];
-}
-
 }  // namespace
 
 int FindUnboundedColumn(const CProblemStore& store) {
@@ -66,11 +62,7 @@ std::string PlanText(const CProblemStore& store, const std::vector<CFraction>& p
 }
 
 std::string PlanText(const CProblemStore& store, bool withValue) {
-    std::vector<CFraction> plan(static_cast<std::size_t>(store.m_nVariables));
-    for (int k = 1; k <= store.m_nVariables; ++k)
-        for (int i = 1; i <= store.m_nEquations; ++i)
-            if (BasicOf(store, i) == k) plan[static_cast<std::size_t>(k - 1)] = store.m_table[i][1];
-    std::string text = PlanText(store, plan);
+    std::string text = PlanText(store, choice::PlanOf(CStoreTable(store), store.m_nVariables));
     if (withValue) {
         const CFraction& f = store.m_table[store.IndexRow()][1];
         text += "\r\nf(x*)= " + NumberText(store, store.IsMin() ? f * kMinusOne : f);

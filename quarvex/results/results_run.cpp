@@ -66,11 +66,13 @@ void CResultsRun::RecordSnapshot() {
     if (m_store.m_settings.m_bExcelOutput) m_snapshots.push_back(m_grid);
 }
 
+void CResultsRun::LogBlandSwitch() {
+    ++m_nScrollLines;  // one more line for the view to follow
+    LogText(kBlandRuleLine);
+}
+
 void CResultsRun::LogStep(const CBigMStep& step) {
-    if (step.m_bBlandSwitch) {
-        ++m_nScrollLines;  // one more line for the view to follow
-        LogText(kBlandRuleLine);
-    }
+    if (step.m_bBlandSwitch) LogBlandSwitch();
     LogText(KeyElementLine(step.m_nRow, step.m_nColumn));
     ScrollLog();
     m_pendingKeys.push_back({step.m_nRow, step.m_nColumn});
@@ -85,10 +87,7 @@ void CResultsRun::ReportFault(CRunMessages& out, const std::string& text) {
 }
 
 void CResultsRun::ReportEnd(const CBigMEnding& ending, CRunMessages& out) {
-    if (ending.m_bBlandSwitch) {
-        ++m_nScrollLines;
-        LogText(kBlandRuleLine);
-    }
+    if (ending.m_bBlandSwitch) LogBlandSwitch();
     switch (ending.m_end) {
         case CBigMEnd::Unique:
             out.push_back(

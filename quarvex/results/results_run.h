@@ -162,6 +162,8 @@ private:
     void ScrollLog();
     void ShowTable();
     void RecordSnapshot();
+    // The line that says the automatic choice has switched to Bland's rule.
+    void LogBlandSwitch();
     // The log of a step: the switch to Bland's rule when it came with it, then the key element.
     void LogStep(const CBigMStep& step);
     // Shows how the run ended: its box and log lines, "Авто" off, and "Результат" too when
