@@ -60,7 +60,6 @@ CAnswer SolveWithEngine(const CRandomProblem& random) {
     return answer;
 }
 
-
 // What a series of problems reached, by glpsol's status.
 struct CTally {
     int counts[4] = {0, 0, 0, 0};

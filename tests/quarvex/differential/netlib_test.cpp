@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
+#include "quarvex/engine/big_m_run.h"
 #include "quarvex/engine/problem_store.h"
 #include "quarvex/problem/problem_file.h"
-#include "quarvex/engine/big_m_run.h"
 #include "tests/quarvex/differential/fraction_value.h"
 #include "tests/support/glpsol.h"
 

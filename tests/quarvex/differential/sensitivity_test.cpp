@@ -27,10 +27,10 @@
 #include "quarvex/engine/problem_store.h"
 #include "quarvex/engine/sensitivity.h"
 #include "quarvex/problem/problem_file.h"
-#include "tests/support/run_program.h"
 #include "tests/quarvex/differential/fraction_value.h"
 #include "tests/quarvex/differential/glpsol_ranges.h"
 #include "tests/quarvex/differential/random_problem.h"
+#include "tests/support/run_program.h"
 
 namespace {
 
@@ -340,7 +340,8 @@ void CompareOne(const CRandomProblem& problem, const std::filesystem::path& dir,
     const bool optimum =
         engine.outcome == CRunOutcome::Unique || engine.outcome == CRunOutcome::Many;
     const auto file = std::get<std::string>(ProblemToFileText(problem.Typed()));
-    const std::string replay = where + "\nproblem file:\n" + file + "\nLP file:\n" + LpText(problem.Program());
+    const std::string replay =
+        where + "\nproblem file:\n" + file + "\nLP file:\n" + LpText(problem.Program());
     ASSERT_EQ(engine.report.has_value(), optimum) << OutcomeName(engine.outcome) << "\n" << replay;
     if (!optimum) return;
     ++figures.optima;

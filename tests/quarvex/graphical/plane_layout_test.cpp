@@ -694,7 +694,9 @@ TEST(PlaneLayout, NoLabelCoversAnotherOrAMarkAtAnySize) {
                         for (const CConstraintLine& line : layout.lines)
                             EXPECT_TRUE(line.numbered) << where << "line " << line.row + 1;
                         EXPECT_FALSE(layout.axis1.text.empty()) << where;
-                        if (set.m_bEmpty) EXPECT_TRUE(layout.emptyNotice) << where;
+                        if (set.m_bEmpty) {
+                            EXPECT_TRUE(layout.emptyNotice) << where;
+                        }
                     }
                 }
         }
