@@ -337,7 +337,7 @@ bool CBigMRun::StepsOnIntegerRows(int steps, const CRunControl& control, CBigMRe
     const CRunState state = State();
     bool stopped = false;
     try {
-        CIntegerRows rows(m_store);
+        CIntegerRows rows(m_store, m_rowsForm);
         CBigMResult taken;
         if (control.m_continue)
             rows.SetInterrupt([&] { return control.GoOn(static_cast<int>(taken.m_steps.size())); });

@@ -61,6 +61,8 @@ CRunOutcome OutcomeOf(CBigMEnd end);
 
 enum class CArithmeticFault { None, DivisionByZero, Memory };
 
+enum class CRowsForm : unsigned char;  // integer_rows.h
+
 // A step on the key element of equation (row) m_nRow, variable (column) m_nColumn.
 struct CBigMStep {
     int m_nRow = 0;
@@ -148,6 +150,10 @@ public:
         m_onTable = std::move(listener);
     }
 
+    // The form of the integer rows that the steps nobody sees run on (integer_rows.h): the one
+    // the table's shape chooses, unless a test or a measurement asks for one.
+    void SetRowsForm(CRowsForm form) { m_rowsForm = form; }
+
     const CProblemStore& Store() const { return m_store; }
     // The starting table and basis as Start() found them (before the index row was computed).
     // Only after Start().
@@ -194,4 +200,5 @@ private:
     std::vector<CFraction> m_startCells;
     std::set<std::vector<int>> m_bases;  // every basis the run has had, as sorted variable numbers
     std::function<void(const CProblemStore&)> m_onTable;
+    CRowsForm m_rowsForm{};  // Chosen
 };

@@ -1,5 +1,6 @@
 #include "quarvex/engine/integer_rows.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -31,8 +32,7 @@ bool StoreWide(std::vector<Int128>& wide, std::int64_t* small, mpz_ptr* large) {
     if (narrow) {
         auto g = static_cast<std::uint64_t>(Magnitude(wide[0]));
         for (std::size_t c = 1; c < wide.size() && g != 1; ++c)
-            if (wide[c] != 0)
-                g = static_cast<std::uint64_t>(WideGcd(g, Magnitude(wide[c])));
+            if (wide[c] != 0) g = static_cast<std::uint64_t>(WideGcd(g, Magnitude(wide[c])));
         const auto divisor = static_cast<std::int64_t>(g);
         for (std::size_t c = 0; c < wide.size(); ++c) {
             const auto v = static_cast<std::int64_t>(wide[c]);
@@ -56,9 +56,68 @@ bool StoreWide(std::vector<Int128>& wide, std::int64_t* small, mpz_ptr* large) {
     return false;
 }
 
+// A GMP integer of a function's own, cleared however the function is left.
+struct CLocalInteger {
+    mpz_t z;
+    CLocalInteger() { mpz_init(z); }
+    ~CLocalInteger() { mpz_clear(z); }
+    CLocalInteger(const CLocalInteger&) = delete;
+    CLocalInteger& operator=(const CLocalInteger&) = delete;
+};
+
+bool FitsSmall(mpz_srcptr z) { return mpz_fits_slong_p(z) && mpz_cmp_si(z, -kSmallMax) >= 0; }
+
+// Room for numbers of the size these tables reach (a few hundred bits), given at a number's first
+// large value, so that a number does not grow limb by limb through the steps.
+void Reserve(mpz_ptr z) {
+    constexpr int kLimbs = 6;
+    if (z->_mp_alloc < kLimbs) mpz_realloc2(z, kLimbs * GMP_NUMB_BITS);
+}
+
+// n ← n / d truncated and rest ← the remainder (the sign of n), where d > 0. Contents of one or
+// two limbs, nearly all of them, are divided at the limb level: GMP's general division spends
+// more on setting up than on dividing numbers of a few limbs.
+void DivideWithRest(mpz_ptr n, mpz_ptr rest, mpz_srcptr d, std::vector<mp_limb_t>& work) {
+    const mp_size_t size = mpz_size(n), divisorSize = mpz_size(d);
+    if (divisorSize == 1) {
+        mpz_tdiv_qr_ui(n, rest, n, mpz_getlimbn(d, 0));
+        return;
+    }
+    if (divisorSize != 2 || size < 2) {
+        mpz_tdiv_qr(n, rest, n, d);
+        return;
+    }
+    const bool negative = mpz_sgn(n) < 0;
+    work.resize(static_cast<std::size_t>(size));
+    mp_limb_t remainder[2];
+    const mp_limb_t high =
+        mpn_div_qr_2(work.data(), remainder, mpz_limbs_read(n), size, mpz_limbs_read(d));
+    mp_limb_t* q = mpz_limbs_modify(n, size);
+    for (mp_size_t l = 0; l + 2 < size; ++l) q[l] = work[static_cast<std::size_t>(l)];
+    q[size - 2] = high;
+    mp_size_t qSize = size - 1;
+    while (qSize > 0 && q[qSize - 1] == 0) --qSize;
+    mpz_limbs_finish(n, negative ? -qSize : qSize);
+    mp_limb_t* r = mpz_limbs_write(rest, 2);
+    r[0] = remainder[0];
+    r[1] = remainder[1];
+    const mp_size_t rSize = remainder[1] != 0 ? 2 : (remainder[0] != 0 ? 1 : 0);
+    mpz_limbs_finish(rest, negative ? -rSize : rSize);
+}
+
+void InitAll(std::vector<__mpz_struct>& numbers, std::size_t count) {
+    numbers.resize(count);
+    for (__mpz_struct& z : numbers) mpz_init(&z);  // no memory until a value needs it
+}
+
+void ClearAll(std::vector<__mpz_struct>& numbers) {
+    for (__mpz_struct& z : numbers) mpz_clear(&z);
+    numbers.clear();
+}
+
 }  // namespace
 
-CIntegerRows::CIntegerRows(const CProblemStore& store)
+CIntegerRows::CIntegerRows(const CProblemStore& store, CRowsForm form)
     : m_store(store),
       m_nEquations(store.m_nEquations),
       m_nColumns(store.m_nColumns),
@@ -71,16 +130,21 @@ CIntegerRows::CIntegerRows(const CProblemStore& store)
     mpz_init(m_right);
     mpz_init(m_key);
     mpz_init(m_factor);
+    mpz_init(m_rest);
+    mpz_init(m_less);
+    mpz_init(m_gone);
     const std::size_t slots = Slot(m_nEquations + 2, 0);
     m_basis.assign(store.m_basis.begin(), store.m_basis.begin() + m_nEquations + 1);
-    m_written.assign(slots, 0);
+    m_written.assign(TableSlot(m_nEquations + 2, 0), 0);
     m_small.assign(slots, 0);
     m_smallScratch.assign(slots, 0);
     m_isSmall.assign(static_cast<std::size_t>(m_nEquations + 2), 0);
     m_isSmallScratch = m_isSmall;
     m_wide.resize(static_cast<std::size_t>(m_nWidth));
-    m_storage.resize(2 * slots);
-    for (__mpz_struct& z : m_storage) mpz_init(&z);  // no memory until a value needs it
+    InitAll(m_storage, 2 * slots);
+    InitAll(m_keyLarge, static_cast<std::size_t>(m_nEquations + 2));
+    m_keySmall.assign(static_cast<std::size_t>(m_nEquations + 2), 0);
+    m_keyIsSmall.assign(static_cast<std::size_t>(m_nEquations + 2), 0);
     m_cells.resize(slots);
     m_scratch.resize(slots);
     for (std::size_t s = 0; s < slots; ++s) {
@@ -108,6 +172,94 @@ CIntegerRows::CIntegerRows(const CProblemStore& store)
         MakePrimitive(cells);
         m_isSmall[static_cast<std::size_t>(row)] = FitsSmall(cells, &m_small[Slot(row, 0)]);
     }
+    if (form == CRowsForm::Chosen) {
+        // A step updates N+2 numbers of a changed row in the tableau, m+2 in the inverse form,
+        // which also pays for a few short dot products a step: the inverse form wins unless the
+        // problem has few variables of its own beside its rows (measured on the Netlib
+        // instances and dense problems up to 98 x 98).
+        form = 4 * (m_nEquations + 2) <= 3 * m_nWidth ? CRowsForm::Inverse : CRowsForm::Tableau;
+    }
+    if (form == CRowsForm::Inverse) MakeInverse();
+}
+
+void CIntegerRows::MakeInverse() {
+    const int rows = m_nEquations + 1, width = m_nWidth;
+    // T0 by columns, without its zeros.
+    m_columnStart.assign(static_cast<std::size_t>(width + 1), 0);
+    m_columnSmall.assign(static_cast<std::size_t>(width), 1);
+    std::vector<__mpz_struct> entries;
+    try {
+        for (int c = 1; c < width; ++c) {
+            m_columnStart[static_cast<std::size_t>(c)] = static_cast<int>(m_entryRow.size());
+            for (int row = 1; row <= rows; ++row) {
+                const bool small = IsSmall(row);
+                if (small ? Small(row, c) == 0 : mpz_sgn(At(row, c)) == 0) continue;
+                m_entryRow.push_back(row);
+                entries.emplace_back();
+                mpz_init(&entries.back());
+                Load(&entries.back(), row, c);
+                const bool fits = small || ::FitsSmall(&entries.back());
+                m_entrySmall.push_back(fits ? mpz_get_si(&entries.back()) : 0);
+                m_entryFits.push_back(fits ? 1 : 0);
+                if (!fits) m_columnSmall[static_cast<std::size_t>(c)] = 0;
+            }
+        }
+        m_columnStart[static_cast<std::size_t>(width)] = static_cast<int>(m_entryRow.size());
+        // Which rows of T0 each column fills, 64 to a word.
+        const std::size_t words = static_cast<std::size_t>(rows) / 64 + 1;
+        m_columnBits.assign(static_cast<std::size_t>(width) * words, 0);
+        for (int c = 1; c < width; ++c)
+            for (int e = m_columnStart[static_cast<std::size_t>(c)];
+                 e < m_columnStart[static_cast<std::size_t>(c) + 1]; ++e) {
+                const auto row = static_cast<std::size_t>(m_entryRow[static_cast<std::size_t>(e)]);
+                m_columnBits[static_cast<std::size_t>(c) * words + row / 64] |= std::uint64_t{1}
+                                                                                << (row % 64);
+            }
+    } catch (...) {
+        ClearAll(entries);
+        throw;
+    }
+    m_entryLarge = std::move(entries);
+    // The denominators of the loaded rows, before the rows make room for E.
+    std::vector<__mpz_struct> dens;
+    InitAll(dens, static_cast<std::size_t>(rows + 1));
+    try {
+        for (int row = 1; row <= rows; ++row) Load(&dens[static_cast<std::size_t>(row)], row, 0);
+    } catch (...) {
+        ClearAll(dens);
+        throw;
+    }
+    // E starts as the identity: row l is the unit row over the loaded row's denominator, which
+    // makes E·T0 the loaded table.
+    m_bInverse = true;
+    m_nWidth = rows + 1;
+    const std::size_t slots = Slot(rows + 1, 0);
+    ClearAll(m_storage);
+    InitAll(m_storage, 2 * slots);
+    m_cells.resize(slots);
+    m_scratch.resize(slots);
+    for (std::size_t s = 0; s < slots; ++s) {
+        m_cells[s] = &m_storage[s];
+        m_scratch[s] = &m_storage[slots + s];
+    }
+    m_small.assign(slots, 0);
+    m_smallScratch.assign(slots, 0);
+    m_wide.assign(static_cast<std::size_t>(m_nWidth), 0);
+    for (int row = 1; row <= rows; ++row) {
+        mpz_srcptr den = &dens[static_cast<std::size_t>(row)];
+        const bool small = ::FitsSmall(den);
+        m_isSmall[static_cast<std::size_t>(row)] = small ? 1 : 0;
+        if (small) {
+            m_small[Slot(row, 0)] = mpz_get_si(den);
+            m_small[Slot(row, row)] = 1;
+        } else {
+            mpz_set(At(row, 0), den);
+            mpz_set_ui(At(row, row), 1);
+        }
+    }
+    ClearAll(dens);
+    InitAll(m_values, TableSlot(m_nEquations + 2, 0));
+    m_valueStep.assign(m_values.size(), 0);
 }
 
 // A row whose values and common denominator fit 64 bits, loaded without GMP: the numbers over
@@ -139,13 +291,19 @@ bool CIntegerRows::LoadSmall(const CProblemStore& store, int row) {
 }
 
 CIntegerRows::~CIntegerRows() {
-    for (__mpz_struct& z : m_storage) mpz_clear(&z);
+    ClearAll(m_storage);
+    ClearAll(m_keyLarge);
+    ClearAll(m_entryLarge);
+    ClearAll(m_values);
     mpz_clear(m_gcd);
     mpz_clear(m_product);
     mpz_clear(m_left);
     mpz_clear(m_right);
     mpz_clear(m_key);
     mpz_clear(m_factor);
+    mpz_clear(m_rest);
+    mpz_clear(m_less);
+    mpz_clear(m_gone);
 }
 
 void CIntegerRows::Load(mpz_ptr out, int row, int column) const {
@@ -157,63 +315,176 @@ void CIntegerRows::Load(mpz_ptr out, int row, int column) const {
 
 void CIntegerRows::Promote(int row) {
     if (!IsSmall(row)) return;
-    for (int c = 0; c < m_nWidth; ++c) mpz_set_si(At(row, c), static_cast<long>(Small(row, c)));
+    for (int c = 0; c < m_nWidth; ++c) {
+        Reserve(At(row, c));
+        mpz_set_si(At(row, c), static_cast<long>(Small(row, c)));
+    }
     m_isSmall[static_cast<std::size_t>(row)] = 0;
 }
 
-int CIntegerRows::Sign(int row, int column) const {
-    if (IsSmall(row)) {
-        const std::int64_t v = Small(row, column);
-        return v < 0 ? -1 : (v > 0 ? 1 : 0);
+mpz_srcptr CIntegerRows::Numerator(int row, int column) const {
+    if (!m_bInverse) return IsSmall(row) ? nullptr : At(row, column);
+    const std::size_t t = TableSlot(row, column);
+    if (m_valueStep[t] != m_nStep) {
+        Reserve(&m_values[t]);
+        Dot(&m_values[t], row, column);
+        m_valueStep[t] = m_nStep;
     }
-    return mpz_sgn(At(row, column));
+    return &m_values[t];
+}
+
+// Row `row` of E times column `column` of T0, over the entries of the column that are not zero.
+void CIntegerRows::Dot(mpz_ptr out, int row, int column) const {
+    const auto begin = static_cast<std::size_t>(m_columnStart[static_cast<std::size_t>(column)]);
+    const auto end = static_cast<std::size_t>(m_columnStart[static_cast<std::size_t>(column) + 1]);
+    const bool small = IsSmall(row);
+    if (small && m_columnSmall[static_cast<std::size_t>(column)]) {
+        // Usual case: 128 bits hold the sum, unless it leaves them.
+        Int128 sum = 0;
+        bool fits = true;
+        for (std::size_t e = begin; e < end && fits; ++e) {
+            const std::int64_t n = Small(row, m_entryRow[e]);
+            if (n != 0) fits = !__builtin_add_overflow(sum, Int128(n) * m_entrySmall[e], &sum);
+        }
+        if (fits) {
+            SetWideInteger(out, sum);
+            return;
+        }
+    }
+    mpz_set_ui(out, 0);
+    for (std::size_t e = begin; e < end; ++e) {
+        const int l = m_entryRow[e];
+        if (small) {
+            const std::int64_t n = Small(row, l);
+            if (n > 0) mpz_addmul_ui(out, &m_entryLarge[e], static_cast<unsigned long>(n));
+            if (n < 0) mpz_submul_ui(out, &m_entryLarge[e], static_cast<unsigned long>(-n));
+            continue;
+        }
+        mpz_srcptr n = At(row, l);
+        if (mpz_sgn(n) == 0) continue;
+        const std::int64_t v = m_entrySmall[e];
+        if (!m_entryFits[e])
+            mpz_addmul(out, n, &m_entryLarge[e]);
+        else if (v > 0)
+            mpz_addmul_ui(out, n, static_cast<unsigned long>(v));
+        else
+            mpz_submul_ui(out, n, static_cast<unsigned long>(-v));
+    }
+}
+
+int CIntegerRows::Sign(int row, int column) const {
+    if (mpz_srcptr n = Numerator(row, column)) return mpz_sgn(n);
+    const std::int64_t v = Small(row, column);
+    return v < 0 ? -1 : (v > 0 ? 1 : 0);
 }
 
 int CIntegerRows::CompareInRow(int row, int c1, int c2) const {
     // One positive denominator for the whole row: the numerators compare as the values do.
-    if (IsSmall(row)) {
+    if (!m_bInverse && IsSmall(row)) {
         const std::int64_t a = Small(row, c1), b = Small(row, c2);
         return a < b ? -1 : (a > b ? 1 : 0);
     }
-    return Order(mpz_cmp(At(row, c1), At(row, c2)));
+    mpz_srcptr a = Numerator(row, c1);
+    return Order(mpz_cmp(a, Numerator(row, c2)));
 }
 
 int CIntegerRows::CompareRatios(int i, int j, int k) const {
     // [i][1]/[i][k+1] is n_i1 / n_ik (the row's denominator cancels); with both entries
     // positive the ratios compare as the cross products n_i1·n_jk and n_j1·n_ik.
-    if (IsSmall(i) && IsSmall(j))
+    if (!m_bInverse && IsSmall(i) && IsSmall(j))
         return SignOf(Int128(Small(i, 1)) * Small(j, k + 1) -
                       Int128(Small(j, 1)) * Small(i, k + 1));
-    mpz_t a, b;
-    mpz_init(a);
-    mpz_init(b);
-    try {
-        Load(a, i, 1);
-        Load(b, j, k + 1);
-        mpz_mul(m_left, a, b);
-        Load(a, j, 1);
-        Load(b, i, k + 1);
-        mpz_mul(m_right, a, b);
-    } catch (...) {
-        mpz_clear(a);
-        mpz_clear(b);
-        throw;
-    }
-    mpz_clear(a);
-    mpz_clear(b);
+    CLocalInteger a, b;
+    auto load = [&](mpz_ptr out, int row, int column) {
+        if (mpz_srcptr n = Numerator(row, column))
+            mpz_set(out, n);
+        else
+            mpz_set_si(out, static_cast<long>(Small(row, column)));
+    };
+    load(a.z, i, 1);
+    load(b.z, j, k + 1);
+    mpz_mul(m_left, a.z, b.z);
+    load(a.z, j, 1);
+    load(b.z, i, k + 1);
+    mpz_mul(m_right, a.z, b.z);
     return Order(mpz_cmp(m_left, m_right));
 }
 
+std::vector<int> CIntegerRows::NonZeroColumns(int row) const {
+    std::vector<int> columns;
+    if (!m_bInverse) {
+        for (int c = 1; c <= m_nColumns + 1; ++c)
+            if (Sign(row, c) != 0) columns.push_back(c);
+        return columns;
+    }
+    // A cell of the row is a sum over the columns of E where both the row and T0's column are
+    // not zero: none, and the cell is 0; one, and it is a product of two non-zero numbers; only
+    // two or more can cancel, and those are worked out.
+    const std::size_t words = m_columnBits.size() / static_cast<std::size_t>(m_nColumns + 2);
+    std::vector<std::uint64_t> rowBits(words, 0);
+    for (int l = 1; l < m_nWidth; ++l)
+        if (IsSmall(row) ? Small(row, l) != 0 : mpz_sgn(At(row, l)) != 0)
+            rowBits[static_cast<std::size_t>(l) / 64] |= std::uint64_t{1} << (l % 64);
+    for (int c = 1; c <= m_nColumns + 1; ++c) {
+        const std::uint64_t* columnBits = &m_columnBits[static_cast<std::size_t>(c) * words];
+        int common = 0;
+        for (std::size_t w = 0; w < words && common < 2; ++w)
+            common += __builtin_popcountll(rowBits[w] & columnBits[w]);
+        if (common == 1 || (common > 1 && Sign(row, c) != 0)) columns.push_back(c);
+    }
+    return columns;
+}
+
+void CIntegerRows::LoadKeyColumn(int k) {
+    for (int i = 1; i <= m_nEquations + 1; ++i) {
+        const auto row = static_cast<std::size_t>(i);
+        mpz_srcptr n = Numerator(i, k + 1);
+        if (n == nullptr) {
+            m_keySmall[row] = Small(i, k + 1);
+            m_keyIsSmall[row] = 1;
+            mpz_set_si(&m_keyLarge[row], static_cast<long>(m_keySmall[row]));
+            continue;
+        }
+        mpz_set(&m_keyLarge[row], n);
+        m_keyIsSmall[row] = ::FitsSmall(n) ? 1 : 0;
+        m_keySmall[row] = m_keyIsSmall[row] ? mpz_get_si(n) : 0;
+    }
+}
+
 void CIntegerRows::MakePrimitive(mpz_ptr* cells) {
+    // The content is found from the denominator and the first two numbers that are not zero;
+    // it rarely shrinks after that. Every later number is then divided by it at once, the
+    // remainder telling whether it divides: one division a number where a gcd and an exact
+    // division would be two. Should a remainder shrink the content, the quotients taken so far
+    // are multiplied back by the factor that no longer divides.
     mpz_abs(m_gcd, cells[0]);
     if (mpz_cmp_ui(m_gcd, 1) == 0) return;
-    for (int c = 1; c < m_nWidth; ++c) {
+    int c = 1, found = 0;
+    for (; c < m_nWidth && found < 2; ++c) {
         if (mpz_sgn(cells[c]) == 0) continue;
+        ++found;
         mpz_gcd(m_gcd, m_gcd, cells[c]);
         if (mpz_cmp_ui(m_gcd, 1) == 0) return;
     }
-    for (int c = 0; c < m_nWidth; ++c)
-        if (mpz_sgn(cells[c]) != 0) mpz_divexact(cells[c], cells[c], m_gcd);
+    const int divideFrom = c;  // cells from here on hold quotients by m_gcd once passed
+    for (; c < m_nWidth; ++c) {
+        if (mpz_sgn(cells[c]) == 0) continue;
+        DivideWithRest(cells[c], m_rest, m_gcd, m_limbs);
+        if (mpz_sgn(m_rest) == 0) continue;
+        // cells[c] = q·g + rem: the content is gcd(g, rem) and the quotients so far are too
+        // small by the factor g / gcd(g, rem).
+        mpz_gcd(m_less, m_gcd, m_rest);
+        mpz_divexact(m_gone, m_gcd, m_less);  // the factor that went
+        mpz_mul(cells[c], cells[c], m_gcd);
+        mpz_add(cells[c], cells[c], m_rest);  // back to the number
+        for (int back = divideFrom; back < c; ++back)
+            if (mpz_sgn(cells[back]) != 0) mpz_mul(cells[back], cells[back], m_gone);
+        mpz_swap(m_gcd, m_less);
+        if (mpz_cmp_ui(m_gcd, 1) == 0) return;
+        mpz_divexact(cells[c], cells[c], m_gcd);
+    }
+    for (int d = 0; d < divideFrom; ++d)
+        if (mpz_sgn(cells[d]) != 0) mpz_divexact(cells[d], cells[d], m_gcd);
 }
 
 bool CIntegerRows::FitsSmall(mpz_ptr* cells, std::int64_t* small) const {
@@ -223,11 +494,11 @@ bool CIntegerRows::FitsSmall(mpz_ptr* cells, std::int64_t* small) const {
     return true;
 }
 
-
-bool CIntegerRows::StepSmallRow(int i, int r, int k) {
+bool CIntegerRows::StepSmallRow(int i, int r) {
     // |n| <= 2^63 − 1, so each product is below 2^126 and their difference below 2^127.
     // The common divisor of the two entries comes out first, as in the GMP step.
-    const std::int64_t a = Small(r, k + 1), b = Small(i, k + 1);
+    const std::int64_t a = m_keySmall[static_cast<std::size_t>(r)];
+    const std::int64_t b = m_keySmall[static_cast<std::size_t>(i)];
     const auto g = static_cast<std::int64_t>(WideGcd(Magnitude(a), Magnitude(b)));
     const Int128 key = a / g;
     const Int128 factor = b / g;
@@ -243,8 +514,8 @@ bool CIntegerRows::StepSmallRow(int i, int r, int k) {
     return StoreWide(m_wide, &m_smallScratch[Slot(i, 0)], &m_scratch[Slot(i, 0)]);
 }
 
-bool CIntegerRows::KeyRowSmall(int r, int k) {
-    const std::int64_t key = Small(r, k + 1);
+bool CIntegerRows::KeyRowSmall(int r) {
+    const std::int64_t key = m_keySmall[static_cast<std::size_t>(r)];
     for (int c = 1; c < m_nWidth; ++c)
         m_wide[static_cast<std::size_t>(c)] = key < 0 ? -Int128(Small(r, c)) : Int128(Small(r, c));
     m_wide[0] = key < 0 ? -Int128(key) : Int128(key);
@@ -252,14 +523,18 @@ bool CIntegerRows::KeyRowSmall(int r, int k) {
 }
 
 void CIntegerRows::Pivot(int k, int r) {
-    const int keySign = Sign(r, k + 1);
+    LoadKeyColumn(k);
+    auto key = [this](int i) { return &m_keyLarge[static_cast<std::size_t>(i)]; };
+    auto keySmall = [this](int i) { return m_keyIsSmall[static_cast<std::size_t>(i)] != 0; };
+    const int keySign = mpz_sgn(key(r));
     if (keySign == 0) throw CDivisionByZero();
     std::vector<int> rows;  // rows 1..m+1 other than r with a non-zero key-column entry
     for (int i = 1; i <= m_nEquations + 1; ++i)
-        if (i != r && Sign(i, k + 1) != 0) rows.push_back(i);
-    // When the key row or a changed row is large, the whole step runs in GMP.
-    bool large = !IsSmall(r);
-    for (int i : rows) large = large || !IsSmall(i);
+        if (i != r && mpz_sgn(key(i)) != 0) rows.push_back(i);
+    const std::vector<int> keyRowColumns = NonZeroColumns(r);
+    // When the key row, a changed row or a key-column entry is large, the whole step runs in GMP.
+    bool large = !IsSmall(r) || !keySmall(r);
+    for (int i : rows) large = large || !IsSmall(i) || !keySmall(i);
     if (large) {
         Promote(r);
         for (int i : rows) Promote(i);
@@ -271,29 +546,43 @@ void CIntegerRows::Pivot(int k, int r) {
         if (m_goOn && !m_goOn()) throw CStepInterrupted{};
         std::uint8_t& small = m_isSmallScratch[static_cast<std::size_t>(i)];
         if (IsSmall(i) && IsSmall(r)) {
-            small = StepSmallRow(i, r, k);
+            small = StepSmallRow(i, r);
             continue;
         }
         // Their common divisor g comes out first: (n_i·(a/g) − (n_ik/g)·n_r) over d_i·(a/g),
         // which leaves the content gcd little to find.
-        mpz_gcd(m_gcd, At(r, k + 1), At(i, k + 1));
-        mpz_divexact(m_key, At(r, k + 1), m_gcd);
-        mpz_divexact(m_factor, At(i, k + 1), m_gcd);
+        mpz_gcd(m_gcd, key(r), key(i));
+        mpz_divexact(m_key, key(r), m_gcd);
+        mpz_divexact(m_factor, key(i), m_gcd);
+        // With a negative key the row's signs turn, so that its denominator stays positive.
         mpz_ptr* out = &m_scratch[Slot(i, 0)];
+        if (keySign < 0)
+            mpz_neg(m_key, m_key);
+        else
+            mpz_neg(m_factor, m_factor);
         for (int c = 1; c < m_nWidth; ++c) {
-            mpz_mul(out[c], At(i, c), m_key);
-            if (mpz_sgn(At(r, c)) != 0) mpz_submul(out[c], m_factor, At(r, c));
+            mpz_srcptr own = At(i, c), keyRow = At(r, c);
+            const bool keyRowZero = mpz_sgn(keyRow) == 0;
+            if (mpz_sgn(own) == 0 && keyRowZero) {
+                mpz_set_ui(out[c], 0);
+                continue;
+            }
+            Reserve(out[c]);
+            if (mpz_sgn(own) == 0) {
+                mpz_mul(out[c], m_factor, keyRow);
+                continue;
+            }
+            mpz_mul(out[c], own, m_key);
+            if (!keyRowZero) mpz_addmul(out[c], m_factor, keyRow);
         }
         mpz_mul(out[0], At(i, 0), m_key);
-        if (keySign < 0)
-            for (int c = 0; c < m_nWidth; ++c) mpz_neg(out[c], out[c]);
         MakePrimitive(out);
         small = FitsSmall(out, &m_smallScratch[Slot(i, 0)]);
     }
     // The key row becomes n_r over n_rk: the row's denominator cancels.
-    std::uint8_t& keySmall = m_isSmallScratch[static_cast<std::size_t>(r)];
+    std::uint8_t& keyRowSmall = m_isSmallScratch[static_cast<std::size_t>(r)];
     if (IsSmall(r)) {
-        keySmall = KeyRowSmall(r, k);
+        keyRowSmall = KeyRowSmall(r);
     } else {
         mpz_ptr* out = &m_scratch[Slot(r, 0)];
         for (int c = 1; c < m_nWidth; ++c) {
@@ -302,19 +591,17 @@ void CIntegerRows::Pivot(int k, int r) {
             else
                 mpz_set(out[c], At(r, c));
         }
-        mpz_abs(out[0], At(r, k + 1));
+        mpz_abs(out[0], key(r));
         MakePrimitive(out);
-        keySmall = FitsSmall(out, &m_smallScratch[Slot(r, 0)]);
+        keyRowSmall = FitsSmall(out, &m_smallScratch[Slot(r, 0)]);
     }
 
     // Commit, which cannot fail: the cells the fraction engine writes are those of the changed
     // rows in columns whose key-row entry is not zero, and the whole key row. Then the rows swap
     // in.
-    for (int c = 1; c < m_nWidth; ++c) {
-        m_written[Slot(r, c)] = 1;
-        if (Sign(r, c) == 0) continue;
-        for (int i : rows) m_written[Slot(i, c)] = 1;
-    }
+    for (int c = 1; c <= m_nColumns + 1; ++c) m_written[TableSlot(r, c)] = 1;
+    for (int c : keyRowColumns)
+        for (int i : rows) m_written[TableSlot(i, c)] = 1;
     rows.push_back(r);
     for (int i : rows) {
         const std::size_t row = static_cast<std::size_t>(i);
@@ -328,23 +615,33 @@ void CIntegerRows::Pivot(int k, int r) {
         }
     }
     m_basis[static_cast<std::size_t>(r)] = k;
+    // The numerators worked out for this table are stale now.
+    if (++m_nStep == 0) {
+        std::fill(m_valueStep.begin(), m_valueStep.end(), 0);
+        m_nStep = 1;
+    }
 }
 
 CFraction CIntegerRows::Cell(int row, int column) const {
     if (!IsWritten(row, column)) return m_store.m_table[row][column];
-    if (IsSmall(row)) return FractionFromIntegers(Small(row, column), Small(row, 0));
-    return FractionFromIntegers(At(row, column), At(row, 0));
+    mpz_srcptr n = Numerator(row, column);
+    if (n == nullptr) return FractionFromIntegers(Small(row, column), Small(row, 0));
+    if (!IsSmall(row)) return FractionFromIntegers(n, At(row, 0));
+    if (::FitsSmall(n)) return FractionFromIntegers(mpz_get_si(n), Small(row, 0));
+    CLocalInteger den;
+    mpz_set_si(den.z, static_cast<long>(Small(row, 0)));
+    return FractionFromIntegers(n, den.z);
 }
 
 void CIntegerRows::WriteBack(CProblemStore& store) const {
     for (int row = 1; row <= m_nEquations + 1; ++row) store.m_table[row];  // every row made
     std::vector<CFraction> values;
     for (int row = 1; row <= m_nEquations + 1; ++row)
-        for (int c = 1; c < m_nWidth; ++c)
+        for (int c = 1; c <= m_nColumns + 1; ++c)
             if (IsWritten(row, c)) values.push_back(Cell(row, c));
     auto next = values.begin();
     for (int row = 1; row <= m_nEquations + 1; ++row)
-        for (int c = 1; c < m_nWidth; ++c)
+        for (int c = 1; c <= m_nColumns + 1; ++c)
             if (IsWritten(row, c)) store.m_table[row][c] = std::move(*next++);
     for (int i = 1; i <= m_nEquations; ++i) store.m_basis[static_cast<std::size_t>(i)] = Basic(i);
 }

@@ -1,8 +1,21 @@
 // The big-M table as integer rows, for the steps whose tables nobody sees before the command ends
-// ("Результат", an "Авто" given with a run control, the hidden run of the feasibility check): each row 1..m+1 is held as GMP integers over one positive denominator of
-// its own, kept primitive (the greatest common divisor of the row's numbers and its denominator
-// is 1). A step then costs two products and a difference a cell and one content gcd a row,
-// where fractions pay a gcd a cell; ratios are cross products and sign tests read one integer.
+// ("Результат", an "Авто" given with a run control, the hidden run of the feasibility check).
+// Every row of integers is held over one positive denominator of its own, kept primitive (the
+// greatest common divisor of the row's numbers and its denominator is 1). A step then costs two
+// products and a difference a cell and one content gcd a row, where fractions pay a gcd a cell;
+// ratios are cross products and sign tests read one integer.
+//
+// Two forms hold the same table (CRowsForm):
+//   Tableau   rows 1..m+1 of the table itself, every column: a step updates every cell of the
+//             rows whose key-column entry is not zero. Best on dense tables.
+//   Inverse   the table loaded at the start (T0, its rows 1..m+1 primitive integers, kept by
+//             column without its zeros) and the (m+1) x (m+1) matrix E of the row operations
+//             since then, each row of it over its own denominator: the table is E·T0. A step
+//             updates only E (m+2 numbers a row against N+2); a cell is a sparse dot product
+//             of a row of E with a column of T0, worked out when a rule reads it and kept until
+//             the next step. Best on sparse tables, where E is much narrower than the table and
+//             the columns are short.
+// Chosen picks the form by the table's shape and fill when the rows are loaded.
 //
 // The rows make exactly the decisions the store's fractions make (the choice rules read values
 // only, see choice_rules.h). What a step of the fraction engine would have written is noted cell
@@ -22,16 +35,19 @@
 // Raised by Pivot when the interrupt (SetInterrupt) said to stop; the rows are as they were.
 struct CStepInterrupted {};
 
+enum class CRowsForm : unsigned char { Chosen, Tableau, Inverse };
+
 class CIntegerRows {
 public:
     // Loads rows 1..m+1, columns 1..N+1 and the basis of the store, which must stay as it is
     // while these rows live (cells no step wrote are read from it). May raise CFractionMemory.
-    explicit CIntegerRows(const CProblemStore& store);
+    explicit CIntegerRows(const CProblemStore& store, CRowsForm form = CRowsForm::Chosen);
     ~CIntegerRows();
     CIntegerRows(const CIntegerRows&) = delete;
     CIntegerRows& operator=(const CIntegerRows&) = delete;
 
     // What the choice rules read (choice_rules.h).
+    CRowsForm Form() const { return m_bInverse ? CRowsForm::Inverse : CRowsForm::Tableau; }
     int Equations() const { return m_nEquations; }
     int Columns() const { return m_nColumns; }
     int OwnAndSlack() const { return m_nOwnAndSlack; }
@@ -55,36 +71,54 @@ public:
     void WriteBack(CProblemStore& store) const;
 
 private:
+    // Slot `column` (0..m_nWidth-1) of stored row `row`.
     std::size_t Slot(int row, int column) const {
         return static_cast<std::size_t>(row * m_nWidth + column);
     }
-    // Row `row`'s slot `column`: 0 holds the denominator, 1..N+1 the numerators; in m_small
-    // when the row is small, else in the GMP integers.
+    // Cell [row][column] of the table, 1..N+1 (for the written marks and the kept values).
+    std::size_t TableSlot(int row, int column) const {
+        return static_cast<std::size_t>(row * (m_nColumns + 2) + column);
+    }
+    // Stored row `row`'s slot `column`: 0 holds the denominator, the others the numerators (of
+    // table columns 1..N+1, or of the columns 1..m+1 of E); in m_small when the row is small,
+    // else in the GMP integers.
     mpz_ptr At(int row, int column) { return m_cells[Slot(row, column)]; }
     mpz_srcptr At(int row, int column) const { return m_cells[Slot(row, column)]; }
     std::int64_t Small(int row, int column) const { return m_small[Slot(row, column)]; }
     bool IsSmall(int row) const { return m_isSmall[static_cast<std::size_t>(row)] != 0; }
-    bool IsWritten(int row, int column) const { return m_written[Slot(row, column)] != 0; }
-    // The cell as a GMP integer, into `out`.
+    bool IsWritten(int row, int column) const { return m_written[TableSlot(row, column)] != 0; }
+    // The stored number as a GMP integer, into `out`.
     void Load(mpz_ptr out, int row, int column) const;
     // Moves a small row into its GMP integers (the values stay the same).
     void Promote(int row);
-    // Divides the GMP numbers of slots 0..N+1 by their common divisor.
+    // Divides the GMP numbers of slots 0..m_nWidth-1 by their common divisor.
     void MakePrimitive(mpz_ptr* cells);
     bool LoadSmall(const CProblemStore& store, int row);
     // True, with the numbers copied into `small`, when every one of `cells` fits 64 bits.
     bool FitsSmall(mpz_ptr* cells, std::int64_t* small) const;
-    // The new row i of a step on (r, k) from small rows, into the small scratch when the result
-    // fits 64 bits (true), else into the GMP scratch (false).
-    bool StepSmallRow(int i, int r, int k);
-    bool KeyRowSmall(int r, int k);
+    // The new row i of a step with key row r, into the small scratch when the result fits 64
+    // bits (true), else into the GMP scratch (false); the key-column numerators are m_key*.
+    bool StepSmallRow(int i, int r);
+    bool KeyRowSmall(int r);
+    // The inverse form: the loaded rows become the columns of T0 and the rows of E start as the
+    // unit rows over the loaded denominators.
+    void MakeInverse();
+    // Numerator of cell [row][column] over the row's denominator: the stored number (tableau)
+    // or the dot product, worked out once a step (inverse). Null when the tableau's row is small.
+    mpz_srcptr Numerator(int row, int column) const;
+    void Dot(mpz_ptr out, int row, int column) const;
+    // The table columns 1..N+1 where the row's cell is not zero.
+    std::vector<int> NonZeroColumns(int row) const;
+    // The numerators of the key column, for every row, into m_keyLarge (and m_keySmall).
+    void LoadKeyColumn(int k);
 
     const CProblemStore& m_store;
     std::function<bool()> m_goOn;
     int m_nEquations = 0;
     int m_nColumns = 0;
     int m_nOwnAndSlack = 0;
-    int m_nWidth = 0;  // slots a row: N + 2
+    int m_nWidth = 0;  // slots a stored row: N + 2 (tableau), m + 2 (inverse)
+    bool m_bInverse = false;
     std::vector<int> m_basis;
     // Rows 0..m+1 (row 0 is unused), m_nWidth slots each, and the scratch of a step beside them.
     std::vector<mpz_ptr> m_cells;
@@ -92,8 +126,25 @@ private:
     std::vector<__mpz_struct> m_storage;  // both blocks
     std::vector<std::int64_t> m_small, m_smallScratch;
     std::vector<std::uint8_t> m_isSmall, m_isSmallScratch;
-    std::vector<std::uint8_t> m_written;
+    std::vector<std::uint8_t> m_written;         // by TableSlot
     __extension__ std::vector<__int128> m_wide;  // one row of a small step, in 128 bits
+    // The key column's numerators of the step being taken, rows 0..m+1.
+    std::vector<__mpz_struct> m_keyLarge;
+    std::vector<std::int64_t> m_keySmall;
+    std::vector<std::uint8_t> m_keyIsSmall;
+    // The inverse form: T0 by columns (entries m_columnStart[c]..m_columnStart[c+1]-1 of
+    // column c, with their rows), and the numerators worked out since the last step.
+    std::vector<int> m_columnStart, m_entryRow;
+    std::vector<std::int64_t> m_entrySmall;
+    std::vector<std::uint8_t> m_entryFits;    // the entry fits 64 bits (in m_entrySmall)
+    std::vector<std::uint8_t> m_columnSmall;  // every entry of the column fits 64 bits
+    std::vector<std::uint64_t> m_columnBits;  // the rows each column fills, as bits
+    std::vector<__mpz_struct> m_entryLarge;
+    mutable std::vector<__mpz_struct> m_values;  // by TableSlot
+    mutable std::vector<std::uint32_t> m_valueStep;
+    std::uint32_t m_nStep = 1;
     mpz_t m_gcd, m_product, m_key, m_factor;
+    mpz_t m_rest, m_less, m_gone;  // MakePrimitive's own
+    std::vector<mp_limb_t> m_limbs;
     mutable mpz_t m_left, m_right;
 };

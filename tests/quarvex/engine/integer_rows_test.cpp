@@ -34,40 +34,45 @@ std::string Steps(const std::vector<CBigMStep>& steps) {
     return text;
 }
 
-// Runs the store to the end twice, on fractions and on integer rows, after the same hand steps,
-// and compares everything the run leaves.
-void ExpectSameRun(const CProblemStore& built, const std::string& name,
+// Runs the store to the end on fractions and on integer rows in each of their forms, after the
+// same hand steps, and compares everything the runs leave.
+void ExpectSameRun(const CProblemStore& built, const std::string& problem,
                    const std::vector<CBigMStep>& handSteps = {}) {
-    CProblemStore onFractions = built, onIntegers = built;
-    CBigMRun fractions(onFractions), integers(onIntegers);
-    fractions.SetTableListener([](const CProblemStore&) {});
-    ASSERT_FALSE(fractions.Start().has_value()) << name;
-    ASSERT_FALSE(integers.Start().has_value()) << name;
-    for (const CBigMStep& s : handSteps) {
-        fractions.Manual(s.m_nRow, s.m_nColumn);
-        integers.Manual(s.m_nRow, s.m_nColumn);
+    for (const CRowsForm form : {CRowsForm::Tableau, CRowsForm::Inverse}) {
+        const std::string name =
+            problem + (form == CRowsForm::Tableau ? " (tableau)" : " (inverse)");
+        CProblemStore onFractions = built, onIntegers = built;
+        CBigMRun fractions(onFractions), integers(onIntegers);
+        fractions.SetTableListener([](const CProblemStore&) {});
+        integers.SetRowsForm(form);
+        ASSERT_FALSE(fractions.Start().has_value()) << name;
+        ASSERT_FALSE(integers.Start().has_value()) << name;
+        for (const CBigMStep& s : handSteps) {
+            fractions.Manual(s.m_nRow, s.m_nColumn);
+            integers.Manual(s.m_nRow, s.m_nColumn);
+        }
+        const CBigMResult a = fractions.ToEnd();
+        const CBigMResult b = integers.ToEnd();
+        EXPECT_EQ(Steps(a.m_steps), Steps(b.m_steps)) << name;
+        ASSERT_TRUE(a.m_end && b.m_end) << name;
+        EXPECT_EQ(a.m_end->m_end, b.m_end->m_end) << name;
+        EXPECT_EQ(a.m_end->m_nColumn, b.m_end->m_nColumn) << name;
+        EXPECT_EQ(a.m_end->m_nRow, b.m_end->m_nRow) << name;
+        EXPECT_EQ(a.m_end->m_step, b.m_end->m_step) << name;
+        ASSERT_EQ(a.m_end->m_firstPlan.size(), b.m_end->m_firstPlan.size()) << name;
+        for (std::size_t j = 0; j < a.m_end->m_firstPlan.size(); ++j)
+            EXPECT_EQ(Form(a.m_end->m_firstPlan[j]), Form(b.m_end->m_firstPlan[j])) << name;
+        EXPECT_EQ(fractions.IsBlandRule(), integers.IsBlandRule()) << name;
+        EXPECT_EQ(onFractions.m_basis, onIntegers.m_basis) << name;
+        int differing = 0;
+        for (int r = 0; r <= onFractions.m_nEquations + 1; ++r)
+            for (int c = 0; c <= onFractions.m_nColumns + 1; ++c)
+                if (Form(onFractions.m_table[r][c]) != Form(onIntegers.m_table[r][c]) &&
+                    ++differing <= 3)
+                    ADD_FAILURE() << name << ": cell [" << r << "][" << c << "] "
+                                  << Form(onFractions.m_table[r][c]) << " against "
+                                  << Form(onIntegers.m_table[r][c]);
     }
-    const CBigMResult a = fractions.ToEnd();
-    const CBigMResult b = integers.ToEnd();
-    EXPECT_EQ(Steps(a.m_steps), Steps(b.m_steps)) << name;
-    ASSERT_TRUE(a.m_end && b.m_end) << name;
-    EXPECT_EQ(a.m_end->m_end, b.m_end->m_end) << name;
-    EXPECT_EQ(a.m_end->m_nColumn, b.m_end->m_nColumn) << name;
-    EXPECT_EQ(a.m_end->m_nRow, b.m_end->m_nRow) << name;
-    EXPECT_EQ(a.m_end->m_step, b.m_end->m_step) << name;
-    ASSERT_EQ(a.m_end->m_firstPlan.size(), b.m_end->m_firstPlan.size()) << name;
-    for (std::size_t j = 0; j < a.m_end->m_firstPlan.size(); ++j)
-        EXPECT_EQ(Form(a.m_end->m_firstPlan[j]), Form(b.m_end->m_firstPlan[j])) << name;
-    EXPECT_EQ(fractions.IsBlandRule(), integers.IsBlandRule()) << name;
-    EXPECT_EQ(onFractions.m_basis, onIntegers.m_basis) << name;
-    int differing = 0;
-    for (int r = 0; r <= onFractions.m_nEquations + 1; ++r)
-        for (int c = 0; c <= onFractions.m_nColumns + 1; ++c)
-            if (Form(onFractions.m_table[r][c]) != Form(onIntegers.m_table[r][c]) &&
-                ++differing <= 3)
-                ADD_FAILURE() << name << ": cell [" << r << "][" << c << "] "
-                              << Form(onFractions.m_table[r][c]) << " against "
-                              << Form(onIntegers.m_table[r][c]);
 }
 
 // Small problems typed in every form the editor takes: integers, common and unreduced fractions,
