@@ -532,23 +532,22 @@ void CIntegerRows::Pivot(int k, int r) {
     for (int i = 1; i <= m_nEquations + 1; ++i)
         if (i != r && mpz_sgn(key(i)) != 0) rows.push_back(i);
     const std::vector<int> keyRowColumns = NonZeroColumns(r);
-    // When the key row, a changed row or a key-column entry is large, the whole step runs in GMP.
-    bool large = !IsSmall(r) || !keySmall(r);
-    for (int i : rows) large = large || !IsSmall(i) || !keySmall(i);
-    if (large) {
-        Promote(r);
-        for (int i : rows) Promote(i);
-    }
+    // A row steps in 64 and 128 bits when it, the key row and both their key-column entries are
+    // small, else in GMP; a promoted key row keeps its small numbers for the rows after.
+    const bool smallKeyRow = IsSmall(r) && keySmall(r);
 
     // Row i becomes (n_i·a − n_ik·n_r) over d_i·a, a = n_rk: the value a_ij − a_ik·a_rj / a_rk.
     for (int i : rows) {
-        // Nothing of the rows has changed before the commit below, so a stop here leaves them.
+        // Nothing of the rows has changed before the commit below (a promotion keeps the
+        // values), so a stop here leaves them.
         if (m_goOn && !m_goOn()) throw CStepInterrupted{};
         std::uint8_t& small = m_isSmallScratch[static_cast<std::size_t>(i)];
-        if (IsSmall(i) && IsSmall(r)) {
+        if (smallKeyRow && IsSmall(i) && keySmall(i)) {
             small = StepSmallRow(i, r);
             continue;
         }
+        Promote(r);
+        Promote(i);
         // Their common divisor g comes out first: (n_i·(a/g) − (n_ik/g)·n_r) over d_i·(a/g),
         // which leaves the content gcd little to find.
         mpz_gcd(m_gcd, key(r), key(i));
@@ -636,6 +635,7 @@ CFraction CIntegerRows::Cell(int row, int column) const {
 void CIntegerRows::WriteBack(CProblemStore& store) const {
     for (int row = 1; row <= m_nEquations + 1; ++row) store.m_table[row];  // every row made
     std::vector<CFraction> values;
+    values.reserve(static_cast<std::size_t>(std::count(m_written.begin(), m_written.end(), 1)));
     for (int row = 1; row <= m_nEquations + 1; ++row)
         for (int c = 1; c <= m_nColumns + 1; ++c)
             if (IsWritten(row, c)) values.push_back(Cell(row, c));
