@@ -60,6 +60,23 @@ for p in "${programs[@]}"; do
   [[ -x "$usr/bin/$p" ]] || fail "usr/bin/$p is missing from the package"
 done
 
+# Library search paths: the packaged programs need none (every library is a system one), and no
+# program, in the package or in the build tree, may search the current directory, which an
+# empty or relative entry of RPATH/RUNPATH makes the loader do.
+search_path() { readelf -d "$1" | sed -n 's/.*(\(RPATH\|RUNPATH\)).*\[\(.*\)\]/\2/p'; }
+for p in "${programs[@]}"; do
+  [[ -z $(search_path "$usr/bin/$p") ]] ||
+    fail "usr/bin/$p carries a library search path: $(search_path "$usr/bin/$p")"
+  while IFS= read -r built; do
+    [[ -n $(search_path "$built") ]] || continue
+    IFS=: read -r -a entries <<<"$(search_path "$built"):"
+    for entry in "${entries[@]}"; do
+      [[ $entry == /* || $entry == '$ORIGIN'* ]] ||
+        fail "$built searches the current directory for libraries (search path \"$(search_path "$built")\")"
+    done
+  done < <(find "$build" -type f -name "$p" -perm -u+x)
+done
+
 for p in quarvex simplex; do
   has "$p" || continue
   desktop="$usr/share/applications/$p.desktop"
