@@ -236,13 +236,14 @@ void PressButton(CResultsRun& run, const Press& press, CRunMessages& messages) {
 
 int RunSolve(const Options& options) {
     CTypedProblem problem = ReadCheckedProblem(options.file);
+    const bool handout = options.latex || options.html;
     // The handout shows the problem as it was read, before the build rewrites negative rows.
-    const CTypedProblem typed = problem;
+    std::optional<CTypedProblem> typed;
+    if (handout) typed = problem;
     CProblemStore store;
     store.m_settings.m_nNumberMode = options.decimal ? 1 : 0;
     if (std::optional<CBuildRefusal> refusal = store.Build(problem))
         throw Refused{refusal->m_strCaption + ": " + refusal->m_strText};
-    const bool handout = options.latex || options.html;
     CCanonicalForm canonical;
     if (handout) canonical = TakeCanonicalForm(store);
 
@@ -312,7 +313,7 @@ int RunSolve(const Options& options) {
         for (const CShown& grid : shown) grids.push_back(&shownGrid(grid));
         const CHandout document =
             MakeHandout(WithSensitivity(
-                HandoutRunOf(&typed, std::move(canonical), run, std::move(grids), messages), run));
+                HandoutRunOf(&*typed, std::move(canonical), run, std::move(grids), messages), run));
         for (const auto& [path, kind] : {std::pair{options.latex, CHandoutKind::Latex},
                                          std::pair{options.html, CHandoutKind::Html}}) {
             if (!path) continue;

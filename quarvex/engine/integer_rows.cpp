@@ -316,8 +316,9 @@ void CIntegerRows::Load(mpz_ptr out, int row, int column) const {
 void CIntegerRows::Promote(int row) {
     if (!IsSmall(row)) return;
     for (int c = 0; c < m_nWidth; ++c) {
-        Reserve(At(row, c));
-        mpz_set_si(At(row, c), static_cast<long>(Small(row, c)));
+        const std::int64_t v = Small(row, c);
+        if (v != 0) Reserve(At(row, c));
+        mpz_set_si(At(row, c), static_cast<long>(v));
     }
     m_isSmall[static_cast<std::size_t>(row)] = 0;
 }
@@ -326,7 +327,6 @@ mpz_srcptr CIntegerRows::Numerator(int row, int column) const {
     if (!m_bInverse) return IsSmall(row) ? nullptr : At(row, column);
     const std::size_t t = TableSlot(row, column);
     if (m_valueStep[t] != m_nStep) {
-        Reserve(&m_values[t]);
         Dot(&m_values[t], row, column);
         m_valueStep[t] = m_nStep;
     }
