@@ -10,12 +10,17 @@
 //   BM_BuildLargestProblem the build of the starting table (check of every cell, rewrite of the
 //                          rows with a negative right-hand side, table) for 98 equations of 60
 //                          variables typed in every written form.
+//   BM_RowsForm/...        the steps of "Результат" on integer rows in each form (tableau,
+//                          inverse) and of 20 "Авто" presses with a run control (one step on
+//                          integer rows each), on Netlib instances and dense problems: the
+//                          measurement behind the form the integer rows choose.
 #include <benchmark/benchmark.h>
 
+#include "quarvex/engine/big_m_run.h"
+#include "quarvex/engine/integer_rows.h"
 #include "quarvex/engine/key_element.h"
 #include "quarvex/engine/problem_store.h"
 #include "quarvex/problem/problem_file.h"
-#include "quarvex/engine/big_m_run.h"
 
 namespace {
 
@@ -115,6 +120,52 @@ void BM_BuildLargestProblem(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BuildLargestProblem)->Unit(benchmark::kMicrosecond);
+
+// `file` under the source tree; `autoPresses` 0 runs to the end, else that many "Авто" presses.
+void BM_RowsForm(benchmark::State& state, const char* file, CRowsForm form, int autoPresses) {
+    auto read = ReadProblemFile(std::string(LP_SOURCE_DIR "/") + file, CTypedProblem());
+    if (auto* fault = std::get_if<CProblemFileFault>(&read)) {
+        state.SkipWithError(fault->m_strMessage.c_str());
+        return;
+    }
+    const CTypedProblem problem = std::get<CTypedProblem>(read);
+    CTypedProblem typed = problem;
+    CProblemStore built;
+    built.Build(typed);
+    for (auto _ : state) {
+        state.PauseTiming();
+        CProblemStore store = built;
+        CBigMRun run(store);
+        run.SetRowsForm(form);
+        run.Start();
+        state.ResumeTiming();
+        if (autoPresses == 0) {
+            run.ToEnd();
+        } else {
+            const CRunControl control{[](int) { return true; }};
+            for (int press = 0; press < autoPresses && run.Outcome() == CRunOutcome::Open; ++press)
+                run.Auto(control);
+        }
+        benchmark::DoNotOptimize(store.m_table[store.IndexRow()][1]);
+    }
+}
+
+#define LP_ROWS_FORM(name, file)                                                         \
+    BENCHMARK_CAPTURE(BM_RowsForm, name##_tableau, file, CRowsForm::Tableau, 0)          \
+        ->Unit(benchmark::kMillisecond);                                                 \
+    BENCHMARK_CAPTURE(BM_RowsForm, name##_inverse, file, CRowsForm::Inverse, 0)          \
+        ->Unit(benchmark::kMillisecond);                                                 \
+    BENCHMARK_CAPTURE(BM_RowsForm, name##_20_auto_tableau, file, CRowsForm::Tableau, 20) \
+        ->Unit(benchmark::kMillisecond);                                                 \
+    BENCHMARK_CAPTURE(BM_RowsForm, name##_20_auto_inverse, file, CRowsForm::Inverse, 20) \
+        ->Unit(benchmark::kMillisecond)
+LP_ROWS_FORM(afiro, "tests/data/netlib/afiro.txt");
+LP_ROWS_FORM(adlittle, "tests/data/netlib/adlittle.txt");
+LP_ROWS_FORM(blend, "tests/data/netlib/blend.txt");
+LP_ROWS_FORM(kb2, "tests/data/netlib/kb2.txt");
+LP_ROWS_FORM(share2b, "tests/data/netlib/share2b.txt");
+LP_ROWS_FORM(dense_signed_40x40, "bench/quarvex_engine/dense_signed_40x40.txt");
+LP_ROWS_FORM(dense_signed_60x60, "bench/quarvex_engine/dense_signed_60x60.txt");
 
 BENCHMARK_CAPTURE(BM_ResultRun, dense_30x30, "dense_30x30.txt")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ResultRun, dense_signed_30x30, "dense_signed_30x30.txt")
