@@ -143,7 +143,8 @@ TEST(IntegerRows, NetlibAndValuesBeyond64Bits) {
     const std::filesystem::path netlib = LP_SOURCE_DIR "/tests/data/netlib";
     std::vector<std::filesystem::path> files = {
         LP_SOURCE_DIR "/tests/quarvex/cli/dense_30x30_beyond_64_bits.txt"};
-    for (const char* name : {"afiro", "sc50b", "adlittle"}) files.push_back(netlib / (std::string(name) + ".txt"));
+    for (const char* name : {"afiro", "sc50b", "adlittle", "blend"})
+        files.push_back(netlib / (std::string(name) + ".txt"));
     for (const std::filesystem::path& file : files) {
         auto read = ReadProblemFile(file.string(), CTypedProblem());
         ASSERT_TRUE(std::holds_alternative<CTypedProblem>(read)) << file;
