@@ -621,12 +621,24 @@ void CIntegerRows::Pivot(int k, int r) {
     }
 }
 
+bool CIntegerRows::SmallCell(int row, int column, std::int64_t& numerator) const {
+    if (!IsSmall(row)) return false;
+    mpz_srcptr n = Numerator(row, column);
+    if (n == nullptr) {
+        numerator = Small(row, column);
+        return true;
+    }
+    if (!::FitsSmall(n)) return false;
+    numerator = mpz_get_si(n);
+    return true;
+}
+
 CFraction CIntegerRows::Cell(int row, int column) const {
     if (!IsWritten(row, column)) return m_store.m_table[row][column];
+    std::int64_t numerator = 0;
+    if (SmallCell(row, column, numerator)) return FractionFromIntegers(numerator, Small(row, 0));
     mpz_srcptr n = Numerator(row, column);
-    if (n == nullptr) return FractionFromIntegers(Small(row, column), Small(row, 0));
     if (!IsSmall(row)) return FractionFromIntegers(n, At(row, 0));
-    if (::FitsSmall(n)) return FractionFromIntegers(mpz_get_si(n), Small(row, 0));
     CLocalInteger den;
     mpz_set_si(den.z, static_cast<long>(Small(row, 0)));
     return FractionFromIntegers(n, den.z);
@@ -634,14 +646,21 @@ CFraction CIntegerRows::Cell(int row, int column) const {
 
 void CIntegerRows::WriteBack(CProblemStore& store) const {
     for (int row = 1; row <= m_nEquations + 1; ++row) store.m_table[row];  // every row made
-    std::vector<CFraction> values;
-    values.reserve(static_cast<std::size_t>(std::count(m_written.begin(), m_written.end(), 1)));
+    // A value of 64-bit numbers becomes a fraction without any allocation, so it can wait for
+    // the commit; only the others, which may fail for memory, are made aside first.
+    std::vector<CFraction> large;
+    std::int64_t numerator = 0;
     for (int row = 1; row <= m_nEquations + 1; ++row)
         for (int c = 1; c <= m_nColumns + 1; ++c)
-            if (IsWritten(row, c)) values.push_back(Cell(row, c));
-    auto next = values.begin();
+            if (IsWritten(row, c) && !SmallCell(row, c, numerator)) large.push_back(Cell(row, c));
+    auto next = large.begin();
     for (int row = 1; row <= m_nEquations + 1; ++row)
-        for (int c = 1; c <= m_nColumns + 1; ++c)
-            if (IsWritten(row, c)) store.m_table[row][c] = std::move(*next++);
+        for (int c = 1; c <= m_nColumns + 1; ++c) {
+            if (!IsWritten(row, c)) continue;
+            if (SmallCell(row, c, numerator))
+                store.m_table[row][c] = FractionFromIntegers(numerator, Small(row, 0));
+            else
+                store.m_table[row][c] = std::move(*next++);
+        }
     for (int i = 1; i <= m_nEquations; ++i) store.m_basis[static_cast<std::size_t>(i)] = Basic(i);
 }

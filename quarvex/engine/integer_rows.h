@@ -107,6 +107,9 @@ private:
     // or the dot product, worked out once a step (inverse). Null when the tableau's row is small.
     mpz_srcptr Numerator(int row, int column) const;
     void Dot(mpz_ptr out, int row, int column) const;
+    // True, with the cell's numerator, when it and the row's denominator fit 64 bits: the cell
+    // then becomes a fraction without any allocation.
+    bool SmallCell(int row, int column, std::int64_t& numerator) const;
     // The table columns 1..N+1 where the row's cell is not zero.
     std::vector<int> NonZeroColumns(int row) const;
     // The numerators of the key column, for every row, into m_keyLarge (and m_keySmall).
