@@ -7,15 +7,16 @@
 //
 // Two forms hold the same table (CRowsForm):
 //   Tableau   rows 1..m+1 of the table itself, every column: a step updates every cell of the
-//             rows whose key-column entry is not zero. Best on dense tables.
+//             rows whose key-column entry is not zero. Best for a single step, and for tables
+//             hardly wider than they are tall.
 //   Inverse   the table loaded at the start (T0, its rows 1..m+1 primitive integers, kept by
 //             column without its zeros) and the (m+1) x (m+1) matrix E of the row operations
 //             since then, each row of it over its own denominator: the table is E·T0. A step
 //             updates only E (m+2 numbers a row against N+2); a cell is a sparse dot product
 //             of a row of E with a column of T0, worked out when a rule reads it and kept until
-//             the next step. Best on sparse tables, where E is much narrower than the table and
-//             the columns are short.
-// Chosen picks the form by the table's shape and fill when the rows are loaded.
+//             the next step. Best for many steps on a table much wider than tall, sparse or
+//             dense alike (measured by BM_RowsForm in bench/quarvex_engine).
+// Chosen picks the form by the table's shape when the rows are loaded.
 //
 // The rows make exactly the decisions the store's fractions make (the choice rules read values
 // only, see choice_rules.h). What a step of the fraction engine would have written is noted cell
@@ -47,7 +48,6 @@ public:
     CIntegerRows& operator=(const CIntegerRows&) = delete;
 
     // What the choice rules read (choice_rules.h).
-    CRowsForm Form() const { return m_bInverse ? CRowsForm::Inverse : CRowsForm::Tableau; }
     int Equations() const { return m_nEquations; }
     int Columns() const { return m_nColumns; }
     int OwnAndSlack() const { return m_nOwnAndSlack; }
