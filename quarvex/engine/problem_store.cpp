@@ -193,6 +193,7 @@ void CProblemStore::ComputeIndexRow() {
         row[static_cast<std::size_t>(k + 1)] = sum - m_table[0][k + 1];
     }
     for (int c = 1; c <= m_nColumns + 1; ++c) m_table[m + 1][c] = row[static_cast<std::size_t>(c)];
+    m_bIndexRowComputed = true;
 }
 
 std::string CProblemStore::ShowAddedVariables() const {

@@ -116,6 +116,9 @@ public:
     std::vector<std::string> m_columnCaptions;
     bool m_bDual = false;
     std::string m_strGoal = "Max";
+    // The index row holds the estimates of the table: set by ComputeIndexRow and kept by every
+    // step, which updates the index row as it does every row; a build starts without it.
+    bool m_bIndexRowComputed = false;
 
     // Runs the whole build of the starting table on the typed problem, in this order:
     // ReadInput, NormalizeRowSigns, CountSlack, ClearTable, N <- n, ReadTable, AddSlackColumns,

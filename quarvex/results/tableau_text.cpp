@@ -28,25 +28,41 @@ std::string RowLabel(const CProblemStore& store, int k) {
     return Name(store, k, "");
 }
 
+namespace {
+
+// Every artificial variable costs -M, as the build makes the big-M table (for Min too, once the
+// objective is negated).
+bool ArtificialCostsAreMinusM(const CProblemStore& store) {
+    static const CFraction kMinusM = BIG_M * CFraction(-1);
+    for (int k = store.m_nVariables + store.m_nSlack + 1; k <= store.m_nColumns; ++k)
+        if (!(store.m_table[0][k + 1] == kMinusM)) return false;
+    return true;
+}
+
+}  // namespace
+
 void IndexParts(const CProblemStore& store, int c, CFraction& mPart, CFraction& plainPart) {
     CFraction p;
-    CFraction q;
     for (int i = 1; i <= store.m_nEquations; ++i) {
         // A zero entry adds nothing (every sum below is canonical, so skipping it changes no field).
+        if (store.IsArtificial(store.m_basis[Index(i)]) && !IsZero(store.m_table[i][c]))
+            p = p - store.m_table[i][c];
+    }
+    if (c >= 2 && store.IsArtificial(c - 1)) p = p + CFraction(1);
+    mPart = p;
+    if (store.m_bIndexRowComputed && ArtificialCostsAreMinusM(store)) {
+        // The stored estimate is exactly p·M + q, so q takes one product and one difference
+        // instead of a sum over every row (both are canonical, so the forms agree too).
+        plainPart = store.m_table[store.IndexRow()][c] - p * BIG_M;
+        return;
+    }
+    CFraction q;
+    for (int i = 1; i <= store.m_nEquations; ++i) {
         if (IsZero(store.m_table[i][c])) continue;
         const int v = store.m_basis[Index(i)];
-        if (store.IsArtificial(v))
-            p = p - store.m_table[i][c];
-        else
-            q = q + store.m_table[i][c] * store.m_table[0][v + 1];
+        if (!store.IsArtificial(v)) q = q + store.m_table[i][c] * store.m_table[0][v + 1];
     }
-    if (c >= 2) {
-        if (store.IsArtificial(c - 1))
-            p = p + CFraction(1);
-        else
-            q = q - store.m_table[0][c];
-    }
-    mPart = p;
+    if (c >= 2 && !store.IsArtificial(c - 1)) q = q - store.m_table[0][c];
     plainPart = q;
 }
 
