@@ -63,3 +63,48 @@ inline std::vector<CTypedProblem> SmallRandomProblems(int count, std::uint32_t s
     }
     return problems;
 }
+
+// Small problems typed in every form the editor takes: integers, common and unreduced fractions,
+// decimals with trailing zeros, mixed numbers, zeros typed as "0.0" or "0/5", values near the
+// 32-bit edge; all signs and goals.
+inline std::vector<CTypedProblem> RandomProblemsInEveryForm(int count, std::uint32_t seed) {
+    auto next = [&seed](int lo, int hi) {
+        seed = seed * 1103515245u + 12345u;
+        return lo + static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(hi - lo + 1));
+    };
+    auto number = [&next]() -> std::string {
+        const int whole = next(-6, 9);
+        switch (next(0, 11)) {
+            case 0: return std::to_string(whole) + "/" + std::to_string(next(1, 8));
+            case 1: return std::to_string(2 * whole) + "/4";
+            case 2: return std::to_string(whole) + "." + std::to_string(next(0, 9)) + "0";
+            case 3: return std::to_string(next(1, 3)) + " " + std::to_string(next(1, 4)) + "/5";
+            case 4: return next(0, 1) ? "0.0" : "0/5";
+            case 5: return next(0, 1) ? "2147483647" : "1/2147483647";
+            default: return std::to_string(whole);
+        }
+    };
+    std::vector<CTypedProblem> problems;
+    const char* signs[] = {"<=", "<=", ">=", "="};
+    for (int p = 0; p < count; ++p) {
+        const int m = next(1, 5), n = next(1, 5);
+        std::vector<std::vector<std::string>> rows;
+        for (int i = 0; i < m; ++i) {
+            std::vector<std::string> row;
+            for (int j = 0; j < n; ++j) row.push_back(number());
+            row.push_back(signs[next(0, 3)]);
+            row.push_back(number());
+            rows.push_back(row);
+        }
+        // Now and then a row repeated as an equation, which leaves an artificial variable at 0.
+        if (next(0, 4) == 0) {
+            std::vector<std::string> copy = rows[0];
+            copy[static_cast<std::size_t>(n)] = "=";
+            rows.push_back(copy);
+        }
+        std::vector<std::string> costs;
+        for (int j = 0; j < n; ++j) costs.push_back(number());
+        problems.push_back(Typed(next(0, 1) ? "Max" : "Min", rows, costs));
+    }
+    return problems;
+}

@@ -20,12 +20,6 @@
 
 namespace {
 
-std::string Form(const CFraction& f) {
-    if (f.IsLarge()) return "large " + f.ToString();
-    return std::to_string(f.m_nWhole) + "," + std::to_string(f.m_nNum) + "," +
-           std::to_string(f.m_nDen);
-}
-
 std::string Steps(const std::vector<CBigMStep>& steps) {
     std::string text;
     for (const CBigMStep& s : steps)
@@ -61,68 +55,25 @@ void ExpectSameRun(const CProblemStore& built, const std::string& problem,
         EXPECT_EQ(a.m_end->m_step, b.m_end->m_step) << name;
         ASSERT_EQ(a.m_end->m_firstPlan.size(), b.m_end->m_firstPlan.size()) << name;
         for (std::size_t j = 0; j < a.m_end->m_firstPlan.size(); ++j)
-            EXPECT_EQ(Form(a.m_end->m_firstPlan[j]), Form(b.m_end->m_firstPlan[j])) << name;
+            EXPECT_EQ(StoredForm(a.m_end->m_firstPlan[j]), StoredForm(b.m_end->m_firstPlan[j]))
+                << name;
         EXPECT_EQ(fractions.IsBlandRule(), integers.IsBlandRule()) << name;
         EXPECT_EQ(onFractions.m_basis, onIntegers.m_basis) << name;
         int differing = 0;
         for (int r = 0; r <= onFractions.m_nEquations + 1; ++r)
             for (int c = 0; c <= onFractions.m_nColumns + 1; ++c)
-                if (Form(onFractions.m_table[r][c]) != Form(onIntegers.m_table[r][c]) &&
+                if (StoredForm(onFractions.m_table[r][c]) != StoredForm(onIntegers.m_table[r][c]) &&
                     ++differing <= 3)
                     ADD_FAILURE() << name << ": cell [" << r << "][" << c << "] "
-                                  << Form(onFractions.m_table[r][c]) << " against "
-                                  << Form(onIntegers.m_table[r][c]);
+                                  << StoredForm(onFractions.m_table[r][c]) << " against "
+                                  << StoredForm(onIntegers.m_table[r][c]);
     }
 }
 
-// Small problems typed in every form the editor takes: integers, common and unreduced fractions,
-// decimals with trailing zeros, mixed numbers, zeros typed as "0.0" or "0/5", values near the
-// 32-bit edge; all signs and goals.
-std::vector<CTypedProblem> RandomProblems(int count, std::uint32_t seed) {
-    auto next = [&seed](int lo, int hi) {
-        seed = seed * 1103515245u + 12345u;
-        return lo + static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(hi - lo + 1));
-    };
-    auto number = [&next]() -> std::string {
-        const int whole = next(-6, 9);
-        switch (next(0, 11)) {
-            case 0: return std::to_string(whole) + "/" + std::to_string(next(1, 8));
-            case 1: return std::to_string(2 * whole) + "/4";
-            case 2: return std::to_string(whole) + "." + std::to_string(next(0, 9)) + "0";
-            case 3: return std::to_string(next(1, 3)) + " " + std::to_string(next(1, 4)) + "/5";
-            case 4: return next(0, 1) ? "0.0" : "0/5";
-            case 5: return next(0, 1) ? "2147483647" : "1/2147483647";
-            default: return std::to_string(whole);
-        }
-    };
-    std::vector<CTypedProblem> problems;
-    const char* signs[] = {"<=", "<=", ">=", "="};
-    for (int p = 0; p < count; ++p) {
-        const int m = next(1, 5), n = next(1, 5);
-        std::vector<std::vector<std::string>> rows;
-        for (int i = 0; i < m; ++i) {
-            std::vector<std::string> row;
-            for (int j = 0; j < n; ++j) row.push_back(number());
-            row.push_back(signs[next(0, 3)]);
-            row.push_back(number());
-            rows.push_back(row);
-        }
-        // Now and then a row repeated as an equation, which leaves an artificial variable at 0.
-        if (next(0, 4) == 0) {
-            std::vector<std::string> copy = rows[0];
-            copy[static_cast<std::size_t>(n)] = "=";
-            rows.push_back(copy);
-        }
-        std::vector<std::string> costs;
-        for (int j = 0; j < n; ++j) costs.push_back(number());
-        problems.push_back(Typed(next(0, 1) ? "Max" : "Min", rows, costs));
-    }
-    return problems;
-}
 
 TEST(IntegerRows, RunToTheEndLeavesTheTableTheFractionsLeave) {
     int built = 0;
-    for (const CTypedProblem& typed : RandomProblems(600, 2024)) {
+    for (const CTypedProblem& typed : RandomProblemsInEveryForm(600, 2024)) {
         CTypedProblem problem = typed;
         CProblemStore store;
         if (store.Build(problem).has_value()) continue;
@@ -167,7 +118,7 @@ TEST(IntegerRows, FeasibilityCheckAgreesWithTheFractions) {
         return IsZero(aux.m_table[aux.IndexRow()][1]);
     };
     int feasible = 0, infeasible = 0;
-    for (const CTypedProblem& typed : RandomProblems(400, 77)) {
+    for (const CTypedProblem& typed : RandomProblemsInEveryForm(400, 77)) {
         CTypedProblem problem = typed;
         CProblemStore store;
         if (store.Build(problem).has_value() || !HasArtificialBasic(store)) continue;

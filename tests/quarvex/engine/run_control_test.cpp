@@ -21,11 +21,7 @@ std::string TableState(const CProblemStore& s) {
     std::string text;
     for (int r = 0; r <= s.m_nEquations + 1; ++r) {
         for (int c = 0; c <= s.m_nColumns + 1; ++c) {
-            const CFraction& f = s.m_table[r][c];
-            text += f.IsLarge() ? "L" + f.ToString()
-                                : std::to_string(f.m_nWhole) + "," + std::to_string(f.m_nNum) +
-                                      "/" + std::to_string(f.m_nDen);
-            text += ' ';
+            text += StoredForm(s.m_table[r][c]) + ' ';
         }
         text += '\n';
     }

@@ -1,6 +1,7 @@
 // Problem stores for engine tests: built from a typed problem, or written cell by cell.
 #pragma once
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -10,6 +11,14 @@
 #include "quarvex/engine/problem_store.h"
 #include "quarvex/numbers/fraction.h"
 #include "quarvex/problem/typed_problem.h"
+
+// A fraction's fields as stored (a large value by its text): two cells read the same only when
+// they hold the same value in the same form.
+inline std::string StoredForm(const CFraction& f) {
+    if (f.IsLarge()) return "large " + f.ToString();
+    return std::to_string(f.m_nWhole) + "," + std::to_string(f.m_nNum) + "," +
+           std::to_string(f.m_nDen);
+}
 
 // The starting table of a typed problem, before its index row.
 inline CProblemStore Built(CTypedProblem p) {

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "quarvex/engine/big_m_run.h"
 #include "quarvex/engine/key_element.h"
@@ -33,47 +31,13 @@ TEST(TableauText, ArtificialExampleInBothNumberModes) {
               (Row{"ИС", "-4.000M", "-2.000M-1.000", "-M-1.000", "M", "0.000", "0.000"}));
 }
 
-std::string Fields(const CFraction& f) {
-    if (f.IsLarge()) return "large " + f.ToString();
-    return std::to_string(f.m_nWhole) + "," + std::to_string(f.m_nNum) + "," +
-           std::to_string(f.m_nDen);
-}
-
 // The index row's M and plain parts are read from the stored estimate once the run computed
 // it; they must be, field for field, the sums over the rows that give them otherwise, on every
 // table of runs to the end: typed forms of all kinds, Max and Min, equations with artificial
 // variables, values that leave 64 bits.
 TEST(TableauText, IndexPartsFromTheStoredEstimateAreTheSums) {
-    std::uint32_t seed = 99;
-    auto next = [&seed](int lo, int hi) {
-        seed = seed * 1103515245u + 12345u;
-        return lo + static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(hi - lo + 1));
-    };
-    auto number = [&next]() -> std::string {
-        const int whole = next(-9, 9);
-        switch (next(0, 6)) {
-            case 0: return std::to_string(whole) + "/" + std::to_string(next(1, 7));
-            case 1: return std::to_string(next(1, 3)) + " " + std::to_string(next(1, 4)) + "/5";
-            case 2: return std::to_string(whole) + "." + std::to_string(next(0, 99));
-            case 3: return next(0, 1) ? "2147483647" : "-1/2147483647";
-            default: return std::to_string(whole);
-        }
-    };
-    const char* signs[] = {"<=", ">=", "="};
     int tables = 0;
-    for (int problem = 0; problem < 150; ++problem) {
-        const int m = next(1, 6), n = next(1, 6);
-        std::vector<std::vector<std::string>> rows;
-        for (int i = 0; i < m; ++i) {
-            std::vector<std::string> row;
-            for (int j = 0; j < n; ++j) row.push_back(number());
-            row.push_back(signs[next(0, 2)]);
-            row.push_back(number());
-            rows.push_back(row);
-        }
-        std::vector<std::string> costs;
-        for (int j = 0; j < n; ++j) costs.push_back(number());
-        CTypedProblem typed = Typed(next(0, 1) ? "Max" : "Min", rows, costs);
+    for (CTypedProblem& typed : RandomProblemsInEveryForm(150, 99)) {
         CProblemStore store;
         if (store.Build(typed)) continue;
         CBigMRun run(store);
@@ -85,8 +49,8 @@ TEST(TableauText, IndexPartsFromTheStoredEstimateAreTheSums) {
                 CFraction p, q, pSum, qSum;
                 IndexParts(shown, c, p, q);
                 IndexParts(summed, c, pSum, qSum);
-                EXPECT_EQ(Fields(p), Fields(pSum)) << c;
-                EXPECT_EQ(Fields(q), Fields(qSum)) << c;
+                EXPECT_EQ(StoredForm(p), StoredForm(pSum)) << c;
+                EXPECT_EQ(StoredForm(q), StoredForm(qSum)) << c;
             }
             ++tables;
         };
