@@ -337,11 +337,7 @@ bool CBigMRun::StepsOnIntegerRows(int steps, const CRunControl& control, CBigMRe
     const CRunState state = State();
     bool stopped = false;
     try {
-        // For one step the tableau form is quicker: the inverse form's setup and the dot
-        // products of the table written back cost more than the step saves (BM_RowsForm).
-        const CRowsForm form =
-            steps == 1 && m_rowsForm == CRowsForm::Chosen ? CRowsForm::Tableau : m_rowsForm;
-        CIntegerRows rows(m_store, form);
+        CIntegerRows rows(m_store, m_rowsForm, steps);
         CBigMResult taken;
         if (control.m_continue)
             rows.SetInterrupt([&] { return control.GoOn(static_cast<int>(taken.m_steps.size())); });

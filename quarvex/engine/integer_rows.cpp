@@ -117,7 +117,7 @@ void ClearAll(std::vector<__mpz_struct>& numbers) {
 
 }  // namespace
 
-CIntegerRows::CIntegerRows(const CProblemStore& store, CRowsForm form)
+CIntegerRows::CIntegerRows(const CProblemStore& store, CRowsForm form, int steps)
     : m_store(store),
       m_nEquations(store.m_nEquations),
       m_nColumns(store.m_nColumns),
@@ -174,10 +174,12 @@ CIntegerRows::CIntegerRows(const CProblemStore& store, CRowsForm form)
     }
     if (form == CRowsForm::Chosen) {
         // A step updates N+2 numbers of a changed row in the tableau, m+2 in the inverse form,
-        // which also pays for a few short dot products a step: the inverse form wins unless the
-        // problem has few variables of its own beside its rows (measured on the Netlib
-        // instances and dense problems up to 98 x 98).
-        form = 4 * (m_nEquations + 2) <= 3 * m_nWidth ? CRowsForm::Inverse : CRowsForm::Tableau;
+        // which also pays for a few short dot products a step and for its setup and the dot
+        // products of the table written back: the inverse form wins unless the rows are loaded
+        // for one step or the problem has few variables of its own beside its rows (measured
+        // by BM_RowsForm on Netlib instances and dense problems up to 98 x 98).
+        form = steps != 1 && 4 * (m_nEquations + 2) <= 3 * m_nWidth ? CRowsForm::Inverse
+                                                                    : CRowsForm::Tableau;
     }
     if (form == CRowsForm::Inverse) MakeInverse();
 }

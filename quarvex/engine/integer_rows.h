@@ -16,7 +16,8 @@
 //             of a row of E with a column of T0, worked out when a rule reads it and kept until
 //             the next step. Best for many steps on a table much wider than tall, sparse or
 //             dense alike (measured by BM_RowsForm in bench/quarvex_engine).
-// Chosen picks the form by the table's shape when the rows are loaded.
+// Chosen picks the form when the rows are loaded, by the steps they are loaded for and the
+// table's shape.
 //
 // The rows make exactly the decisions the store's fractions make (the choice rules read values
 // only, see choice_rules.h). What a step of the fraction engine would have written is noted cell
@@ -41,8 +42,10 @@ enum class CRowsForm : unsigned char { Chosen, Tableau, Inverse };
 class CIntegerRows {
 public:
     // Loads rows 1..m+1, columns 1..N+1 and the basis of the store, which must stay as it is
-    // while these rows live (cells no step wrote are read from it). May raise CFractionMemory.
-    explicit CIntegerRows(const CProblemStore& store, CRowsForm form = CRowsForm::Chosen);
+    // while these rows live (cells no step wrote are read from it), for `steps` steps (-1: as
+    // many as it takes), which Chosen weighs. May raise CFractionMemory.
+    explicit CIntegerRows(const CProblemStore& store, CRowsForm form = CRowsForm::Chosen,
+                          int steps = -1);
     ~CIntegerRows();
     CIntegerRows(const CIntegerRows&) = delete;
     CIntegerRows& operator=(const CIntegerRows&) = delete;
