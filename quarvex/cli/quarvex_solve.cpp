@@ -357,7 +357,7 @@ int RunSolve(const Options& options) {
     std::string text;
     for (std::size_t t = 0; t < shown.size(); ++t) {
         text += "Таблица " + std::to_string(t + 1) + "\n";
-        text += AlignedColumns(shownGrid(shown[t]));
+        AppendAlignedColumns(text, shownGrid(shown[t]));
         text += "\n";
     }
     text += "Действия\n" + UnixLines(run.Actions());

@@ -14,18 +14,28 @@ std::size_t Width(const std::string& text) {
     return width;
 }
 
-}  // namespace
-
-std::string AlignedColumns(const CSnapshot& grid) {
+std::vector<std::size_t> ColumnWidths(const CSnapshot& grid) {
     std::vector<std::size_t> widths;
-    std::size_t total = 0;
     for (const CSnapshotRow& row : grid) {
         if (widths.size() < row.size()) widths.resize(row.size(), 0);
         for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], Width(row[c]));
     }
-    for (std::size_t w : widths) total += w + 2;
-    std::string out;
-    out.reserve(grid.size() * (total + 1) * 2);  // Cyrillic letters take two bytes
+    return widths;
+}
+
+}  // namespace
+
+void AppendAlignedColumns(std::string& out, const CSnapshot& grid) {
+    const std::vector<std::size_t> widths = ColumnWidths(grid);
+    // Room for the whole block at once (a bound: trailing blanks are dropped), so that a large
+    // table is not copied as the text grows.
+    std::size_t bytes = 0;
+    for (const CSnapshotRow& row : grid) {
+        bytes += 2 * row.size() + 1;
+        for (std::size_t c = 0; c < row.size(); ++c)
+            bytes += widths[c] - Width(row[c]) + row[c].size();
+    }
+    out.reserve(out.size() + bytes);
     for (const CSnapshotRow& row : grid) {
         const std::size_t start = out.size();
         for (std::size_t c = 0; c < row.size(); ++c) {
@@ -42,5 +52,10 @@ std::string AlignedColumns(const CSnapshot& grid) {
         while (out.size() > start && out.back() == ' ') out.pop_back();
         out += '\n';
     }
+}
+
+std::string AlignedColumns(const CSnapshot& grid) {
+    std::string out;
+    AppendAlignedColumns(out, grid);
     return out;
 }

@@ -85,14 +85,23 @@ std::optional<CBigMEnding> NotAPlanEnding(const T& table) {
 
 }  // namespace
 
+// Form codes of the starting table's cells (m_startForms).
+constexpr std::uint8_t kStartZeroTriple = 0;   // (0, 0, 0)
+constexpr std::uint8_t kStartZeroOverOne = 1;  // (0, 0, 1)
+constexpr std::uint8_t kStartKept = 2;         // any other cell, kept whole in m_startCells
+
 CBigMRun::CBigMRun(CProblemStore& store) : m_store(store) {}
 
 CProblemStore CBigMRun::StartingTable() const {
     CProblemStore start = *m_start;
     const int rows = start.m_nEquations + 2, columns = start.m_nColumns + 2;
-    auto cell = m_startCells.begin();
+    auto form = m_startForms.begin();
+    auto kept = m_startCells.begin();
     for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c) start.m_table[r][c] = *cell++;
+        for (int c = 0; c < columns; ++c, ++form) {
+            if (*form == kStartZeroOverOne) start.m_table[r][c] = CFraction(0, 0, 1);
+            if (*form == kStartKept) start.m_table[r][c] = *kept++;
+        }
     return start;
 }
 
@@ -110,10 +119,29 @@ std::optional<CBigMEnding> CBigMRun::Start() {
         m_start = std::make_unique<CProblemStore>(m_store);
         m_store.m_table = std::move(table);
         const int rows = m_store.m_nEquations + 2, columns = m_store.m_nColumns + 2;
-        m_startCells.reserve(static_cast<std::size_t>(rows * columns));
         const CTable& start = m_store.m_table;
+        m_startForms.assign(static_cast<std::size_t>(rows * columns), kStartZeroTriple);
+        std::size_t kept = 0;
+        auto form = m_startForms.begin();
         for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < columns; ++c) m_startCells.push_back(start[r][c]);
+            for (int c = 0; c < columns; ++c, ++form) {
+                const CFraction& f = start[r][c];
+                if (f.m_nWhole != 0 || f.m_nNum != 0 || f.IsLarge()) {
+                    *form = kStartKept;
+                    ++kept;
+                } else if (f.m_nDen == 1) {
+                    *form = kStartZeroOverOne;
+                } else if (f.m_nDen != 0) {
+                    *form = kStartKept;
+                    ++kept;
+                }
+            }
+        m_startCells.clear();
+        m_startCells.reserve(kept);
+        form = m_startForms.begin();
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c, ++form)
+                if (*form == kStartKept) m_startCells.push_back(start[r][c]);
     }
     const CArithmeticFault fault = Guard([this] { m_store.ComputeIndexRow(); });
     if (m_onTable) m_onTable(m_store);

@@ -41,6 +41,7 @@
 // thread keeps the store to that thread until the command returns.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -195,8 +196,11 @@ private:
     std::optional<CBigMEnding> m_end;
     bool m_bBlandRule = false;
     // The starting table, for the test of an empty set of plans, which few runs need: the store
-    // without its table, and the table's cells in use (rows 0..m+1, columns 0..N+1) apart.
+    // without its table, and apart the cells in use (rows 0..m+1, columns 0..N+1). Most cells of
+    // a large table are zeros, in the all-zero triple or as 0/1 (how a typed 0 reads): those are
+    // kept as a form code of a byte, every other cell whole, in order.
     std::unique_ptr<CProblemStore> m_start;
+    std::vector<std::uint8_t> m_startForms;
     std::vector<CFraction> m_startCells;
     std::set<std::vector<int>> m_bases;  // every basis the run has had, as sorted variable numbers
     std::function<void(const CProblemStore&)> m_onTable;

@@ -141,22 +141,27 @@ CIntegerRows::CIntegerRows(const CProblemStore& store, CRowsForm form, int steps
     m_isSmall.assign(static_cast<std::size_t>(m_nEquations + 2), 0);
     m_isSmallScratch = m_isSmall;
     m_wide.resize(static_cast<std::size_t>(m_nWidth));
-    InitAll(m_storage, 2 * slots);
     InitAll(m_keyLarge, static_cast<std::size_t>(m_nEquations + 2));
     m_keySmall.assign(static_cast<std::size_t>(m_nEquations + 2), 0);
     m_keyIsSmall.assign(static_cast<std::size_t>(m_nEquations + 2), 0);
-    m_cells.resize(slots);
-    m_scratch.resize(slots);
-    for (std::size_t s = 0; s < slots; ++s) {
-        m_cells[s] = &m_storage[s];
-        m_scratch[s] = &m_storage[slots + s];
+    if (form == CRowsForm::Chosen) {
+        // A step updates N+2 numbers of a changed row in the tableau, m+2 in the inverse form,
+        // which also pays for a few short dot products a step and for its setup and the dot
+        // products of the table written back: the inverse form wins unless the rows are loaded
+        // for one step or the problem has few variables of its own beside its rows (measured
+        // by BM_RowsForm on Netlib instances and dense problems up to 98 x 98).
+        form = steps != 1 && 4 * (m_nEquations + 2) <= 3 * m_nWidth ? CRowsForm::Inverse
+                                                                    : CRowsForm::Tableau;
     }
     // Each row over the least common multiple of its denominators, which keeps it primitive
-    // when the values are reduced; unreduced typed values are made primitive below.
+    // when the values are reduced; unreduced typed values are made primitive below. The GMP
+    // numbers of the loaded width are made only for a row that does not fit 64 bits: the
+    // inverse form does not keep them, and memory first touched is much of a short run's time.
     mpz_ptr num = m_left;
     mpz_ptr den = m_right;
     for (int row = 1; row <= m_nEquations + 1; ++row) {
         if (LoadSmall(store, row)) continue;
+        if (m_storage.empty()) MakeLargeStorage();
         mpz_ptr rowDen = At(row, 0);
         mpz_set_ui(rowDen, 1);
         for (int c = 1; c < m_nWidth; ++c) {
@@ -172,16 +177,23 @@ CIntegerRows::CIntegerRows(const CProblemStore& store, CRowsForm form, int steps
         MakePrimitive(cells);
         m_isSmall[static_cast<std::size_t>(row)] = FitsSmall(cells, &m_small[Slot(row, 0)]);
     }
-    if (form == CRowsForm::Chosen) {
-        // A step updates N+2 numbers of a changed row in the tableau, m+2 in the inverse form,
-        // which also pays for a few short dot products a step and for its setup and the dot
-        // products of the table written back: the inverse form wins unless the rows are loaded
-        // for one step or the problem has few variables of its own beside its rows (measured
-        // by BM_RowsForm on Netlib instances and dense problems up to 98 x 98).
-        form = steps != 1 && 4 * (m_nEquations + 2) <= 3 * m_nWidth ? CRowsForm::Inverse
-                                                                    : CRowsForm::Tableau;
+    if (form == CRowsForm::Inverse)
+        MakeInverse();
+    else if (m_storage.empty())
+        MakeLargeStorage();
+}
+
+void CIntegerRows::MakeLargeStorage() {
+    const std::size_t slots = Slot(m_nEquations + 2, 0);
+    ClearAll(m_storage);
+    std::vector<__mpz_struct>().swap(m_storage);  // the room of another width goes too
+    InitAll(m_storage, 2 * slots);
+    m_cells.assign(slots, nullptr);
+    m_scratch.assign(slots, nullptr);
+    for (std::size_t s = 0; s < slots; ++s) {
+        m_cells[s] = &m_storage[s];
+        m_scratch[s] = &m_storage[slots + s];
     }
-    if (form == CRowsForm::Inverse) MakeInverse();
 }
 
 void CIntegerRows::MakeInverse() {
@@ -236,16 +248,11 @@ void CIntegerRows::MakeInverse() {
     m_bInverse = true;
     m_nWidth = rows + 1;
     const std::size_t slots = Slot(rows + 1, 0);
-    ClearAll(m_storage);
-    InitAll(m_storage, 2 * slots);
-    m_cells.resize(slots);
-    m_scratch.resize(slots);
-    for (std::size_t s = 0; s < slots; ++s) {
-        m_cells[s] = &m_storage[s];
-        m_scratch[s] = &m_storage[slots + s];
-    }
-    m_small.assign(slots, 0);
-    m_smallScratch.assign(slots, 0);
+    std::vector<mpz_ptr>().swap(m_cells);
+    std::vector<mpz_ptr>().swap(m_scratch);
+    MakeLargeStorage();
+    std::vector<std::int64_t>(slots, 0).swap(m_small);
+    std::vector<std::int64_t>(slots, 0).swap(m_smallScratch);
     m_wide.assign(static_cast<std::size_t>(m_nWidth), 0);
     for (int row = 1; row <= rows; ++row) {
         mpz_srcptr den = &dens[static_cast<std::size_t>(row)];

@@ -94,6 +94,8 @@ private:
     void Load(mpz_ptr out, int row, int column) const;
     // Moves a small row into its GMP integers (the values stay the same).
     void Promote(int row);
+    // The GMP numbers of every slot, and the scratch beside them, for the present width.
+    void MakeLargeStorage();
     // Divides the GMP numbers of slots 0..m_nWidth-1 by their common divisor.
     void MakePrimitive(mpz_ptr* cells);
     bool LoadSmall(const CProblemStore& store, int row);

@@ -11,11 +11,18 @@ const CFraction* CTable::ZeroRow() {
 }
 
 void CTable::CopyRows(const CTable& other) {
+    m_nWidth = other.m_nWidth;
+    const auto width = static_cast<std::size_t>(m_nWidth);
     for (std::size_t r = 0; r < m_rows.size(); ++r) {
         if (!other.m_rows[r]) continue;
-        m_rows[r] = std::make_unique<CFraction[]>(TABLE_COLS);
-        std::copy(other.m_rows[r].get(), other.m_rows[r].get() + TABLE_COLS, m_rows[r].get());
+        m_rows[r] = std::make_unique<CFraction[]>(width);
+        std::copy(other.m_rows[r].get(), other.m_rows[r].get() + width, m_rows[r].get());
     }
+}
+
+void CTable::SetWidth(int width) {
+    Clear();
+    m_nWidth = std::clamp(width, 1, TABLE_COLS);
 }
 
 std::string NumberText(const CProblemStore& store, const CFraction& value) {
@@ -144,9 +151,14 @@ std::optional<CBuildRefusal> CProblemStore::Build(CTypedProblem& problem) {
     if (m > kMaxTableEquations || n > kMaxTableVariables)
         return CBuildRefusal{kInputFaultCaption, TableLimitText(m, n)};
 
-    // Everything is built aside, on a copy of the typed problem and a fresh store, and taken
-    // over only when the whole build succeeded.
-    CTypedProblem typed = problem;
+    // Everything is built aside, on a fresh store and (when rows with a negative right-hand side
+    // are to be rewritten) a copy of the typed problem, and taken over only when the whole build
+    // succeeded. Without such rows nothing of the typed problem changes, so it is read as it is.
+    bool rewrites = false;
+    for (int i = 1; i <= m && !rewrites; ++i) rewrites = numbers.MatrixCell(i, n + 1) < CFraction();
+    std::optional<CTypedProblem> rewritten;
+    if (rewrites) rewritten = problem;
+    CTypedProblem& typed = rewrites ? *rewritten : problem;
     auto next = std::make_unique<CProblemStore>();
     next->m_settings = m_settings;
     next->m_columnCaptions = typed.m_columnCaptions;
@@ -166,6 +178,8 @@ std::optional<CBuildRefusal> CProblemStore::Build(CTypedProblem& problem) {
     if (n + next->m_nSlack > kMaxTableVariables)
         return CBuildRefusal{kInputFaultCaption, TableLimitText(m, n)};
     next->ClearTable();
+    // Every row gets at most one artificial variable: the rows need no more columns than that.
+    next->m_table.SetWidth(n + next->m_nSlack + m + 2);
     next->m_nColumns = n;
     next->ReadTable(numbers);
     next->AddSlackColumns(typed);
@@ -173,7 +187,7 @@ std::optional<CBuildRefusal> CProblemStore::Build(CTypedProblem& problem) {
         return CBuildRefusal{kInputFaultCaption, TableLimitText(m, n)};
     next->NegateForMin();
 
-    problem.m_matrix = std::move(typed.m_matrix);
+    if (rewritten) problem.m_matrix = std::move(rewritten->m_matrix);
     *this = std::move(*next);
     return std::nullopt;
 }

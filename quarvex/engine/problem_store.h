@@ -42,6 +42,8 @@ inline const CFraction BIG_M{10000};
 // reached through a non-const table, and a row never made reads as all zeros. So a small problem
 // does not pay for three full tables (the store, the build's, the run's copy of the start) in
 // memory, page faults and copies.
+// A row holds columns 0..Width()-1: all 200 unless SetWidth said fewer (the build does, for the
+// widest table its problem can reach); a column past the width of a made row must not be reached.
 class CTable {
 public:
     CTable() = default;
@@ -58,7 +60,7 @@ public:
 
     CFraction* operator[](int row) {
         std::unique_ptr<CFraction[]>& cells = m_rows[static_cast<std::size_t>(row)];
-        if (!cells) cells = std::make_unique<CFraction[]>(TABLE_COLS);
+        if (!cells) cells = std::make_unique<CFraction[]>(static_cast<std::size_t>(m_nWidth));
         return cells.get();
     }
     const CFraction* operator[](int row) const {
@@ -68,11 +70,15 @@ public:
     void Clear() {
         for (auto& cells : m_rows) cells.reset();
     }
+    int Width() const { return m_nWidth; }
+    // Clears the table and makes its rows `width` columns wide from now on (1..200).
+    void SetWidth(int width);
 
 private:
     static const CFraction* ZeroRow();
     void CopyRows(const CTable& other);
     std::array<std::unique_ptr<CFraction[]>, TABLE_ROWS> m_rows;
+    int m_nWidth = TABLE_COLS;
 };
 
 // Why a build did not happen. Nothing was built or rewritten.

@@ -222,10 +222,13 @@ TEST(Build, SecondBuildLeavesNothingOfTheFirst) {
     EXPECT_EQ(s.m_nEquations, 2);
     EXPECT_EQ(Basis(s), (std::vector<int>{3, 4}));
     EXPECT_EQ(s.m_basis[3], 0);
+    // The rows are as wide as the second problem can need; nothing lies past them.
+    const CTable& table = s.m_table;
+    EXPECT_LE(table.Width(), 2 + 2 + 2 + 2);
     for (int r = 0; r < TABLE_ROWS; ++r)
-        for (int c = 0; c < TABLE_COLS; ++c)
+        for (int c = 0; c < table.Width(); ++c)
             if (r > 2 || c > 5) {
-                EXPECT_TRUE(IsZero(s.m_table[r][c])) << r << "," << c;
+                EXPECT_TRUE(IsZero(table[r][c])) << r << "," << c;
             }
     EXPECT_EQ(CostsText(s), (Row{"3", "2", "0", "0"}));
 }
