@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 #include <utility>
 
 #include "quarvex/numbers/fraction_gmp.h"
@@ -460,14 +461,34 @@ void CIntegerRows::LoadKeyColumn(int k) {
     }
 }
 
-void CIntegerRows::MakePrimitive(mpz_ptr* cells) {
-    // The content is found from the denominator and the first two numbers that are not zero;
+void CIntegerRows::MakePrimitive(mpz_ptr* cells, mpz_srcptr bound) {
+    mpz_abs(m_gcd, cells[0]);
+    // A row changed by a step has a content that divides the key row's old denominator (so it
+    // was on every table we counted, Netlib's and random ones): starting from their gcd leaves
+    // fewer numbers to try. Should a content not divide it, the row only stays larger than it
+    // need be, never wrong: every use of the rows reads values, not forms.
+    if (bound != nullptr) mpz_gcd(m_gcd, m_gcd, bound);
+    if (mpz_cmp_ui(m_gcd, 1) == 0) return;
+    if (mpz_size(m_gcd) == 1) {
+        // A content of one limb: the remainders by it shrink it to the content at the cost of a
+        // short division a number, then one exact division (a multiplication by an inverse
+        // modulo 2^64) takes it out.
+        std::uint64_t g = mpz_getlimbn(m_gcd, 0);
+        for (int c = 1; c < m_nWidth && g != 1; ++c) {
+            if (mpz_sgn(cells[c]) == 0) continue;
+            const std::uint64_t rest = mpz_tdiv_ui(cells[c], g);
+            if (rest != 0) g = std::gcd(g, rest);
+        }
+        if (g == 1) return;
+        for (int c = 0; c < m_nWidth; ++c)
+            if (mpz_sgn(cells[c]) != 0) mpz_divexact_ui(cells[c], cells[c], g);
+        return;
+    }
+    // The content is found from the candidate and the first two numbers that are not zero;
     // it rarely shrinks after that. Every later number is then divided by it at once, the
     // remainder telling whether it divides: one division a number where a gcd and an exact
     // division would be two. Should a remainder shrink the content, the quotients taken so far
     // are multiplied back by the factor that no longer divides.
-    mpz_abs(m_gcd, cells[0]);
-    if (mpz_cmp_ui(m_gcd, 1) == 0) return;
     int c = 1, found = 0;
     for (; c < m_nWidth && found < 2; ++c) {
         if (mpz_sgn(cells[c]) == 0) continue;
@@ -584,7 +605,7 @@ void CIntegerRows::Pivot(int k, int r) {
             if (!keyRowZero) mpz_addmul(out[c], m_factor, keyRow);
         }
         mpz_mul(out[0], At(i, 0), m_key);
-        MakePrimitive(out);
+        MakePrimitive(out, At(r, 0));
         small = FitsSmall(out, &m_smallScratch[Slot(i, 0)]);
     }
     // The key row becomes n_r over n_rk: the row's denominator cancels.

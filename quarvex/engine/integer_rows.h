@@ -96,8 +96,9 @@ private:
     void Promote(int row);
     // The GMP numbers of every slot, and the scratch beside them, for the present width.
     void MakeLargeStorage();
-    // Divides the GMP numbers of slots 0..m_nWidth-1 by their common divisor.
-    void MakePrimitive(mpz_ptr* cells);
+    // Divides the GMP numbers of slots 0..m_nWidth-1 by their common divisor, or by its greatest
+    // common divisor with `bound` when that is given.
+    void MakePrimitive(mpz_ptr* cells, mpz_srcptr bound = nullptr);
     bool LoadSmall(const CProblemStore& store, int row);
     // True, with the numbers copied into `small`, when every one of `cells` fits 64 bits.
     bool FitsSmall(mpz_ptr* cells, std::int64_t* small) const;
