@@ -178,8 +178,11 @@ std::optional<CBuildRefusal> CProblemStore::Build(CTypedProblem& problem) {
     if (n + next->m_nSlack > kMaxTableVariables)
         return CBuildRefusal{kInputFaultCaption, TableLimitText(m, n)};
     next->ClearTable();
-    // Every row gets at most one artificial variable: the rows need no more columns than that.
-    next->m_table.SetWidth(n + next->m_nSlack + m + 2);
+    // Only a row without a "<=" (whose slack variable is a unit column) can get an artificial
+    // variable, one at most: the rows need no more columns than that.
+    int withoutUnitSlack = 0;
+    for (int i = 1; i <= m; ++i) withoutUnitSlack += typed.MatrixCell(i, typed.SignColumn()) != "<=";
+    next->m_table.SetWidth(n + next->m_nSlack + withoutUnitSlack + 2);
     next->m_nColumns = n;
     next->ReadTable(numbers);
     next->AddSlackColumns(typed);

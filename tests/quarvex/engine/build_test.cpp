@@ -224,7 +224,7 @@ TEST(Build, SecondBuildLeavesNothingOfTheFirst) {
     EXPECT_EQ(s.m_basis[3], 0);
     // The rows are as wide as the second problem can need; nothing lies past them.
     const CTable& table = s.m_table;
-    EXPECT_LE(table.Width(), 2 + 2 + 2 + 2);
+    EXPECT_LE(table.Width(), 2 + 2 + 2);  // own and slack variables, columns 0 and 1
     for (int r = 0; r < TABLE_ROWS; ++r)
         for (int c = 0; c < table.Width(); ++c)
             if (r > 2 || c > 5) {
