@@ -67,8 +67,10 @@ public:
         const std::unique_ptr<CFraction[]>& cells = m_rows[static_cast<std::size_t>(row)];
         return cells ? cells.get() : ZeroRow();
     }
+    // Empties the table; its rows are all 200 columns wide again.
     void Clear() {
         for (auto& cells : m_rows) cells.reset();
+        m_nWidth = TABLE_COLS;
     }
     int Width() const { return m_nWidth; }
     // Clears the table and makes its rows `width` columns wide from now on (1..200).

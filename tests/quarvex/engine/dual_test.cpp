@@ -66,6 +66,21 @@ TEST(Dual, WorkedExampleCellByCell) {
     EXPECT_EQ(store.m_table[1][3].ToString(), "-3");
 }
 
+// The editor's store keeps the table of its last build, whose rows are only as wide as that
+// problem needed; the dual of a larger problem transposed into it must have rows of full width.
+TEST(Dual, FollowsABuildOfASmallerProblemInTheSameStore) {
+    CProblemStore store;
+    CTypedProblem small = MakeProblem({{"1", "<=", "1"}}, "Max", {"1"});
+    ASSERT_FALSE(store.Build(small).has_value());
+    std::vector<Row> rows;
+    for (int i = 1; i <= 12; ++i) rows.push_back({std::to_string(i), "1", "<=", "3"});
+    CTypedProblem primal = MakeProblem(rows, "Max", {"1", "1"});
+    ASSERT_FALSE(MakeDual(primal, store).has_value());
+    // Dual row 1 (primal variable 1) holds the primal column: 1..12 in dual columns 1..12.
+    for (int k = 1; k <= 12; ++k) EXPECT_EQ(store.m_table[1][k + 1].ToString(), std::to_string(k));
+    EXPECT_EQ(store.m_table[0][13].ToString(), "3");
+}
+
 TEST(Dual, RelationsFollowTheSignConstraintsAndTheGoal) {
     struct Case {
         const char* goal;
