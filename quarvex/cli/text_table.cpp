@@ -27,13 +27,12 @@ std::vector<std::size_t> ColumnWidths(const CSnapshot& grid) {
 
 void AppendAlignedColumns(std::string& out, const CSnapshot& grid) {
     const std::vector<std::size_t> widths = ColumnWidths(grid);
-    // Room for the whole block at once (a bound: trailing blanks are dropped), so that a large
-    // table is not copied as the text grows.
+    // Room for the whole block at once (a bound: a text's padding is at most its column's
+    // width), so that a large table is not copied as the text grows.
     std::size_t bytes = 0;
     for (const CSnapshotRow& row : grid) {
         bytes += 2 * row.size() + 1;
-        for (std::size_t c = 0; c < row.size(); ++c)
-            bytes += widths[c] - Width(row[c]) + row[c].size();
+        for (std::size_t c = 0; c < row.size(); ++c) bytes += widths[c] + row[c].size();
     }
     out.reserve(out.size() + bytes);
     for (const CSnapshotRow& row : grid) {

@@ -134,6 +134,8 @@ CIntegerRows::CIntegerRows(const CProblemStore& store, CRowsForm form, int steps
     mpz_init(m_rest);
     mpz_init(m_less);
     mpz_init(m_gone);
+    mpz_init(m_ratioA);
+    mpz_init(m_ratioB);
     const std::size_t slots = Slot(m_nEquations + 2, 0);
     m_basis.assign(store.m_basis.begin(), store.m_basis.begin() + m_nEquations + 1);
     m_written.assign(TableSlot(m_nEquations + 2, 0), 0);
@@ -270,6 +272,8 @@ void CIntegerRows::MakeInverse() {
     ClearAll(dens);
     InitAll(m_values, TableSlot(m_nEquations + 2, 0));
     m_valueStep.assign(m_values.size(), 0);
+    m_valueSmall.assign(m_values.size(), 0);
+    m_valueIsSmall.assign(m_values.size(), 0);
 }
 
 // A row whose values and common denominator fit 64 bits, loaded without GMP: the numbers over
@@ -314,6 +318,8 @@ CIntegerRows::~CIntegerRows() {
     mpz_clear(m_rest);
     mpz_clear(m_less);
     mpz_clear(m_gone);
+    mpz_clear(m_ratioA);
+    mpz_clear(m_ratioB);
 }
 
 void CIntegerRows::Load(mpz_ptr out, int row, int column) const {
@@ -333,18 +339,40 @@ void CIntegerRows::Promote(int row) {
     m_isSmall[static_cast<std::size_t>(row)] = 0;
 }
 
-mpz_srcptr CIntegerRows::Numerator(int row, int column) const {
-    if (!m_bInverse) return IsSmall(row) ? nullptr : At(row, column);
+bool CIntegerRows::NumeratorOf(int row, int column, std::int64_t& small,
+                               mpz_srcptr& large) const {
+    if (!m_bInverse) {
+        if (IsSmall(row)) {
+            small = Small(row, column);
+            return true;
+        }
+        large = At(row, column);
+        return false;
+    }
     const std::size_t t = TableSlot(row, column);
     if (m_valueStep[t] != m_nStep) {
-        Dot(&m_values[t], row, column);
+        m_valueIsSmall[t] = Dot(&m_values[t], m_valueSmall[t], row, column) ? 1 : 0;
         m_valueStep[t] = m_nStep;
     }
-    return &m_values[t];
+    if (m_valueIsSmall[t] != 0) {
+        small = m_valueSmall[t];
+        return true;
+    }
+    large = &m_values[t];
+    return false;
+}
+
+void CIntegerRows::LoadNumerator(mpz_ptr out, int row, int column) const {
+    std::int64_t small = 0;
+    mpz_srcptr large = nullptr;
+    if (NumeratorOf(row, column, small, large))
+        mpz_set_si(out, static_cast<long>(small));
+    else
+        mpz_set(out, large);
 }
 
 // Row `row` of E times column `column` of T0, over the entries of the column that are not zero.
-void CIntegerRows::Dot(mpz_ptr out, int row, int column) const {
+bool CIntegerRows::Dot(mpz_ptr out, std::int64_t& value, int row, int column) const {
     const auto begin = static_cast<std::size_t>(m_columnStart[static_cast<std::size_t>(column)]);
     const auto end = static_cast<std::size_t>(m_columnStart[static_cast<std::size_t>(column) + 1]);
     const bool small = IsSmall(row);
@@ -356,9 +384,13 @@ void CIntegerRows::Dot(mpz_ptr out, int row, int column) const {
             const std::int64_t n = Small(row, m_entryRow[e]);
             if (n != 0) fits = !__builtin_add_overflow(sum, Int128(n) * m_entrySmall[e], &sum);
         }
+        if (fits && ::FitsSmall(sum)) {
+            value = static_cast<std::int64_t>(sum);
+            return true;
+        }
         if (fits) {
             SetWideInteger(out, sum);
-            return;
+            return false;
         }
     }
     mpz_set_ui(out, 0);
@@ -380,43 +412,44 @@ void CIntegerRows::Dot(mpz_ptr out, int row, int column) const {
         else
             mpz_submul_ui(out, n, static_cast<unsigned long>(-v));
     }
+    if (!::FitsSmall(out)) return false;
+    value = mpz_get_si(out);
+    return true;
 }
 
 int CIntegerRows::Sign(int row, int column) const {
-    if (mpz_srcptr n = Numerator(row, column)) return mpz_sgn(n);
-    const std::int64_t v = Small(row, column);
+    std::int64_t v = 0;
+    mpz_srcptr n = nullptr;
+    if (!NumeratorOf(row, column, v, n)) return mpz_sgn(n);
     return v < 0 ? -1 : (v > 0 ? 1 : 0);
 }
 
 int CIntegerRows::CompareInRow(int row, int c1, int c2) const {
     // One positive denominator for the whole row: the numerators compare as the values do.
-    if (!m_bInverse && IsSmall(row)) {
-        const std::int64_t a = Small(row, c1), b = Small(row, c2);
-        return a < b ? -1 : (a > b ? 1 : 0);
-    }
-    mpz_srcptr a = Numerator(row, c1);
-    return Order(mpz_cmp(a, Numerator(row, c2)));
+    std::int64_t a = 0, b = 0;
+    mpz_srcptr largeA = nullptr, largeB = nullptr;
+    const bool smallA = NumeratorOf(row, c1, a, largeA);
+    const bool smallB = NumeratorOf(row, c2, b, largeB);
+    if (smallA && smallB) return a < b ? -1 : (a > b ? 1 : 0);
+    if (smallA) return -Order(mpz_cmp_si(largeB, static_cast<long>(a)));
+    if (smallB) return Order(mpz_cmp_si(largeA, static_cast<long>(b)));
+    return Order(mpz_cmp(largeA, largeB));
 }
 
 int CIntegerRows::CompareRatios(int i, int j, int k) const {
     // [i][1]/[i][k+1] is n_i1 / n_ik (the row's denominator cancels); with both entries
     // positive the ratios compare as the cross products n_i1·n_jk and n_j1·n_ik.
-    if (!m_bInverse && IsSmall(i) && IsSmall(j))
-        return SignOf(Int128(Small(i, 1)) * Small(j, k + 1) -
-                      Int128(Small(j, 1)) * Small(i, k + 1));
-    CLocalInteger a, b;
-    auto load = [&](mpz_ptr out, int row, int column) {
-        if (mpz_srcptr n = Numerator(row, column))
-            mpz_set(out, n);
-        else
-            mpz_set_si(out, static_cast<long>(Small(row, column)));
-    };
-    load(a.z, i, 1);
-    load(b.z, j, k + 1);
-    mpz_mul(m_left, a.z, b.z);
-    load(a.z, j, 1);
-    load(b.z, i, k + 1);
-    mpz_mul(m_right, a.z, b.z);
+    std::int64_t i1 = 0, jk = 0, j1 = 0, ik = 0;
+    mpz_srcptr large = nullptr;
+    if (NumeratorOf(i, 1, i1, large) && NumeratorOf(j, k + 1, jk, large) &&
+        NumeratorOf(j, 1, j1, large) && NumeratorOf(i, k + 1, ik, large))
+        return SignOf(Int128(i1) * jk - Int128(j1) * ik);
+    LoadNumerator(m_ratioA, i, 1);
+    LoadNumerator(m_ratioB, j, k + 1);
+    mpz_mul(m_left, m_ratioA, m_ratioB);
+    LoadNumerator(m_ratioA, j, 1);
+    LoadNumerator(m_ratioB, i, k + 1);
+    mpz_mul(m_right, m_ratioA, m_ratioB);
     return Order(mpz_cmp(m_left, m_right));
 }
 
@@ -448,9 +481,10 @@ std::vector<int> CIntegerRows::NonZeroColumns(int row) const {
 void CIntegerRows::LoadKeyColumn(int k) {
     for (int i = 1; i <= m_nEquations + 1; ++i) {
         const auto row = static_cast<std::size_t>(i);
-        mpz_srcptr n = Numerator(i, k + 1);
-        if (n == nullptr) {
-            m_keySmall[row] = Small(i, k + 1);
+        std::int64_t v = 0;
+        mpz_srcptr n = nullptr;
+        if (NumeratorOf(i, k + 1, v, n)) {
+            m_keySmall[row] = v;
             m_keyIsSmall[row] = 1;
             mpz_set_si(&m_keyLarge[row], static_cast<long>(m_keySmall[row]));
             continue;
@@ -653,11 +687,8 @@ void CIntegerRows::Pivot(int k, int r) {
 
 bool CIntegerRows::SmallCell(int row, int column, std::int64_t& numerator) const {
     if (!IsSmall(row)) return false;
-    mpz_srcptr n = Numerator(row, column);
-    if (n == nullptr) {
-        numerator = Small(row, column);
-        return true;
-    }
+    mpz_srcptr n = nullptr;
+    if (NumeratorOf(row, column, numerator, n)) return true;
     if (!::FitsSmall(n)) return false;
     numerator = mpz_get_si(n);
     return true;
@@ -667,11 +698,12 @@ CFraction CIntegerRows::Cell(int row, int column) const {
     if (!IsWritten(row, column)) return m_store.m_table[row][column];
     std::int64_t numerator = 0;
     if (SmallCell(row, column, numerator)) return FractionFromIntegers(numerator, Small(row, 0));
-    mpz_srcptr n = Numerator(row, column);
-    if (!IsSmall(row)) return FractionFromIntegers(n, At(row, 0));
+    CLocalInteger num;
+    LoadNumerator(num.z, row, column);
+    if (!IsSmall(row)) return FractionFromIntegers(num.z, At(row, 0));
     CLocalInteger den;
     mpz_set_si(den.z, static_cast<long>(Small(row, 0)));
-    return FractionFromIntegers(n, den.z);
+    return FractionFromIntegers(num.z, den.z);
 }
 
 void CIntegerRows::WriteBack(CProblemStore& store) const {

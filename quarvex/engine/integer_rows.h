@@ -110,9 +110,14 @@ private:
     // unit rows over the loaded denominators.
     void MakeInverse();
     // Numerator of cell [row][column] over the row's denominator: the stored number (tableau)
-    // or the dot product, worked out once a step (inverse). Null when the tableau's row is small.
-    mpz_srcptr Numerator(int row, int column) const;
-    void Dot(mpz_ptr out, int row, int column) const;
+    // or the dot product, worked out once a step (inverse). True with it in `small` when it is
+    // held in 64 bits (a small row of the tableau, a dot product that fits), else false with
+    // it in `large`.
+    bool NumeratorOf(int row, int column, std::int64_t& small, mpz_srcptr& large) const;
+    // The same numerator as a GMP integer, into `out`.
+    void LoadNumerator(mpz_ptr out, int row, int column) const;
+    // True with the dot product in `value` when it fits 64 bits, else false with it in `out`.
+    bool Dot(mpz_ptr out, std::int64_t& value, int row, int column) const;
     // True, with the cell's numerator, when it and the row's denominator fit 64 bits: the cell
     // then becomes a fraction without any allocation.
     bool SmallCell(int row, int column, std::int64_t& numerator) const;
@@ -149,11 +154,15 @@ private:
     std::vector<std::uint8_t> m_columnSmall;  // every entry of the column fits 64 bits
     std::vector<std::uint64_t> m_columnBits;  // the rows each column fills, as bits
     std::vector<__mpz_struct> m_entryLarge;
+    // A worked-out numerator that fits 64 bits is kept in m_valueSmall (m_valueIsSmall set),
+    // so that the many small ones cost no GMP number; the others in m_values.
     mutable std::vector<__mpz_struct> m_values;  // by TableSlot
+    mutable std::vector<std::int64_t> m_valueSmall;
+    mutable std::vector<std::uint8_t> m_valueIsSmall;
     mutable std::vector<std::uint32_t> m_valueStep;
     std::uint32_t m_nStep = 1;
     mpz_t m_gcd, m_product, m_key, m_factor;
     mpz_t m_rest, m_less, m_gone;  // MakePrimitive's own
     std::vector<mp_limb_t> m_limbs;
-    mutable mpz_t m_left, m_right;
+    mutable mpz_t m_left, m_right, m_ratioA, m_ratioB;  // CompareRatios' own
 };
