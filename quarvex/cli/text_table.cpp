@@ -14,43 +14,49 @@ std::size_t Width(const std::string& text) {
     return width;
 }
 
-std::vector<std::size_t> ColumnWidths(const CSnapshot& grid) {
-    std::vector<std::size_t> widths;
-    for (const CSnapshotRow& row : grid) {
-        if (widths.size() < row.size()) widths.resize(row.size(), 0);
-        for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], Width(row[c]));
-    }
-    return widths;
-}
-
 }  // namespace
 
 void AppendAlignedColumns(std::string& out, const CSnapshot& grid) {
-    const std::vector<std::size_t> widths = ColumnWidths(grid);
-    // Room for the whole block at once (a bound: a text's padding is at most its column's
-    // width), so that a large table is not copied as the text grows.
-    std::size_t bytes = 0;
+    // The width of every text once, and of every column.
+    std::vector<std::size_t> textWidths;
+    std::vector<std::size_t> widths;
+    std::size_t bytes = 0;  // a bound: a text's padding is at most its column's width
     for (const CSnapshotRow& row : grid) {
-        bytes += 2 * row.size() + 1;
-        for (std::size_t c = 0; c < row.size(); ++c) bytes += widths[c] + row[c].size();
-    }
-    out.reserve(out.size() + bytes);
-    for (const CSnapshotRow& row : grid) {
-        const std::size_t start = out.size();
+        if (widths.size() < row.size()) widths.resize(row.size(), 0);
         for (std::size_t c = 0; c < row.size(); ++c) {
-            const std::size_t pad = widths[c] - Width(row[c]);
-            if (c > 0) out.append(2, ' ');
-            if (c == 0) {
-                out += row[c];
-                out.append(pad, ' ');
+            textWidths.push_back(Width(row[c]));
+            widths[c] = std::max(widths[c], textWidths.back());
+            bytes += row[c].size() + 2;
+        }
+        bytes += 1;
+    }
+    for (const CSnapshotRow& row : grid)
+        for (std::size_t c = 0; c < row.size(); ++c) bytes += widths[c];
+    // The block is written into room taken once, so that a large table is neither copied as
+    // the text grows nor appended piece by piece.
+    const std::size_t start = out.size();
+    out.resize(start + bytes);
+    char* p = out.data() + start;
+    auto width = textWidths.begin();
+    for (const CSnapshotRow& row : grid) {
+        char* const line = p;
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            const std::size_t pad = widths[c] - *width++;
+            const std::string& text = row[c];
+            if (c > 0) {
+                *p++ = ' ';
+                *p++ = ' ';
+                p = std::fill_n(p, pad, ' ');
+                p = std::copy(text.begin(), text.end(), p);
             } else {
-                out.append(pad, ' ');
-                out += row[c];
+                p = std::copy(text.begin(), text.end(), p);
+                p = std::fill_n(p, pad, ' ');
             }
         }
-        while (out.size() > start && out.back() == ' ') out.pop_back();
-        out += '\n';
+        while (p > line && p[-1] == ' ') --p;
+        *p++ = '\n';
     }
+    out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
 std::string AlignedColumns(const CSnapshot& grid) {
