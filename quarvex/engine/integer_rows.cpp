@@ -24,7 +24,7 @@ int SignOf(Int128 v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 int Order(int comparison) { return comparison < 0 ? -1 : (comparison > 0 ? 1 : 0); }
 
 // Takes the row in m_wide (slots 0..N+1, denominator positive) to its primitive form; stores it
-// small when it fits, else in the GMP scratch of `row`.
+// small when it fits, else in `large` (false), or, when `large` is null, nowhere (false).
 
 bool StoreWide(std::vector<Int128>& wide, std::int64_t* small, mpz_ptr* large) {
     // Usual case: every number fits 64 bits already, where gcd and division are far cheaper.
@@ -53,6 +53,7 @@ bool StoreWide(std::vector<Int128>& wide, std::int64_t* small, mpz_ptr* large) {
         for (std::size_t c = 0; c < wide.size(); ++c) small[c] = static_cast<std::int64_t>(wide[c]);
         return true;
     }
+    if (large == nullptr) return false;
     for (std::size_t c = 0; c < wide.size(); ++c) SetWideInteger(large[c], wide[c]);
     return false;
 }
@@ -299,7 +300,9 @@ bool CIntegerRows::LoadSmall(const CProblemStore& store, int row) {
         v *= lcm / dens[c];
         if (!::FitsSmall(v)) return false;
     }
-    if (!StoreWide(wide, &m_small[Slot(row, 0)], &m_cells[Slot(row, 0)])) return false;
+    // Every number fits 64 bits here, so the row is stored small (the GMP numbers of the row
+    // may not have been made yet).
+    if (!StoreWide(wide, &m_small[Slot(row, 0)], nullptr)) return false;
     m_isSmall[static_cast<std::size_t>(row)] = 1;
     return true;
 }
