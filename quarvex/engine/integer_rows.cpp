@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <utility>
 
+#include "quarvex/engine/limb_division.h"
 #include "quarvex/numbers/fraction_gmp.h"
 
 namespace {
@@ -342,8 +344,7 @@ void CIntegerRows::Promote(int row) {
     m_isSmall[static_cast<std::size_t>(row)] = 0;
 }
 
-bool CIntegerRows::NumeratorOf(int row, int column, std::int64_t& small,
-                               mpz_srcptr& large) const {
+bool CIntegerRows::NumeratorOf(int row, int column, std::int64_t& small, mpz_srcptr& large) const {
     if (!m_bInverse) {
         if (IsSmall(row)) {
             small = Small(row, column);
@@ -534,9 +535,15 @@ void CIntegerRows::MakePrimitive(mpz_ptr* cells, mpz_srcptr bound) {
         if (mpz_cmp_ui(m_gcd, 1) == 0) return;
     }
     const int divideFrom = c;  // cells from here on hold quotients by m_gcd once passed
+    // A content of two limbs (the usual case here) gets its reciprocal once, for every number.
+    std::optional<CTwoLimbDivisor> twoLimbs;
+    if (mpz_size(m_gcd) == 2) twoLimbs.emplace(m_gcd);
     for (; c < m_nWidth; ++c) {
         if (mpz_sgn(cells[c]) == 0) continue;
-        DivideWithRest(cells[c], m_rest, m_gcd, m_limbs);
+        if (twoLimbs)
+            twoLimbs->Divide(cells[c], m_rest);
+        else
+            DivideWithRest(cells[c], m_rest, m_gcd, m_limbs);
         if (mpz_sgn(m_rest) == 0) continue;
         // cells[c] = q·g + rem: the content is gcd(g, rem) and the quotients so far are too
         // small by the factor g / gcd(g, rem).
@@ -548,6 +555,10 @@ void CIntegerRows::MakePrimitive(mpz_ptr* cells, mpz_srcptr bound) {
             if (mpz_sgn(cells[back]) != 0) mpz_mul(cells[back], cells[back], m_gone);
         mpz_swap(m_gcd, m_less);
         if (mpz_cmp_ui(m_gcd, 1) == 0) return;
+        if (mpz_size(m_gcd) == 2)
+            twoLimbs.emplace(m_gcd);
+        else
+            twoLimbs.reset();
         mpz_divexact(cells[c], cells[c], m_gcd);
     }
     for (int d = 0; d < divideFrom; ++d)

@@ -1,0 +1,109 @@
+// Division of many GMP integers by one divisor of two limbs, as the content removal of the
+// integer rows (integer_rows.cpp) needs it: the divisor's reciprocal is found once, and each limb
+// of a quotient then costs two multiplications instead of a hardware division.
+#pragma once
+
+#include <gmp.h>
+
+#include <cstdint>
+
+static_assert(GMP_NUMB_BITS == 64, "limbs of 64 bits");
+
+__extension__ using CLimbPair = unsigned __int128;
+
+// A divisor of two limbs made ready for dividing many numbers by it: normalized (shifted left
+// until its top bit is set) and with its reciprocal, so that each limb of a quotient costs two
+// multiplications instead of a division (Möller and Granlund, "Improved division by invariant
+// integers", IEEE Trans. Computers 60, 2011: the 3/2 division and its reciprocal).
+class CTwoLimbDivisor {
+public:
+    // d must have exactly two limbs.
+    explicit CTwoLimbDivisor(mpz_srcptr d) {
+        m_nShift = __builtin_clzll(mpz_getlimbn(d, 1));
+        const CLimbPair value = ((CLimbPair(mpz_getlimbn(d, 1)) << 64) | mpz_getlimbn(d, 0))
+                                << m_nShift;
+        m_d1 = static_cast<std::uint64_t>(value >> 64);
+        m_d0 = static_cast<std::uint64_t>(value);
+        // The reciprocal of d1, floor((2^128 - 1) / d1) - 2^64, then corrected for d0.
+        std::uint64_t v =
+            static_cast<std::uint64_t>(((CLimbPair(~m_d1) << 64) | ~std::uint64_t{0}) / m_d1);
+        std::uint64_t p = m_d1 * v + m_d0;
+        if (p < m_d0) {
+            --v;
+            if (p >= m_d1) {
+                --v;
+                p -= m_d1;
+            }
+            p -= m_d1;
+        }
+        const CLimbPair t = CLimbPair(v) * m_d0;
+        const auto t1 = static_cast<std::uint64_t>(t >> 64);
+        const auto t0 = static_cast<std::uint64_t>(t);
+        p += t1;
+        if (p < t1) {
+            --v;
+            if (p > m_d1 || (p == m_d1 && t0 >= m_d0)) --v;
+        }
+        m_nReciprocal = v;
+    }
+
+    // n ← n / d truncated, rest ← the remainder (the sign of n), at the limb level and in place.
+    void Divide(mpz_ptr n, mpz_ptr rest) const {
+        const int signedSize = n->_mp_size;
+        const int size = signedSize < 0 ? -signedSize : signedSize;
+        if (size < 2) {  // below 2^64, so below d
+            mpz_swap(rest, n);
+            mpz_set_ui(n, 0);
+            return;
+        }
+        if (rest->_mp_alloc < 2) mpz_realloc2(rest, 2 * GMP_NUMB_BITS);
+        mp_limb_t* a = n->_mp_d;
+        const int shift = m_nShift;
+        // Limb l of n shifted as the divisor was ((x >> 1) >> (63 - shift) is 0 for no shift).
+        auto shifted = [a, shift](int l) -> std::uint64_t {
+            return (a[l] << shift) | (l > 0 ? (a[l - 1] >> 1) >> (63 - shift) : 0);
+        };
+        // The top two limbs of the shifted n are below d: the first is below 2^shift <= d1.
+        CLimbPair r = (CLimbPair((a[size - 1] >> 1) >> (63 - shift)) << 64) | shifted(size - 1);
+        // Quotient limb l replaces limb l of n, which no later limb of the shifted n reads.
+        for (int l = size - 2; l >= 0; --l) {
+            const std::uint64_t next = shifted(l);
+            a[l] = Divide3By2(r, next);
+        }
+        int qSize = size - 1;
+        while (qSize > 0 && a[qSize - 1] == 0) --qSize;
+        n->_mp_size = signedSize < 0 ? -qSize : qSize;
+        r >>= shift;
+        rest->_mp_d[0] = static_cast<std::uint64_t>(r);
+        rest->_mp_d[1] = static_cast<std::uint64_t>(r >> 64);
+        const int rSize = rest->_mp_d[1] != 0 ? 2 : (rest->_mp_d[0] != 0 ? 1 : 0);
+        rest->_mp_size = signedSize < 0 ? -rSize : rSize;
+    }
+
+private:
+    // The quotient limb of (r, u0) / d, where r < d, and the remainder into r.
+    std::uint64_t Divide3By2(CLimbPair& r, std::uint64_t u0) const {
+        const auto u2 = static_cast<std::uint64_t>(r >> 64);
+        const auto u1 = static_cast<std::uint64_t>(r);
+        const CLimbPair d = (CLimbPair(m_d1) << 64) | m_d0;
+        CLimbPair q = CLimbPair(m_nReciprocal) * u2 + r;
+        auto q1 = static_cast<std::uint64_t>(q >> 64);
+        const auto q0 = static_cast<std::uint64_t>(q);
+        const std::uint64_t r1 = u1 - m_d1 * q1;
+        CLimbPair rest = ((CLimbPair(r1) << 64) | u0) - d - CLimbPair(m_d0) * q1;
+        ++q1;
+        if (static_cast<std::uint64_t>(rest >> 64) >= q0) {
+            --q1;
+            rest += d;
+        }
+        if (rest >= d) {
+            ++q1;
+            rest -= d;
+        }
+        r = rest;
+        return q1;
+    }
+
+    std::uint64_t m_d1 = 0, m_d0 = 0, m_nReciprocal = 0;
+    int m_nShift = 0;
+};

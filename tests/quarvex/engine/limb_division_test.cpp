@@ -1,0 +1,98 @@
+#include "quarvex/engine/limb_division.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace {
+
+// A GMP integer of the test's own.
+struct CInteger {
+    mpz_t z;
+    CInteger() { mpz_init(z); }
+    explicit CInteger(const char* text) { mpz_init_set_str(z, text, 0); }
+    ~CInteger() { mpz_clear(z); }
+    CInteger(const CInteger&) = delete;
+    CInteger& operator=(const CInteger&) = delete;
+    std::string Text() const {
+        char* text = mpz_get_str(nullptr, 16, z);
+        std::string out(text);
+        void (*release)(void*, std::size_t) = nullptr;
+        mp_get_memory_functions(nullptr, nullptr, &release);
+        release(text, out.size() + 1);
+        return out;
+    }
+};
+
+// Divides n by d both ways, the divisor's and GMP's, and compares quotient and remainder.
+void ExpectSameAsGmp(mpz_srcptr n, mpz_srcptr d) {
+    CInteger quotient, rest, expectedQuotient, expectedRest;
+    mpz_tdiv_qr(expectedQuotient.z, expectedRest.z, n, d);
+    mpz_set(quotient.z, n);
+    CTwoLimbDivisor(d).Divide(quotient.z, rest.z);
+    CInteger shown;
+    mpz_set(shown.z, n);
+    EXPECT_EQ(mpz_cmp(quotient.z, expectedQuotient.z), 0) << shown.Text();
+    EXPECT_EQ(mpz_cmp(rest.z, expectedRest.z), 0) << shown.Text();
+}
+
+TEST(TwoLimbDivisor, EdgesOfTheDivisorAndTheNumber) {
+    // Divisors: smallest and largest of two limbs, a top limb of one bit, no shift, a low limb
+    // of zeros and of ones.
+    const char* divisors[] = {"0x10000000000000000",
+                              "0xffffffffffffffffffffffffffffffff",
+                              "0x1ffffffffffffffff",
+                              "0x8000000000000000ffffffffffffffff",
+                              "0x12345678900000000000000000000000",
+                              "0xfedcba9876543210fedcba9876543210"};
+    // Numbers: below the divisor's size, one limb, the divisor's neighbours, long ones, and
+    // numbers of ones that carry through every limb.
+    const char* numbers[] = {"0",
+                             "1",
+                             "-1",
+                             "0xffffffffffffffff",
+                             "0x10000000000000000",
+                             "0xffffffffffffffffffffffffffffffff",
+                             "-0x100000000000000000000000000000000",
+                             "0xffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff",
+                             "-0x123456789abcdef0123456789abcdef0123456789abcdef0123456789abc",
+                             "0x8000000000000000000000000000000000000000000000000000000000000001"};
+    for (const char* divisor : divisors) {
+        CInteger d(divisor);
+        for (const char* number : numbers) {
+            CInteger n(number);
+            ExpectSameAsGmp(n.z, d.z);
+            // The divisor's own multiples, and one next to them.
+            CInteger multiple;
+            mpz_mul(multiple.z, n.z, d.z);
+            ExpectSameAsGmp(multiple.z, d.z);
+            mpz_sub_ui(multiple.z, multiple.z, 1);
+            ExpectSameAsGmp(multiple.z, d.z);
+        }
+    }
+}
+
+TEST(TwoLimbDivisor, RandomNumbersAsGmpDividesThem) {
+    std::mt19937_64 random(20261225);
+    CInteger d, n;
+    for (int trial = 0; trial < 200000; ++trial) {
+        const int topBits = 1 + static_cast<int>(random() % 64);
+        const std::uint64_t top =
+            topBits == 64 ? random() | (std::uint64_t{1} << 63)
+                          : (random() >> (64 - topBits)) | (std::uint64_t{1} << (topBits - 1));
+        mp_limb_t* dl = mpz_limbs_write(d.z, 2);
+        dl[0] = trial % 7 == 0 ? 0 : random();
+        dl[1] = top;
+        mpz_limbs_finish(d.z, 2);
+        const int size = 1 + static_cast<int>(random() % 8);
+        mp_limb_t* nl = mpz_limbs_write(n.z, size);
+        for (int l = 0; l < size; ++l) nl[l] = trial % 5 == 0 ? ~std::uint64_t{0} : random();
+        nl[size - 1] |= 1;
+        mpz_limbs_finish(n.z, trial % 2 == 0 ? size : -size);
+        ExpectSameAsGmp(n.z, d.z);
+        if (HasFailure()) return;
+    }
+}
+
+}  // namespace
