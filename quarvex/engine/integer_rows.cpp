@@ -509,13 +509,16 @@ void CIntegerRows::MakePrimitive(mpz_ptr* cells, mpz_srcptr bound) {
     if (mpz_cmp_ui(m_gcd, 1) == 0) return;
     if (mpz_size(m_gcd) == 1) {
         // A content of one limb: the remainders by it shrink it to the content at the cost of a
-        // short division a number, then one exact division (a multiplication by an inverse
-        // modulo 2^64) takes it out.
+        // short division a number (by its reciprocal, found again only when it shrinks), then
+        // one exact division (a multiplication by an inverse modulo 2^64) takes it out.
         std::uint64_t g = mpz_getlimbn(m_gcd, 0);
+        COneLimbDivisor divisor(g);
         for (int c = 1; c < m_nWidth && g != 1; ++c) {
             if (mpz_sgn(cells[c]) == 0) continue;
-            const std::uint64_t rest = mpz_tdiv_ui(cells[c], g);
-            if (rest != 0) g = std::gcd(g, rest);
+            const std::uint64_t rest = divisor.Remainder(cells[c]);
+            if (rest == 0) continue;
+            g = std::gcd(g, rest);
+            divisor = COneLimbDivisor(g);
         }
         if (g == 1) return;
         for (int c = 0; c < m_nWidth; ++c)
@@ -535,12 +538,21 @@ void CIntegerRows::MakePrimitive(mpz_ptr* cells, mpz_srcptr bound) {
         if (mpz_cmp_ui(m_gcd, 1) == 0) return;
     }
     const int divideFrom = c;  // cells from here on hold quotients by m_gcd once passed
-    // A content of two limbs (the usual case here) gets its reciprocal once, for every number.
+    // A content of one or two limbs (nearly always) gets its reciprocal once, for every number.
+    std::optional<COneLimbDivisor> oneLimb;
     std::optional<CTwoLimbDivisor> twoLimbs;
-    if (mpz_size(m_gcd) == 2) twoLimbs.emplace(m_gcd);
+    auto prepare = [&] {
+        oneLimb.reset();
+        twoLimbs.reset();
+        if (mpz_size(m_gcd) == 1) oneLimb.emplace(mpz_getlimbn(m_gcd, 0));
+        if (mpz_size(m_gcd) == 2) twoLimbs.emplace(m_gcd);
+    };
+    prepare();
     for (; c < m_nWidth; ++c) {
         if (mpz_sgn(cells[c]) == 0) continue;
-        if (twoLimbs)
+        if (oneLimb)
+            oneLimb->Divide(cells[c], m_rest);
+        else if (twoLimbs)
             twoLimbs->Divide(cells[c], m_rest);
         else
             DivideWithRest(cells[c], m_rest, m_gcd, m_limbs);
@@ -555,10 +567,7 @@ void CIntegerRows::MakePrimitive(mpz_ptr* cells, mpz_srcptr bound) {
             if (mpz_sgn(cells[back]) != 0) mpz_mul(cells[back], cells[back], m_gone);
         mpz_swap(m_gcd, m_less);
         if (mpz_cmp_ui(m_gcd, 1) == 0) return;
-        if (mpz_size(m_gcd) == 2)
-            twoLimbs.emplace(m_gcd);
-        else
-            twoLimbs.reset();
+        prepare();
         mpz_divexact(cells[c], cells[c], m_gcd);
     }
     for (int d = 0; d < divideFrom; ++d)

@@ -1,4 +1,4 @@
-// Division of many GMP integers by one divisor of two limbs, as the content removal of the
+// Division of many GMP integers by one divisor of one or two limbs, as the content removal of the
 // integer rows (integer_rows.cpp) needs it: the divisor's reciprocal is found once, and each limb
 // of a quotient then costs two multiplications instead of a hardware division.
 #pragma once
@@ -106,4 +106,76 @@ private:
 
     std::uint64_t m_d1 = 0, m_d0 = 0, m_nReciprocal = 0;
     int m_nShift = 0;
+};
+
+// The same for a divisor of one limb (the 2/1 division of the same paper).
+class COneLimbDivisor {
+public:
+    // d must not be 0.
+    explicit COneLimbDivisor(std::uint64_t d)
+        : m_nShift(__builtin_clzll(d)),
+          m_d(d << m_nShift),
+          // floor((2^128 - 1) / d) - 2^64 for the normalized d
+          m_nReciprocal(
+              static_cast<std::uint64_t>(((CLimbPair(~m_d) << 64) | ~std::uint64_t{0}) / m_d)) {}
+
+    // n ← n / d truncated, rest ← the remainder (the sign of n), at the limb level and in place.
+    void Divide(mpz_ptr n, mpz_ptr rest) const {
+        const int signedSize = n->_mp_size;
+        const int size = signedSize < 0 ? -signedSize : signedSize;
+        std::uint64_t r = 0;
+        if (size > 0) {
+            mp_limb_t* a = n->_mp_d;
+            r = Top(a[size - 1]);
+            for (int l = size - 1; l >= 0; --l) a[l] = Divide2By1(r, Shifted(a, l));
+            int qSize = size;
+            while (qSize > 0 && a[qSize - 1] == 0) --qSize;
+            n->_mp_size = signedSize < 0 ? -qSize : qSize;
+            r >>= m_nShift;
+        }
+        if (rest->_mp_alloc < 1) mpz_realloc2(rest, GMP_NUMB_BITS);
+        rest->_mp_d[0] = r;
+        const int rSize = r != 0 ? 1 : 0;
+        rest->_mp_size = signedSize < 0 ? -rSize : rSize;
+    }
+
+    // |n| mod d.
+    std::uint64_t Remainder(mpz_srcptr n) const {
+        const int size = n->_mp_size < 0 ? -n->_mp_size : n->_mp_size;
+        if (size == 0) return 0;
+        const mp_limb_t* a = n->_mp_d;
+        std::uint64_t r = Top(a[size - 1]);
+        for (int l = size - 1; l >= 0; --l) Divide2By1(r, Shifted(a, l));
+        return r >> m_nShift;
+    }
+
+private:
+    // The bits of the top limb shifted out above it ((x >> 1) >> (63 - shift) is 0 for none):
+    // below 2^shift, so below the normalized d.
+    std::uint64_t Top(std::uint64_t top) const { return (top >> 1) >> (63 - m_nShift); }
+    // Limb l of n shifted as the divisor was.
+    std::uint64_t Shifted(const mp_limb_t* a, int l) const {
+        return (a[l] << m_nShift) | (l > 0 ? (a[l - 1] >> 1) >> (63 - m_nShift) : 0);
+    }
+    // The quotient limb of (r, u0) / d, where r < d, and the remainder into r.
+    std::uint64_t Divide2By1(std::uint64_t& r, std::uint64_t u0) const {
+        const CLimbPair q = CLimbPair(m_nReciprocal) * r + ((CLimbPair(r) << 64) | u0);
+        auto q1 = static_cast<std::uint64_t>(q >> 64) + 1;
+        const auto q0 = static_cast<std::uint64_t>(q);
+        std::uint64_t rest = u0 - q1 * m_d;
+        if (rest > q0) {
+            --q1;
+            rest += m_d;
+        }
+        if (rest >= m_d) {
+            ++q1;
+            rest -= m_d;
+        }
+        r = rest;
+        return q1;
+    }
+
+    int m_nShift;
+    std::uint64_t m_d;
+    std::uint64_t m_nReciprocal;
 };

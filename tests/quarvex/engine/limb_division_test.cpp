@@ -37,6 +37,72 @@ void ExpectSameAsGmp(mpz_srcptr n, mpz_srcptr d) {
     EXPECT_EQ(mpz_cmp(rest.z, expectedRest.z), 0) << shown.Text();
 }
 
+// The same with a divisor of one limb, whose remainder alone is asked for too.
+void ExpectSameAsGmp(mpz_srcptr n, std::uint64_t d) {
+    CInteger quotient, rest, expectedQuotient, expectedRest;
+    mpz_tdiv_qr_ui(expectedQuotient.z, expectedRest.z, n, d);
+    mpz_set(quotient.z, n);
+    const COneLimbDivisor divisor(d);
+    divisor.Divide(quotient.z, rest.z);
+    CInteger shown;
+    mpz_set(shown.z, n);
+    EXPECT_EQ(mpz_cmp(quotient.z, expectedQuotient.z), 0) << shown.Text() << " / " << d;
+    EXPECT_EQ(mpz_cmp(rest.z, expectedRest.z), 0) << shown.Text() << " / " << d;
+    EXPECT_EQ(divisor.Remainder(n), mpz_tdiv_ui(n, d)) << shown.Text() << " / " << d;
+}
+
+// Numbers: below a divisor's size, one limb, a divisor's neighbours, long ones, and numbers of
+// ones that carry through every limb.
+const char* const kNumbers[] = {
+    "0",
+    "1",
+    "-1",
+    "0xffffffffffffffff",
+    "0x10000000000000000",
+    "0xffffffffffffffffffffffffffffffff",
+    "-0x100000000000000000000000000000000",
+    "0xffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff",
+    "-0x123456789abcdef0123456789abcdef0123456789abcdef0123456789abc",
+    "0x8000000000000000000000000000000000000000000000000000000000000001"};
+
+TEST(OneLimbDivisor, EdgesOfTheDivisorAndTheNumber) {
+    // Divisors: 1, 2 (the largest shift), 3, a power of two, no shift, the largest.
+    const std::uint64_t divisors[] = {1,
+                                      2,
+                                      3,
+                                      std::uint64_t{1} << 40,
+                                      std::uint64_t{1} << 63,
+                                      0x8000000000000001,
+                                      0xfedcba9876543210,
+                                      ~std::uint64_t{0}};
+    for (const std::uint64_t d : divisors)
+        for (const char* number : kNumbers) {
+            CInteger n(number);
+            ExpectSameAsGmp(n.z, d);
+            CInteger multiple;
+            mpz_mul_ui(multiple.z, n.z, d);
+            ExpectSameAsGmp(multiple.z, d);
+            mpz_sub_ui(multiple.z, multiple.z, 1);
+            ExpectSameAsGmp(multiple.z, d);
+        }
+}
+
+TEST(OneLimbDivisor, RandomNumbersAsGmpDividesThem) {
+    std::mt19937_64 random(1225);
+    CInteger n;
+    for (int trial = 0; trial < 200000; ++trial) {
+        const int bits = 1 + static_cast<int>(random() % 64);
+        const std::uint64_t d = (random() >> (64 - bits)) | (std::uint64_t{1} << (bits - 1));
+        const int size = 1 + static_cast<int>(random() % 8);
+        mp_limb_t* nl = mpz_limbs_write(n.z, size);
+        for (int l = 0; l < size; ++l) nl[l] = trial % 5 == 0 ? ~std::uint64_t{0} : random();
+        nl[size - 1] |= 1;
+        mpz_limbs_finish(n.z, trial % 2 == 0 ? size : -size);
+        ExpectSameAsGmp(n.z, d);
+        if (HasFailure()) return;
+    }
+}
+
 TEST(TwoLimbDivisor, EdgesOfTheDivisorAndTheNumber) {
     // Divisors: smallest and largest of two limbs, a top limb of one bit, no shift, a low limb
     // of zeros and of ones.
@@ -46,21 +112,9 @@ TEST(TwoLimbDivisor, EdgesOfTheDivisorAndTheNumber) {
                               "0x8000000000000000ffffffffffffffff",
                               "0x12345678900000000000000000000000",
                               "0xfedcba9876543210fedcba9876543210"};
-    // Numbers: below the divisor's size, one limb, the divisor's neighbours, long ones, and
-    // numbers of ones that carry through every limb.
-    const char* numbers[] = {"0",
-                             "1",
-                             "-1",
-                             "0xffffffffffffffff",
-                             "0x10000000000000000",
-                             "0xffffffffffffffffffffffffffffffff",
-                             "-0x100000000000000000000000000000000",
-                             "0xffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff",
-                             "-0x123456789abcdef0123456789abcdef0123456789abcdef0123456789abc",
-                             "0x8000000000000000000000000000000000000000000000000000000000000001"};
     for (const char* divisor : divisors) {
         CInteger d(divisor);
-        for (const char* number : numbers) {
+        for (const char* number : kNumbers) {
             CInteger n(number);
             ExpectSameAsGmp(n.z, d.z);
             // The divisor's own multiples, and one next to them.
