@@ -1,6 +1,7 @@
 #include "quarvex/cli/text_table.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -18,26 +19,28 @@ std::size_t Width(const std::string& text) {
 
 void AppendAlignedColumns(std::string& out, const CSnapshot& grid) {
     // The width of every text once, and of every column.
-    std::vector<std::size_t> textWidths;
+    std::vector<std::uint32_t> textWidths;
     std::vector<std::size_t> widths;
-    std::size_t bytes = 0;  // a bound: a text's padding is at most its column's width
     for (const CSnapshotRow& row : grid) {
         if (widths.size() < row.size()) widths.resize(row.size(), 0);
         for (std::size_t c = 0; c < row.size(); ++c) {
-            textWidths.push_back(Width(row[c]));
-            widths[c] = std::max(widths[c], textWidths.back());
-            bytes += row[c].size() + 2;
+            textWidths.push_back(static_cast<std::uint32_t>(Width(row[c])));
+            widths[c] = std::max<std::size_t>(widths[c], textWidths.back());
         }
-        bytes += 1;
     }
-    for (const CSnapshotRow& row : grid)
-        for (std::size_t c = 0; c < row.size(); ++c) bytes += widths[c];
+    // The bytes of the block, but for the blanks that end a line, which go.
+    std::size_t bytes = 0;
+    auto width = textWidths.begin();
+    for (const CSnapshotRow& row : grid) {
+        bytes += 2 * row.size() + 1;
+        for (std::size_t c = 0; c < row.size(); ++c) bytes += widths[c] - *width++ + row[c].size();
+    }
     // The block is written into room taken once, so that a large table is neither copied as
     // the text grows nor appended piece by piece.
     const std::size_t start = out.size();
     out.resize(start + bytes);
     char* p = out.data() + start;
-    auto width = textWidths.begin();
+    width = textWidths.begin();
     for (const CSnapshotRow& row : grid) {
         char* const line = p;
         for (std::size_t c = 0; c < row.size(); ++c) {
