@@ -71,6 +71,10 @@ struct CLocalInteger {
 
 bool FitsSmall(mpz_srcptr z) { return mpz_fits_slong_p(z) && mpz_cmp_si(z, -kSmallMax) >= 0; }
 
+// z ← 0 without giving it room: GMP's own setters give a number that has none a limb even for
+// 0, and most numbers of a step's scratch that are 0 stay so.
+void SetZero(mpz_ptr z) { z->_mp_size = 0; }
+
 // Room for numbers of the size these tables reach (a few hundred bits), given at a number's first
 // large value, so that a number does not grow limb by limb through the steps.
 void Reserve(mpz_ptr z) {
@@ -338,7 +342,11 @@ void CIntegerRows::Promote(int row) {
     if (!IsSmall(row)) return;
     for (int c = 0; c < m_nWidth; ++c) {
         const std::int64_t v = Small(row, c);
-        if (v != 0) Reserve(At(row, c));
+        if (v == 0) {
+            SetZero(At(row, c));
+            continue;
+        }
+        Reserve(At(row, c));
         mpz_set_si(At(row, c), static_cast<long>(v));
     }
     m_isSmall[static_cast<std::size_t>(row)] = 0;
@@ -650,7 +658,7 @@ void CIntegerRows::Pivot(int k, int r) {
             mpz_srcptr own = At(i, c), keyRow = At(r, c);
             const bool keyRowZero = mpz_sgn(keyRow) == 0;
             if (mpz_sgn(own) == 0 && keyRowZero) {
-                mpz_set_ui(out[c], 0);
+                SetZero(out[c]);
                 continue;
             }
             Reserve(out[c]);
