@@ -405,7 +405,7 @@ bool CIntegerRows::Dot(mpz_ptr out, std::int64_t& value, int row, int column) co
             return false;
         }
     }
-    mpz_set_ui(out, 0);
+    SetZero(out);
     for (std::size_t e = begin; e < end; ++e) {
         const int l = m_entryRow[e];
         if (small) {
