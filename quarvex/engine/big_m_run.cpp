@@ -83,12 +83,18 @@ std::optional<CBigMEnding> NotAPlanEnding(const T& table) {
     return ending;
 }
 
-}  // namespace
-
 // Form codes of the starting table's cells (m_startForms).
 constexpr std::uint8_t kStartZeroTriple = 0;   // (0, 0, 0)
 constexpr std::uint8_t kStartZeroOverOne = 1;  // (0, 0, 1)
 constexpr std::uint8_t kStartKept = 2;         // any other cell, kept whole in m_startCells
+
+std::uint8_t StartForm(const CFraction& f) {
+    if (f.m_nWhole != 0 || f.m_nNum != 0 || f.IsLarge()) return kStartKept;
+    if (f.m_nDen == 0) return kStartZeroTriple;
+    return f.m_nDen == 1 ? kStartZeroOverOne : kStartKept;
+}
+
+}  // namespace
 
 CBigMRun::CBigMRun(CProblemStore& store) : m_store(store) {}
 
@@ -120,25 +126,14 @@ std::optional<CBigMEnding> CBigMRun::Start() {
         m_store.m_table = std::move(table);
         const int rows = m_store.m_nEquations + 2, columns = m_store.m_nColumns + 2;
         const CTable& start = m_store.m_table;
-        m_startForms.assign(static_cast<std::size_t>(rows * columns), kStartZeroTriple);
-        std::size_t kept = 0;
-        auto form = m_startForms.begin();
+        m_startForms.clear();
+        m_startForms.reserve(static_cast<std::size_t>(rows * columns));
         for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < columns; ++c, ++form) {
-                const CFraction& f = start[r][c];
-                if (f.m_nWhole != 0 || f.m_nNum != 0 || f.IsLarge()) {
-                    *form = kStartKept;
-                    ++kept;
-                } else if (f.m_nDen == 1) {
-                    *form = kStartZeroOverOne;
-                } else if (f.m_nDen != 0) {
-                    *form = kStartKept;
-                    ++kept;
-                }
-            }
+            for (int c = 0; c < columns; ++c) m_startForms.push_back(StartForm(start[r][c]));
         m_startCells.clear();
-        m_startCells.reserve(kept);
-        form = m_startForms.begin();
+        m_startCells.reserve(static_cast<std::size_t>(
+            std::count(m_startForms.begin(), m_startForms.end(), kStartKept)));
+        auto form = m_startForms.begin();
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < columns; ++c, ++form)
                 if (*form == kStartKept) m_startCells.push_back(start[r][c]);

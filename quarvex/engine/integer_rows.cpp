@@ -82,37 +82,6 @@ void Reserve(mpz_ptr z) {
     if (z->_mp_alloc < kLimbs) mpz_realloc2(z, kLimbs * GMP_NUMB_BITS);
 }
 
-// n ← n / d truncated and rest ← the remainder (the sign of n), where d > 0. Contents of one or
-// two limbs, nearly all of them, are divided at the limb level: GMP's general division spends
-// more on setting up than on dividing numbers of a few limbs.
-void DivideWithRest(mpz_ptr n, mpz_ptr rest, mpz_srcptr d, std::vector<mp_limb_t>& work) {
-    const mp_size_t size = mpz_size(n), divisorSize = mpz_size(d);
-    if (divisorSize == 1) {
-        mpz_tdiv_qr_ui(n, rest, n, mpz_getlimbn(d, 0));
-        return;
-    }
-    if (divisorSize != 2 || size < 2) {
-        mpz_tdiv_qr(n, rest, n, d);
-        return;
-    }
-    const bool negative = mpz_sgn(n) < 0;
-    work.resize(static_cast<std::size_t>(size));
-    mp_limb_t remainder[2];
-    const mp_limb_t high =
-        mpn_div_qr_2(work.data(), remainder, mpz_limbs_read(n), size, mpz_limbs_read(d));
-    mp_limb_t* q = mpz_limbs_modify(n, size);
-    for (mp_size_t l = 0; l + 2 < size; ++l) q[l] = work[static_cast<std::size_t>(l)];
-    q[size - 2] = high;
-    mp_size_t qSize = size - 1;
-    while (qSize > 0 && q[qSize - 1] == 0) --qSize;
-    mpz_limbs_finish(n, negative ? -qSize : qSize);
-    mp_limb_t* r = mpz_limbs_write(rest, 2);
-    r[0] = remainder[0];
-    r[1] = remainder[1];
-    const mp_size_t rSize = remainder[1] != 0 ? 2 : (remainder[0] != 0 ? 1 : 0);
-    mpz_limbs_finish(rest, negative ? -rSize : rSize);
-}
-
 void InitAll(std::vector<__mpz_struct>& numbers, std::size_t count) {
     numbers.resize(count);
     for (__mpz_struct& z : numbers) mpz_init(&z);  // no memory until a value needs it
@@ -195,11 +164,14 @@ CIntegerRows::CIntegerRows(const CProblemStore& store, CRowsForm form, int steps
 
 void CIntegerRows::MakeLargeStorage() {
     const std::size_t slots = Slot(m_nEquations + 2, 0);
+    // The room of another width goes too.
     ClearAll(m_storage);
-    std::vector<__mpz_struct>().swap(m_storage);  // the room of another width goes too
+    std::vector<__mpz_struct>().swap(m_storage);
+    std::vector<mpz_ptr>().swap(m_cells);
+    std::vector<mpz_ptr>().swap(m_scratch);
     InitAll(m_storage, 2 * slots);
-    m_cells.assign(slots, nullptr);
-    m_scratch.assign(slots, nullptr);
+    m_cells.resize(slots);
+    m_scratch.resize(slots);
     for (std::size_t s = 0; s < slots; ++s) {
         m_cells[s] = &m_storage[s];
         m_scratch[s] = &m_storage[slots + s];
@@ -258,8 +230,6 @@ void CIntegerRows::MakeInverse() {
     m_bInverse = true;
     m_nWidth = rows + 1;
     const std::size_t slots = Slot(rows + 1, 0);
-    std::vector<mpz_ptr>().swap(m_cells);
-    std::vector<mpz_ptr>().swap(m_scratch);
     MakeLargeStorage();
     std::vector<std::int64_t>(slots, 0).swap(m_small);
     std::vector<std::int64_t>(slots, 0).swap(m_smallScratch);
@@ -546,7 +516,8 @@ void CIntegerRows::MakePrimitive(mpz_ptr* cells, mpz_srcptr bound) {
         if (mpz_cmp_ui(m_gcd, 1) == 0) return;
     }
     const int divideFrom = c;  // cells from here on hold quotients by m_gcd once passed
-    // A content of one or two limbs (nearly always) gets its reciprocal once, for every number.
+    // A content of one or two limbs (nearly always) gets its reciprocal once, for every number;
+    // a longer one is left to GMP's division.
     std::optional<COneLimbDivisor> oneLimb;
     std::optional<CTwoLimbDivisor> twoLimbs;
     auto prepare = [&] {
@@ -563,7 +534,7 @@ void CIntegerRows::MakePrimitive(mpz_ptr* cells, mpz_srcptr bound) {
         else if (twoLimbs)
             twoLimbs->Divide(cells[c], m_rest);
         else
-            DivideWithRest(cells[c], m_rest, m_gcd, m_limbs);
+            mpz_tdiv_qr(cells[c], m_rest, cells[c], m_gcd);
         if (mpz_sgn(m_rest) == 0) continue;
         // cells[c] = q·g + rem: the content is gcd(g, rem) and the quotients so far are too
         // small by the factor g / gcd(g, rem).

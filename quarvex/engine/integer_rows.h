@@ -163,6 +163,5 @@ private:
     std::uint32_t m_nStep = 1;
     mpz_t m_gcd, m_product, m_key, m_factor;
     mpz_t m_rest, m_less, m_gone;  // MakePrimitive's own
-    std::vector<mp_limb_t> m_limbs;
     mutable mpz_t m_left, m_right, m_ratioA, m_ratioB;  // CompareRatios' own
 };

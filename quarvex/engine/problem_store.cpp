@@ -154,22 +154,24 @@ std::optional<CBuildRefusal> CProblemStore::Build(CTypedProblem& problem) {
     // Everything is built aside, on a fresh store and (when rows with a negative right-hand side
     // are to be rewritten) a copy of the typed problem, and taken over only when the whole build
     // succeeded. Without such rows nothing of the typed problem changes, so it is read as it is.
-    bool rewrites = false;
-    for (int i = 1; i <= m && !rewrites; ++i) rewrites = numbers.MatrixCell(i, n + 1) < CFraction();
-    std::optional<CTypedProblem> rewritten;
-    if (rewrites) rewritten = problem;
-    CTypedProblem& typed = rewrites ? *rewritten : problem;
     auto next = std::make_unique<CProblemStore>();
     next->m_settings = m_settings;
-    next->m_columnCaptions = typed.m_columnCaptions;
-    next->m_bDual = typed.m_bDual;
-    next->m_strGoal = typed.m_strGoal;
+    next->m_columnCaptions = problem.m_columnCaptions;
+    next->m_bDual = problem.m_bDual;
+    next->m_strGoal = problem.m_strGoal;
     next->m_nEquations = m;
     next->m_nVariables = n;
 
     next->m_nSlack = 0;
-    for (int i = 1; i <= m; ++i)
-        next->m_negatedRows[static_cast<std::size_t>(i)] = numbers.MatrixCell(i, n + 1) < CFraction();
+    bool rewrites = false;
+    for (int i = 1; i <= m; ++i) {
+        const bool negated = numbers.MatrixCell(i, n + 1) < CFraction();
+        next->m_negatedRows[static_cast<std::size_t>(i)] = negated;
+        rewrites = rewrites || negated;
+    }
+    std::optional<CTypedProblem> rewritten;
+    if (rewrites) rewritten = problem;
+    CTypedProblem& typed = rewrites ? *rewritten : problem;
     // A negated cell can leave the range the cell reader takes (-2147483648 becomes 2147483648):
     // refuse rather than read the unreadable text as a number.
     if (auto fault = NormalizeRowSigns(typed, numbers))
@@ -181,7 +183,8 @@ std::optional<CBuildRefusal> CProblemStore::Build(CTypedProblem& problem) {
     // Only a row without a "<=" (whose slack variable is a unit column) can get an artificial
     // variable, one at most: the rows need no more columns than that.
     int withoutUnitSlack = 0;
-    for (int i = 1; i <= m; ++i) withoutUnitSlack += typed.MatrixCell(i, typed.SignColumn()) != "<=";
+    for (int i = 1; i <= m; ++i)
+        withoutUnitSlack += typed.MatrixCell(i, typed.SignColumn()) != "<=";
     next->m_table.SetWidth(n + next->m_nSlack + withoutUnitSlack + 2);
     next->m_nColumns = n;
     next->ReadTable(numbers);

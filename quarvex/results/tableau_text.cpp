@@ -30,18 +30,19 @@ std::string RowLabel(const CProblemStore& store, int k) {
 
 namespace {
 
-// Every artificial variable costs -M, as the build makes the big-M table (for Min too, once the
-// objective is negated).
-bool ArtificialCostsAreMinusM(const CProblemStore& store) {
+// Whether the stored estimates are the index row of the store's table with every artificial
+// variable costing -M, as the build makes the big-M table (for Min too, once the objective is
+// negated): each estimate is then exactly P·M + Q. Once a table, not once a cell.
+bool EstimatesHoldTheParts(const CProblemStore& store) {
+    if (!store.m_bIndexRowComputed) return false;
     static const CFraction kMinusM = BIG_M * CFraction(-1);
     for (int k = store.m_nVariables + store.m_nSlack + 1; k <= store.m_nColumns; ++k)
         if (!(store.m_table[0][k + 1] == kMinusM)) return false;
     return true;
 }
 
-}  // namespace
-
-void IndexParts(const CProblemStore& store, int c, CFraction& mPart, CFraction& plainPart) {
+void IndexPartsOf(const CProblemStore& store, int c, bool fromEstimates, CFraction& mPart,
+                  CFraction& plainPart) {
     CFraction p;
     for (int i = 1; i <= store.m_nEquations; ++i) {
         // A zero entry adds nothing (every sum below is canonical, so skipping it changes no field).
@@ -50,9 +51,9 @@ void IndexParts(const CProblemStore& store, int c, CFraction& mPart, CFraction& 
     }
     if (c >= 2 && store.IsArtificial(c - 1)) p = p + CFraction(1);
     mPart = p;
-    if (store.m_bIndexRowComputed && ArtificialCostsAreMinusM(store)) {
-        // The stored estimate is exactly p·M + q, so q takes one product and one difference
-        // instead of a sum over every row (both are canonical, so the forms agree too).
+    if (fromEstimates) {
+        // q takes one product and one difference instead of a sum over every row (both are
+        // canonical, so the forms agree too).
         plainPart = store.m_table[store.IndexRow()][c] - p * BIG_M;
         return;
     }
@@ -66,10 +67,10 @@ void IndexParts(const CProblemStore& store, int c, CFraction& mPart, CFraction& 
     plainPart = q;
 }
 
-std::string IndexText(const CProblemStore& store, int c) {
+std::string IndexTextOf(const CProblemStore& store, int c, bool fromEstimates) {
     CFraction p;
     CFraction q;
-    IndexParts(store, c, p, q);
+    IndexPartsOf(store, c, fromEstimates, p, q);
     if (IsZero(p)) return NumberText(store, q);
     const bool one = p == CFraction(1);
     const bool minusOne = p == CFraction(-1);
@@ -84,6 +85,16 @@ std::string IndexText(const CProblemStore& store, int c) {
     return NumberText(store, p) + "M" + NumberText(store, q);
 }
 
+}  // namespace
+
+void IndexParts(const CProblemStore& store, int c, CFraction& mPart, CFraction& plainPart) {
+    IndexPartsOf(store, c, EstimatesHoldTheParts(store), mPart, plainPart);
+}
+
+std::string IndexText(const CProblemStore& store, int c) {
+    return IndexTextOf(store, c, EstimatesHoldTheParts(store));
+}
+
 CSnapshotRow HeaderRow(const CProblemStore& store) {
     CSnapshotRow row(Index(ResultsGridColumns(store)));
     row[0] = "Базис";
@@ -96,8 +107,10 @@ CSnapshotRow TableRow(const CProblemStore& store, int r) {
     CSnapshotRow row(Index(ResultsGridColumns(store)));
     const bool indexRow = r == store.IndexRow();
     row[0] = indexRow ? "ИС" : RowLabel(store, store.m_basis[Index(r)]);
+    const bool fromEstimates = indexRow && EstimatesHoldTheParts(store);
     for (int c = 1; c <= store.m_nColumns + 1; ++c)
-        row[Index(c)] = indexRow ? IndexText(store, c) : NumberText(store, store.m_table[r][c]);
+        row[Index(c)] = indexRow ? IndexTextOf(store, c, fromEstimates)
+                                 : NumberText(store, store.m_table[r][c]);
     return row;
 }
 

@@ -15,15 +15,32 @@ struct CInteger {
     ~CInteger() { mpz_clear(z); }
     CInteger(const CInteger&) = delete;
     CInteger& operator=(const CInteger&) = delete;
-    std::string Text() const {
-        char* text = mpz_get_str(nullptr, 16, z);
-        std::string out(text);
-        void (*release)(void*, std::size_t) = nullptr;
-        mp_get_memory_functions(nullptr, nullptr, &release);
-        release(text, out.size() + 1);
-        return out;
-    }
 };
+
+// The number in hexadecimal, for a failure's message.
+std::string Text(mpz_srcptr z) {
+    char* text = mpz_get_str(nullptr, 16, z);
+    std::string out(text);
+    void (*release)(void*, std::size_t) = nullptr;
+    mp_get_memory_functions(nullptr, nullptr, &release);
+    release(text, out.size() + 1);
+    return out;
+}
+
+// A limb whose top bit is bit `bits` - 1 (1..64), the bits below it random.
+std::uint64_t LimbOfBits(std::mt19937_64& random, int bits) {
+    return (random() >> (64 - bits)) | (std::uint64_t{1} << (bits - 1));
+}
+
+// n ← a random number of 1..8 limbs, of either sign; for every fifth trial all its limbs are
+// ones, which carry through every limb of a division.
+void SetRandomNumber(std::mt19937_64& random, int trial, mpz_ptr n) {
+    const int size = 1 + static_cast<int>(random() % 8);
+    mp_limb_t* limbs = mpz_limbs_write(n, size);
+    for (int l = 0; l < size; ++l) limbs[l] = trial % 5 == 0 ? ~std::uint64_t{0} : random();
+    limbs[size - 1] |= 1;
+    mpz_limbs_finish(n, trial % 2 == 0 ? size : -size);
+}
 
 // Divides n by d both ways, the divisor's and GMP's, and compares quotient and remainder.
 void ExpectSameAsGmp(mpz_srcptr n, mpz_srcptr d) {
@@ -31,10 +48,8 @@ void ExpectSameAsGmp(mpz_srcptr n, mpz_srcptr d) {
     mpz_tdiv_qr(expectedQuotient.z, expectedRest.z, n, d);
     mpz_set(quotient.z, n);
     CTwoLimbDivisor(d).Divide(quotient.z, rest.z);
-    CInteger shown;
-    mpz_set(shown.z, n);
-    EXPECT_EQ(mpz_cmp(quotient.z, expectedQuotient.z), 0) << shown.Text();
-    EXPECT_EQ(mpz_cmp(rest.z, expectedRest.z), 0) << shown.Text();
+    EXPECT_EQ(mpz_cmp(quotient.z, expectedQuotient.z), 0) << Text(n);
+    EXPECT_EQ(mpz_cmp(rest.z, expectedRest.z), 0) << Text(n);
 }
 
 // The same with a divisor of one limb, whose remainder alone is asked for too.
@@ -44,11 +59,9 @@ void ExpectSameAsGmp(mpz_srcptr n, std::uint64_t d) {
     mpz_set(quotient.z, n);
     const COneLimbDivisor divisor(d);
     divisor.Divide(quotient.z, rest.z);
-    CInteger shown;
-    mpz_set(shown.z, n);
-    EXPECT_EQ(mpz_cmp(quotient.z, expectedQuotient.z), 0) << shown.Text() << " / " << d;
-    EXPECT_EQ(mpz_cmp(rest.z, expectedRest.z), 0) << shown.Text() << " / " << d;
-    EXPECT_EQ(divisor.Remainder(n), mpz_tdiv_ui(n, d)) << shown.Text() << " / " << d;
+    EXPECT_EQ(mpz_cmp(quotient.z, expectedQuotient.z), 0) << Text(n) << " / " << d;
+    EXPECT_EQ(mpz_cmp(rest.z, expectedRest.z), 0) << Text(n) << " / " << d;
+    EXPECT_EQ(divisor.Remainder(n), mpz_tdiv_ui(n, d)) << Text(n) << " / " << d;
 }
 
 // Numbers: below a divisor's size, one limb, a divisor's neighbours, long ones, and numbers of
@@ -91,13 +104,8 @@ TEST(OneLimbDivisor, RandomNumbersAsGmpDividesThem) {
     std::mt19937_64 random(1225);
     CInteger n;
     for (int trial = 0; trial < 200000; ++trial) {
-        const int bits = 1 + static_cast<int>(random() % 64);
-        const std::uint64_t d = (random() >> (64 - bits)) | (std::uint64_t{1} << (bits - 1));
-        const int size = 1 + static_cast<int>(random() % 8);
-        mp_limb_t* nl = mpz_limbs_write(n.z, size);
-        for (int l = 0; l < size; ++l) nl[l] = trial % 5 == 0 ? ~std::uint64_t{0} : random();
-        nl[size - 1] |= 1;
-        mpz_limbs_finish(n.z, trial % 2 == 0 ? size : -size);
+        const std::uint64_t d = LimbOfBits(random, 1 + static_cast<int>(random() % 64));
+        SetRandomNumber(random, trial, n.z);
         ExpectSameAsGmp(n.z, d);
         if (HasFailure()) return;
     }
@@ -131,19 +139,12 @@ TEST(TwoLimbDivisor, RandomNumbersAsGmpDividesThem) {
     std::mt19937_64 random(20261225);
     CInteger d, n;
     for (int trial = 0; trial < 200000; ++trial) {
-        const int topBits = 1 + static_cast<int>(random() % 64);
-        const std::uint64_t top =
-            topBits == 64 ? random() | (std::uint64_t{1} << 63)
-                          : (random() >> (64 - topBits)) | (std::uint64_t{1} << (topBits - 1));
+        const std::uint64_t top = LimbOfBits(random, 1 + static_cast<int>(random() % 64));
         mp_limb_t* dl = mpz_limbs_write(d.z, 2);
         dl[0] = trial % 7 == 0 ? 0 : random();
         dl[1] = top;
         mpz_limbs_finish(d.z, 2);
-        const int size = 1 + static_cast<int>(random() % 8);
-        mp_limb_t* nl = mpz_limbs_write(n.z, size);
-        for (int l = 0; l < size; ++l) nl[l] = trial % 5 == 0 ? ~std::uint64_t{0} : random();
-        nl[size - 1] |= 1;
-        mpz_limbs_finish(n.z, trial % 2 == 0 ? size : -size);
+        SetRandomNumber(random, trial, n.z);
         ExpectSameAsGmp(n.z, d.z);
         if (HasFailure()) return;
     }
