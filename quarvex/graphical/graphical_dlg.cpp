@@ -1,5 +1,6 @@
 #include "quarvex/graphical/graphical_dlg.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -7,6 +8,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -167,9 +169,19 @@ void CGraphicalDlg::ClearPath() {
 
 void CGraphicalDlg::FollowRun(CResultsRun& run) {
     ClearPath();
-    // The window may be closed while the run goes on; the run then adds to nothing.
+    // The window may be closed while the run goes on; the run then adds to nothing. The results
+    // window takes its steps on a worker thread while this one goes on painting, so a table
+    // reached there is added on the window's thread, the worker waiting meanwhile: the store
+    // stays as the step left it, and the path is never changed under a paint.
     run.SetTableListener([window = QPointer<CGraphicalDlg>(this)](const CProblemStore& store) {
-        if (window) window->AddTable(store);
+        const auto add = [&window, &store] {
+            if (window) window->AddTable(store);
+        };
+        QCoreApplication* application = QCoreApplication::instance();
+        if (QThread::currentThread() == application->thread())
+            add();
+        else
+            QMetaObject::invokeMethod(application, add, Qt::BlockingQueuedConnection);
     });
 }
 

@@ -139,6 +139,7 @@ public:
 
     // Called with the store each time the table changes: at opening, once the index row is
     // computed, and after every step, also the steps "Результат" takes without showing them.
+    // A step's call comes on the thread that steps: AutoSteps and ResultSteps may run on a worker.
     void SetTableListener(std::function<void(const CProblemStore&)> listener) {
         m_engine.SetTableListener(std::move(listener));
     }

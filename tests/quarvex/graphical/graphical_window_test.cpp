@@ -6,12 +6,17 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
 
 #include "quarvex/dialogs/size_dlg.h"
 #include "quarvex/editor/settings_dlg.h"
 #include "quarvex/graphical/graphical_dlg.h"
 #include "quarvex/results/results_dlg.h"
 #include "tests/quarvex/editor/editor_fixture.h"
+#include "tests/support/typed_problem_fixture.h"
 
 namespace {
 
@@ -168,6 +173,40 @@ TEST(GraphicalWindow, FollowsEveryStepOfTheResultsWindow) {
         wt::ExitWithoutSaving(script, e);
     });
     EXPECT_EQ(script.Unscripted(), 0);
+}
+
+// The results window takes its steps on a thread of its own while its own thread goes on
+// painting; the path must still be read and changed on the window's thread only. Here runs step
+// on a worker while the window repaints all the time: a path changed on the worker is read while
+// it grows, which the sanitizer build reports.
+TEST(GraphicalWindow, PathGrowsOnTheWindowsThreadWhileARunStepsOnAnother) {
+    CGraphicalDlg window(nullptr);
+    window.resize(600, 480);
+    window.show();
+    for (int run = 0; run < 60; ++run) {
+        CTypedProblem typed = ManyOptimaExample();
+        CProblemStore store;
+        ASSERT_FALSE(store.Build(typed).has_value());
+        ASSERT_TRUE(window.ShowProblem(*ReadPlaneProblem(typed).m_problem, 0).empty());
+        CResultsRun results(store);
+        window.FollowRun(results);
+        results.Open();
+        const std::size_t opened = window.Picture()->Path().size();
+        std::atomic<bool> done = false;
+        std::unique_ptr<QThread> worker(QThread::create([&] {
+            results.ResultSteps(CRunControl{});
+            done = true;
+        }));
+        worker->start();
+        while (!done) {
+            QCoreApplication::processEvents();
+            window.Canvas()->repaint();
+        }
+        worker->wait();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(opened, 1u);
+        EXPECT_GT(window.Picture()->Path().size(), opened);
+    }
 }
 
 TEST(GraphicalWindow, ResultFillsThePathAtOnce) {
