@@ -25,6 +25,14 @@ void Print(const std::string& text) {
     if (!std::cout) g_outputError = errno;
 }
 
+void Print(const std::vector<std::string>& pieces) {
+    if (g_outputError) return;
+    errno = 0;
+    for (const std::string& piece : pieces) std::cout << piece;
+    std::cout << std::flush;
+    if (!std::cout) g_outputError = errno;
+}
+
 int CloseOutput(const char* program, int status) {
     if (!g_outputError) {
         errno = 0;

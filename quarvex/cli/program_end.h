@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // Input the program refuses: the message goes to standard error and the exit status is 2.
 struct Refused {
@@ -23,6 +24,8 @@ struct Failed {
 
 // Writes to standard output, keeping the reason of the first failed write for CloseOutput.
 void Print(const std::string& text);
+// The same for texts written one after the other.
+void Print(const std::vector<std::string>& pieces);
 
 // Flushes and closes standard output, where a full disk or a closed descriptor may only show, and
 // turns a success into exit status 1 when any output failed (with the message on standard error).

@@ -37,6 +37,8 @@
 // out (the run's memory message, wherever it ran out) or for output that could not be written
 // (standard output, the workbook, the handout).
 
+#include <malloc.h>
+
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -254,6 +256,7 @@ int RunSolve(const Options& options) {
         CSnapshot own;
         std::size_t snapshot = 0;
         bool isSnapshot = false;
+        bool isRunGrid = false;
     };
     std::vector<CShown> shown;
     CResultsRun run(store);
@@ -268,6 +271,7 @@ int RunSolve(const Options& options) {
         recorded = snapshots.size();
     };
     auto shownGrid = [&](const CShown& grid) -> const CSnapshot& {
+        if (grid.isRunGrid) return run.Grid();
         return grid.isSnapshot ? run.Snapshots()[grid.snapshot] : grid.own;
     };
     CRunMessages messages = OpenRun(run);
@@ -289,6 +293,13 @@ int RunSolve(const Options& options) {
             PressButton(run, {PressKind::Auto}, messages);
             shareSnapshot();
         }
+    }
+
+    // The table shown last is the one the run's grid still holds (only a table shown changes
+    // it): its copy goes before the output is written, whose text then takes the room it had.
+    if (!shown.empty() && !shown.back().isSnapshot) {
+        shown.back().own = CSnapshot();
+        shown.back().isRunGrid = true;
     }
 
     const std::vector<CSnapshot>& snapshots = run.Snapshots();
@@ -354,11 +365,16 @@ int RunSolve(const Options& options) {
         return 0;
     }
 
-    std::string text;
+    // The output is made whole before any of it is written (memory that runs out leaves the
+    // output empty), as pieces: a table's block is written into room of its own size, where one
+    // growing text would copy every table before it each time it grew.
+    std::vector<std::string> pieces;
+    std::string text;  // what stands between two tables, and at last what follows them
     for (std::size_t t = 0; t < shown.size(); ++t) {
         text += "Таблица " + std::to_string(t + 1) + "\n";
-        AppendAlignedColumns(text, shownGrid(shown[t]));
-        text += "\n";
+        pieces.push_back(std::move(text));
+        pieces.push_back(AlignedColumns(shownGrid(shown[t])));
+        text = "\n";
     }
     text += "Действия\n" + UnixLines(run.Actions());
     if (!text.empty() && text.back() != '\n') text += '\n';
@@ -367,15 +383,28 @@ int RunSolve(const Options& options) {
         if (text.back() != '\n') text += '\n';
     }
     if (report && report->has_value()) text += SensitivityText(store, **report);
-    Print(text);
+    pieces.push_back(std::move(text));
+    Print(pieces);
     if (run.Outcome() == CRunOutcome::Open)
         std::cerr << "quarvex-solve: the run has not ended after these presses\n";
     return 0;
 }
 
+// A run allocates and frees much memory as it goes, and a page the process touches for the first
+// time costs it more than most of its arithmetic does. glibc's malloc would hand large blocks
+// back to the system at once (mmap'ed blocks, and the top of the heap beyond 128 KiB), so that
+// the next table touched new pages for the same room: this short-lived program keeps what it
+// frees for its own later use instead.
+void KeepFreedMemory() {
+    constexpr int kLarge = 1 << 30;
+    mallopt(M_MMAP_THRESHOLD, kLarge);
+    mallopt(M_TRIM_THRESHOLD, kLarge);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    KeepFreedMemory();
     const int status = RunProgram("quarvex-solve", [&] {
         const Options options = ParseArguments(argc, argv);
         return options.dual ? RunDual(options) : RunSolve(options);

@@ -17,7 +17,7 @@ std::size_t Width(const std::string& text) {
 
 }  // namespace
 
-void AppendAlignedColumns(std::string& out, const CSnapshot& grid) {
+std::string AlignedColumns(const CSnapshot& grid) {
     // The width of every text once, and of every column.
     std::vector<std::uint32_t> textWidths;
     std::vector<std::size_t> widths;
@@ -37,9 +37,8 @@ void AppendAlignedColumns(std::string& out, const CSnapshot& grid) {
     }
     // The block is written into room taken once, so that a large table is neither copied as
     // the text grows nor appended piece by piece.
-    const std::size_t start = out.size();
-    out.resize(start + bytes);
-    char* p = out.data() + start;
+    std::string out(bytes, ' ');
+    char* p = out.data();
     width = textWidths.begin();
     for (const CSnapshotRow& row : grid) {
         char* const line = p;
@@ -60,10 +59,5 @@ void AppendAlignedColumns(std::string& out, const CSnapshot& grid) {
         *p++ = '\n';
     }
     out.resize(static_cast<std::size_t>(p - out.data()));
-}
-
-std::string AlignedColumns(const CSnapshot& grid) {
-    std::string out;
-    AppendAlignedColumns(out, grid);
     return out;
 }

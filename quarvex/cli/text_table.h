@@ -7,7 +7,5 @@
 
 // One line per grid row, columns separated by two spaces: the first column (the basis names)
 // left-aligned, the numbers right-aligned, each column as wide as its widest text in characters.
+// The block is made in room of its exact size.
 std::string AlignedColumns(const CSnapshot& grid);
-
-// The same block, appended to `out`.
-void AppendAlignedColumns(std::string& out, const CSnapshot& grid);

@@ -46,7 +46,10 @@ int KeyColumn(const T& t) {
     const int index = t.Equations() + 1;
     int result = 0;
     for (int k = 1; k <= t.Columns(); ++k) {
-        if (result == 0 ? t.Sign(index, k + 1) < 0 : t.CompareInRow(index, k + 1, result + 1) < 0)
+        // Only a negative estimate can be below the negative one found so far, and a sign
+        // costs less than a comparison.
+        if (t.Sign(index, k + 1) < 0 &&
+            (result == 0 || t.CompareInRow(index, k + 1, result + 1) < 0))
             result = k;
     }
     return result;

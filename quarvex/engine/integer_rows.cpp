@@ -249,6 +249,7 @@ void CIntegerRows::MakeInverse() {
     ClearAll(dens);
     InitAll(m_values, TableSlot(m_nEquations + 2, 0));
     m_valueStep.assign(m_values.size(), 0);
+    m_sign.assign(m_values.size(), kSignUnknown);
     m_valueSmall.assign(m_values.size(), 0);
     m_valueIsSmall.assign(m_values.size(), 0);
 }
@@ -400,10 +401,13 @@ bool CIntegerRows::Dot(mpz_ptr out, std::int64_t& value, int row, int column) co
 }
 
 int CIntegerRows::Sign(int row, int column) const {
+    std::int8_t* known = m_bInverse ? &m_sign[TableSlot(row, column)] : nullptr;
+    if (known != nullptr && *known != kSignUnknown) return *known;
     std::int64_t v = 0;
     mpz_srcptr n = nullptr;
-    if (!NumeratorOf(row, column, v, n)) return mpz_sgn(n);
-    return v < 0 ? -1 : (v > 0 ? 1 : 0);
+    const int sign = NumeratorOf(row, column, v, n) ? (v < 0 ? -1 : (v > 0 ? 1 : 0)) : mpz_sgn(n);
+    if (known != nullptr) *known = static_cast<std::int8_t>(sign);
+    return sign;
 }
 
 int CIntegerRows::CompareInRow(int row, int c1, int c2) const {
@@ -680,6 +684,14 @@ void CIntegerRows::Pivot(int k, int r) {
         }
     }
     m_basis[static_cast<std::size_t>(r)] = k;
+    // The signs of the cells this step changed are not known any more: the key row's, and
+    // those of the changed rows in the columns where the key row is not 0. Every other cell
+    // kept its value.
+    if (m_bInverse) {
+        for (int c : keyRowColumns)
+            for (int i : rows) m_sign[TableSlot(i, c)] = kSignUnknown;
+        for (int c = 1; c <= m_nColumns + 1; ++c) m_sign[TableSlot(r, c)] = kSignUnknown;
+    }
     // The numerators worked out for this table are stale now.
     if (++m_nStep == 0) {
         std::fill(m_valueStep.begin(), m_valueStep.end(), 0);

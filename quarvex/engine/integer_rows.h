@@ -160,6 +160,11 @@ private:
     mutable std::vector<std::int64_t> m_valueSmall;
     mutable std::vector<std::uint8_t> m_valueIsSmall;
     mutable std::vector<std::uint32_t> m_valueStep;
+    // The sign of every cell once known (kSignUnknown until then), kept across steps: a step
+    // changes no cell of a row whose key-column entry is 0, and in the other rows only the
+    // cells of the columns where the key row is not 0, so those alone are forgotten.
+    static constexpr std::int8_t kSignUnknown = 2;
+    mutable std::vector<std::int8_t> m_sign;  // by TableSlot
     std::uint32_t m_nStep = 1;
     mpz_t m_gcd, m_product, m_key, m_factor;
     mpz_t m_rest, m_less, m_gone;  // MakePrimitive's own
