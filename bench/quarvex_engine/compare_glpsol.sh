@@ -11,7 +11,7 @@
 # The two commands are timed in alternating rounds (ours, theirs, theirs, ours, ...), so that a load
 # that comes and goes on the machine falls on both alike: with hyperfine when it is installed,
 # otherwise with a timed loop; 5 rounds of 8 runs each by default (LP_COMPARE_ROUNDS,
-# LP_COMPARE_RUNS).
+# LP_COMPARE_RUNS). LP_COMPARE_ONLY, a regular expression, picks the problems by name.
 # Prints one line per problem with both mean times and their ratio; the target is a ratio of at
 # most 1.0 on afiro and sc50b. Exits 1 when an optimum disagrees.
 set -euo pipefail
@@ -75,6 +75,7 @@ status=0
 printf '%-12s %14s %14s %8s %8s  %s\n' problem quarvex-solve "glpsol --exact" ratio optimum value
 for entry in "${problems[@]}"; do
   IFS='|' read -r name problem option model <<<"$entry"
+  [[ "$name" =~ ${LP_COMPARE_ONLY:-.} ]] || continue
   ours=("$solve" --press result "$problem")
   theirs=(glpsol --exact "$option" "$model")
   answer=$("${ours[@]}" | grep -o 'f(x\*)= .*' | tail -n 1 | cut -d' ' -f2 || true)

@@ -40,6 +40,7 @@
 #include <malloc.h>
 
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -249,30 +250,27 @@ int RunSolve(const Options& options) {
     CCanonicalForm canonical;
     if (handout) canonical = TakeCanonicalForm(store);
 
-    // Every table shown, in order. Most of them are also the run's snapshots for the workbook;
-    // those are not held twice: a shown table that the press then recorded as a snapshot is
-    // kept as the snapshot's number only.
+    // Every table shown, in order: the run's own grid of it, kept without a copy. Most of them
+    // are also the run's snapshots for the workbook; those are not held twice: a shown table
+    // that the press then recorded as a snapshot is kept as the snapshot's number only.
     struct CShown {
-        CSnapshot own;
+        std::shared_ptr<const CSnapshot> grid;
         std::size_t snapshot = 0;
-        bool isSnapshot = false;
-        bool isRunGrid = false;
     };
     std::vector<CShown> shown;
     CResultsRun run(store);
-    run.SetShowListener([&shown](const CSnapshot& grid) { shown.push_back({grid}); });
+    run.SetShowListener([&](const CSnapshot&) { shown.push_back({run.SharedGrid()}); });
     std::size_t recorded = 0;
     auto shareSnapshot = [&] {
         const std::vector<CSnapshot>& snapshots = run.Snapshots();
-        if (snapshots.size() > recorded && !shown.empty() && !shown.back().isSnapshot &&
-            shown.back().own == snapshots.back()) {
-            shown.back() = {CSnapshot(), snapshots.size() - 1, true};
+        if (snapshots.size() > recorded && !shown.empty() && shown.back().grid &&
+            *shown.back().grid == snapshots.back()) {
+            shown.back() = {nullptr, snapshots.size() - 1};
         }
         recorded = snapshots.size();
     };
     auto shownGrid = [&](const CShown& grid) -> const CSnapshot& {
-        if (grid.isRunGrid) return run.Grid();
-        return grid.isSnapshot ? run.Snapshots()[grid.snapshot] : grid.own;
+        return grid.grid ? *grid.grid : run.Snapshots()[grid.snapshot];
     };
     CRunMessages messages = OpenRun(run);
     shareSnapshot();
@@ -293,13 +291,6 @@ int RunSolve(const Options& options) {
             PressButton(run, {PressKind::Auto}, messages);
             shareSnapshot();
         }
-    }
-
-    // The table shown last is the one the run's grid still holds (only a table shown changes
-    // it): its copy goes before the output is written, whose text then takes the room it had.
-    if (!shown.empty() && !shown.back().isSnapshot) {
-        shown.back().own = CSnapshot();
-        shown.back().isRunGrid = true;
     }
 
     const std::vector<CSnapshot>& snapshots = run.Snapshots();

@@ -544,17 +544,32 @@ namespace {
 
 // Writes the decimal digits of v, with a minus when negative, at `out`; returns the end. At most
 // 20 characters.
+// The digits of 00..99, two at a time: a table's texts are most of what a short run does.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 char* WriteInt64(char* out, std::int64_t value) {
     std::uint64_t magnitude = Magnitude64(value);  // INT64_MIN has no positive int64
-    char digits[20];
-    std::size_t n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
     if (value < 0) *out++ = '-';
-    while (n > 0) *out++ = digits[--n];
-    return out;
+    // Written from the right end of room for the longest number, two digits a division.
+    char digits[20];
+    char* p = digits + sizeof digits;
+    while (magnitude >= 100) {
+        const auto pair = static_cast<std::size_t>(magnitude % 100) * 2;
+        magnitude /= 100;
+        *--p = kDigitPairs[pair + 1];
+        *--p = kDigitPairs[pair];
+    }
+    if (magnitude >= 10) {
+        const auto pair = static_cast<std::size_t>(magnitude) * 2;
+        *--p = kDigitPairs[pair + 1];
+        *--p = kDigitPairs[pair];
+    } else {
+        *--p = static_cast<char>('0' + magnitude);
+    }
+    return std::copy(p, digits + sizeof digits, out);
 }
 
 }  // namespace

@@ -148,7 +148,7 @@ CResultsDlg::CResultsDlg(CProblemStore& store, QWidget* parent)
       m_store(store),
       m_run(std::make_unique<CResultsRun>(store)),
       m_canonical(TakeCanonicalForm(store)) {
-    m_run->SetShowListener([this](const CSnapshot& grid) { m_shown.push_back(grid); });
+    m_run->SetShowListener([this](const CSnapshot&) { m_shown.push_back(m_run->SharedGrid()); });
     OnCommand(IDC_AUTO, [this] { OnAuto(); });
     OnCommand(IDC_MANUAL, [this] { OnManual(); });
     OnCommand(IDC_RESULT, [this] { OnResult(); });
@@ -530,7 +530,7 @@ void CResultsDlg::OnExcel() {
 
 CHandout CResultsDlg::Handout() const {
     std::vector<const CSnapshot*> shown;
-    for (const CSnapshot& grid : m_shown) shown.push_back(&grid);
+    for (const std::shared_ptr<const CSnapshot>& grid : m_shown) shown.push_back(grid.get());
     return MakeHandout(WithSensitivity(HandoutRunOf(m_problem ? &*m_problem : nullptr,
                                                     m_canonical, *m_run, std::move(shown),
                                                     m_messages),

@@ -175,7 +175,7 @@ private:
     // changes the table), every table shown and every message box raised.
     std::optional<CTypedProblem> m_problem;
     CCanonicalForm m_canonical;
-    std::vector<CSnapshot> m_shown;
+    std::vector<std::shared_ptr<const CSnapshot>> m_shown;
     CRunMessages m_messages;
     // Distance of "Отчёт" below "Excel", in pixels.
     int m_nHandoutBelowExcel = 0;

@@ -52,18 +52,18 @@ void CResultsRun::LogText(const std::string& text) {
 void CResultsRun::ScrollLog() { m_nLogScroll = m_nScrollLines; }
 
 void CResultsRun::ShowTable() {
-    m_grid = TakeSnapshot(m_store);
+    m_grid = std::make_shared<const CSnapshot>(TakeSnapshot(m_store));
     m_shownKeys.push_back(std::move(m_pendingKeys));
     m_pendingKeys.clear();
     const int indexRow = m_store.IndexRow();
     for (int c = 1; c <= m_store.m_nColumns + 1; ++c)
         m_indexTexts[static_cast<std::size_t>(c)] =
-            m_grid[static_cast<std::size_t>(indexRow)][static_cast<std::size_t>(c)];
-    if (m_onShow) m_onShow(m_grid);
+            (*m_grid)[static_cast<std::size_t>(indexRow)][static_cast<std::size_t>(c)];
+    if (m_onShow) m_onShow(*m_grid);
 }
 
 void CResultsRun::RecordSnapshot() {
-    if (m_store.m_settings.m_bExcelOutput) m_snapshots.push_back(m_grid);
+    if (m_store.m_settings.m_bExcelOutput) m_snapshots.push_back(*m_grid);
 }
 
 void CResultsRun::LogBlandSwitch() {

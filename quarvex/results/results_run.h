@@ -19,6 +19,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -113,7 +114,10 @@ public:
     // Recorded snapshots, oldest first; what "Excel" exports while it is enabled.
     const std::vector<CSnapshot>& Snapshots() const { return m_snapshots; }
     // Texts the results grid shows now (rows 0..m+1, columns 0..N+1).
-    const CSnapshot& Grid() const { return m_grid; }
+    const CSnapshot& Grid() const { return *m_grid; }
+    // The same texts, to be kept without a copy: a table shown is never changed, the next one
+    // shown is a grid of its own.
+    std::shared_ptr<const CSnapshot> SharedGrid() const { return m_grid; }
     // Index-row text of each table column c = 1..N+1 (element c), as last shown.
     const std::array<std::string, TABLE_COLS>& IndexTexts() const { return m_indexTexts; }
 
@@ -132,7 +136,7 @@ public:
     bool IsBlandRule() const { return m_engine.IsBlandRule(); }
 
     // Called with the grid texts each time the table is shown (at opening, after each shown
-    // step, at the end of "Результат"), before the command returns.
+    // step, at the end of "Результат"), before the command returns. The grid is SharedGrid()'s.
     void SetShowListener(std::function<void(const CSnapshot&)> listener) {
         m_onShow = std::move(listener);
     }
@@ -179,7 +183,7 @@ private:
     int m_nLogScroll = 0;
     int m_nTableaux = 1;
     std::vector<CSnapshot> m_snapshots;
-    CSnapshot m_grid;
+    std::shared_ptr<const CSnapshot> m_grid = std::make_shared<const CSnapshot>();
     std::array<std::string, TABLE_COLS> m_indexTexts{};
     bool m_bAutoEnabled = true;
     bool m_bResultEnabled = true;

@@ -475,6 +475,13 @@ TEST(FractionText, Int64ToText) {
     EXPECT_EQ(CFraction::Int64ToText(10000), "10000");
     EXPECT_EQ(CFraction::Int64ToText(kMax), "9223372036854775807");
     EXPECT_EQ(CFraction::Int64ToText(kMin), "-9223372036854775808");
+    // Every count of digits, at both of its ends, in both signs: the digits are written in pairs.
+    for (std::int64_t power = 1; power <= kMax / 10; power *= 10)
+        for (std::int64_t v : {power - 1, power, power + 1, 10 * power - 1})
+            for (std::int64_t signed_v : {v, -v}) {
+                EXPECT_EQ(CFraction::Int64ToText(signed_v), std::to_string(signed_v));
+                EXPECT_EQ(CFraction(signed_v).ToString(), std::to_string(signed_v));
+            }
 }
 
 TEST(FractionText, DecimalTextRoundsTiesAwayFromZero) {
