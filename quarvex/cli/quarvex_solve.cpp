@@ -250,34 +250,15 @@ int RunSolve(const Options& options) {
     CCanonicalForm canonical;
     if (handout) canonical = TakeCanonicalForm(store);
 
-    // Every table shown, in order: the run's own grid of it, kept without a copy. Most of them
-    // are also the run's snapshots for the workbook; those are not held twice: a shown table
-    // that the press then recorded as a snapshot is kept as the snapshot's number only.
-    struct CShown {
-        std::shared_ptr<const CSnapshot> grid;
-        std::size_t snapshot = 0;
-    };
-    std::vector<CShown> shown;
+    // Every table shown, in order: the run's own grid of it, which its snapshots share, so that
+    // no table is held twice.
+    std::vector<std::shared_ptr<const CSnapshot>> shown;
     CResultsRun run(store);
-    run.SetShowListener([&](const CSnapshot&) { shown.push_back({run.SharedGrid()}); });
-    std::size_t recorded = 0;
-    auto shareSnapshot = [&] {
-        const std::vector<CSnapshot>& snapshots = run.Snapshots();
-        if (snapshots.size() > recorded && !shown.empty() && shown.back().grid &&
-            *shown.back().grid == snapshots.back()) {
-            shown.back() = {nullptr, snapshots.size() - 1};
-        }
-        recorded = snapshots.size();
-    };
-    auto shownGrid = [&](const CShown& grid) -> const CSnapshot& {
-        return grid.grid ? *grid.grid : run.Snapshots()[grid.snapshot];
-    };
+    run.SetShowListener([&](const CSnapshot&) { shown.push_back(run.SharedGrid()); });
     CRunMessages messages = OpenRun(run);
-    shareSnapshot();
     if (options.presses) {
         for (const Press& press : *options.presses) {
             PressButton(run, press, messages);
-            shareSnapshot();
         }
     } else {
         // Every automatic step either ends the run or changes the basis to one the run has not had
@@ -289,11 +270,10 @@ int RunSolve(const Options& options) {
             if (++pressed > kMaxAutoPresses)
                 throw std::runtime_error("the run did not end after a million steps");
             PressButton(run, {PressKind::Auto}, messages);
-            shareSnapshot();
         }
     }
 
-    const std::vector<CSnapshot>& snapshots = run.Snapshots();
+    const CSnapshotList& snapshots = run.Snapshots();
     const std::size_t exported = run.IsExcelEnabled() ? snapshots.size() : 0;
     if (options.xlsx) {
         if (!run.IsExcelEnabled() || snapshots.empty())
@@ -312,7 +292,7 @@ int RunSolve(const Options& options) {
     }
     if (handout) {
         std::vector<const CSnapshot*> grids;
-        for (const CShown& grid : shown) grids.push_back(&shownGrid(grid));
+        for (const std::shared_ptr<const CSnapshot>& grid : shown) grids.push_back(grid.get());
         const CHandout document =
             MakeHandout(WithSensitivity(
                 HandoutRunOf(&*typed, std::move(canonical), run, std::move(grids), messages), run));
@@ -333,7 +313,7 @@ int RunSolve(const Options& options) {
         std::string out = "{\"tableaux\":[";
         for (std::size_t t = 0; t < shown.size(); ++t) {
             if (t > 0) out += ',';
-            AppendJson(out, shownGrid(shown[t]));
+            AppendJson(out, *shown[t]);
         }
         out += "],\"log\":";
         AppendJson(out, run.Actions());
@@ -364,7 +344,7 @@ int RunSolve(const Options& options) {
     for (std::size_t t = 0; t < shown.size(); ++t) {
         text += "Таблица " + std::to_string(t + 1) + "\n";
         pieces.push_back(std::move(text));
-        pieces.push_back(AlignedColumns(shownGrid(shown[t])));
+        pieces.push_back(AlignedColumns(*shown[t]));
         text = "\n";
     }
     text += "Действия\n" + UnixLines(run.Actions());

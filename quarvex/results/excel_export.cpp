@@ -33,7 +33,7 @@ std::string ChooseExportPath(const std::string& folder, const std::tm& localTime
 }
 
 CExcelExport ExportSnapshots(const std::string& folder, const std::tm& localTime,
-                             const std::vector<CSnapshot>& snapshots, int m, int N,
+                             const CSnapshotList& snapshots, int m, int N,
                              const std::function<bool(const std::string& path)>& open,
                              const CSensitivityTables* sensitivity) {
     CExcelExport result;

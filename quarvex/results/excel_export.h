@@ -43,6 +43,6 @@ struct CExcelExport {
 // returns whether a program was started. When the workbook cannot be written, no file is left
 // behind and open is not called.
 CExcelExport ExportSnapshots(const std::string& folder, const std::tm& localTime,
-                             const std::vector<CSnapshot>& snapshots, int m, int N,
+                             const CSnapshotList& snapshots, int m, int N,
                              const std::function<bool(const std::string& path)>& open,
                              const CSensitivityTables* sensitivity = nullptr);

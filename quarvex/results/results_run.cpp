@@ -63,7 +63,7 @@ void CResultsRun::ShowTable() {
 }
 
 void CResultsRun::RecordSnapshot() {
-    if (m_store.m_settings.m_bExcelOutput) m_snapshots.push_back(*m_grid);
+    if (m_store.m_settings.m_bExcelOutput) m_snapshots.push_back(m_grid);
 }
 
 void CResultsRun::LogBlandSwitch() {

@@ -112,7 +112,7 @@ public:
     // Number of tableaux of the run, the starting tableau counting 1.
     int Tableaux() const { return m_nTableaux; }
     // Recorded snapshots, oldest first; what "Excel" exports while it is enabled.
-    const std::vector<CSnapshot>& Snapshots() const { return m_snapshots; }
+    const CSnapshotList& Snapshots() const { return m_snapshots; }
     // Texts the results grid shows now (rows 0..m+1, columns 0..N+1).
     const CSnapshot& Grid() const { return *m_grid; }
     // The same texts, to be kept without a copy: a table shown is never changed, the next one
@@ -182,7 +182,7 @@ private:
     int m_nScrollLines = 0;
     int m_nLogScroll = 0;
     int m_nTableaux = 1;
-    std::vector<CSnapshot> m_snapshots;
+    CSnapshotList m_snapshots;  // sharing the grids shown
     std::shared_ptr<const CSnapshot> m_grid = std::make_shared<const CSnapshot>();
     std::array<std::string, TABLE_COLS> m_indexTexts{};
     bool m_bAutoEnabled = true;

@@ -294,7 +294,7 @@ double SpreadsheetTextWidth(const std::string& utf8) {
 }
 
 CWorkbookResult WriteSnapshotsWorkbook(const std::string& path,
-                                       const std::vector<CSnapshot>& snapshots, int m, int N,
+                                       const CSnapshotList& snapshots, int m, int N,
                                        const CSensitivityTables* sensitivity) {
     if (path.empty()) {
         return CWorkbookResult{false, "Cannot write the workbook: no file name was given."};

@@ -52,5 +52,5 @@ double SpreadsheetTextWidth(const std::string& utf8);
 // error: the message says what went wrong. `sensitivity`, when given, adds the
 // last worksheet.
 CWorkbookResult WriteSnapshotsWorkbook(const std::string& path,
-                                       const std::vector<CSnapshot>& snapshots, int m, int N,
+                                       const CSnapshotList& snapshots, int m, int N,
                                        const CSensitivityTables* sensitivity = nullptr);
