@@ -35,6 +35,9 @@ std::string AlignedColumns(const CSnapshot& grid) {
     // The width of every text once, and of every column.
     std::vector<std::uint32_t> textWidths;
     std::vector<std::size_t> widths;
+    std::size_t cells = 0;
+    for (const CSnapshotRow& row : grid) cells += row.size();
+    textWidths.reserve(cells);
     for (const CSnapshotRow& row : grid) {
         if (widths.size() < row.size()) widths.resize(row.size(), 0);
         for (std::size_t c = 0; c < row.size(); ++c) {
@@ -50,7 +53,9 @@ std::string AlignedColumns(const CSnapshot& grid) {
         for (std::size_t c = 0; c < row.size(); ++c) bytes += widths[c] - *width++ + row[c].size();
     }
     // The block is written into room taken once, so that a large table is neither copied as
-    // the text grows nor appended piece by piece.
+    // the text grows nor appended piece by piece. The room starts as blanks: the write only
+    // moves back over the blanks that end a line, so everything ahead of it is blank, and the
+    // blanks between the texts need not be written.
     std::string out(bytes, ' ');
     char* p = out.data();
     width = textWidths.begin();
@@ -59,15 +64,9 @@ std::string AlignedColumns(const CSnapshot& grid) {
         for (std::size_t c = 0; c < row.size(); ++c) {
             const std::size_t pad = widths[c] - *width++;
             const std::string& text = row[c];
-            if (c > 0) {
-                *p++ = ' ';
-                *p++ = ' ';
-                p = std::fill_n(p, pad, ' ');
-                p = std::copy(text.begin(), text.end(), p);
-            } else {
-                p = std::copy(text.begin(), text.end(), p);
-                p = std::fill_n(p, pad, ' ');
-            }
+            if (c > 0) p += 2 + pad;
+            p = std::copy(text.begin(), text.end(), p);
+            if (c == 0) p += pad;
         }
         while (p > line && p[-1] == ' ') --p;
         *p++ = '\n';

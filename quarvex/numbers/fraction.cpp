@@ -553,9 +553,11 @@ constexpr char kDigitPairs[] =
 char* WriteInt64(char* out, std::int64_t value) {
     std::uint64_t magnitude = Magnitude64(value);  // INT64_MIN has no positive int64
     if (value < 0) *out++ = '-';
-    // Written from the right end of room for the longest number, two digits a division.
-    char digits[20];
-    char* p = digits + sizeof digits;
+    int digits = 1;
+    for (std::uint64_t bound = 10; digits < 20 && magnitude >= bound; bound *= 10) ++digits;
+    // Written from its last digit back, two digits a division.
+    char* const end = out + digits;
+    char* p = end;
     while (magnitude >= 100) {
         const auto pair = static_cast<std::size_t>(magnitude % 100) * 2;
         magnitude /= 100;
@@ -569,7 +571,7 @@ char* WriteInt64(char* out, std::int64_t value) {
     } else {
         *--p = static_cast<char>('0' + magnitude);
     }
-    return std::copy(p, digits + sizeof digits, out);
+    return end;
 }
 
 }  // namespace
@@ -580,11 +582,19 @@ std::string CFraction::Int64ToText(std::int64_t value) {
 }
 
 std::string CFraction::ToString() const {
+    std::string text;
+    AppendText(text);
+    return text;
+}
+
+void CFraction::AppendText(std::string& out) const {
     if (IsLarge()) {
-        std::string text = MpzText(mpq_numref(m_pLarge->value));
-        if (mpz_cmp_ui(mpq_denref(m_pLarge->value), 1) != 0)
-            text += "/" + MpzText(mpq_denref(m_pLarge->value));
-        return text;
+        out += MpzText(mpq_numref(m_pLarge->value));
+        if (mpz_cmp_ui(mpq_denref(m_pLarge->value), 1) != 0) {
+            out += '/';
+            out += MpzText(mpq_denref(m_pLarge->value));
+        }
+        return;
     }
     // One buffer for the whole text: three numbers and two separators at most.
     char text[72];
@@ -604,7 +614,7 @@ std::string CFraction::ToString() const {
         *end++ = '/';
         end = WriteInt64(end, m_nDen);
     }
-    return std::string(text, end);
+    out.append(text, end);
 }
 
 // Thousandths by integer arithmetic: t = |num|·1000 div |den|, one more when twice the remainder

@@ -125,6 +125,9 @@ public:
 
     // "7/2", "-1/3", "3 1/2", "5", "0"; a large value with all its digits.
     std::string ToString() const;
+    // The same text, appended to `out` (a table's cells are written so, without a text of their
+    // own between).
+    void AppendText(std::string& out) const;
     // The exact value rounded to three decimals, ties away from zero, with a minus for every
     // negative value ("0.063" for 1/16, "-0.000" for -1/3000); always a point, whatever the
     // locale. Leaves the value in improper form.

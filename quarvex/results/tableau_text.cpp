@@ -108,9 +108,16 @@ CSnapshotRow TableRow(const CProblemStore& store, int r) {
     const bool indexRow = r == store.IndexRow();
     row[0] = indexRow ? "ИС" : RowLabel(store, store.m_basis[Index(r)]);
     const bool fromEstimates = indexRow && EstimatesHoldTheParts(store);
-    for (int c = 1; c <= store.m_nColumns + 1; ++c)
-        row[Index(c)] = indexRow ? IndexTextOf(store, c, fromEstimates)
-                                 : NumberText(store, store.m_table[r][c]);
+    // Common fractions, the usual number mode, are written straight into their cells.
+    const bool common = store.m_settings.m_nNumberMode != 1;
+    for (int c = 1; c <= store.m_nColumns + 1; ++c) {
+        if (indexRow)
+            row[Index(c)] = IndexTextOf(store, c, fromEstimates);
+        else if (common)
+            store.m_table[r][c].AppendText(row[Index(c)]);
+        else
+            row[Index(c)] = NumberText(store, store.m_table[r][c]);
+    }
     return row;
 }
 
