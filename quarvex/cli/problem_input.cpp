@@ -31,10 +31,14 @@ std::string ManualPressRefusal(const CResultsRun& run, const Press& press) {
            std::to_string(press.variable) + ": " + kInputFaultCaption + ": " + *refusal;
 }
 
-CTypedProblem ReadCheckedProblem(const std::string& file) {
+CTypedProblem ReadProblem(const std::string& file) {
     std::variant<CTypedProblem, std::string> read = ReadProblemArgument(file);
     if (auto* refusal = std::get_if<std::string>(&read)) throw Refused{*refusal};
-    CTypedProblem problem = std::get<CTypedProblem>(std::move(read));
+    return std::get<CTypedProblem>(std::move(read));
+}
+
+CTypedProblem ReadCheckedProblem(const std::string& file) {
+    CTypedProblem problem = ReadProblem(file);
     if (std::optional<CInputFault> fault = FindInputFault(problem))
         throw Refused{std::string(kInputFaultCaption) + ": " + fault->m_strMessage};
     return problem;

@@ -23,6 +23,9 @@ std::string ManualPressRefusal(const CResultsRun& run, const Press& press);
 // The problem named on the command line, checked as the editor checks it before it computes; a file
 // that cannot be read or a problem the editor would refuse is refused input (Refused).
 CTypedProblem ReadCheckedProblem(const std::string& file);
+// The same problem unchecked, for a program that builds it at once: the build checks every cell
+// in the same order, with the same messages.
+CTypedProblem ReadProblem(const std::string& file);
 
 // Opens the run and returns the boxes it raised. Memory that runs out in the middle of a command
 // ends the run with its memory box in the window; a terminal program ends instead, with that

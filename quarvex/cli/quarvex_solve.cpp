@@ -238,7 +238,9 @@ void PressButton(CResultsRun& run, const Press& press, CRunMessages& messages) {
 }
 
 int RunSolve(const Options& options) {
-    CTypedProblem problem = ReadCheckedProblem(options.file);
+    // The build refuses a problem the editor would refuse, as the check would (each cell is
+    // read once).
+    CTypedProblem problem = ReadProblem(options.file);
     const bool handout = options.latex || options.html;
     // The handout shows the problem as it was read, before the build rewrites negative rows.
     std::optional<CTypedProblem> typed;

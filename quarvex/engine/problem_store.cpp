@@ -204,12 +204,17 @@ void CProblemStore::ComputeIndexRow() {
     auto cost = [this](int i) -> const CFraction& {
         return m_table[0][m_basis[static_cast<std::size_t>(i)] + 1];
     };
+    // A factor stored as the zero triple makes the product that triple, which the sum keeps as
+    // it was: such terms are left out, with the same result, stored form and all.
+    auto zero = [](const CFraction& f) { return f.m_nWhole == 0 && f.m_nNum == 0 && f.m_nDen == 0; };
     CFraction value;
-    for (int i = 1; i <= m; ++i) value = value + m_table[i][1] * cost(i);
+    for (int i = 1; i <= m; ++i)
+        if (!zero(m_table[i][1]) && !zero(cost(i))) value = value + m_table[i][1] * cost(i);
     row[1] = value;
     for (int k = 1; k <= m_nColumns; ++k) {
         CFraction sum;
-        for (int i = 1; i <= m; ++i) sum = sum + m_table[i][k + 1] * cost(i);
+        for (int i = 1; i <= m; ++i)
+            if (!zero(m_table[i][k + 1]) && !zero(cost(i))) sum = sum + m_table[i][k + 1] * cost(i);
         row[static_cast<std::size_t>(k + 1)] = sum - m_table[0][k + 1];
     }
     for (int c = 1; c <= m_nColumns + 1; ++c) m_table[m + 1][c] = row[static_cast<std::size_t>(c)];
