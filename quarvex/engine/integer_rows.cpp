@@ -75,6 +75,34 @@ bool FitsSmall(mpz_srcptr z) { return mpz_fits_slong_p(z) && mpz_cmp_si(z, -kSma
 // 0, and most numbers of a step's scratch that are 0 stay so.
 void SetZero(mpz_ptr z) { z->_mp_size = 0; }
 
+// g ← gcd(g, n), for g > 0. A g of two limbs with a longer n costs a remainder by g's reciprocal
+// and a gcd of two pairs of limbs, where GMP's gcd takes scratch room from the heap each time.
+void GcdInto(mpz_ptr g, mpz_srcptr n) {
+    if (mpz_size(g) != 2 || mpz_size(n) <= 2) {
+        mpz_gcd(g, g, n);
+        return;
+    }
+    const CLimbPair value = (CLimbPair(g->_mp_d[1]) << 64) | g->_mp_d[0];
+    const CLimbPair gcd = limb_division::Gcd(value, CTwoLimbDivisor(g).Remainder(n));
+    g->_mp_d[0] = static_cast<std::uint64_t>(gcd);
+    g->_mp_d[1] = static_cast<std::uint64_t>(gcd >> 64);
+    g->_mp_size = g->_mp_d[1] != 0 ? 2 : 1;  // a gcd with g > 0 is not 0
+}
+
+// q ← n / d for a d that divides n, with `rest` for scratch. GMP's exact division takes scratch
+// room from the heap each time; a divisor of one or two limbs (nearly every one here) needs none.
+void DivideExactly(mpz_ptr q, mpz_srcptr n, mpz_srcptr d, mpz_ptr rest) {
+    const std::size_t limbs = mpz_size(d);
+    if (limbs == 1) {
+        mpz_divexact_ui(q, n, mpz_getlimbn(d, 0));
+    } else if (limbs == 2) {
+        mpz_set(q, n);
+        CTwoLimbDivisor(d).Divide(q, rest);
+    } else {
+        mpz_divexact(q, n, d);
+    }
+}
+
 // Room for numbers of the size these tables reach (a few hundred bits), given at a number's first
 // large value, so that a number does not grow limb by limb through the steps.
 void Reserve(mpz_ptr z) {
@@ -516,7 +544,7 @@ void CIntegerRows::MakePrimitive(mpz_ptr* cells, mpz_srcptr bound) {
     for (; c < m_nWidth && found < 2; ++c) {
         if (mpz_sgn(cells[c]) == 0) continue;
         ++found;
-        mpz_gcd(m_gcd, m_gcd, cells[c]);
+        GcdInto(m_gcd, cells[c]);
         if (mpz_cmp_ui(m_gcd, 1) == 0) return;
     }
     const int divideFrom = c;  // cells from here on hold quotients by m_gcd once passed
@@ -553,8 +581,16 @@ void CIntegerRows::MakePrimitive(mpz_ptr* cells, mpz_srcptr bound) {
         prepare();
         mpz_divexact(cells[c], cells[c], m_gcd);
     }
-    for (int d = 0; d < divideFrom; ++d)
-        if (mpz_sgn(cells[d]) != 0) mpz_divexact(cells[d], cells[d], m_gcd);
+    // GMP's exact division takes scratch room from the heap each time; the divisors need none.
+    for (int d = 0; d < divideFrom; ++d) {
+        if (mpz_sgn(cells[d]) == 0) continue;
+        if (oneLimb)
+            oneLimb->Divide(cells[d], m_rest);
+        else if (twoLimbs)
+            twoLimbs->Divide(cells[d], m_rest);
+        else
+            mpz_divexact(cells[d], cells[d], m_gcd);
+    }
 }
 
 bool CIntegerRows::FitsSmall(mpz_ptr* cells, std::int64_t* small) const {
@@ -621,8 +657,8 @@ void CIntegerRows::Pivot(int k, int r) {
         // Their common divisor g comes out first: (n_i·(a/g) − (n_ik/g)·n_r) over d_i·(a/g),
         // which leaves the content gcd little to find.
         mpz_gcd(m_gcd, key(r), key(i));
-        mpz_divexact(m_key, key(r), m_gcd);
-        mpz_divexact(m_factor, key(i), m_gcd);
+        DivideExactly(m_key, key(r), m_gcd, m_rest);
+        DivideExactly(m_factor, key(i), m_gcd, m_rest);
         // With a negative key the row's signs turn, so that its denominator stays positive.
         mpz_ptr* out = &m_scratch[Slot(i, 0)];
         if (keySign < 0)

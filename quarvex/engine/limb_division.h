@@ -5,7 +5,9 @@
 
 #include <gmp.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 
 static_assert(GMP_NUMB_BITS == 64, "limbs of 64 bits");
 
@@ -42,6 +44,25 @@ inline void SetRemainder(mpz_ptr rest, CLimbPair r, bool negative) {
     rest->_mp_d[1] = static_cast<std::uint64_t>(r >> 64);
     const int limbs = rest->_mp_d[1] != 0 ? 2 : (rest->_mp_d[0] != 0 ? 1 : 0);
     rest->_mp_size = negative ? -limbs : limbs;
+}
+
+// gcd(a, b), by the binary method (no division at all); gcd(0, b) = b.
+inline CLimbPair Gcd(CLimbPair a, CLimbPair b) {
+    auto trailingZeros = [](CLimbPair v) {
+        const auto low = static_cast<std::uint64_t>(v);
+        return low != 0 ? __builtin_ctzll(low)
+                        : 64 + __builtin_ctzll(static_cast<std::uint64_t>(v >> 64));
+    };
+    if (a == 0) return b;
+    if (b == 0) return a;
+    const int shift = std::min(trailingZeros(a), trailingZeros(b));
+    a >>= trailingZeros(a);
+    while (b != 0) {
+        b >>= trailingZeros(b);
+        if (a > b) std::swap(a, b);
+        b -= a;
+    }
+    return a << shift;
 }
 
 }  // namespace limb_division
@@ -102,6 +123,19 @@ public:
         }
         FinishQuotient(n, size - 1, signedSize < 0);
         SetRemainder(rest, r >> m_nShift, signedSize < 0);
+    }
+
+    // |n| mod d.
+    CLimbPair Remainder(mpz_srcptr n) const {
+        using namespace limb_division;
+        const int size = n->_mp_size < 0 ? -n->_mp_size : n->_mp_size;
+        if (size == 0) return 0;
+        const mp_limb_t* a = n->_mp_d;
+        if (size == 1) return a[0];
+        CLimbPair r =
+            (CLimbPair(TopBits(a[size - 1], m_nShift)) << 64) | ShiftedLimb(a, size - 1, m_nShift);
+        for (int l = size - 2; l >= 0; --l) Divide3By2(r, ShiftedLimb(a, l, m_nShift));
+        return r >> m_nShift;
     }
 
 private:

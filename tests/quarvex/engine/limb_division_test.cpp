@@ -42,14 +42,26 @@ void SetRandomNumber(std::mt19937_64& random, int trial, mpz_ptr n) {
     mpz_limbs_finish(n, trial % 2 == 0 ? size : -size);
 }
 
-// Divides n by d both ways, the divisor's and GMP's, and compares quotient and remainder.
+// The number a pair of limbs holds.
+void SetPair(mpz_ptr z, CLimbPair v) {
+    mpz_set_ui(z, static_cast<std::uint64_t>(v >> 64));
+    mpz_mul_2exp(z, z, 64);
+    mpz_add_ui(z, z, static_cast<std::uint64_t>(v));
+}
+
+// Divides n by d both ways, the divisor's and GMP's, and compares quotient and remainder; and the
+// remainder alone, of |n|.
 void ExpectSameAsGmp(mpz_srcptr n, mpz_srcptr d) {
-    CInteger quotient, rest, expectedQuotient, expectedRest;
+    CInteger quotient, rest, expectedQuotient, expectedRest, remainder;
     mpz_tdiv_qr(expectedQuotient.z, expectedRest.z, n, d);
     mpz_set(quotient.z, n);
-    CTwoLimbDivisor(d).Divide(quotient.z, rest.z);
+    const CTwoLimbDivisor divisor(d);
+    divisor.Divide(quotient.z, rest.z);
     EXPECT_EQ(mpz_cmp(quotient.z, expectedQuotient.z), 0) << Text(n);
     EXPECT_EQ(mpz_cmp(rest.z, expectedRest.z), 0) << Text(n);
+    SetPair(remainder.z, divisor.Remainder(n));
+    mpz_abs(expectedRest.z, expectedRest.z);
+    EXPECT_EQ(mpz_cmp(remainder.z, expectedRest.z), 0) << Text(n);
 }
 
 // The same with a divisor of one limb, whose remainder alone is asked for too.
@@ -146,6 +158,35 @@ TEST(TwoLimbDivisor, RandomNumbersAsGmpDividesThem) {
         mpz_limbs_finish(d.z, 2);
         SetRandomNumber(random, trial, n.z);
         ExpectSameAsGmp(n.z, d.z);
+        if (HasFailure()) return;
+    }
+}
+
+TEST(LimbPairGcd, AsGmpFindsIt) {
+    std::mt19937_64 random(20261226);
+    CInteger a, b, expected, found;
+    auto pair = [&](int kind) -> CLimbPair {
+        switch (kind) {
+            case 0: return 0;
+            case 1: return CLimbPair(1) << (random() % 128);  // a power of two
+            case 2: return random();                            // one limb
+            default: return (CLimbPair(random()) << 64) | random();
+        }
+    };
+    for (int trial = 0; trial < 200000; ++trial) {
+        CLimbPair x = pair(static_cast<int>(random() % 6));
+        CLimbPair y = trial % 9 == 0 ? x : pair(static_cast<int>(random() % 6));
+        // A common factor of many twos, or of an odd number, now and then.
+        if (trial % 4 == 1 && x < (CLimbPair(1) << 100) && y < (CLimbPair(1) << 100)) {
+            const CLimbPair factor = trial % 8 == 1 ? CLimbPair(1) << 20 : CLimbPair(1000003);
+            x *= factor;
+            y *= factor;
+        }
+        SetPair(a.z, x);
+        SetPair(b.z, y);
+        mpz_gcd(expected.z, a.z, b.z);
+        SetPair(found.z, limb_division::Gcd(x, y));
+        EXPECT_EQ(mpz_cmp(found.z, expected.z), 0) << Text(a.z) << ", " << Text(b.z);
         if (HasFailure()) return;
     }
 }
