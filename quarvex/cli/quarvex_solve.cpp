@@ -249,6 +249,8 @@ int RunSolve(const Options& options) {
     store.m_settings.m_nNumberMode = options.decimal ? 1 : 0;
     if (std::optional<CBuildRefusal> refusal = store.Build(problem))
         throw Refused{refusal->m_strCaption + ": " + refusal->m_strText};
+    // The typed texts are not read again: their room goes to the run.
+    problem = CTypedProblem();
     CCanonicalForm canonical;
     if (handout) canonical = TakeCanonicalForm(store);
 

@@ -144,7 +144,7 @@ CIntegerRows::CIntegerRows(const CProblemStore& store, CRowsForm form, int steps
     m_basis.assign(store.m_basis.begin(), store.m_basis.begin() + m_nEquations + 1);
     m_written.assign(TableSlot(m_nEquations + 2, 0), 0);
     m_small.assign(slots, 0);
-    m_smallScratch.assign(slots, 0);
+    m_smallScratch.assign(static_cast<std::size_t>(m_nWidth), 0);
     m_isSmall.assign(static_cast<std::size_t>(m_nEquations + 2), 0);
     m_isSmallScratch = m_isSmall;
     m_wide.resize(static_cast<std::size_t>(m_nWidth));
@@ -184,10 +184,14 @@ CIntegerRows::CIntegerRows(const CProblemStore& store, CRowsForm form, int steps
         MakePrimitive(cells);
         m_isSmall[static_cast<std::size_t>(row)] = FitsSmall(cells, &m_small[Slot(row, 0)]);
     }
-    if (form == CRowsForm::Inverse)
+    // The small scratch of a step is made for the form's width only (memory first touched is
+    // much of a short run's time).
+    if (form == CRowsForm::Inverse) {
         MakeInverse();
-    else if (m_storage.empty())
-        MakeLargeStorage();
+    } else {
+        m_smallScratch.assign(slots, 0);
+        if (m_storage.empty()) MakeLargeStorage();
+    }
 }
 
 void CIntegerRows::MakeLargeStorage() {
@@ -287,7 +291,7 @@ void CIntegerRows::MakeInverse() {
 // when anything leaves 64 bits.
 bool CIntegerRows::LoadSmall(const CProblemStore& store, int row) {
     std::vector<Int128>& wide = m_wide;
-    std::int64_t* dens = &m_smallScratch[Slot(row, 0)];  // a free row of scratch
+    std::int64_t* dens = m_smallScratch.data();  // one row of scratch while the rows load
     Int128 lcm = 1;
     for (int c = 1; c < m_nWidth; ++c) {
         std::int64_t n = 0, d = 1;
