@@ -83,7 +83,7 @@ public:
         }
         return *this;
     }
-    virtual ~CFraction() {
+    ~CFraction() {
         if (m_pLarge) Release(m_pLarge);
     }
 
