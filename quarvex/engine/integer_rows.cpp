@@ -489,8 +489,12 @@ std::vector<int> CIntegerRows::NonZeroColumns(int row) const {
     for (int c = 1; c <= m_nColumns + 1; ++c) {
         const std::uint64_t* columnBits = &m_columnBits[static_cast<std::size_t>(c) * words];
         int common = 0;
-        for (std::size_t w = 0; w < words && common < 2; ++w)
-            common += __builtin_popcountll(rowBits[w] & columnBits[w]);
+        // None, one or more than one bit in common (without a count of them, which is a
+        // library call on a processor of the baseline).
+        for (std::size_t w = 0; w < words && common < 2; ++w) {
+            const std::uint64_t both = rowBits[w] & columnBits[w];
+            if (both != 0) common += (both & (both - 1)) != 0 ? 2 : 1;
+        }
         if (common == 1 || (common > 1 && Sign(row, c) != 0)) columns.push_back(c);
     }
     return columns;
