@@ -19,8 +19,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <utility>
 
+// A large value is never changed once made, so its digits need no room to grow: they follow it
+// in the same block (one allocation where GMP's own numbers would take three), and `value` is only
+// ever read. The block goes with the last reference (CFraction::Release), without mpq_clear.
 struct CLargeRational {
     mpq_t value;  // canonical; numerator or denominator beyond 64 bits
     std::atomic<long> refs{1};
@@ -153,9 +157,23 @@ Wide ImproperWide(const CFraction& f) {
 
 // A canonical num/den (den > 0, gcd 1, not zero) beyond 64 bits, taken over from `r`.
 CFraction AdoptLarge(CRational& r) {
-    auto* large = new CLargeRational;
-    mpq_init(large->value);
-    mpq_swap(large->value, r.q);
+    mpz_srcptr num = mpq_numref(r.q);
+    mpz_srcptr den = mpq_denref(r.q);
+    const std::size_t numLimbs = mpz_size(num), denLimbs = mpz_size(den);
+    void* block =
+        ::operator new(sizeof(CLargeRational) + (numLimbs + denLimbs) * sizeof(mp_limb_t));
+    auto* large = new (block) CLargeRational;
+    auto* limbs = reinterpret_cast<mp_limb_t*>(static_cast<char*>(block) + sizeof(CLargeRational));
+    std::copy_n(num->_mp_d, numLimbs, limbs);
+    std::copy_n(den->_mp_d, denLimbs, limbs + numLimbs);
+    mpz_ptr ownNum = mpq_numref(large->value);
+    mpz_ptr ownDen = mpq_denref(large->value);
+    ownNum->_mp_d = limbs;
+    ownNum->_mp_alloc = static_cast<int>(numLimbs);
+    ownNum->_mp_size = num->_mp_size;
+    ownDen->_mp_d = limbs + numLimbs;
+    ownDen->_mp_alloc = static_cast<int>(denLimbs);
+    ownDen->_mp_size = den->_mp_size;
     CFraction f(0, mpq_sgn(large->value), 0);
     CFractionAccess::Adopt(f, large);
     return f;
@@ -377,8 +395,8 @@ void CFraction::Retain(CLargeRational* large) noexcept {
 
 void CFraction::Release(CLargeRational* large) noexcept {
     if (large->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        mpq_clear(large->value);
-        delete large;
+        large->~CLargeRational();  // its digits are in its own block
+        ::operator delete(large);
     }
 }
 
