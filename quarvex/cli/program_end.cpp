@@ -16,22 +16,20 @@ namespace {
 // The reason (errno, possibly 0) of the first write to standard output that failed.
 std::optional<int> g_outputError;
 
-}  // namespace
-
-void Print(const std::string& text) {
+// Writes the texts in order and flushes them, keeping the reason of a failure.
+void PrintAll(const std::string* texts, std::size_t count) {
     if (g_outputError) return;
     errno = 0;
-    std::cout << text << std::flush;
-    if (!std::cout) g_outputError = errno;
-}
-
-void Print(const std::vector<std::string>& pieces) {
-    if (g_outputError) return;
-    errno = 0;
-    for (const std::string& piece : pieces) std::cout << piece;
+    for (std::size_t i = 0; i < count; ++i) std::cout << texts[i];
     std::cout << std::flush;
     if (!std::cout) g_outputError = errno;
 }
+
+}  // namespace
+
+void Print(const std::string& text) { PrintAll(&text, 1); }
+
+void Print(const std::vector<std::string>& pieces) { PrintAll(pieces.data(), pieces.size()); }
 
 int CloseOutput(const char* program, int status) {
     if (!g_outputError) {

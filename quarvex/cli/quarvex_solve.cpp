@@ -258,7 +258,8 @@ int RunSolve(const Options& options) {
     // no table is held twice.
     std::vector<std::shared_ptr<const CSnapshot>> shown;
     CResultsRun run(store);
-    run.SetShowListener([&](const CSnapshot&) { shown.push_back(run.SharedGrid()); });
+    run.SetShowListener(
+        [&shown](const std::shared_ptr<const CSnapshot>& grid) { shown.push_back(grid); });
     CRunMessages messages = OpenRun(run);
     if (options.presses) {
         for (const Press& press : *options.presses) {

@@ -76,14 +76,15 @@ bool FitsSmall(mpz_srcptr z) { return mpz_fits_slong_p(z) && mpz_cmp_si(z, -kSma
 void SetZero(mpz_ptr z) { z->_mp_size = 0; }
 
 // g ← gcd(g, n), for g > 0. A g of two limbs with a longer n costs a remainder by g's reciprocal
-// and a gcd of two pairs of limbs, where GMP's gcd takes scratch room from the heap each time.
+// and a gcd of two 128-bit numbers, where GMP's gcd takes scratch room from the heap each time.
 void GcdInto(mpz_ptr g, mpz_srcptr n) {
     if (mpz_size(g) != 2 || mpz_size(n) <= 2) {
         mpz_gcd(g, g, n);
         return;
     }
     const CLimbPair value = (CLimbPair(g->_mp_d[1]) << 64) | g->_mp_d[0];
-    const CLimbPair gcd = limb_division::Gcd(value, CTwoLimbDivisor(g).Remainder(n));
+    const CLimbPair rest = CTwoLimbDivisor(g).Remainder(n);
+    const CLimbPair gcd = rest == 0 ? value : WideGcd(value, rest);
     g->_mp_d[0] = static_cast<std::uint64_t>(gcd);
     g->_mp_d[1] = static_cast<std::uint64_t>(gcd >> 64);
     g->_mp_size = g->_mp_d[1] != 0 ? 2 : 1;  // a gcd with g > 0 is not 0
@@ -566,15 +567,20 @@ void CIntegerRows::MakePrimitive(mpz_ptr* cells, mpz_srcptr bound) {
         if (mpz_size(m_gcd) == 1) oneLimb.emplace(mpz_getlimbn(m_gcd, 0));
         if (mpz_size(m_gcd) == 2) twoLimbs.emplace(m_gcd);
     };
+    // n ← n / candidate, the remainder into m_rest; GMP's exact division would take scratch room
+    // from the heap each time, the divisors need none. Inlined: it is the body of both loops.
+    auto divide = [&](mpz_ptr n) __attribute__((always_inline)) {
+        if (oneLimb)
+            oneLimb->Divide(n, m_rest);
+        else if (twoLimbs)
+            twoLimbs->Divide(n, m_rest);
+        else
+            mpz_tdiv_qr(n, m_rest, n, m_gcd);
+    };
     prepare();
     for (; c < m_nWidth; ++c) {
         if (mpz_sgn(cells[c]) == 0) continue;
-        if (oneLimb)
-            oneLimb->Divide(cells[c], m_rest);
-        else if (twoLimbs)
-            twoLimbs->Divide(cells[c], m_rest);
-        else
-            mpz_tdiv_qr(cells[c], m_rest, cells[c], m_gcd);
+        divide(cells[c]);
         if (mpz_sgn(m_rest) == 0) continue;
         // cells[c] = q·g + rem: the content is gcd(g, rem) and the quotients so far are too
         // small by the factor g / gcd(g, rem).
@@ -589,16 +595,8 @@ void CIntegerRows::MakePrimitive(mpz_ptr* cells, mpz_srcptr bound) {
         prepare();
         mpz_divexact(cells[c], cells[c], m_gcd);
     }
-    // GMP's exact division takes scratch room from the heap each time; the divisors need none.
-    for (int d = 0; d < divideFrom; ++d) {
-        if (mpz_sgn(cells[d]) == 0) continue;
-        if (oneLimb)
-            oneLimb->Divide(cells[d], m_rest);
-        else if (twoLimbs)
-            twoLimbs->Divide(cells[d], m_rest);
-        else
-            mpz_divexact(cells[d], cells[d], m_gcd);
-    }
+    for (int d = 0; d < divideFrom; ++d)
+        if (mpz_sgn(cells[d]) != 0) divide(cells[d]);
 }
 
 bool CIntegerRows::FitsSmall(mpz_ptr* cells, std::int64_t* small) const {

@@ -5,9 +5,7 @@
 
 #include <gmp.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <utility>
 
 static_assert(GMP_NUMB_BITS == 64, "limbs of 64 bits");
 
@@ -44,25 +42,6 @@ inline void SetRemainder(mpz_ptr rest, CLimbPair r, bool negative) {
     rest->_mp_d[1] = static_cast<std::uint64_t>(r >> 64);
     const int limbs = rest->_mp_d[1] != 0 ? 2 : (rest->_mp_d[0] != 0 ? 1 : 0);
     rest->_mp_size = negative ? -limbs : limbs;
-}
-
-// gcd(a, b), by the binary method (no division at all); gcd(0, b) = b.
-inline CLimbPair Gcd(CLimbPair a, CLimbPair b) {
-    auto trailingZeros = [](CLimbPair v) {
-        const auto low = static_cast<std::uint64_t>(v);
-        return low != 0 ? __builtin_ctzll(low)
-                        : 64 + __builtin_ctzll(static_cast<std::uint64_t>(v >> 64));
-    };
-    if (a == 0) return b;
-    if (b == 0) return a;
-    const int shift = std::min(trailingZeros(a), trailingZeros(b));
-    a >>= trailingZeros(a);
-    while (b != 0) {
-        b >>= trailingZeros(b);
-        if (a > b) std::swap(a, b);
-        b -= a;
-    }
-    return a << shift;
 }
 
 }  // namespace limb_division

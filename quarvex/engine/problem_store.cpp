@@ -206,15 +206,17 @@ void CProblemStore::ComputeIndexRow() {
     };
     // A factor stored as the zero triple makes the product that triple, which the sum keeps as
     // it was: such terms are left out, with the same result, stored form and all.
-    auto zero = [](const CFraction& f) { return f.m_nWhole == 0 && f.m_nNum == 0 && f.m_nDen == 0; };
+    auto counts = [](const CFraction& a, const CFraction& b) {
+        return !a.IsZeroTriple() && !b.IsZeroTriple();
+    };
     CFraction value;
     for (int i = 1; i <= m; ++i)
-        if (!zero(m_table[i][1]) && !zero(cost(i))) value = value + m_table[i][1] * cost(i);
+        if (counts(m_table[i][1], cost(i))) value = value + m_table[i][1] * cost(i);
     row[1] = value;
     for (int k = 1; k <= m_nColumns; ++k) {
         CFraction sum;
         for (int i = 1; i <= m; ++i)
-            if (!zero(m_table[i][k + 1]) && !zero(cost(i))) sum = sum + m_table[i][k + 1] * cost(i);
+            if (counts(m_table[i][k + 1], cost(i))) sum = sum + m_table[i][k + 1] * cost(i);
         row[static_cast<std::size_t>(k + 1)] = sum - m_table[0][k + 1];
     }
     for (int c = 1; c <= m_nColumns + 1; ++c) m_table[m + 1][c] = row[static_cast<std::size_t>(c)];

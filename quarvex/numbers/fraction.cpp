@@ -258,8 +258,6 @@ inline bool SimpleImproper(const CFraction& f, std::int64_t& num, std::int64_t& 
     return f.m_nWhole == 0 && !IsLargeValue(f);
 }
 
-bool IsZeroTriple(const CFraction& f) { return f.m_nWhole == 0 && f.m_nNum == 0 && f.m_nDen == 0; }
-
 // An improper operand of the arithmetic must have a denominator; N/0 is not a number.
 void RequireDenominator(const CFraction& f) {
     if (f.m_nDen == 0 && !IsLargeValue(f)) throw CDivisionByZero();
@@ -443,7 +441,7 @@ void CFraction::NormalizeSign() {
 // and fits Int128.
 
 CFraction CFraction::operator*(CFraction& b) {
-    if (IsZeroTriple(*this) || IsZeroTriple(b)) return CFraction();
+    if (IsZeroTriple() || b.IsZeroTriple()) return CFraction();
     ToImproper();
     b.ToImproper();
     RequireDenominator(*this);
@@ -453,8 +451,8 @@ CFraction CFraction::operator*(CFraction& b) {
 }
 
 CFraction CFraction::operator/(CFraction& b) {
-    if (IsZeroTriple(*this)) return CFraction();
-    if (IsZeroTriple(b)) throw CDivisionByZero();
+    if (IsZeroTriple()) return CFraction();
+    if (b.IsZeroTriple()) throw CDivisionByZero();
     ToImproper();
     b.ToImproper();
     RequireDenominator(*this);
@@ -501,8 +499,8 @@ CFraction AddImproper(const CFraction& x, const CFraction& y, bool subtract) {
 }  // namespace
 
 CFraction CFraction::operator+(CFraction& b) {
-    if (IsZeroTriple(*this)) return b;
-    if (IsZeroTriple(b)) return *this;
+    if (IsZeroTriple()) return b;
+    if (b.IsZeroTriple()) return *this;
     ToImproper();
     b.ToImproper();
     return AddImproper(*this, b, false);
@@ -671,7 +669,7 @@ int Bits(std::int64_t v) { return v == 0 ? 0 : 64 - __builtin_clzll(Magnitude64(
 CFraction MultiplyAdd(const CFraction& a, const CFraction& b, const CFraction& c) {
     std::int64_t an, ad, bn, bd, cn, cd;
     if (SimpleImproper(a, an, ad) && SimpleImproper(b, bn, bd) && SimpleImproper(c, cn, cd) &&
-        ad > 0 && bd > 0 && cd > 0 && an != 0 && bn != 0 && cn != 0 && !IsZeroTriple(a) &&
+        ad > 0 && bd > 0 && cd > 0 && an != 0 && bn != 0 && cn != 0 && !a.IsZeroTriple() &&
         Bits(an) + Bits(bd) + Bits(cd) <= 61 && Bits(bn) + Bits(cn) + Bits(ad) <= 61 &&
         Bits(ad) + Bits(bd) + Bits(cd) <= 62) {
         const std::int64_t den = ad * bd * cd;

@@ -89,6 +89,8 @@ public:
 
     // True when the value is held beyond the 64-bit fields.
     bool IsLarge() const { return m_pLarge != nullptr; }
+    // The all-zero triple, the zero that the shortcuts of *, / and + test for.
+    bool IsZeroTriple() const { return m_nWhole == 0 && m_nNum == 0 && m_nDen == 0; }
 
     // Folds the whole part into the numerator. A mixed form whose improper numerator does not fit
     // 64 bits becomes a large value (reduced, as the large form always is).

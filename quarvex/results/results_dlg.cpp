@@ -148,7 +148,8 @@ CResultsDlg::CResultsDlg(CProblemStore& store, QWidget* parent)
       m_store(store),
       m_run(std::make_unique<CResultsRun>(store)),
       m_canonical(TakeCanonicalForm(store)) {
-    m_run->SetShowListener([this](const CSnapshot&) { m_shown.push_back(m_run->SharedGrid()); });
+    m_run->SetShowListener(
+        [this](const std::shared_ptr<const CSnapshot>& grid) { m_shown.push_back(grid); });
     OnCommand(IDC_AUTO, [this] { OnAuto(); });
     OnCommand(IDC_MANUAL, [this] { OnManual(); });
     OnCommand(IDC_RESULT, [this] { OnResult(); });

@@ -59,7 +59,7 @@ void CResultsRun::ShowTable() {
     for (int c = 1; c <= m_store.m_nColumns + 1; ++c)
         m_indexTexts[static_cast<std::size_t>(c)] =
             (*m_grid)[static_cast<std::size_t>(indexRow)][static_cast<std::size_t>(c)];
-    if (m_onShow) m_onShow(*m_grid);
+    if (m_onShow) m_onShow(m_grid);
 }
 
 void CResultsRun::RecordSnapshot() {

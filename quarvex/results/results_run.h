@@ -115,9 +115,6 @@ public:
     const CSnapshotList& Snapshots() const { return m_snapshots; }
     // Texts the results grid shows now (rows 0..m+1, columns 0..N+1).
     const CSnapshot& Grid() const { return *m_grid; }
-    // The same texts, to be kept without a copy: a table shown is never changed, the next one
-    // shown is a grid of its own.
-    std::shared_ptr<const CSnapshot> SharedGrid() const { return m_grid; }
     // Index-row text of each table column c = 1..N+1 (element c), as last shown.
     const std::array<std::string, TABLE_COLS>& IndexTexts() const { return m_indexTexts; }
 
@@ -136,8 +133,11 @@ public:
     bool IsBlandRule() const { return m_engine.IsBlandRule(); }
 
     // Called with the grid texts each time the table is shown (at opening, after each shown
-    // step, at the end of "Результат"), before the command returns. The grid is SharedGrid()'s.
-    void SetShowListener(std::function<void(const CSnapshot&)> listener) {
+    // step, at the end of "Результат"), before the command returns. The grid is handed out
+    // shared, to be kept without a copy: a table shown is never changed, the next one shown is
+    // a grid of its own.
+    using CShowListener = std::function<void(const std::shared_ptr<const CSnapshot>&)>;
+    void SetShowListener(CShowListener listener) {
         m_onShow = std::move(listener);
     }
 
@@ -188,7 +188,7 @@ private:
     bool m_bAutoEnabled = true;
     bool m_bResultEnabled = true;
     bool m_bExcelEnabled = false;
-    std::function<void(const CSnapshot&)> m_onShow;
+    CShowListener m_onShow;
     // The report of the table as it stands, once computed; reset by every command.
     mutable std::optional<std::optional<CSensitivity>> m_sensitivity;
     std::vector<std::vector<CKeyElement>> m_shownKeys;

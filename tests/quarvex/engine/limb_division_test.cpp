@@ -1,5 +1,7 @@
 #include "quarvex/engine/limb_division.h"
 
+#include "quarvex/numbers/fraction_gmp.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -162,20 +164,22 @@ TEST(TwoLimbDivisor, RandomNumbersAsGmpDividesThem) {
     }
 }
 
-TEST(LimbPairGcd, AsGmpFindsIt) {
+// The 128-bit gcd the content removal takes with a two-limb candidate (of non-zero numbers).
+TEST(WideGcd, AsGmpFindsIt) {
     std::mt19937_64 random(20261226);
     CInteger a, b, expected, found;
     auto pair = [&](int kind) -> CLimbPair {
         switch (kind) {
-            case 0: return 0;
             case 1: return CLimbPair(1) << (random() % 128);  // a power of two
             case 2: return random();                            // one limb
             default: return (CLimbPair(random()) << 64) | random();
         }
     };
     for (int trial = 0; trial < 200000; ++trial) {
-        CLimbPair x = pair(static_cast<int>(random() % 6));
-        CLimbPair y = trial % 9 == 0 ? x : pair(static_cast<int>(random() % 6));
+        CLimbPair x = pair(1 + static_cast<int>(random() % 5));
+        CLimbPair y = trial % 9 == 0 ? x : pair(1 + static_cast<int>(random() % 5));
+        if (x == 0) x = 1;  // a random limb of zeros
+        if (y == 0) y = 1;
         // A common factor of many twos, or of an odd number, now and then.
         if (trial % 4 == 1 && x < (CLimbPair(1) << 100) && y < (CLimbPair(1) << 100)) {
             const CLimbPair factor = trial % 8 == 1 ? CLimbPair(1) << 20 : CLimbPair(1000003);
@@ -185,7 +189,7 @@ TEST(LimbPairGcd, AsGmpFindsIt) {
         SetPair(a.z, x);
         SetPair(b.z, y);
         mpz_gcd(expected.z, a.z, b.z);
-        SetPair(found.z, limb_division::Gcd(x, y));
+        SetPair(found.z, WideGcd(x, y));
         EXPECT_EQ(mpz_cmp(found.z, expected.z), 0) << Text(a.z) << ", " << Text(b.z);
         if (HasFailure()) return;
     }

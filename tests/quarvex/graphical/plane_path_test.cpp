@@ -16,7 +16,9 @@ struct CPathRun {
         plane = *ReadPlaneProblem(typed).m_problem;
         run = std::make_unique<CResultsRun>(store);
         path = std::make_unique<CRunPath>(plane, run->Engine());
-        run->SetShowListener([this](const CSnapshot&) { shown.push_back(PlanText(store, false)); });
+        run->SetShowListener([this](const std::shared_ptr<const CSnapshot>&) {
+            shown.push_back(PlanText(store, false));
+        });
         run->Open();
     }
     void Auto() {

@@ -19,7 +19,8 @@ struct HandoutRun {
         if (!built) return;
         canonical = TakeCanonicalForm(store);
         run = std::make_unique<CResultsRun>(store);
-        run->SetShowListener([this](const CSnapshot& grid) { shown.push_back(grid); });
+        run->SetShowListener(
+            [this](const std::shared_ptr<const CSnapshot>& grid) { shown.push_back(*grid); });
         Keep(run->Open());
         if (press) {
             press(*this);

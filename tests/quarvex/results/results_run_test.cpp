@@ -32,7 +32,8 @@ struct OpenRun {
         store.m_settings.m_nNumberMode = mode;
         EXPECT_FALSE(store.Build(p).has_value());
         run = std::make_unique<CResultsRun>(store);
-        run->SetShowListener([this](const CSnapshot& grid) { shown.push_back(grid); });
+        run->SetShowListener(
+            [this](const std::shared_ptr<const CSnapshot>& grid) { shown.push_back(*grid); });
         EXPECT_TRUE(run->Open().empty());
     }
     CProblemStore store;
