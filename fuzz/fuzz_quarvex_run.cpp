@@ -39,7 +39,7 @@ void CheckRunState(const CResultsRun& run, const CProblemStore& store) {
         Check(!run.IsAutoEnabled(), "\"Авто\" is off once the run has ended");
     const CSnapshot& grid = run.Grid();
     Check(grid.size() == static_cast<std::size_t>(store.m_nEquations + 2), "grid rows");
-    for (const CSnapshotRow& row : grid)
+    for (const CSnapshotRowView row : grid)
         Check(row.size() == static_cast<std::size_t>(store.m_nColumns + 2), "grid columns");
     Check(run.Tableaux() >= 1, "a run shows a tableau");
 }

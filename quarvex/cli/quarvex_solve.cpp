@@ -44,6 +44,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -174,7 +175,7 @@ std::string UnixLines(const std::string& text) {
 // The JSON output is written as text, string by string, and not built as one document of the JSON
 // library: the library's documents allocate as they are destroyed, so memory that runs out while
 // one is alive ends the program without a word instead of with the memory message.
-void AppendJson(std::string& out, const std::string& text) {
+void AppendJson(std::string& out, std::string_view text) {
     // Most texts are plain printable ASCII (numbers, "x 1"), which JSON takes as they are; the
     // rest (Cyrillic, line ends) is escaped by the library, which also checks the UTF-8.
     bool plain = true;

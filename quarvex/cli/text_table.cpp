@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 // Width of a UTF-8 text in terminal columns: one per character (the grid holds Latin and Cyrillic
 // letters, digits and signs only).
-std::size_t Width(const std::string& text) {
+std::size_t Width(std::string_view text) {
     // Numbers, nearly every text of a table, are ASCII: one column a byte. The test reads eight
     // bytes at a time.
     const char* p = text.data();
@@ -36,9 +37,9 @@ std::string AlignedColumns(const CSnapshot& grid) {
     std::vector<std::uint32_t> textWidths;
     std::vector<std::size_t> widths;
     std::size_t cells = 0;
-    for (const CSnapshotRow& row : grid) cells += row.size();
+    for (const CSnapshotRowView row : grid) cells += row.size();
     textWidths.reserve(cells);
-    for (const CSnapshotRow& row : grid) {
+    for (const CSnapshotRowView row : grid) {
         if (widths.size() < row.size()) widths.resize(row.size(), 0);
         for (std::size_t c = 0; c < row.size(); ++c) {
             textWidths.push_back(static_cast<std::uint32_t>(Width(row[c])));
@@ -48,7 +49,7 @@ std::string AlignedColumns(const CSnapshot& grid) {
     // The bytes of the block, but for the blanks that end a line, which go.
     std::size_t bytes = 0;
     auto width = textWidths.begin();
-    for (const CSnapshotRow& row : grid) {
+    for (const CSnapshotRowView row : grid) {
         bytes += 2 * row.size() + 1;
         for (std::size_t c = 0; c < row.size(); ++c) bytes += widths[c] - *width++ + row[c].size();
     }
@@ -59,11 +60,11 @@ std::string AlignedColumns(const CSnapshot& grid) {
     std::string out(bytes, ' ');
     char* p = out.data();
     width = textWidths.begin();
-    for (const CSnapshotRow& row : grid) {
+    for (const CSnapshotRowView row : grid) {
         char* const line = p;
         for (std::size_t c = 0; c < row.size(); ++c) {
             const std::size_t pad = widths[c] - *width++;
-            const std::string& text = row[c];
+            const std::string_view text = row[c];
             if (c > 0) p += 2 + pad;
             p = std::copy(text.begin(), text.end(), p);
             if (c == 0) p += pad;

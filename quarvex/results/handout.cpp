@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 
 #include "quarvex/problem/output_file.h"
 #include "quarvex/results/tableau_text.h"
@@ -12,7 +13,7 @@ namespace {
 
 // The code point at text[i], moving i past it; -1 for a byte that does not start valid UTF-8
 // (i moves past that byte alone).
-long NextCodePoint(const std::string& text, std::size_t& i) {
+long NextCodePoint(std::string_view text, std::size_t& i) {
     const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
     const unsigned char lead = byte(i);
     int length = 0;
@@ -216,10 +217,10 @@ CHandoutTable Tableau(const CSnapshot& grid, int number, const std::vector<CKeyE
                 ")";
         if (inside) {
             table.m_marked = std::make_pair(r, c);
-            const CSnapshotRow& row = grid[static_cast<std::size_t>(r)];
-            note += " = " + row[static_cast<std::size_t>(c)] + ": строка " + row[0] + " (" +
-                    std::to_string(r) + " уравнение), столбец " +
-                    grid[0][static_cast<std::size_t>(c)];
+            const CSnapshotRowView row = grid[static_cast<std::size_t>(r)];
+            note += " = " + std::string(row[static_cast<std::size_t>(c)]) + ": строка " +
+                    std::string(row[0]) + " (" + std::to_string(r) + " уравнение), столбец " +
+                    std::string(grid[0][static_cast<std::size_t>(c)]);
         }
         note += keyFailed ? "; шаг на нём не выполнен." : ".";
     }
@@ -342,7 +343,7 @@ namespace {
 
 // How wide a text prints, in tenths of a digit's width: digits, small Latin letters and signs
 // take one digit's width, capitals and Cyrillic letters about one and a half.
-int PrintWidth(const std::string& text) {
+int PrintWidth(std::string_view text) {
     int width = 0;
     for (std::size_t i = 0; i < text.size();) {
         const long cp = NextCodePoint(text, i);
@@ -388,9 +389,9 @@ std::vector<std::vector<int>> SplitGreedy(const std::vector<int>& widths, int fi
 
 std::vector<std::vector<int>> ColumnParts(const CSnapshot& cells, int repeated, int width) {
     std::size_t columns = 0;
-    for (const CSnapshotRow& row : cells) columns = std::max(columns, row.size());
+    for (const CSnapshotRowView row : cells) columns = std::max(columns, row.size());
     std::vector<int> widths(columns, 0);
-    for (const CSnapshotRow& row : cells)
+    for (const CSnapshotRowView row : cells)
         for (std::size_t c = 0; c < row.size(); ++c)
             widths[c] = std::max(widths[c], PrintWidth(row[c]));
     // Each column also takes its padding and rules.
@@ -547,10 +548,10 @@ void LatexTable(std::string& out, const CHandoutTable& table, int width) {
         out += "\\noindent\\textbf{" + LatexEscape(caption) + "}\\nopagebreak\n";
         auto row = [&](int r) {
             std::vector<std::string> line;
-            const CSnapshotRow& cells = table.m_cells[static_cast<std::size_t>(r)];
+            const CSnapshotRowView cells = table.m_cells[static_cast<std::size_t>(r)];
             for (std::size_t c = 0; c < part.size(); ++c) {
                 const auto col = static_cast<std::size_t>(part[c]);
-                const std::string text = col < cells.size() ? cells[col] : std::string();
+                const std::string text(col < cells.size() ? cells[col] : std::string_view());
                 const bool marked = table.m_marked && table.m_marked->first == r &&
                                     table.m_marked->second == part[c];
                 if (marked)
@@ -713,14 +714,14 @@ void HtmlTable(std::string& out, const CHandoutTable& table) {
             caption += ", часть " + std::to_string(p + 1) + " из " + std::to_string(parts.size());
         out += "<table>\n<caption>" + HtmlEscape(caption) + "</caption>\n";
         for (int r = 0; r < rows; ++r) {
-            const CSnapshotRow& cells = table.m_cells[static_cast<std::size_t>(r)];
+            const CSnapshotRowView cells = table.m_cells[static_cast<std::size_t>(r)];
             if (r == 0) out += "<thead>\n";
             if (r == 1) out += "<tbody>\n";
             const bool indexRow = table.m_bTableau && r == rows - 1;
             out += indexRow ? "<tr class=\"index\">" : "<tr>";
             for (std::size_t c = 0; c < part.size(); ++c) {
                 const auto col = static_cast<std::size_t>(part[c]);
-                const std::string text = col < cells.size() ? cells[col] : std::string();
+                const std::string text(col < cells.size() ? cells[col] : std::string_view());
                 const bool marked = table.m_marked && table.m_marked->first == r &&
                                     table.m_marked->second == part[c];
                 const bool keyLine = table.m_marked && !marked &&

@@ -419,7 +419,7 @@ void CResultsDlg::ShowTable() {
     const CSnapshot& grid = m_run->Grid();
     for (std::size_t r = 1; r < grid.size(); ++r) {
         for (std::size_t c = 0; c < grid[r].size(); ++c) {
-            m_grid->SetItemText(static_cast<int>(r), static_cast<int>(c), grid[r][c]);
+            m_grid->SetItemText(static_cast<int>(r), static_cast<int>(c), std::string(grid[r][c]));
         }
     }
     FitIndexRow();

@@ -98,9 +98,9 @@ void CSensitivityDlg::FillGrid(CGridCtrl* grid, const CSnapshot& table) {
     const QFontMetrics metrics(grid->font());
     for (std::size_t r = 0; r < table.size(); ++r) {
         for (std::size_t c = 0; c < table[r].size() && c < widths.size(); ++c) {
-            grid->SetItemText(static_cast<int>(r), static_cast<int>(c), table[r][c]);
-            widths[c] =
-                std::max(widths[c], metrics.horizontalAdvance(ToQ(table[r][c])) + kCellPadding);
+            const std::string text(table[r][c]);
+            grid->SetItemText(static_cast<int>(r), static_cast<int>(c), text);
+            widths[c] = std::max(widths[c], metrics.horizontalAdvance(ToQ(text)) + kCellPadding);
         }
     }
     for (int c = 0; c < columns; ++c) grid->SetColumnWidth(c, widths[static_cast<std::size_t>(c)]);

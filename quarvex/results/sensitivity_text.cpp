@@ -45,7 +45,7 @@ CSensitivityTables SensitivityTables(const CProblemStore& store, const CSensitiv
 namespace {
 
 void AppendTabbed(const CSnapshot& table, std::string& out) {
-    for (const CSnapshotRow& row : table) {
+    for (const CSnapshotRowView row : table) {
         for (std::size_t c = 0; c < row.size(); ++c) {
             if (c > 0) out += '\t';
             out += row[c];

@@ -95,36 +95,65 @@ std::string IndexText(const CProblemStore& store, int c) {
     return IndexTextOf(store, c, EstimatesHoldTheParts(store));
 }
 
-CSnapshotRow HeaderRow(const CProblemStore& store) {
-    CSnapshotRow row(Index(ResultsGridColumns(store)));
-    row[0] = "Базис";
-    row[1] = "БП";
-    for (int k = 1; k <= store.m_nColumns; ++k) row[Index(k + 1)] = HeaderName(store, k);
-    return row;
+namespace {
+
+// The header row's texts, each handed to `cell` in order.
+template <class Cell>
+void WriteHeaderRow(const CProblemStore& store, Cell&& cell) {
+    cell(std::string_view("Базис"));
+    cell(std::string_view("БП"));
+    for (int k = 1; k <= store.m_nColumns; ++k) cell(std::string_view(HeaderName(store, k)));
 }
 
-CSnapshotRow TableRow(const CProblemStore& store, int r) {
-    CSnapshotRow row(Index(ResultsGridColumns(store)));
+// Row r's texts, each written by `write(text)` into the string handed to `cell`.
+template <class Cell>
+void WriteTableRow(const CProblemStore& store, int r, Cell&& cell) {
     const bool indexRow = r == store.IndexRow();
-    row[0] = indexRow ? "ИС" : RowLabel(store, store.m_basis[Index(r)]);
+    const std::string label = indexRow ? "ИС" : RowLabel(store, store.m_basis[Index(r)]);
+    cell([&](std::string& out) { out += label; });
     const bool fromEstimates = indexRow && EstimatesHoldTheParts(store);
     // Common fractions, the usual number mode, are written straight into their cells.
     const bool common = store.m_settings.m_nNumberMode != 1;
     for (int c = 1; c <= store.m_nColumns + 1; ++c) {
         if (indexRow)
-            row[Index(c)] = IndexTextOf(store, c, fromEstimates);
+            cell([&](std::string& out) { out += IndexTextOf(store, c, fromEstimates); });
         else if (common)
-            store.m_table[r][c].AppendText(row[Index(c)]);
+            cell([&](std::string& out) { store.m_table[r][c].AppendText(out); });
         else
-            row[Index(c)] = NumberText(store, store.m_table[r][c]);
+            cell([&](std::string& out) { out += NumberText(store, store.m_table[r][c]); });
     }
+}
+
+}  // namespace
+
+CSnapshotRow HeaderRow(const CProblemStore& store) {
+    CSnapshotRow row;
+    row.reserve(Index(ResultsGridColumns(store)));
+    WriteHeaderRow(store, [&](std::string_view text) { row.emplace_back(text); });
+    return row;
+}
+
+CSnapshotRow TableRow(const CProblemStore& store, int r) {
+    CSnapshotRow row;
+    row.reserve(Index(ResultsGridColumns(store)));
+    WriteTableRow(store, r, [&](const auto& write) {
+        row.emplace_back();
+        write(row.back());
+    });
     return row;
 }
 
 CSnapshot TakeSnapshot(const CProblemStore& store) {
     CSnapshot grid;
-    grid.reserve(Index(ResultsGridRows(store)));
-    grid.push_back(HeaderRow(store));
-    for (int r = 1; r <= store.IndexRow(); ++r) grid.push_back(TableRow(store, r));
+    const std::size_t rows = Index(ResultsGridRows(store));
+    const std::size_t columns = Index(ResultsGridColumns(store));
+    // Room for texts of a few characters each, which most numbers of a table are.
+    grid.reserve(rows, rows * columns, rows * columns * 4);
+    grid.AddRow();
+    WriteHeaderRow(store, [&](std::string_view text) { grid.AddCell(text); });
+    for (int r = 1; r <= store.IndexRow(); ++r) {
+        grid.AddRow();
+        WriteTableRow(store, r, [&](const auto& write) { grid.AppendCell(write); });
+    }
     return grid;
 }

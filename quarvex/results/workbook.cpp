@@ -221,16 +221,18 @@ struct CSheetWriter {
         for (lxw_col_t c = 1; c < columns && error == LXW_NO_ERROR; ++c) {
             error = worksheet_write_blank(sheet, top, c, titleFormat);
         }
+        std::string text;
         for (std::size_t r = 0; r < rows.size() && error == LXW_NO_ERROR; ++r) {
-            const CSnapshotRow& row = rows[r];
+            const CSnapshotRowView row = rows[r];
             if (widths.size() < row.size()) widths.resize(row.size(), 0.0);
             for (std::size_t c = 0; c < row.size() && error == LXW_NO_ERROR; ++c) {
                 // An empty text becomes a blank cell with the text format: the library stores no
-                // empty strings, and the cell still takes what is typed into it as text.
-                error =
-                    worksheet_write_string(sheet, static_cast<lxw_row_t>(top + 1 + r),
-                                           static_cast<lxw_col_t>(c), row[c].c_str(), textFormat);
-                widths[c] = std::max(widths[c], SpreadsheetTextWidth(row[c]));
+                // empty strings, and the cell still takes what is typed into it as text. The
+                // library reads a text up to its end mark, which a snapshot's texts lack.
+                text.assign(row[c]);
+                error = worksheet_write_string(sheet, static_cast<lxw_row_t>(top + 1 + r),
+                                               static_cast<lxw_col_t>(c), text.c_str(), textFormat);
+                widths[c] = std::max(widths[c], SpreadsheetTextWidth(text));
             }
         }
         return error;
@@ -251,7 +253,7 @@ struct CSheetWriter {
 
 lxw_col_t TableWidth(const CSnapshot& table) {
     std::size_t width = 0;
-    for (const CSnapshotRow& row : table) width = std::max(width, row.size());
+    for (const CSnapshotRowView row : table) width = std::max(width, row.size());
     return static_cast<lxw_col_t>(width);
 }
 
@@ -312,7 +314,7 @@ CWorkbookResult WriteSnapshotsWorkbook(const std::string& path,
     for (std::size_t k = 0; k < snapshots.size(); ++k) {
         const CSnapshot& snapshot = snapshots[k];
         bool fits = snapshot.size() == static_cast<std::size_t>(m) + 2;
-        for (const CSnapshotRow& row : snapshot) {
+        for (const CSnapshotRowView row : snapshot) {
             fits = fits && row.size() == static_cast<std::size_t>(columns);
         }
         if (!fits) {

@@ -100,8 +100,8 @@ void CheckPdf(const fs::path& pdf, const Example& example, const HandoutRun& run
     const std::set<std::string> words = Words(text);
     const CSnapshot& last = run.shown.back();
     for (std::size_t r = 1; r < last.size(); ++r)
-        for (const std::string& cell : last[r])
-            for (const std::string& word : Words(cell))
+        for (const std::string_view cell : last[r])
+            for (const std::string& word : Words(std::string(cell)))
                 EXPECT_TRUE(words.count(word)) << pdf << ": " << cell << " in row " << r;
 }
 

@@ -30,7 +30,7 @@ fs::path FreshFile(const std::string& name) {
 
 // A tableau of m = 2 rows and N = 4 variables as the results grid shows it; `step` makes the
 // numbers of each snapshot different so that a block in the wrong place is seen.
-CSnapshot Tableau24(int step) {
+std::vector<CSnapshotRow> Tableau24Rows(int step) {
     const std::string s = std::to_string(step);
     return {
         {"Базис", "БП", "x 1", "x 2", "x 3", "x 4"},
@@ -39,6 +39,8 @@ CSnapshot Tableau24(int step) {
         {"ИС", "-4M", "-2M-1", "M", "0", s},
     };
 }
+
+CSnapshot Tableau24(int step) { return CSnapshot(Tableau24Rows(step)); }
 
 std::string ReadWhole(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -157,8 +159,9 @@ TEST(SnapshotsWorkbook, EveryTextStaysText) {
 }
 
 TEST(SnapshotsWorkbook, EmptyGridCellIsAnEmptyTextCellInsideTheBorders) {
-    CSnapshot snapshot = Tableau24(0);
-    snapshot[1][3] = "";
+    std::vector<CSnapshotRow> rows = Tableau24Rows(0);
+    rows[1][3] = "";
+    const CSnapshot snapshot(rows);
     const fs::path file = FreshFile("empty_cell.xlsx");
     ASSERT_TRUE(WriteSnapshotsWorkbook(file.string(), {snapshot}, 2, 4));
     const auto sheet = ReadXlsx(file.string());
@@ -199,8 +202,9 @@ TEST(SnapshotsWorkbook, ThinBordersOnEveryEdgeOfTheBlockAndNowhereElse) {
 }
 
 TEST(SnapshotsWorkbook, ColumnsAreWideEnoughForTheirLongestText) {
-    CSnapshot snapshot = Tableau24(0);
-    snapshot[2][2] = "-123456789012/5";  // column C
+    std::vector<CSnapshotRow> rows = Tableau24Rows(0);
+    rows[2][2] = "-123456789012/5";  // column C
+    const CSnapshot snapshot(rows);
     std::vector<CSnapshot> run = {snapshot};
     for (int k = 1; k < 11; ++k)
         run.push_back(Tableau24(k));  // column A's longest is the title "Шаг 10"
@@ -254,8 +258,9 @@ TEST(SnapshotsWorkbook, RefusedWritesChangeNothing) {
         std::ofstream out(existing, std::ios::binary);
         out << "keep me";
     }
-    CSnapshot shortRow = Tableau24(0);
-    shortRow[2].pop_back();
+    std::vector<CSnapshotRow> rows = Tableau24Rows(0);
+    rows[2].pop_back();
+    const CSnapshot shortRow(rows);
     CSnapshot missingRow = Tableau24(0);
     missingRow.pop_back();
     const CSnapshot wide(2, CSnapshotRow(16385, "1"));
