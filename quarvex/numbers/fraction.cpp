@@ -234,10 +234,18 @@ CFraction LargeOperation(COp op, const CFraction& a, const CFraction& b) {
     return FromRational(r);
 }
 
+// Appends z in decimal to `out`, written in place.
+void AppendMpzText(std::string& out, mpz_srcptr z) {
+    const std::size_t at = out.size();
+    // GMP's size may be one digit too many; with the sign and its end mark.
+    out.resize(at + mpz_sizeinbase(z, 10) + 2);
+    mpz_get_str(out.data() + at, 10, z);
+    out.resize(at + std::strlen(out.data() + at));
+}
+
 std::string MpzText(mpz_srcptr z) {
-    std::string text(mpz_sizeinbase(z, 10) + 2, '\0');
-    mpz_get_str(text.data(), 10, z);
-    text.resize(std::strlen(text.c_str()));
+    std::string text;
+    AppendMpzText(text, z);
     return text;
 }
 
@@ -605,11 +613,15 @@ std::string CFraction::ToString() const {
 
 void CFraction::AppendText(std::string& out) const {
     if (IsLarge()) {
-        out += MpzText(mpq_numref(m_pLarge->value));
+        AppendMpzText(out, mpq_numref(m_pLarge->value));
         if (mpz_cmp_ui(mpq_denref(m_pLarge->value), 1) != 0) {
             out += '/';
-            out += MpzText(mpq_denref(m_pLarge->value));
+            AppendMpzText(out, mpq_denref(m_pLarge->value));
         }
+        return;
+    }
+    if (m_nNum == 0 && m_nWhole == 0) {  // a zero, the commonest cell of a table
+        out += '0';
         return;
     }
     // One buffer for the whole text: three numbers and two separators at most.

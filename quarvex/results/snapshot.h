@@ -137,7 +137,7 @@ private:
     // The text of cell `cell` among all cells of the snapshot.
     std::string_view Cell(std::size_t cell) const {
         const std::size_t begin = cell == 0 ? 0 : m_cellEnd[cell - 1];
-        return std::string_view(m_text).substr(begin, m_cellEnd[cell] - begin);
+        return std::string_view(m_text.data() + begin, m_cellEnd[cell] - begin);
     }
 
     std::string m_text;                        // the texts of all cells, one after another
