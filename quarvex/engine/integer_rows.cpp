@@ -280,11 +280,12 @@ void CIntegerRows::MakeInverse() {
         }
     }
     ClearAll(dens);
-    InitAll(m_values, TableSlot(m_nEquations + 2, 0));
-    m_valueStep.assign(m_values.size(), 0);
-    m_sign.assign(m_values.size(), kSignUnknown);
-    m_valueSmall.assign(m_values.size(), 0);
-    m_valueIsSmall.assign(m_values.size(), 0);
+    const std::size_t tableSlots = TableSlot(m_nEquations + 2, 0);
+    m_valueStep.assign(tableSlots, 0);
+    m_sign.assign(tableSlots, kSignUnknown);
+    m_valueSmall.assign(tableSlots, 0);
+    m_valueIsSmall.assign(tableSlots, 0);
+    m_valueLarge.assign(tableSlots, 0);
 }
 
 // A row whose values and common denominator fit 64 bits, loaded without GMP: the numbers over
@@ -321,7 +322,7 @@ CIntegerRows::~CIntegerRows() {
     ClearAll(m_storage);
     ClearAll(m_keyLarge);
     ClearAll(m_entryLarge);
-    ClearAll(m_values);
+    for (__mpz_struct& z : m_valuePool) mpz_clear(&z);
     mpz_clear(m_gcd);
     mpz_clear(m_product);
     mpz_clear(m_left);
@@ -367,14 +368,21 @@ bool CIntegerRows::NumeratorOf(int row, int column, std::int64_t& small, mpz_src
     }
     const std::size_t t = TableSlot(row, column);
     if (m_valueStep[t] != m_nStep) {
-        m_valueIsSmall[t] = Dot(&m_values[t], m_valueSmall[t], row, column) ? 1 : 0;
+        if (m_nPoolUsed == m_valuePool.size()) {
+            m_valuePool.emplace_back();
+            mpz_init(&m_valuePool.back());  // no memory until a value needs it
+        }
+        mpz_ptr out = &m_valuePool[m_nPoolUsed];
+        const bool fits = Dot(out, m_valueSmall[t], row, column);
+        m_valueIsSmall[t] = fits ? 1 : 0;
+        if (!fits) m_valueLarge[t] = static_cast<std::uint32_t>(m_nPoolUsed++);
         m_valueStep[t] = m_nStep;
     }
     if (m_valueIsSmall[t] != 0) {
         small = m_valueSmall[t];
         return true;
     }
-    large = &m_values[t];
+    large = &m_valuePool[m_valueLarge[t]];
     return false;
 }
 
@@ -734,51 +742,86 @@ void CIntegerRows::Pivot(int k, int r) {
             for (int i : rows) m_sign[TableSlot(i, c)] = kSignUnknown;
         for (int c = 1; c <= m_nColumns + 1; ++c) m_sign[TableSlot(r, c)] = kSignUnknown;
     }
-    // The numerators worked out for this table are stale now.
+    // The numerators worked out for this table are stale now, and their pool free again.
+    m_nPoolUsed = 0;
     if (++m_nStep == 0) {
         std::fill(m_valueStep.begin(), m_valueStep.end(), 0);
         m_nStep = 1;
     }
 }
 
-bool CIntegerRows::SmallCell(int row, int column, std::int64_t& numerator) const {
-    if (!IsSmall(row)) return false;
-    mpz_srcptr n = nullptr;
-    if (NumeratorOf(row, column, numerator, n)) return true;
-    if (!::FitsSmall(n)) return false;
-    numerator = mpz_get_si(n);
+bool CIntegerRows::FreshNumerator(int row, int column, std::int64_t& small, mpz_srcptr& large,
+                                  mpz_ptr scratch) const {
+    if (!m_bInverse) return NumeratorOf(row, column, small, large);
+    large = scratch;
+    return Dot(scratch, small, row, column);
+}
+
+bool CIntegerRows::SmallCell(int row, int column, std::int64_t& numerator, mpz_srcptr& large,
+                             mpz_ptr scratch) const {
+    if (FreshNumerator(row, column, numerator, large, scratch)) {
+        if (IsSmall(row)) return true;
+        mpz_set_si(scratch, static_cast<long>(numerator));
+        large = scratch;
+        return false;
+    }
+    if (!IsSmall(row) || !::FitsSmall(large)) return false;
+    numerator = mpz_get_si(large);
     return true;
+}
+
+CFraction CIntegerRows::CellOf(int row, mpz_srcptr numerator) const {
+    if (!IsSmall(row)) return FractionFromIntegers(numerator, At(row, 0));
+    CLocalInteger den;
+    mpz_set_si(den.z, static_cast<long>(Small(row, 0)));
+    return FractionFromIntegers(numerator, den.z);
 }
 
 CFraction CIntegerRows::Cell(int row, int column) const {
     if (!IsWritten(row, column)) return m_store.m_table[row][column];
+    CLocalInteger scratch;
     std::int64_t numerator = 0;
-    if (SmallCell(row, column, numerator)) return FractionFromIntegers(numerator, Small(row, 0));
-    CLocalInteger num;
-    LoadNumerator(num.z, row, column);
-    if (!IsSmall(row)) return FractionFromIntegers(num.z, At(row, 0));
-    CLocalInteger den;
-    mpz_set_si(den.z, static_cast<long>(Small(row, 0)));
-    return FractionFromIntegers(num.z, den.z);
+    mpz_srcptr large = nullptr;
+    if (SmallCell(row, column, numerator, large, scratch.z))
+        return FractionFromIntegers(numerator, Small(row, 0));
+    return CellOf(row, large);
 }
 
 void CIntegerRows::WriteBack(CProblemStore& store) const {
     for (int row = 1; row <= m_nEquations + 1; ++row) store.m_table[row];  // every row made
-    // A value of 64-bit numbers becomes a fraction without any allocation, so it can wait for
-    // the commit; only the others, which may fail for memory, are made aside first.
+    // Every value is made aside first, in the order of the cells written: a value of 64-bit
+    // numbers as its numerator alone (it becomes a fraction at the commit without any
+    // allocation), the others, which may fail for memory, as fractions. Each cell is worked
+    // out afresh into one number: kept, the numbers of a whole table would take more room than
+    // the rows themselves.
     std::vector<CFraction> large;
-    std::int64_t numerator = 0;
-    for (int row = 1; row <= m_nEquations + 1; ++row)
-        for (int c = 1; c <= m_nColumns + 1; ++c)
-            if (IsWritten(row, c) && !SmallCell(row, c, numerator)) large.push_back(Cell(row, c));
-    auto next = large.begin();
+    std::vector<std::int64_t> small;
+    std::vector<bool> isLarge;
+    {
+        CLocalInteger scratch;
+        std::int64_t numerator = 0;
+        mpz_srcptr value = nullptr;
+        for (int row = 1; row <= m_nEquations + 1; ++row)
+            for (int c = 1; c <= m_nColumns + 1; ++c) {
+                if (!IsWritten(row, c)) continue;
+                const bool fits = SmallCell(row, c, numerator, value, scratch.z);
+                isLarge.push_back(!fits);
+                if (fits)
+                    small.push_back(numerator);
+                else
+                    large.push_back(CellOf(row, value));
+            }
+    }
+    auto nextLarge = large.begin();
+    auto nextSmall = small.begin();
+    auto kind = isLarge.begin();
     for (int row = 1; row <= m_nEquations + 1; ++row)
         for (int c = 1; c <= m_nColumns + 1; ++c) {
             if (!IsWritten(row, c)) continue;
-            if (SmallCell(row, c, numerator))
-                store.m_table[row][c] = FractionFromIntegers(numerator, Small(row, 0));
+            if (*kind++)
+                store.m_table[row][c] = std::move(*nextLarge++);
             else
-                store.m_table[row][c] = std::move(*next++);
+                store.m_table[row][c] = FractionFromIntegers(*nextSmall++, Small(row, 0));
         }
     for (int i = 1; i <= m_nEquations; ++i) store.m_basis[static_cast<std::size_t>(i)] = Basic(i);
 }

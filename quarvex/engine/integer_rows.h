@@ -29,6 +29,7 @@
 #include <gmp.h>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -118,9 +119,16 @@ private:
     void LoadNumerator(mpz_ptr out, int row, int column) const;
     // True with the dot product in `value` when it fits 64 bits, else false with it in `out`.
     bool Dot(mpz_ptr out, std::int64_t& value, int row, int column) const;
+    // The same numerator worked out afresh, not kept: true with it in `small` when it fits 64
+    // bits, else false with it in `large` (the stored number, or `scratch`).
+    bool FreshNumerator(int row, int column, std::int64_t& small, mpz_srcptr& large,
+                        mpz_ptr scratch) const;
     // True, with the cell's numerator, when it and the row's denominator fit 64 bits: the cell
-    // then becomes a fraction without any allocation.
-    bool SmallCell(int row, int column, std::int64_t& numerator) const;
+    // then becomes a fraction without any allocation. Else false with the numerator in `large`.
+    bool SmallCell(int row, int column, std::int64_t& numerator, mpz_srcptr& large,
+                   mpz_ptr scratch) const;
+    // The cell of the given numerator over the row's denominator.
+    CFraction CellOf(int row, mpz_srcptr numerator) const;
     // The table columns 1..N+1 where the row's cell is not zero.
     std::vector<int> NonZeroColumns(int row) const;
     // The numerators of the key column, for every row, into m_keyLarge (and m_keySmall).
@@ -155,8 +163,12 @@ private:
     std::vector<std::uint64_t> m_columnBits;  // the rows each column fills, as bits
     std::vector<__mpz_struct> m_entryLarge;
     // A worked-out numerator that fits 64 bits is kept in m_valueSmall (m_valueIsSmall set),
-    // so that the many small ones cost no GMP number; the others in m_values.
-    mutable std::vector<__mpz_struct> m_values;  // by TableSlot
+    // so that the many small ones cost no GMP number; the others in a GMP number of the pool,
+    // m_valueLarge[slot] of them. A step reads a few hundred cells, not the whole table, so
+    // the pool is handed out again at each step (a deque: a number once given keeps its place).
+    mutable std::deque<__mpz_struct> m_valuePool;
+    mutable std::size_t m_nPoolUsed = 0;
+    mutable std::vector<std::uint32_t> m_valueLarge;  // by TableSlot
     mutable std::vector<std::int64_t> m_valueSmall;
     mutable std::vector<std::uint8_t> m_valueIsSmall;
     mutable std::vector<std::uint32_t> m_valueStep;
