@@ -679,8 +679,13 @@ void CIntegerRows::Pivot(int k, int r) {
             mpz_neg(m_key, m_key);
         else
             mpz_neg(m_factor, m_factor);
-        for (int c = 1; c < m_nWidth; ++c) {
-            mpz_srcptr own = At(i, c), keyRow = At(r, c);
+        // The rows' numbers by pointer, and the width held here: every GMP call could change
+        // the members as far as the compiler knows, which would be read again each time.
+        mpz_ptr const* ownRow = &m_cells[Slot(i, 0)];
+        mpz_ptr const* keyRowCells = &m_cells[Slot(r, 0)];
+        const int width = m_nWidth;
+        for (int c = 1; c < width; ++c) {
+            mpz_srcptr own = ownRow[c], keyRow = keyRowCells[c];
             const bool keyRowZero = mpz_sgn(keyRow) == 0;
             if (mpz_sgn(own) == 0 && keyRowZero) {
                 SetZero(out[c]);
@@ -718,29 +723,33 @@ void CIntegerRows::Pivot(int k, int r) {
     // Commit, which cannot fail: the cells the fraction engine writes are those of the changed
     // rows in columns whose key-row entry is not zero, and the whole key row. Then the rows swap
     // in.
-    for (int c = 1; c <= m_nColumns + 1; ++c) m_written[TableSlot(r, c)] = 1;
-    for (int c : keyRowColumns)
-        for (int i : rows) m_written[TableSlot(i, c)] = 1;
+    const int columns = m_nColumns + 1;
+    std::fill_n(&m_written[TableSlot(r, 1)], columns, std::uint8_t{1});
+    for (int i : rows) {
+        std::uint8_t* written = &m_written[TableSlot(i, 0)];
+        for (int c : keyRowColumns) written[c] = 1;
+    }
     rows.push_back(r);
+    const auto width = static_cast<std::size_t>(m_nWidth);
     for (int i : rows) {
         const std::size_t row = static_cast<std::size_t>(i);
         m_isSmall[row] = m_isSmallScratch[row];
-        for (int c = 0; c < m_nWidth; ++c) {
-            const std::size_t s = Slot(i, c);
-            if (m_isSmall[row])
-                m_small[s] = m_smallScratch[s];
-            else
-                std::swap(m_cells[s], m_scratch[s]);
-        }
+        const std::size_t first = Slot(i, 0);
+        if (m_isSmall[row])
+            std::copy_n(&m_smallScratch[first], width, &m_small[first]);
+        else
+            std::swap_ranges(&m_cells[first], &m_cells[first] + width, &m_scratch[first]);
     }
     m_basis[static_cast<std::size_t>(r)] = k;
     // The signs of the cells this step changed are not known any more: the key row's, and
     // those of the changed rows in the columns where the key row is not 0. Every other cell
     // kept its value.
     if (m_bInverse) {
-        for (int c : keyRowColumns)
-            for (int i : rows) m_sign[TableSlot(i, c)] = kSignUnknown;
-        for (int c = 1; c <= m_nColumns + 1; ++c) m_sign[TableSlot(r, c)] = kSignUnknown;
+        for (int i : rows) {
+            std::int8_t* sign = &m_sign[TableSlot(i, 0)];
+            for (int c : keyRowColumns) sign[c] = kSignUnknown;
+        }
+        std::fill_n(&m_sign[TableSlot(r, 1)], columns, kSignUnknown);
     }
     // The numerators worked out for this table are stale now, and their pool free again.
     m_nPoolUsed = 0;
