@@ -803,9 +803,16 @@ void CIntegerRows::WriteBack(CProblemStore& store) const {
     // allocation), the others, which may fail for memory, as fractions. Each cell is worked
     // out afresh into one number: kept, the numbers of a whole table would take more room than
     // the rows themselves.
+    // Room for every written cell on both lists: the room a list does not use is never
+    // touched, where a list grown by doubling would hold its old and its new room at once.
+    const auto written = static_cast<std::size_t>(
+        std::count(m_written.begin(), m_written.end(), std::uint8_t{1}));
     std::vector<CFraction> large;
     std::vector<std::int64_t> small;
     std::vector<bool> isLarge;
+    large.reserve(written);
+    small.reserve(written);
+    isLarge.reserve(written);
     {
         CLocalInteger scratch;
         std::int64_t numerator = 0;
