@@ -285,7 +285,6 @@ void CIntegerRows::MakeInverse() {
     m_sign.assign(tableSlots, kSignUnknown);
     m_valueSmall.assign(tableSlots, 0);
     m_valueIsSmall.assign(tableSlots, 0);
-    m_valueLarge.assign(tableSlots, 0);
 }
 
 // A row whose values and common denominator fit 64 bits, loaded without GMP: the numbers over
@@ -375,14 +374,14 @@ bool CIntegerRows::NumeratorOf(int row, int column, std::int64_t& small, mpz_src
         mpz_ptr out = &m_valuePool[m_nPoolUsed];
         const bool fits = Dot(out, m_valueSmall[t], row, column);
         m_valueIsSmall[t] = fits ? 1 : 0;
-        if (!fits) m_valueLarge[t] = static_cast<std::uint32_t>(m_nPoolUsed++);
+        if (!fits) m_valueSmall[t] = static_cast<std::int64_t>(m_nPoolUsed++);
         m_valueStep[t] = m_nStep;
     }
     if (m_valueIsSmall[t] != 0) {
         small = m_valueSmall[t];
         return true;
     }
-    large = &m_valuePool[m_valueLarge[t]];
+    large = &m_valuePool[static_cast<std::size_t>(m_valueSmall[t])];
     return false;
 }
 

@@ -164,12 +164,12 @@ private:
     std::vector<__mpz_struct> m_entryLarge;
     // A worked-out numerator that fits 64 bits is kept in m_valueSmall (m_valueIsSmall set),
     // so that the many small ones cost no GMP number; the others in a GMP number of the pool,
-    // m_valueLarge[slot] of them. A step reads a few hundred cells, not the whole table, so
-    // the pool is handed out again at each step (a deque: a number once given keeps its place).
+    // whose place m_valueSmall then holds. A step reads a few hundred cells, not the whole
+    // table, so the pool is handed out again at each step (a deque: a number once given keeps
+    // its place).
     mutable std::deque<__mpz_struct> m_valuePool;
     mutable std::size_t m_nPoolUsed = 0;
-    mutable std::vector<std::uint32_t> m_valueLarge;  // by TableSlot
-    mutable std::vector<std::int64_t> m_valueSmall;
+    mutable std::vector<std::int64_t> m_valueSmall;  // by TableSlot
     mutable std::vector<std::uint8_t> m_valueIsSmall;
     mutable std::vector<std::uint32_t> m_valueStep;
     // The sign of every cell once known (kSignUnknown until then), kept across steps: a step
