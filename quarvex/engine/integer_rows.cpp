@@ -145,9 +145,8 @@ CIntegerRows::CIntegerRows(const CProblemStore& store, CRowsForm form, int steps
     m_basis.assign(store.m_basis.begin(), store.m_basis.begin() + m_nEquations + 1);
     m_written.assign(TableSlot(m_nEquations + 2, 0), 0);
     m_small.assign(slots, 0);
-    m_smallScratch.assign(static_cast<std::size_t>(m_nWidth), 0);
+    m_loadScratch.assign(static_cast<std::size_t>(m_nWidth), 0);
     m_isSmall.assign(static_cast<std::size_t>(m_nEquations + 2), 0);
-    m_isSmallScratch = m_isSmall;
     m_wide.resize(static_cast<std::size_t>(m_nWidth));
     InitAll(m_keyLarge, static_cast<std::size_t>(m_nEquations + 2));
     m_keySmall.assign(static_cast<std::size_t>(m_nEquations + 2), 0);
@@ -185,14 +184,11 @@ CIntegerRows::CIntegerRows(const CProblemStore& store, CRowsForm form, int steps
         MakePrimitive(cells);
         m_isSmall[static_cast<std::size_t>(row)] = FitsSmall(cells, &m_small[Slot(row, 0)]);
     }
-    // The small scratch of a step is made for the form's width only (memory first touched is
-    // much of a short run's time).
-    if (form == CRowsForm::Inverse) {
+    std::vector<std::int64_t>().swap(m_loadScratch);
+    if (form == CRowsForm::Inverse)
         MakeInverse();
-    } else {
-        m_smallScratch.assign(slots, 0);
-        if (m_storage.empty()) MakeLargeStorage();
-    }
+    else if (m_storage.empty())
+        MakeLargeStorage();
 }
 
 void CIntegerRows::MakeLargeStorage() {
@@ -201,14 +197,13 @@ void CIntegerRows::MakeLargeStorage() {
     ClearAll(m_storage);
     std::vector<__mpz_struct>().swap(m_storage);
     std::vector<mpz_ptr>().swap(m_cells);
-    std::vector<mpz_ptr>().swap(m_scratch);
-    InitAll(m_storage, 2 * slots);
+    std::vector<mpz_ptr>().swap(m_rowScratch);
+    const auto width = static_cast<std::size_t>(m_nWidth);
+    InitAll(m_storage, slots + width);
     m_cells.resize(slots);
-    m_scratch.resize(slots);
-    for (std::size_t s = 0; s < slots; ++s) {
-        m_cells[s] = &m_storage[s];
-        m_scratch[s] = &m_storage[slots + s];
-    }
+    m_rowScratch.resize(width);
+    for (std::size_t s = 0; s < slots; ++s) m_cells[s] = &m_storage[s];
+    for (std::size_t c = 0; c < width; ++c) m_rowScratch[c] = &m_storage[slots + c];
 }
 
 void CIntegerRows::MakeInverse() {
@@ -265,7 +260,6 @@ void CIntegerRows::MakeInverse() {
     const std::size_t slots = Slot(rows + 1, 0);
     MakeLargeStorage();
     std::vector<std::int64_t>(slots, 0).swap(m_small);
-    std::vector<std::int64_t>(slots, 0).swap(m_smallScratch);
     m_wide.assign(static_cast<std::size_t>(m_nWidth), 0);
     for (int row = 1; row <= rows; ++row) {
         mpz_srcptr den = &dens[static_cast<std::size_t>(row)];
@@ -292,7 +286,7 @@ void CIntegerRows::MakeInverse() {
 // when anything leaves 64 bits.
 bool CIntegerRows::LoadSmall(const CProblemStore& store, int row) {
     std::vector<Int128>& wide = m_wide;
-    std::int64_t* dens = m_smallScratch.data();  // one row of scratch while the rows load
+    std::int64_t* dens = m_loadScratch.data();
     Int128 lcm = 1;
     for (int c = 1; c < m_nWidth; ++c) {
         std::int64_t n = 0, d = 1;
@@ -630,7 +624,7 @@ bool CIntegerRows::StepSmallRow(int i, int r) {
     m_wide[0] = Int128(Small(i, 0)) * key;
     if (key < 0)
         for (Int128& v : m_wide) v = -v;
-    return StoreWide(m_wide, &m_smallScratch[Slot(i, 0)], &m_scratch[Slot(i, 0)]);
+    return StoreWide(m_wide, &m_small[Slot(i, 0)], &m_cells[Slot(i, 0)]);
 }
 
 bool CIntegerRows::KeyRowSmall(int r) {
@@ -638,7 +632,7 @@ bool CIntegerRows::KeyRowSmall(int r) {
     for (int c = 1; c < m_nWidth; ++c)
         m_wide[static_cast<std::size_t>(c)] = key < 0 ? -Int128(Small(r, c)) : Int128(Small(r, c));
     m_wide[0] = key < 0 ? -Int128(key) : Int128(key);
-    return StoreWide(m_wide, &m_smallScratch[Slot(r, 0)], &m_scratch[Slot(r, 0)]);
+    return StoreWide(m_wide, &m_small[Slot(r, 0)], &m_cells[Slot(r, 0)]);
 }
 
 void CIntegerRows::Pivot(int k, int r) {
@@ -656,11 +650,10 @@ void CIntegerRows::Pivot(int k, int r) {
     const bool smallKeyRow = IsSmall(r) && keySmall(r);
 
     // Row i becomes (n_i·a − n_ik·n_r) over d_i·a, a = n_rk: the value a_ij − a_ik·a_rj / a_rk.
+    // It reads its own numbers and the key row's, which steps last.
     for (int i : rows) {
-        // Nothing of the rows has changed before the commit below (a promotion keeps the
-        // values), so a stop here leaves them.
         if (m_goOn && !m_goOn()) throw CStepInterrupted{};
-        std::uint8_t& small = m_isSmallScratch[static_cast<std::size_t>(i)];
+        std::uint8_t& small = m_isSmall[static_cast<std::size_t>(i)];
         if (smallKeyRow && IsSmall(i) && keySmall(i)) {
             small = StepSmallRow(i, r);
             continue;
@@ -673,7 +666,7 @@ void CIntegerRows::Pivot(int k, int r) {
         DivideExactly(m_key, key(r), m_gcd, m_rest);
         DivideExactly(m_factor, key(i), m_gcd, m_rest);
         // With a negative key the row's signs turn, so that its denominator stays positive.
-        mpz_ptr* out = &m_scratch[Slot(i, 0)];
+        mpz_ptr* out = m_rowScratch.data();
         if (keySign < 0)
             mpz_neg(m_key, m_key);
         else
@@ -700,28 +693,25 @@ void CIntegerRows::Pivot(int k, int r) {
         }
         mpz_mul(out[0], At(i, 0), m_key);
         MakePrimitive(out, At(r, 0));
-        small = FitsSmall(out, &m_smallScratch[Slot(i, 0)]);
+        small = FitsSmall(out, &m_small[Slot(i, 0)]);
+        // The new numbers become the row's, its old ones the scratch of the next row.
+        std::swap_ranges(out, out + width, &m_cells[Slot(i, 0)]);
     }
     // The key row becomes n_r over n_rk: the row's denominator cancels.
-    std::uint8_t& keyRowSmall = m_isSmallScratch[static_cast<std::size_t>(r)];
+    std::uint8_t& keyRowSmall = m_isSmall[static_cast<std::size_t>(r)];
     if (IsSmall(r)) {
         keyRowSmall = KeyRowSmall(r);
     } else {
-        mpz_ptr* out = &m_scratch[Slot(r, 0)];
-        for (int c = 1; c < m_nWidth; ++c) {
-            if (keySign < 0)
-                mpz_neg(out[c], At(r, c));
-            else
-                mpz_set(out[c], At(r, c));
-        }
+        mpz_ptr* out = &m_cells[Slot(r, 0)];
+        if (keySign < 0)
+            for (int c = 1; c < m_nWidth; ++c) mpz_neg(out[c], out[c]);
         mpz_abs(out[0], key(r));
         MakePrimitive(out);
-        keyRowSmall = FitsSmall(out, &m_smallScratch[Slot(r, 0)]);
+        keyRowSmall = FitsSmall(out, &m_small[Slot(r, 0)]);
     }
 
-    // Commit, which cannot fail: the cells the fraction engine writes are those of the changed
-    // rows in columns whose key-row entry is not zero, and the whole key row. Then the rows swap
-    // in.
+    // The cells the fraction engine writes are those of the changed rows in columns whose
+    // key-row entry is not zero, and the whole key row.
     const int columns = m_nColumns + 1;
     std::fill_n(&m_written[TableSlot(r, 1)], columns, std::uint8_t{1});
     for (int i : rows) {
@@ -729,16 +719,6 @@ void CIntegerRows::Pivot(int k, int r) {
         for (int c : keyRowColumns) written[c] = 1;
     }
     rows.push_back(r);
-    const auto width = static_cast<std::size_t>(m_nWidth);
-    for (int i : rows) {
-        const std::size_t row = static_cast<std::size_t>(i);
-        m_isSmall[row] = m_isSmallScratch[row];
-        const std::size_t first = Slot(i, 0);
-        if (m_isSmall[row])
-            std::copy_n(&m_smallScratch[first], width, &m_small[first]);
-        else
-            std::swap_ranges(&m_cells[first], &m_cells[first] + width, &m_scratch[first]);
-    }
     m_basis[static_cast<std::size_t>(r)] = k;
     // The signs of the cells this step changed are not known any more: the key row's, and
     // those of the changed rows in the columns where the key row is not 0. Every other cell

@@ -35,7 +35,7 @@
 
 #include "quarvex/engine/problem_store.h"
 
-// Raised by Pivot when the interrupt (SetInterrupt) said to stop; the rows are as they were.
+// Raised by Pivot when the interrupt (SetInterrupt) said to stop.
 struct CStepInterrupted {};
 
 enum class CRowsForm : unsigned char { Chosen, Tableau, Inverse };
@@ -62,7 +62,9 @@ public:
     int CompareRatios(int i, int j, int k) const;
 
     // The simplex step on the non-zero key element [r][k+1], as Pivot does it on fractions.
-    // Computed aside and committed whole: on CFractionMemory the rows are as they were.
+    // Each row is stepped in place, the key row last: a step stopped by CStepInterrupted or
+    // CFractionMemory leaves the rows part stepped, fit only to be thrown away (the store they
+    // were loaded from is untouched; a caller steps the store's fractions instead).
     void Pivot(int k, int r);
     // Asked between the rows of each step; false stops the step with CStepInterrupted.
     void SetInterrupt(std::function<bool()> goOn) { m_goOn = std::move(goOn); }
@@ -95,7 +97,7 @@ private:
     void Load(mpz_ptr out, int row, int column) const;
     // Moves a small row into its GMP integers (the values stay the same).
     void Promote(int row);
-    // The GMP numbers of every slot, and the scratch beside them, for the present width.
+    // The GMP numbers of every slot, and the row of scratch beside them, for the present width.
     void MakeLargeStorage();
     // Divides the GMP numbers of slots 0..m_nWidth-1 by their common divisor, or by its greatest
     // common divisor with `bound` when that is given.
@@ -103,8 +105,8 @@ private:
     bool LoadSmall(const CProblemStore& store, int row);
     // True, with the numbers copied into `small`, when every one of `cells` fits 64 bits.
     bool FitsSmall(mpz_ptr* cells, std::int64_t* small) const;
-    // The new row i of a step with key row r, into the small scratch when the result fits 64
-    // bits (true), else into the GMP scratch (false); the key-column numerators are m_key*.
+    // The new row i of a step with key row r, in its small numbers when the result fits 64
+    // bits (true), else in its GMP numbers (false); the key-column numerators are m_key*.
     bool StepSmallRow(int i, int r);
     bool KeyRowSmall(int r);
     // The inverse form: the loaded rows become the columns of T0 and the rows of E start as the
@@ -142,12 +144,14 @@ private:
     int m_nWidth = 0;  // slots a stored row: N + 2 (tableau), m + 2 (inverse)
     bool m_bInverse = false;
     std::vector<int> m_basis;
-    // Rows 0..m+1 (row 0 is unused), m_nWidth slots each, and the scratch of a step beside them.
+    // Rows 0..m+1 (row 0 is unused), m_nWidth slots each, and one row of scratch beside them,
+    // into which a step works out a row before the row's numbers and the scratch's swap.
     std::vector<mpz_ptr> m_cells;
-    std::vector<mpz_ptr> m_scratch;
+    std::vector<mpz_ptr> m_rowScratch;
     std::vector<__mpz_struct> m_storage;  // both blocks
-    std::vector<std::int64_t> m_small, m_smallScratch;
-    std::vector<std::uint8_t> m_isSmall, m_isSmallScratch;
+    std::vector<std::int64_t> m_small;
+    std::vector<std::int64_t> m_loadScratch;  // one row of denominators while the rows load
+    std::vector<std::uint8_t> m_isSmall;
     std::vector<std::uint8_t> m_written;         // by TableSlot
     __extension__ std::vector<__int128> m_wide;  // one row of a small step, in 128 bits
     // The key column's numerators of the step being taken, rows 0..m+1.
