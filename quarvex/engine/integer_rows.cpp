@@ -315,7 +315,7 @@ CIntegerRows::~CIntegerRows() {
     ClearAll(m_storage);
     ClearAll(m_keyLarge);
     ClearAll(m_entryLarge);
-    for (__mpz_struct& z : m_valuePool) mpz_clear(&z);
+    for (std::size_t k = 0; k < m_valuePool.size() * kPoolBlock; ++k) mpz_clear(PoolNumber(k));
     mpz_clear(m_gcd);
     mpz_clear(m_product);
     mpz_clear(m_left);
@@ -361,11 +361,13 @@ bool CIntegerRows::NumeratorOf(int row, int column, std::int64_t& small, mpz_src
     }
     const std::size_t t = TableSlot(row, column);
     if (m_valueStep[t] != m_nStep) {
-        if (m_nPoolUsed == m_valuePool.size()) {
-            m_valuePool.emplace_back();
-            mpz_init(&m_valuePool.back());  // no memory until a value needs it
+        if (m_nPoolUsed == m_valuePool.size() * kPoolBlock) {
+            m_valuePool.reserve(m_valuePool.size() + 1);  // a failure leaves the pool whole
+            auto block = std::make_unique<__mpz_struct[]>(kPoolBlock);
+            for (std::size_t k = 0; k < kPoolBlock; ++k) mpz_init(&block[k]);  // no memory yet
+            m_valuePool.push_back(std::move(block));
         }
-        mpz_ptr out = &m_valuePool[m_nPoolUsed];
+        mpz_ptr out = PoolNumber(m_nPoolUsed);
         const bool fits = Dot(out, m_valueSmall[t], row, column);
         m_valueIsSmall[t] = fits ? 1 : 0;
         if (!fits) m_valueSmall[t] = static_cast<std::int64_t>(m_nPoolUsed++);
@@ -375,7 +377,7 @@ bool CIntegerRows::NumeratorOf(int row, int column, std::int64_t& small, mpz_src
         small = m_valueSmall[t];
         return true;
     }
-    large = &m_valuePool[static_cast<std::size_t>(m_valueSmall[t])];
+    large = PoolNumber(static_cast<std::size_t>(m_valueSmall[t]));
     return false;
 }
 

@@ -29,8 +29,8 @@
 #include <gmp.h>
 
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "quarvex/engine/problem_store.h"
@@ -169,9 +169,11 @@ private:
     // A worked-out numerator that fits 64 bits is kept in m_valueSmall (m_valueIsSmall set),
     // so that the many small ones cost no GMP number; the others in a GMP number of the pool,
     // whose place m_valueSmall then holds. A step reads a few hundred cells, not the whole
-    // table, so the pool is handed out again at each step (a deque: a number once given keeps
-    // its place).
-    mutable std::deque<__mpz_struct> m_valuePool;
+    // table, so the pool is handed out again at each step. It grows by blocks of kPoolBlock
+    // numbers, so that a number once given keeps its place.
+    static constexpr std::size_t kPoolBlock = 64;
+    mpz_ptr PoolNumber(std::size_t k) const { return &m_valuePool[k / kPoolBlock][k % kPoolBlock]; }
+    mutable std::vector<std::unique_ptr<__mpz_struct[]>> m_valuePool;
     mutable std::size_t m_nPoolUsed = 0;
     mutable std::vector<std::int64_t> m_valueSmall;  // by TableSlot
     mutable std::vector<std::uint8_t> m_valueIsSmall;
