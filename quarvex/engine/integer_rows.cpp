@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "quarvex/engine/limb_division.h"
+#include "quarvex/engine/limb_products.h"
 #include "quarvex/numbers/fraction_gmp.h"
 
 namespace {
@@ -106,9 +107,9 @@ void DivideExactly(mpz_ptr q, mpz_srcptr n, mpz_srcptr d, mpz_ptr rest) {
 
 // Room for numbers of the size these tables reach (a few hundred bits), given at a number's first
 // large value, so that a number does not grow limb by limb through the steps.
+constexpr int kReservedLimbs = 6;
 void Reserve(mpz_ptr z) {
-    constexpr int kLimbs = 6;
-    if (z->_mp_alloc < kLimbs) mpz_realloc2(z, kLimbs * GMP_NUMB_BITS);
+    if (z->_mp_alloc < kReservedLimbs) mpz_realloc2(z, kReservedLimbs * GMP_NUMB_BITS);
 }
 
 void InitAll(std::vector<__mpz_struct>& numbers, std::size_t count) {
@@ -678,6 +679,11 @@ void CIntegerRows::Pivot(int k, int r) {
         mpz_ptr const* ownRow = &m_cells[Slot(i, 0)];
         mpz_ptr const* keyRowCells = &m_cells[Slot(r, 0)];
         const int width = m_nWidth;
+        // Factors of one limb each step on GMP's limb loops directly (two-limb factors measured
+        // no faster that way than GMP's own multiply-add).
+        const bool limbFactors = mpz_size(m_key) == 1 && mpz_size(m_factor) == 1;
+        const CLimbFactor keyLimb{mpz_getlimbn(m_key, 0), mpz_sgn(m_key) < 0};
+        const CLimbFactor factorLimb{mpz_getlimbn(m_factor, 0), mpz_sgn(m_factor) < 0};
         for (int c = 1; c < width; ++c) {
             mpz_srcptr own = ownRow[c], keyRow = keyRowCells[c];
             const bool keyRowZero = mpz_sgn(keyRow) == 0;
@@ -686,6 +692,9 @@ void CIntegerRows::Pivot(int k, int r) {
                 continue;
             }
             Reserve(out[c]);
+            if (limbFactors &&
+                LimbMultiplyAdd(out[c], own, keyLimb, keyRow, factorLimb, kReservedLimbs - 2))
+                continue;
             if (mpz_sgn(own) == 0) {
                 mpz_mul(out[c], m_factor, keyRow);
                 continue;
