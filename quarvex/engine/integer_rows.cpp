@@ -140,8 +140,6 @@ CIntegerRows::CIntegerRows(const CProblemStore& store, CRowsForm form, int steps
     mpz_init(m_rest);
     mpz_init(m_less);
     mpz_init(m_gone);
-    mpz_init(m_ratioA);
-    mpz_init(m_ratioB);
     const std::size_t slots = Slot(m_nEquations + 2, 0);
     m_basis.assign(store.m_basis.begin(), store.m_basis.begin() + m_nEquations + 1);
     m_written.assign(TableSlot(m_nEquations + 2, 0), 0);
@@ -326,8 +324,6 @@ CIntegerRows::~CIntegerRows() {
     mpz_clear(m_rest);
     mpz_clear(m_less);
     mpz_clear(m_gone);
-    mpz_clear(m_ratioA);
-    mpz_clear(m_ratioB);
 }
 
 void CIntegerRows::Load(mpz_ptr out, int row, int column) const {
@@ -380,15 +376,6 @@ bool CIntegerRows::NumeratorOf(int row, int column, std::int64_t& small, mpz_src
     }
     large = PoolNumber(static_cast<std::size_t>(m_valueSmall[t]));
     return false;
-}
-
-void CIntegerRows::LoadNumerator(mpz_ptr out, int row, int column) const {
-    std::int64_t small = 0;
-    mpz_srcptr large = nullptr;
-    if (NumeratorOf(row, column, small, large))
-        mpz_set_si(out, static_cast<long>(small));
-    else
-        mpz_set(out, large);
 }
 
 // Row `row` of E times column `column` of T0, over the entries of the column that are not zero.
@@ -467,12 +454,23 @@ int CIntegerRows::CompareRatios(int i, int j, int k) const {
     if (NumeratorOf(i, 1, i1, large) && NumeratorOf(j, k + 1, jk, large) &&
         NumeratorOf(j, 1, j1, large) && NumeratorOf(i, k + 1, ik, large))
         return SignOf(Int128(i1) * jk - Int128(j1) * ik);
-    LoadNumerator(m_ratioA, i, 1);
-    LoadNumerator(m_ratioB, j, k + 1);
-    mpz_mul(m_left, m_ratioA, m_ratioB);
-    LoadNumerator(m_ratioA, j, 1);
-    LoadNumerator(m_ratioB, i, k + 1);
-    mpz_mul(m_right, m_ratioA, m_ratioB);
+    // The products from the numerators where they are kept, a small one as a factor of 64 bits.
+    auto product = [this](mpz_ptr out, int r1, int c1, int r2, int c2) {
+        std::int64_t a = 0, b = 0;
+        mpz_srcptr largeA = nullptr, largeB = nullptr;
+        const bool smallA = NumeratorOf(r1, c1, a, largeA);
+        const bool smallB = NumeratorOf(r2, c2, b, largeB);
+        if (smallA && smallB)
+            SetWideInteger(out, Int128(a) * b);
+        else if (smallA)
+            mpz_mul_si(out, largeB, static_cast<long>(a));
+        else if (smallB)
+            mpz_mul_si(out, largeA, static_cast<long>(b));
+        else
+            mpz_mul(out, largeA, largeB);
+    };
+    product(m_left, i, 1, j, k + 1);
+    product(m_right, j, 1, i, k + 1);
     return Order(mpz_cmp(m_left, m_right));
 }
 

@@ -117,8 +117,6 @@ private:
     // held in 64 bits (a small row of the tableau, a dot product that fits), else false with
     // it in `large`.
     bool NumeratorOf(int row, int column, std::int64_t& small, mpz_srcptr& large) const;
-    // The same numerator as a GMP integer, into `out`.
-    void LoadNumerator(mpz_ptr out, int row, int column) const;
     // True with the dot product in `value` when it fits 64 bits, else false with it in `out`.
     bool Dot(mpz_ptr out, std::int64_t& value, int row, int column) const;
     // The same numerator worked out afresh, not kept: true with it in `small` when it fits 64
@@ -186,5 +184,5 @@ private:
     std::uint32_t m_nStep = 1;
     mpz_t m_gcd, m_product, m_key, m_factor;
     mpz_t m_rest, m_less, m_gone;  // MakePrimitive's own
-    mutable mpz_t m_left, m_right, m_ratioA, m_ratioB;  // CompareRatios' own
+    mutable mpz_t m_left, m_right;  // CompareRatios' own
 };
