@@ -107,6 +107,8 @@ public:
 
     std::size_t size() const { return m_rowStart.size() - 1; }
     bool empty() const { return size() == 0; }
+    // The bytes of all texts together.
+    std::size_t TextBytes() const { return m_text.size(); }
     const CSnapshotRowView operator[](std::size_t r) const { return CSnapshotRowView(*this, r); }
     const CSnapshotRowView front() const { return (*this)[0]; }
     const CSnapshotRowView back() const { return (*this)[size() - 1]; }
