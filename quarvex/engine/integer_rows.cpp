@@ -793,8 +793,8 @@ void CIntegerRows::WriteBack(CProblemStore& store) const {
     // the rows themselves.
     // Room for every written cell on both lists: the room a list does not use is never
     // touched, where a list grown by doubling would hold its old and its new room at once.
-    const auto written = static_cast<std::size_t>(
-        std::count(m_written.begin(), m_written.end(), std::uint8_t{1}));
+    const auto written =
+        static_cast<std::size_t>(std::count(m_written.begin(), m_written.end(), std::uint8_t{1}));
     std::vector<CFraction> large;
     std::vector<std::int64_t> small;
     std::vector<bool> isLarge;

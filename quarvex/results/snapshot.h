@@ -32,7 +32,8 @@ public:
         using difference_type = std::ptrdiff_t;
         using pointer = void;
         using reference = std::string_view;
-        iterator(const CSnapshot* snapshot, std::size_t cell) : m_snapshot(snapshot), m_cell(cell) {}
+        iterator(const CSnapshot* snapshot, std::size_t cell)
+            : m_snapshot(snapshot), m_cell(cell) {}
         const std::string_view operator*() const;
         iterator& operator++() {
             ++m_cell;
@@ -101,7 +102,7 @@ public:
 
     CSnapshot() = default;
     CSnapshot(std::initializer_list<CSnapshotRow> rows);  // NOLINT: a table written out by hand
-    CSnapshot(const std::vector<CSnapshotRow>& rows);      // NOLINT: a table is a table
+    CSnapshot(const std::vector<CSnapshotRow>& rows);     // NOLINT: a table is a table
     // `count` copies of one row.
     CSnapshot(std::size_t count, const CSnapshotRow& row);
 
@@ -168,10 +169,12 @@ public:
     CSnapshotList() = default;
     // Copies of the given snapshots (a list written out by hand).
     CSnapshotList(std::initializer_list<CSnapshot> snapshots) {
-        for (const CSnapshot& s : snapshots) m_items.push_back(std::make_shared<const CSnapshot>(s));
+        for (const CSnapshot& s : snapshots)
+            m_items.push_back(std::make_shared<const CSnapshot>(s));
     }
     CSnapshotList(const std::vector<CSnapshot>& snapshots) {  // NOLINT: a list is a list
-        for (const CSnapshot& s : snapshots) m_items.push_back(std::make_shared<const CSnapshot>(s));
+        for (const CSnapshot& s : snapshots)
+            m_items.push_back(std::make_shared<const CSnapshot>(s));
     }
 
     void push_back(std::shared_ptr<const CSnapshot> snapshot) {
