@@ -790,9 +790,8 @@ void CIntegerRows::WriteBack(CProblemStore& store) const {
     // numbers as its numerator alone (it becomes a fraction at the commit without any
     // allocation), the others, which may fail for memory, as fractions. Each cell is worked
     // out afresh into one number: kept, the numbers of a whole table would take more room than
-    // the rows themselves.
-    // Room for every written cell on both lists: the room a list does not use is never
-    // touched, where a list grown by doubling would hold its old and its new room at once.
+    // the rows themselves. The lists get room for every written cell at once: room a list does
+    // not use is never touched, where doubling would hold the old room and the new at once.
     const auto written =
         static_cast<std::size_t>(std::count(m_written.begin(), m_written.end(), std::uint8_t{1}));
     std::vector<CFraction> large;

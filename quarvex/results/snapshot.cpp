@@ -11,19 +11,22 @@ CSnapshotRow CSnapshotRowView::Copy() const {
     return row;
 }
 
-bool operator==(const CSnapshotRowView& a, const CSnapshotRowView& b) {
+namespace {
+
+// The same texts in the same cells.
+template <class Row>
+bool SameTexts(const CSnapshotRowView& a, const Row& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t c = 0; c < a.size(); ++c)
         if (a[c] != b[c]) return false;
     return true;
 }
 
-bool operator==(const CSnapshotRowView& a, const CSnapshotRow& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t c = 0; c < a.size(); ++c)
-        if (a[c] != b[c]) return false;
-    return true;
-}
+}  // namespace
+
+bool operator==(const CSnapshotRowView& a, const CSnapshotRowView& b) { return SameTexts(a, b); }
+
+bool operator==(const CSnapshotRowView& a, const CSnapshotRow& b) { return SameTexts(a, b); }
 
 std::ostream& operator<<(std::ostream& out, const CSnapshotRowView& row) {
     out << '{';

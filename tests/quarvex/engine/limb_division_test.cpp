@@ -7,27 +7,9 @@
 #include <random>
 #include <string>
 
+#include "tests/quarvex/engine/gmp_integer.h"
+
 namespace {
-
-// A GMP integer of the test's own.
-struct CInteger {
-    mpz_t z;
-    CInteger() { mpz_init(z); }
-    explicit CInteger(const char* text) { mpz_init_set_str(z, text, 0); }
-    ~CInteger() { mpz_clear(z); }
-    CInteger(const CInteger&) = delete;
-    CInteger& operator=(const CInteger&) = delete;
-};
-
-// The number in hexadecimal, for a failure's message.
-std::string Text(mpz_srcptr z) {
-    char* text = mpz_get_str(nullptr, 16, z);
-    std::string out(text);
-    void (*release)(void*, std::size_t) = nullptr;
-    mp_get_memory_functions(nullptr, nullptr, &release);
-    release(text, out.size() + 1);
-    return out;
-}
 
 // A limb whose top bit is bit `bits` - 1 (1..64), the bits below it random.
 std::uint64_t LimbOfBits(std::mt19937_64& random, int bits) {

@@ -4,24 +4,10 @@
 
 #include <cstdint>
 #include <random>
-#include <string>
+
+#include "tests/quarvex/engine/gmp_integer.h"
 
 namespace {
-
-struct CInteger {
-    mpz_t z;
-    CInteger() { mpz_init(z); }
-    ~CInteger() { mpz_clear(z); }
-    CInteger(const CInteger&) = delete;
-    CInteger& operator=(const CInteger&) = delete;
-};
-
-std::string Text(mpz_srcptr z) {
-    std::string out(mpz_sizeinbase(z, 16) + 2, '\0');
-    mpz_get_str(out.data(), 16, z);
-    out.resize(std::char_traits<char>::length(out.c_str()));
-    return out;
-}
 
 // n ← 0..`maxLimbs` limbs of either sign; a third of the numbers have limbs of all ones, which
 // carry through every limb of a product and a sum.
