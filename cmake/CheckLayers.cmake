@@ -1,10 +1,12 @@
 # Checks that includes run one way between the layers, reading the sources as text:
-#   1. A file of quarvex/numbers, quarvex/problem or quarvex/engine includes only from its own
-#      folder or from one below it (numbers, then problem, then engine): never from the results,
-#      the platform, the dialogs, the windows or the terminal programs.
+#   1. A file of the window-free quarvex folders includes only from its own folder or from one
+#      below it (numbers, files, problem, engine, run, outputs, plane, layout, from the bottom up):
+#      never from the platform, the dialogs, the windows or the terminal programs.
 #   2. No file of a core library or of those three folders, nor any project header that such a
 #      file includes (directly or through other headers), includes a Qt header or a file of a
 #      window library.
+#   3. A folder holds one kind of code: its sources are all in core libraries or all in window
+#      libraries, never some of each.
 # Each fault is one line naming the file and what it includes; the check fails when there is one.
 #
 # Run as: cmake -DLP_SOURCE_DIR=<project> -DLP_LAYER_LISTS=<file> -P CheckLayers.cmake
@@ -64,10 +66,12 @@ function(lp_with_headers sources out)
   set(${out} "${files}" PARENT_SCOPE)
 endfunction()
 
-# 1. The order of the lowest quarvex folders.
-set(order numbers problem engine)
+# 1. The order of the window-free quarvex folders.
+set(order numbers files problem engine run outputs plane layout)
 set(lowest "")
-foreach(index RANGE 2)
+list(LENGTH order folders)
+math(EXPR last "${folders} - 1")
+foreach(index RANGE ${last})
   list(GET order ${index} folder)
   list(SUBLIST order 0 ${index} below)
   list(APPEND below ${folder})
@@ -119,6 +123,22 @@ while(todo)
     endif()
   endforeach()
 endwhile()
+
+# 3. No folder has sources of both kinds.
+set(core_folders "")
+foreach(source IN LISTS LP_CORE_SOURCES)
+  get_filename_component(folder "${source}" DIRECTORY)
+  list(APPEND core_folders "${folder}")
+endforeach()
+set(mixed "")
+foreach(source IN LISTS LP_WINDOW_SOURCES)
+  get_filename_component(folder "${source}" DIRECTORY)
+  if(folder IN_LIST core_folders AND NOT folder IN_LIST mixed)
+    list(APPEND mixed "${folder}")
+    lp_rel("${folder}" folder_rel)
+    lp_fault("${folder_rel} holds sources of a core library and of a window library")
+  endif()
+endforeach()
 
 if(faults)
   foreach(fault IN LISTS faults)

@@ -129,7 +129,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # the fonts the windows name are not linked and are listed by hand (the X11 and offscreen platform
 # plugins and the JPEG reader of the splash come with libqt6gui6).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# libxlsxwriter is loaded on first use rather than linked (quarvex/results/workbook_library.cpp),
+# libxlsxwriter is loaded on first use rather than linked (quarvex/outputs/workbook_library.cpp),
 # so its package (named after its soname, libxlsxwriter.so.4 -> libxlsxwriter4) is listed too.
 string(REGEX REPLACE "^lib(.*)\\.so\\.([0-9]+)$" "lib\\1\\2" LP_XLSXWRITER_PACKAGE
        "${LP_XLSXWRITER_SONAME}")

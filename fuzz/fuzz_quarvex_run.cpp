@@ -19,7 +19,7 @@
 #include "quarvex/engine/stopping_tests.h"
 #include "quarvex/problem/typed_problem.h"
 #include "quarvex/problem/validation.h"
-#include "quarvex/results/results_run.h"
+#include "quarvex/run/results_run.h"
 
 namespace {
 

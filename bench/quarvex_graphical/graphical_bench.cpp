@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-#include "quarvex/graphical/plane_picture.h"
+#include "quarvex/plane_picture/plane_picture.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "quarvex/platform/modal.h"
 #include "quarvex/problem/typed_problem.h"
 #include "quarvex/results/results_dlg.h"
-#include "quarvex/results/results_run.h"
-#include "quarvex/results/workbook.h"
+#include "quarvex/run/results_run.h"
+#include "quarvex/outputs/workbook.h"
 
 #include <QApplication>
 

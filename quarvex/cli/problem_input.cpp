@@ -7,7 +7,7 @@
 #include "quarvex/numbers/fraction.h"
 #include "quarvex/problem/problem_file.h"
 #include "quarvex/problem/validation.h"
-#include "quarvex/results/results_run.h"
+#include "quarvex/run/results_run.h"
 
 std::variant<CTypedProblem, std::string> ReadProblemArgument(const std::string& file) {
     std::variant<CTypedProblem, CProblemFileFault> read;

@@ -8,7 +8,7 @@
 
 #include "quarvex/cli/press_list.h"
 #include "quarvex/problem/typed_problem.h"
-#include "quarvex/results/results_run.h"
+#include "quarvex/run/results_run.h"
 
 // The problem of a problem text file, or of standard input for "-" (read no further than the
 // reader takes, and one byte over to tell it the text is too long); otherwise the message that

@@ -23,7 +23,7 @@
 // "cost_low", "cost_high"}]} with every number as its exact common-fraction text and null for an
 // unbounded side. A run without an optimum has "sensitivity": null, and the reason goes to
 // standard error.
-// --latex OUT and --html OUT write the handout of the run (quarvex/results/handout.h): the problem
+// --latex OUT and --html OUT write the handout of the run (quarvex/outputs/handout.h): the problem
 // as read, its canonical form, every tableau shown with its key element, the log and the answer.
 //
 // --dual writes the dual problem, as a problem text file, to standard output instead of solving;
@@ -54,16 +54,16 @@
 #include "quarvex/cli/press_list.h"
 #include "quarvex/cli/problem_input.h"
 #include "quarvex/cli/program_end.h"
-#include "quarvex/cli/sensitivity_output.h"
-#include "quarvex/cli/text_table.h"
+#include "quarvex/outputs/sensitivity_output.h"
+#include "quarvex/outputs/text_table.h"
 #include "quarvex/engine/dual.h"
 #include "quarvex/engine/problem_store.h"
 #include "quarvex/problem/problem_file.h"
 #include "quarvex/problem/typed_problem.h"
-#include "quarvex/results/handout.h"
-#include "quarvex/results/results_run.h"
-#include "quarvex/results/sensitivity_text.h"
-#include "quarvex/results/workbook.h"
+#include "quarvex/outputs/handout.h"
+#include "quarvex/run/results_run.h"
+#include "quarvex/outputs/sensitivity_text.h"
+#include "quarvex/outputs/workbook.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // One run of the big-M method on a store's table, as a step machine: every decision of the
 // method is made here and returned as a value; the texts, the log and the window state that show
-// a run are built over it (quarvex/results/results_run.h).
+// a run are built over it (quarvex/run/results_run.h).
 //
 // Three commands step the run:
 //   Auto     one automatic step (most negative estimate, smallest ratio), or the end of the run

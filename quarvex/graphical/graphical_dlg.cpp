@@ -14,12 +14,12 @@
 
 #include <algorithm>
 
-#include "quarvex/graphical/plane_layout.h"
-#include "quarvex/graphical/window_place.h"
+#include "quarvex/plane/plane_layout.h"
+#include "quarvex/layout/window_place.h"
 #include "quarvex/platform/dialog.h"
 #include "quarvex/platform/file_dialog.h"
 #include "quarvex/platform/modal.h"
-#include "quarvex/results/results_run.h"
+#include "quarvex/run/results_run.h"
 
 // The drawing area: the picture at the area's size.
 class CGraphicalDlg::CCanvas : public QWidget {

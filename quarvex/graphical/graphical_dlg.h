@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "quarvex/graphical/plane_path.h"
-#include "quarvex/graphical/plane_picture.h"
+#include "quarvex/plane/plane_path.h"
+#include "quarvex/plane_picture/plane_picture.h"
 
 class CResultsRun;
 class QLabel;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "quarvex/numbers/parse_cell.h"
-#include "quarvex/problem/output_file.h"
+#include "quarvex/files/output_file.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include "quarvex/platform/file_dialog.h"
 #include "quarvex/platform/grid_ctrl.h"
 #include "quarvex/platform/modal.h"
-#include "quarvex/results/excel_export.h"
-#include "quarvex/results/results_run.h"
+#include "quarvex/outputs/excel_export.h"
+#include "quarvex/run/results_run.h"
 #include "quarvex/results/sensitivity_dlg.h"
-#include "quarvex/results/sensitivity_text.h"
-#include "quarvex/results/tableau_text.h"
+#include "quarvex/outputs/sensitivity_text.h"
+#include "quarvex/run/tableau_text.h"
 
 #include <QColor>
 #include <QDir>

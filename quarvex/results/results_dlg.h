@@ -25,7 +25,7 @@
 #pragma once
 
 #include "quarvex/platform/dialog.h"
-#include "quarvex/results/dlg_resizer.h"
+#include "quarvex/layout/dlg_resizer.h"
 
 #include <QFont>
 #include <QIcon>
@@ -40,8 +40,8 @@
 #include <vector>
 
 #include "quarvex/problem/typed_problem.h"
-#include "quarvex/results/handout.h"
-#include "quarvex/results/results_run.h"
+#include "quarvex/outputs/handout.h"
+#include "quarvex/run/results_run.h"
 
 class CProblemStore;
 class CGridCtrl;

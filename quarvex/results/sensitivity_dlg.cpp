@@ -2,7 +2,7 @@
 
 #include "quarvex/platform/controls.h"
 #include "quarvex/platform/grid_ctrl.h"
-#include "quarvex/results/tableau_text.h"
+#include "quarvex/run/tableau_text.h"
 
 #include <QClipboard>
 #include <QColor>

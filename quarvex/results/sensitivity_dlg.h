@@ -9,7 +9,7 @@
 #pragma once
 
 #include "quarvex/platform/dialog.h"
-#include "quarvex/results/sensitivity_text.h"
+#include "quarvex/outputs/sensitivity_text.h"
 
 #include <QFont>
 

@@ -4,7 +4,7 @@
 
 #include "editor_fixture.h"
 #include "quarvex/results/results_dlg.h"
-#include "quarvex/results/results_run.h"
+#include "quarvex/run/results_run.h"
 #include "support/pictures.h"
 #include "tests/support/typed_problem_fixture.h"
 

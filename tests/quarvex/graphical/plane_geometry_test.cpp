@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "quarvex/graphical/plane_geometry.h"
+#include "quarvex/plane/plane_geometry.h"
 #include "tests/support/typed_problem_fixture.h"
 
 namespace {

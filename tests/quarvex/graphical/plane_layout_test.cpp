@@ -1,7 +1,7 @@
 // The plane picture's layout without a painter or a font: the view fitted round the set, the
 // scale, where the legend stands and what it holds, and where labels go, with every text measured
 // at a fixed width a letter.
-#include "quarvex/graphical/plane_layout.h"
+#include "quarvex/plane/plane_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <ostream>
 
 #include "quarvex/problem/problem_file.h"
-#include "quarvex/results/results_run.h"
+#include "quarvex/run/results_run.h"
 #include "tests/support/typed_problem_fixture.h"
 
 void PrintTo(const CPixelRect& r, std::ostream* os) {

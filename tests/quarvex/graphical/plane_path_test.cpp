@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "quarvex/engine/stopping_tests.h"
-#include "quarvex/graphical/plane_path.h"
-#include "quarvex/results/results_run.h"
+#include "quarvex/plane/plane_path.h"
+#include "quarvex/run/results_run.h"
 #include "tests/support/typed_problem_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <QSvgRenderer>
 
-#include "quarvex/graphical/plane_picture.h"
+#include "quarvex/plane_picture/plane_picture.h"
 #include "tests/support/typed_problem_fixture.h"
 
 namespace {

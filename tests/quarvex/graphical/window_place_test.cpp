@@ -1,6 +1,6 @@
 // Where the window "Графический метод" goes beside the editor, decided without a window: the
 // editor's frame, the part of it that stays in sight, the screen's free part and the size wanted.
-#include "quarvex/graphical/window_place.h"
+#include "quarvex/layout/window_place.h"
 
 #include <gtest/gtest.h>
 

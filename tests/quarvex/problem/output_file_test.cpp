@@ -2,7 +2,7 @@
 // stands at the name: links, pipes, devices, read-only files, folders that take no new files, a
 // full disk, the longest names, files of other owners; on systems with and without nameless files
 // and /proc; and killed half way. Each writer meets the same targets.
-#include "quarvex/problem/output_file.h"
+#include "quarvex/files/output_file.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -30,7 +30,7 @@
 #include <functional>
 
 #include "quarvex/problem/problem_file.h"
-#include "quarvex/results/workbook.h"
+#include "quarvex/outputs/workbook.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/typed_problem_fixture.h"
 

@@ -1,6 +1,6 @@
 // The resizer's geometry on a dialog that exists only as rectangles: the results dialog's own rule
 // table, proportional and relative rules, overlap hiding and passes that leave no trace.
-#include "quarvex/results/dlg_resizer.h"
+#include "quarvex/layout/dlg_resizer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The "Excel" button without the window: the names of the workbooks it makes, that it never
 // writes over an earlier export, and what the user is told when nothing opens or nothing is written.
-#include "quarvex/results/excel_export.h"
+#include "quarvex/outputs/excel_export.h"
 #include "tests/support/full_disk.h"
 #include "xlsx_reader.h"
 

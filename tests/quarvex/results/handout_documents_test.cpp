@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "quarvex/problem/problem_file.h"
-#include "quarvex/results/handout.h"
+#include "quarvex/outputs/handout.h"
 #include "tests/quarvex/results/handout_run.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "quarvex/results/handout.h"
-#include "quarvex/results/results_run.h"
+#include "quarvex/outputs/handout.h"
+#include "quarvex/run/results_run.h"
 
 struct HandoutRun {
     // Builds the problem, opens the run and calls `press` with it (no presses: "Авто" to the end).

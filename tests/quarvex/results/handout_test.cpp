@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "quarvex/results/handout.h"
+#include "quarvex/outputs/handout.h"
 #include "tests/quarvex/results/handout_run.h"
 #include "tests/support/typed_problem_fixture.h"
 

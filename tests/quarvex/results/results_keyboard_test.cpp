@@ -12,7 +12,7 @@
 #include "quarvex/platform/grid_ctrl.h"
 #include "quarvex/platform/modal.h"
 #include "quarvex/results/results_dlg.h"
-#include "quarvex/results/results_run.h"
+#include "quarvex/run/results_run.h"
 #include "support/pictures.h"
 #include "tests/support/typed_problem_fixture.h"
 

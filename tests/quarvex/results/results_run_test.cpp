@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "quarvex/engine/stopping_tests.h"
-#include "quarvex/results/results_run.h"
-#include "quarvex/results/tableau_text.h"
+#include "quarvex/run/results_run.h"
+#include "quarvex/run/tableau_text.h"
 #include "tests/support/typed_problem_fixture.h"
 
 namespace {

@@ -1,12 +1,12 @@
 // The sensitivity report as the results units show it: when "Анализ" is on over a run, and the
 // texts of its two tables in both number modes, with captions, in dual mode, and as clipboard text.
-#include "quarvex/results/sensitivity_text.h"
+#include "quarvex/outputs/sensitivity_text.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "quarvex/results/results_run.h"
+#include "quarvex/run/results_run.h"
 #include "tests/support/typed_problem_fixture.h"
 
 namespace {

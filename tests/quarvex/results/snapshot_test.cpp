@@ -1,4 +1,4 @@
-#include "quarvex/results/snapshot.h"
+#include "quarvex/run/snapshot.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "quarvex/engine/big_m_run.h"
 #include "quarvex/engine/key_element.h"
-#include "quarvex/results/tableau_text.h"
+#include "quarvex/run/tableau_text.h"
 #include "tests/quarvex/engine/store_fixture.h"
 #include "tests/support/typed_problem_fixture.h"
 

@@ -1,9 +1,9 @@
 // The workbook of a results run, read back from the written .xlsx: where the blocks are, what the
 // cells hold and as what type, borders, column widths, and what happens when writing fails.
-#include "quarvex/results/workbook.h"
+#include "quarvex/outputs/workbook.h"
 #include "quarvex/engine/problem_store.h"
 #include "quarvex/problem/typed_problem.h"
-#include "quarvex/results/results_run.h"
+#include "quarvex/run/results_run.h"
 #include "xlsx_reader.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,66 @@
+#include "quarvex/outputs/sensitivity_text.h"
+
+#include "quarvex/run/tableau_text.h"
+
+const char* const kDegenerateOptimumText =
+    "Оптимальный план вырожден (базисная переменная равна 0): диапазоны относятся только к "
+    "этому базису";
+
+const char* RowSenseText(CRowSense sense) {
+    switch (sense) {
+        case CRowSense::LessEqual: return "<=";
+        case CRowSense::GreaterEqual: return ">=";
+        case CRowSense::Equal: break;
+    }
+    return "=";
+}
+
+std::string RangeBoundText(int numberMode, const CRangeBound& bound, bool low) {
+    if (!bound) return low ? kMinusInfinity : kPlusInfinity;
+    return NumberText(numberMode, *bound);
+}
+
+CSensitivityTables SensitivityTables(const CProblemStore& store, const CSensitivity& report) {
+    const int mode = store.m_settings.m_nNumberMode;
+    CSensitivityTables tables;
+    tables.m_constraints.push_back({"Ограничение", "Знак", "Теневая цена", "Правая часть",
+                                    "Нижняя граница", "Верхняя граница"});
+    for (const CConstraintSensitivity& row : report.m_constraints)
+        tables.m_constraints.push_back(
+            {std::to_string(row.m_nRow), RowSenseText(row.m_sense),
+             NumberText(mode, row.m_shadowPrice), NumberText(mode, row.m_rhs),
+             RangeBoundText(mode, row.m_rhsLow, true), RangeBoundText(mode, row.m_rhsHigh, false)});
+    tables.m_variables.push_back({"Переменная", "Значение", "Приведённая стоимость", "Коэффициент",
+                                  "Нижняя граница", "Верхняя граница"});
+    for (const CVariableSensitivity& variable : report.m_variables)
+        tables.m_variables.push_back(
+            {RowLabel(store, variable.m_nColumn), NumberText(mode, variable.m_value),
+             NumberText(mode, variable.m_reducedCost), NumberText(mode, variable.m_cost),
+             RangeBoundText(mode, variable.m_costLow, true),
+             RangeBoundText(mode, variable.m_costHigh, false)});
+    if (report.m_bDegenerate) tables.m_strNote = kDegenerateOptimumText;
+    return tables;
+}
+
+namespace {
+
+void AppendTabbed(const CSnapshot& table, std::string& out) {
+    for (const CSnapshotRowView row : table) {
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            if (c > 0) out += '\t';
+            out += row[c];
+        }
+        out += '\n';
+    }
+}
+
+}  // namespace
+
+std::string SensitivityTabText(const CSensitivityTables& tables) {
+    std::string out = std::string(kConstraintsTitle) + "\n";
+    AppendTabbed(tables.m_constraints, out);
+    out += std::string("\n") + kVariablesTitle + "\n";
+    AppendTabbed(tables.m_variables, out);
+    if (!tables.m_strNote.empty()) out += "\n" + tables.m_strNote + "\n";
+    return out;
+}

@@ -1,0 +1,258 @@
+#include "quarvex/run/results_run.h"
+
+#include <algorithm>
+
+#include "quarvex/engine/key_element.h"
+#include "quarvex/engine/stopping_tests.h"
+#include "quarvex/problem/validation.h"
+#include "quarvex/run/tableau_text.h"
+
+const char* const kBlandRuleLine =
+    "Шаг вернул бы таблицу к уже пройденному базису: далее ключевой элемент выбирается по правилу "
+    "Бленда\r\n";
+
+const char* IconName(CMessageIcon icon) {
+    switch (icon) {
+        case CMessageIcon::Information: return "information";
+        case CMessageIcon::Warning: return "warning";
+        case CMessageIcon::Exclamation: return "exclamation";
+    }
+    return "information";
+}
+
+std::string KeyElementLine(int r, int k) {
+    return "Выбран ключевой элемент (" + std::to_string(r) + "," + std::to_string(k) + ")\r\n";
+}
+
+std::string NotAPlanText(const CProblemStore& store, int row) {
+    return "Таблица не задаёт план: базисная переменная " +
+           RowLabel(store, store.m_basis[static_cast<std::size_t>(row)]) + " в " +
+           std::to_string(row) + " уравнении равна " + NumberText(store, store.m_table[row][1]) +
+           "\nШаги, выбранные вручную, вывели таблицу за пределы множества планов, и оптимальный "
+           "план по "
+           "ней не определить";
+}
+
+CResultsRun::CResultsRun(CProblemStore& store) : m_store(store), m_engine(store) {}
+
+namespace {
+
+std::string FaultText(CArithmeticFault fault) {
+    if (fault == CArithmeticFault::DivisionByZero) return CDivisionByZero().what();
+    return CFractionMemory().what();
+}
+
+}  // namespace
+
+void CResultsRun::LogText(const std::string& text) {
+    m_strActions += text;
+    m_nLogScroll = 0;  // setting the text moves the view to the top
+}
+
+void CResultsRun::ScrollLog() { m_nLogScroll = m_nScrollLines; }
+
+void CResultsRun::ShowTable() {
+    m_grid = std::make_shared<const CSnapshot>(TakeSnapshot(m_store));
+    m_shownKeys.push_back(std::move(m_pendingKeys));
+    m_pendingKeys.clear();
+    const int indexRow = m_store.IndexRow();
+    for (int c = 1; c <= m_store.m_nColumns + 1; ++c)
+        m_indexTexts[static_cast<std::size_t>(c)] =
+            (*m_grid)[static_cast<std::size_t>(indexRow)][static_cast<std::size_t>(c)];
+    if (m_onShow) m_onShow(m_grid);
+}
+
+void CResultsRun::RecordSnapshot() {
+    if (m_store.m_settings.m_bExcelOutput) m_snapshots.push_back(m_grid);
+}
+
+void CResultsRun::LogBlandSwitch() {
+    ++m_nScrollLines;  // one more line for the view to follow
+    LogText(kBlandRuleLine);
+}
+
+void CResultsRun::LogStep(const CBigMStep& step) {
+    if (step.m_bBlandSwitch) LogBlandSwitch();
+    LogText(KeyElementLine(step.m_nRow, step.m_nColumn));
+    ScrollLog();
+    m_pendingKeys.push_back({step.m_nRow, step.m_nColumn});
+}
+
+// A run that ends without an answer by a fault has none to give, so "Результат" goes out with
+// "Авто".
+void CResultsRun::ReportFault(CRunMessages& out, const std::string& text) {
+    out.push_back({kFailureCaption, CMessageIcon::Warning, text});
+    m_bAutoEnabled = false;
+    m_bResultEnabled = false;
+}
+
+void CResultsRun::ReportEnd(const CBigMEnding& ending, CRunMessages& out) {
+    if (ending.m_bBlandSwitch) LogBlandSwitch();
+    switch (ending.m_end) {
+        case CBigMEnd::Unique:
+            out.push_back(
+                {kResultCaption, CMessageIcon::Information, UniqueOptimumBoxText(m_store)});
+            LogText(UniqueOptimumLogText(m_store));
+            break;
+        case CBigMEnd::Many: {
+            ++m_nScrollLines;
+            LogText(KeyElementLine(ending.m_step.m_nRow, ending.m_step.m_nColumn));
+            ScrollLog();
+            m_pendingKeys.push_back({ending.m_step.m_nRow, ending.m_step.m_nColumn});
+            ShowTable();
+            const std::string joined = FirstOptimumText(m_store, ending.m_firstPlan) +
+                                       kManyOptimaJoint + PlanText(m_store, true) + "\r\n";
+            out.push_back({kResultCaption, CMessageIcon::Information, kManyOptimaText + joined});
+            LogText(joined);
+            ScrollLog();
+            break;
+        }
+        case CBigMEnd::Unbounded:
+            out.push_back({kFailureCaption, CMessageIcon::Warning, kUnboundedText});
+            break;
+        case CBigMEnd::Artificial:
+            out.push_back({kFailureCaption, CMessageIcon::Warning, kArtificialText});
+            break;
+        case CBigMEnd::SmallM: ReportFault(out, kSmallMText); break;
+        case CBigMEnd::NotAPlan: ReportFault(out, NotAPlanText(m_store, ending.m_nRow)); break;
+        case CBigMEnd::Fault:
+            // The step that failed was already chosen: its key element is in the log.
+            if (ending.m_bSecondVertexStep) ++m_nScrollLines;
+            if (ending.m_step.m_nRow != 0) {
+                LogText(KeyElementLine(ending.m_step.m_nRow, ending.m_step.m_nColumn));
+                ScrollLog();
+                m_pendingKeys.push_back({ending.m_step.m_nRow, ending.m_step.m_nColumn});
+            }
+            ReportFault(out, FaultText(ending.m_fault));
+            break;
+    }
+    m_bAutoEnabled = false;
+}
+
+const std::optional<CSensitivity>& CResultsRun::Sensitivity() const {
+    if (!m_sensitivity) {
+        // Memory the exact values of the report could not get leaves the report out, and the run
+        // as it is.
+        try {
+            m_sensitivity.emplace(SensitivityOf(m_engine));
+        } catch (const std::bad_alloc&) {
+            m_sensitivity.emplace();
+        }
+    }
+    return *m_sensitivity;
+}
+
+CRunMessages CResultsRun::Open() {
+    m_sensitivity.reset();
+    CRunMessages out;
+    const std::optional<CBigMEnding> fault = m_engine.Start();
+    if (fault) ReportEnd(*fault, out);
+    ShowTable();
+    LogText(m_store.ShowAddedVariables());
+    m_bExcelEnabled = !fault && m_store.m_settings.m_bExcelOutput;
+    if (m_bExcelEnabled) RecordSnapshot();
+    return out;
+}
+
+CRunMessages CResultsRun::OnAuto() {
+    if (!m_bAutoEnabled) return {};
+    return ShowAuto(m_engine.Auto());
+}
+
+CRunMessages CResultsRun::OnAuto(const CRunControl& control) {
+    return ShowAuto(AutoSteps(control));
+}
+
+CBigMResult CResultsRun::AutoSteps(const CRunControl& control) {
+    if (!m_bAutoEnabled) return Stopped();
+    return m_engine.Auto(control);
+}
+
+CBigMResult CResultsRun::Stopped() {
+    CBigMResult nothing;
+    nothing.m_bStopped = true;
+    return nothing;
+}
+
+CRunMessages CResultsRun::ShowAuto(const CBigMResult& result) {
+    CRunMessages out;
+    if (!m_bAutoEnabled || result.m_bStopped) return out;
+    m_sensitivity.reset();
+    m_bResultEnabled = false;
+    ++m_nScrollLines;
+    for (const CBigMStep& step : result.m_steps) {
+        LogStep(step);
+        ShowTable();
+        ++m_nTableaux;
+        RecordSnapshot();
+    }
+    if (result.m_end) ReportEnd(*result.m_end, out);
+    return out;
+}
+
+std::optional<std::string> CResultsRun::ManualRefusal(int equation, int variable) const {
+    switch (m_engine.CheckManual(equation, variable)) {
+        case CManualRefusal::None: return std::nullopt;
+        case CManualRefusal::EquationRange:
+            return "Номер уравнения должен быть от 1 до " + std::to_string(m_store.m_nEquations);
+        case CManualRefusal::VariableRange:
+            return "Номер переменной должен быть от 1 до " + std::to_string(m_store.m_nColumns);
+        case CManualRefusal::ZeroKeyElement:
+            return "Ключевой элемент (" + std::to_string(equation) + "," +
+                   std::to_string(variable) + ") равен нулю: выберите другой элемент";
+    }
+    return std::nullopt;
+}
+
+CRunMessages CResultsRun::OnManual(int equation, int variable) {
+    m_sensitivity.reset();
+    CRunMessages out;
+    if (std::optional<std::string> refusal = ManualRefusal(equation, variable)) {
+        out.push_back({kInputFaultCaption, CMessageIcon::Exclamation, std::move(*refusal)});
+        return out;
+    }
+    ++m_nScrollLines;
+    LogText(KeyElementLine(equation, variable));
+    ScrollLog();
+    m_pendingKeys.push_back({equation, variable});
+    const CBigMResult result = m_engine.Manual(equation, variable);
+    if (result.m_end) {
+        ReportFault(out, FaultText(result.m_end->m_fault));
+        return out;
+    }
+    ShowTable();
+    ++m_nTableaux;
+    RecordSnapshot();
+    return out;
+}
+
+CRunMessages CResultsRun::OnResult() { return OnResult(CRunControl{}); }
+
+CRunMessages CResultsRun::OnResult(const CRunControl& control) {
+    return ShowResult(ResultSteps(control));
+}
+
+CBigMResult CResultsRun::ResultSteps(const CRunControl& control) {
+    if (!m_bResultEnabled) return Stopped();
+    return m_engine.ToEnd(control);
+}
+
+CRunMessages CResultsRun::ShowResult(const CBigMResult& result) {
+    CRunMessages out;
+    if (!m_bResultEnabled || result.m_bStopped) return out;
+    m_sensitivity.reset();
+    m_bExcelEnabled = false;
+    m_nScrollLines = 0;
+    m_nTableaux = 1;
+    for (const CBigMStep& step : result.m_steps) {
+        ++m_nScrollLines;
+        LogStep(step);
+        ++m_nTableaux;
+    }
+    ++m_nScrollLines;  // the pass that found the end
+    if (result.m_end) ReportEnd(*result.m_end, out);
+    ShowTable();
+    m_bResultEnabled = false;
+    m_bAutoEnabled = false;
+    return out;
+}
