@@ -14,7 +14,9 @@
 // the end), in aligned columns, then the action log and the message boxes (caption and text).
 // --json prints one object instead:
 //   {"tableaux": [[[cell, ...], ...], ...], "log": text, "messages": [{"caption", "icon", "text"}],
-//    "outcome": "unique" | "many" | "unbounded" | "artificial" | "open" | "fault", "snapshots": N}
+//    "outcome": "unique" | "many" | "unbounded" | "artificial" | "small_m" | "not_a_plan" | "open"
+//               | "fault", "snapshots": N}
+// (quarvex/outputs/run_json.h).
 // --xlsx OUT writes the workbook the "Excel" button would write at the end of the presses (at an
 // optimum, with the sheet of the sensitivity report last).
 // --ranges adds the sensitivity report of the "Анализ" window: in text, its two tables after the
@@ -39,173 +41,146 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <iostream>
-#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "quarvex/cli/command_line.h"
 #include "quarvex/cli/press_list.h"
 #include "quarvex/cli/problem_input.h"
 #include "quarvex/cli/program_end.h"
-#include "quarvex/outputs/sensitivity_output.h"
-#include "quarvex/outputs/text_table.h"
 #include "quarvex/engine/dual.h"
 #include "quarvex/engine/problem_store.h"
+#include "quarvex/outputs/output_formats.h"
+#include "quarvex/outputs/run_json.h"
+#include "quarvex/outputs/run_text.h"
+#include "quarvex/outputs/sensitivity_output.h"
 #include "quarvex/problem/problem_file.h"
 #include "quarvex/problem/typed_problem.h"
-#include "quarvex/outputs/handout.h"
 #include "quarvex/run/results_run.h"
-#include "quarvex/outputs/sensitivity_text.h"
-#include "quarvex/outputs/workbook.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: quarvex-solve [--decimal] [--press LIST] [--json] [--xlsx OUT] FILE\n"
-    "       quarvex-solve [--ranges] [--decimal] [--press LIST] [--json] [--xlsx OUT] [--latex OUT] "
-    "[--html OUT] FILE\n"
-    "       quarvex-solve --dual [--free LIST] FILE";
+// "[--xlsx OUT] [--latex OUT] [--html OUT]": every output format's option.
+std::string FormatOptions() {
+    std::string out;
+    for (const COutputFormat& format : OutputFormats())
+        out += (out.empty() ? "[" : " [") + std::string(format.m_szOption) + " OUT]";
+    return out;
+}
 
-constexpr const char* kHelp =
-    "Solves a problem text file by the big-M method, step by step, as the results window does.\n"
-    "\n"
-    "  FILE             the problem text file; - reads standard input\n"
-    "  --press LIST     buttons to press in order, comma-separated: auto, result, manual:R:K\n"
-    "                   (\"Вручную\" on equation R and variable K); without it \"Авто\" is "
-    "pressed\n"
-    "                   until the run ends\n"
-    "  --decimal        show numbers as decimals instead of common fractions\n"
-    "  --json           print one JSON object: tableaux, log, messages, outcome, snapshots\n"
-    "  --xlsx OUT       also write the workbook the \"Excel\" button would write\n"
-    "  --ranges         also print the sensitivity report of the optimum (shadow prices,\n"
-    "                   reduced costs and the ranges of right-hand sides and costs)\n"
-    "  --latex OUT      also write the handout of the run as a LaTeX file (pdflatex)\n"
-    "  --html OUT       also write the handout of the run as a web page to read or print\n"
-    "  --dual           print the dual problem as a problem text file instead of solving\n"
-    "  --free LIST      with --dual: comma-separated numbers of the free variables (\"><\");\n"
-    "                   the others are \">= 0\"\n"
-    "  --help, --version\n"
-    "\n"
-    "Options may stand before or after FILE, each once; --option=VALUE is --option VALUE;\n"
-    "-- ends the options. Numbers are written in plain decimal digits.\n"
-    "\n"
-    "Exit status: 0 for any outcome of the run, 2 for refused input, 1 for an internal fault,\n"
-    "for memory that ran out, or for output (standard output, the workbook, the handout) that\n"
-    "could not be written.";
+std::string Usage() {
+    return "usage: quarvex-solve [--decimal] [--press LIST] [--json] [--xlsx OUT] FILE\n"
+           "       quarvex-solve [--ranges] [--decimal] [--press LIST] [--json] " +
+           FormatOptions() +
+           " FILE\n"
+           "       quarvex-solve --dual [--free LIST] FILE";
+}
+
+// The help's line of an option: its name (and value) in a column of 17, then what it does.
+std::string HelpLine(const std::string& option, const std::string& text) {
+    std::string line = "  " + option;
+    line.resize(std::max<std::size_t>(line.size() + 1, 19), ' ');
+    return line + text + "\n";
+}
+
+std::string Help() {
+    std::string help =
+        "Solves a problem text file by the big-M method, step by step, as the results window "
+        "does.\n"
+        "\n"
+        "  FILE             the problem text file; - reads standard input\n"
+        "  --press LIST     buttons to press in order, comma-separated: auto, result, manual:R:K\n"
+        "                   (\"Вручную\" on equation R and variable K); without it \"Авто\" is "
+        "pressed\n"
+        "                   until the run ends\n"
+        "  --decimal        show numbers as decimals instead of common fractions\n"
+        "  --json           print one JSON object: tableaux, log, messages, outcome, snapshots\n";
+    for (const COutputFormat& format : OutputFormats())
+        help += HelpLine(std::string(format.m_szOption) + " OUT", format.m_szHelp);
+    help +=
+        "  --ranges         also print the sensitivity report of the optimum (shadow prices,\n"
+        "                   reduced costs and the ranges of right-hand sides and costs)\n"
+        "  --dual           print the dual problem as a problem text file instead of solving\n"
+        "  --free LIST      with --dual: comma-separated numbers of the free variables (\"><\");\n"
+        "                   the others are \">= 0\"\n"
+        "  --help, --version\n"
+        "\n"
+        "Options may stand before or after FILE, each once; --option=VALUE is --option VALUE;\n"
+        "-- ends the options. Numbers are written in plain decimal digits.\n"
+        "\n"
+        "Exit status: 0 for any outcome of the run, 2 for refused input, 1 for an internal "
+        "fault,\n"
+        "for memory that ran out, or for output (standard output, the workbook, the handout) "
+        "that\n"
+        "could not be written.";
+    return help;
+}
 
 constexpr const char* kVersion = "quarvex-solve " LP_VERSION;
+
+// A file to write the run to, in one of the output formats.
+struct OutputRequest {
+    const COutputFormat* format = nullptr;
+    std::string path;
+};
 
 struct Options {
     bool decimal = false;
     bool json = false;
     std::optional<std::vector<Press>> presses;
-    std::optional<std::string> xlsx;
+    // In the order of the list of formats, which is the order they are written in.
+    std::vector<OutputRequest> outputs;
     bool ranges = false;
-    std::optional<std::string> latex;
-    std::optional<std::string> html;
     bool dual = false;
     std::optional<std::string> freeList;
     std::string file;
 };
 
 Options ParseArguments(int argc, char** argv) {
-    const CCommandLine line(argc, argv,
-                            {{"--decimal", nullptr},
-                             {"--json", nullptr},
-                             {"--ranges", nullptr},
-                             {"--press", "a list of buttons"},
-                             {"--xlsx", "the name of the workbook"},
-                             {"--latex", "the name of the LaTeX file"},
-                             {"--html", "the name of the web page"},
-                             {"--dual", nullptr},
-                             {"--free", "a list of variable numbers"}},
-                            kUsage, kHelp, kVersion);
+    std::vector<COptionSpec> specs = {{"--decimal", nullptr},
+                                      {"--json", nullptr},
+                                      {"--ranges", nullptr},
+                                      {"--press", "a list of buttons"}};
+    for (const COutputFormat& format : OutputFormats())
+        specs.push_back({format.m_szOption, format.m_szValueName});
+    specs.push_back({"--dual", nullptr});
+    specs.push_back({"--free", "a list of variable numbers"});
+    const std::string usage = Usage(), help = Help();
+    const CCommandLine line(argc, argv, specs, usage.c_str(), help.c_str(), kVersion);
     Options options;
     options.decimal = line.Has("--decimal");
     options.json = line.Has("--json");
     options.dual = line.Has("--dual");
     options.ranges = line.Has("--ranges");
     options.freeList = line.Value("--free");
-    options.xlsx = line.Value("--xlsx");
-    if (options.xlsx && options.xlsx->empty())
-        throw Refused{"--xlsx needs the name of the workbook"};
-    options.latex = line.Value("--latex");
-    if (options.latex && options.latex->empty())
-        throw Refused{"--latex needs the name of the LaTeX file"};
-    options.html = line.Value("--html");
-    if (options.html && options.html->empty())
-        throw Refused{"--html needs the name of the web page"};
+    for (const COutputFormat& format : OutputFormats()) {
+        std::optional<std::string> path = line.Value(format.m_szOption);
+        if (!path) continue;
+        if (path->empty())
+            throw Refused{std::string(format.m_szOption) + " needs " + format.m_szValueName};
+        options.outputs.push_back({&format, std::move(*path)});
+    }
     if (const std::optional<std::string> list = line.Value("--press"))
         options.presses = ParsePresses(*list);
     const std::vector<std::string>& files = line.Files();
-    if (files.empty()) throw Refused{std::string("no problem file given\n") + kUsage};
-    if (files.size() > 1)
-        throw Refused{"only one problem file may be given\n" + std::string(kUsage)};
+    if (files.empty()) throw Refused{"no problem file given\n" + usage};
+    if (files.size() > 1) throw Refused{"only one problem file may be given\n" + usage};
     options.file = files[0];
     if (options.freeList && !options.dual) throw Refused{"--free goes with --dual"};
-    if (options.dual && (options.decimal || options.json || options.presses || options.xlsx ||
-                         options.ranges || options.latex || options.html))
-        throw Refused{
-            "--dual prints the dual problem and takes none of --decimal, --press, --json, --xlsx, "
-            "--ranges, --latex, --html"};
+    if (options.dual && (options.decimal || options.json || options.presses ||
+                         !options.outputs.empty() || options.ranges)) {
+        std::string others = "--decimal, --press, --json";
+        for (const COutputFormat& format : OutputFormats())
+            others += std::string(", ") + format.m_szOption;
+        throw Refused{"--dual prints the dual problem and takes none of " + others + ", --ranges"};
+    }
     return options;
-}
-
-// Line ends of the log and the message texts as a terminal wants them.
-std::string UnixLines(const std::string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            out += '\n';
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
-// The JSON output is written as text, string by string, and not built as one document of the JSON
-// library: the library's documents allocate as they are destroyed, so memory that runs out while
-// one is alive ends the program without a word instead of with the memory message.
-void AppendJson(std::string& out, std::string_view text) {
-    // Most texts are plain printable ASCII (numbers, "x 1"), which JSON takes as they are; the
-    // rest (Cyrillic, line ends) is escaped by the library, which also checks the UTF-8.
-    bool plain = true;
-    for (const char ch : text) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if (byte < 0x20 || byte > 0x7e || ch == '"' || ch == '\\') {
-            plain = false;
-            break;
-        }
-    }
-    if (plain) {
-        out += '"';
-        out += text;
-        out += '"';
-        return;
-    }
-    out += nlohmann::json(text).dump();
-}
-
-void AppendJson(std::string& out, const CSnapshot& grid) {
-    out += '[';
-    for (std::size_t r = 0; r < grid.size(); ++r) {
-        out += r > 0 ? ",[" : "[";
-        for (std::size_t c = 0; c < grid[r].size(); ++c) {
-            if (c > 0) out += ',';
-            AppendJson(out, grid[r][c]);
-        }
-        out += ']';
-    }
-    out += ']';
 }
 
 int RunDual(const Options& options) {
@@ -232,137 +207,71 @@ int RunDual(const Options& options) {
     return 0;
 }
 
-// Presses one button and keeps the boxes it raised.
-void PressButton(CResultsRun& run, const Press& press, CRunMessages& messages) {
-    const CRunMessages raised = PressButton("quarvex-solve", run, press);
-    messages.insert(messages.end(), raised.begin(), raised.end());
+// Presses the buttons of the list in order, or "Авто" until the run ends.
+void PressAll(CResultsRun& run, const std::optional<std::vector<Press>>& presses) {
+    if (presses) {
+        for (const Press& press : *presses) PressButton("quarvex-solve", run, press);
+        return;
+    }
+    // Every automatic step either ends the run or changes the basis to one the run has not had
+    // (the choice turns to Bland's rule before a repeat), so this ends; the bound only keeps an
+    // unforeseen fault from hanging the terminal.
+    constexpr long kMaxAutoPresses = 1000000;
+    long pressed = 0;
+    while (run.IsAutoEnabled()) {
+        if (++pressed > kMaxAutoPresses)
+            throw std::runtime_error("the run did not end after a million steps");
+        PressButton("quarvex-solve", run, {PressKind::Auto});
+    }
+}
+
+// Writes the run into each file asked for, in the order of the list of formats.
+void WriteOutputs(const CRunRecord& record, const std::vector<OutputRequest>& outputs) {
+    for (const OutputRequest& output : outputs) {
+        if (std::optional<COutputFault> fault = output.format->m_write(output.path, record)) {
+            std::string message = std::string(output.format->m_szOption) + ": " + fault->m_strText;
+            if (fault->m_bNothingToWrite) throw Refused{std::move(message)};
+            throw Failed{std::move(message)};
+        }
+    }
 }
 
 int RunSolve(const Options& options) {
     // The build refuses a problem the editor would refuse, as the check would (each cell is
     // read once).
     CTypedProblem problem = ReadProblem(options.file);
-    const bool handout = options.latex || options.html;
-    // The handout shows the problem as it was read, before the build rewrites negative rows.
+    // The handout shows the problem as it was read, before the build rewrites negative rows; the
+    // record keeps it only for an output that shows it.
+    const bool showsProblem = std::any_of(
+        options.outputs.begin(), options.outputs.end(),
+        [](const OutputRequest& output) { return output.format->m_bShowsTypedProblem; });
     std::optional<CTypedProblem> typed;
-    if (handout) typed = problem;
+    if (showsProblem) typed = problem;
     CProblemStore store;
     store.m_settings.m_nNumberMode = options.decimal ? 1 : 0;
     if (std::optional<CBuildRefusal> refusal = store.Build(problem))
         throw Refused{refusal->m_strCaption + ": " + refusal->m_strText};
     // The typed texts are not read again: their room goes to the run.
     problem = CTypedProblem();
-    CCanonicalForm canonical;
-    if (handout) canonical = TakeCanonicalForm(store);
 
-    // Every table shown, in order: the run's own grid of it, which its snapshots share, so that
-    // no table is held twice.
-    std::vector<std::shared_ptr<const CSnapshot>> shown;
     CResultsRun run(store);
-    run.SetShowListener(
-        [&shown](const std::shared_ptr<const CSnapshot>& grid) { shown.push_back(grid); });
-    CRunMessages messages = OpenRun(run);
-    if (options.presses) {
-        for (const Press& press : *options.presses) {
-            PressButton(run, press, messages);
-        }
-    } else {
-        // Every automatic step either ends the run or changes the basis to one the run has not had
-        // (the choice turns to Bland's rule before a repeat), so this ends; the bound only keeps an
-        // unforeseen fault from hanging the terminal.
-        constexpr long kMaxAutoPresses = 1000000;
-        long pressed = 0;
-        while (run.IsAutoEnabled()) {
-            if (++pressed > kMaxAutoPresses)
-                throw std::runtime_error("the run did not end after a million steps");
-            PressButton(run, {PressKind::Auto}, messages);
-        }
-    }
+    if (typed) run.SetTypedProblem(std::move(*typed));
+    OpenRun(run);
+    PressAll(run, options.presses);
+    const CRunRecord& record = run.Record();
+    WriteOutputs(record, options.outputs);
 
-    const CSnapshotList& snapshots = run.Snapshots();
-    const std::size_t exported = run.IsExcelEnabled() ? snapshots.size() : 0;
-    if (options.xlsx) {
-        if (!run.IsExcelEnabled() || snapshots.empty())
-            throw Refused{
-                "--xlsx: the \"Excel\" button is disabled at the end of these presses "
-                "(\"Результат\" "
-                "disables it), so there is no workbook to write"};
-        // At an optimum the workbook ends with the sheet of the sensitivity report, as the
-        // "Excel" button writes it.
-        std::optional<CSensitivityTables> analysis;
-        if (run.Sensitivity()) analysis = SensitivityTables(store, *run.Sensitivity());
-        CWorkbookResult written =
-            WriteSnapshotsWorkbook(*options.xlsx, snapshots, store.m_nEquations, store.m_nColumns,
-                                   analysis ? &*analysis : nullptr);
-        if (!written) throw Failed{"--xlsx: " + written.m_strError};
-    }
-    if (handout) {
-        std::vector<const CSnapshot*> grids;
-        for (const std::shared_ptr<const CSnapshot>& grid : shown) grids.push_back(grid.get());
-        const CHandout document =
-            MakeHandout(WithSensitivity(
-                HandoutRunOf(&*typed, std::move(canonical), run, std::move(grids), messages), run));
-        for (const auto& [path, kind] : {std::pair{options.latex, CHandoutKind::Latex},
-                                         std::pair{options.html, CHandoutKind::Html}}) {
-            if (!path) continue;
-            if (const std::optional<std::string> fault = WriteHandout(*path, kind, document))
-                throw Failed{(kind == CHandoutKind::Latex ? "--latex: " : "--html: ") + *fault};
-        }
-    }
-
-    const std::optional<CSensitivity>* report = options.ranges ? &run.Sensitivity() : nullptr;
-    if (report && !report->has_value())
-        std::cerr << "quarvex-solve: --ranges: no sensitivity report: " << NoSensitivityReason(run)
-                  << "\n";
-
+    if (options.ranges && !record.Sensitivity())
+        std::cerr << "quarvex-solve: --ranges: no sensitivity report: "
+                  << NoSensitivityReason(record) << "\n";
     if (options.json) {
-        std::string out = "{\"tableaux\":[";
-        for (std::size_t t = 0; t < shown.size(); ++t) {
-            if (t > 0) out += ',';
-            AppendJson(out, *shown[t]);
-        }
-        out += "],\"log\":";
-        AppendJson(out, run.Actions());
-        out += ",\"messages\":[";
-        for (std::size_t m = 0; m < messages.size(); ++m) {
-            out += m > 0 ? ",{\"caption\":" : "{\"caption\":";
-            AppendJson(out, messages[m].m_strCaption);
-            out += ",\"icon\":";
-            AppendJson(out, IconName(messages[m].m_icon));
-            out += ",\"text\":";
-            AppendJson(out, messages[m].m_strText);
-            out += '}';
-        }
-        out += "],\"outcome\":";
-        AppendJson(out, OutcomeName(run.Outcome()));
-        out += ",\"snapshots\":" + std::to_string(exported);
-        if (report) out += ",\"sensitivity\":" + SensitivityJson(store, *report);
-        out += "}\n";
-        Print(out);
+        Print(RunJson(record, options.ranges));
         return 0;
     }
-
-    // The output is made whole before any of it is written (memory that runs out leaves the
-    // output empty), as pieces: a table's block is written into room of its own size, where one
-    // growing text would copy every table before it each time it grew.
-    std::vector<std::string> pieces;
-    std::string text;  // what stands between two tables, and at last what follows them
-    for (std::size_t t = 0; t < shown.size(); ++t) {
-        text += "Таблица " + std::to_string(t + 1) + "\n";
-        pieces.push_back(std::move(text));
-        pieces.push_back(AlignedColumns(*shown[t]));
-        text = "\n";
-    }
-    text += "Действия\n" + UnixLines(run.Actions());
-    if (!text.empty() && text.back() != '\n') text += '\n';
-    for (const CRunMessage& message : messages) {
-        text += "\n" + message.m_strCaption + "\n" + UnixLines(message.m_strText);
-        if (text.back() != '\n') text += '\n';
-    }
-    if (report && report->has_value()) text += SensitivityText(store, **report);
-    pieces.push_back(std::move(text));
-    Print(pieces);
-    if (run.Outcome() == CRunOutcome::Open)
+    // The output is made whole before any of it is written: memory that runs out leaves the
+    // output empty.
+    Print(RunTextPieces(record, options.ranges));
+    if (record.Outcome() == CRunOutcome::Open)
         std::cerr << "quarvex-solve: the run has not ended after these presses\n";
     return 0;
 }

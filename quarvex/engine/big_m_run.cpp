@@ -16,6 +16,8 @@ const char* OutcomeName(CRunOutcome outcome) {
         case CRunOutcome::Many: return "many";
         case CRunOutcome::Unbounded: return "unbounded";
         case CRunOutcome::Artificial: return "artificial";
+        case CRunOutcome::SmallM: return "small_m";
+        case CRunOutcome::NotAPlan: return "not_a_plan";
         case CRunOutcome::Fault: return "fault";
     }
     return "open";
@@ -27,8 +29,8 @@ CRunOutcome OutcomeOf(CBigMEnd end) {
         case CBigMEnd::Many: return CRunOutcome::Many;
         case CBigMEnd::Unbounded: return CRunOutcome::Unbounded;
         case CBigMEnd::Artificial: return CRunOutcome::Artificial;
-        case CBigMEnd::SmallM:
-        case CBigMEnd::NotAPlan:
+        case CBigMEnd::SmallM: return CRunOutcome::SmallM;
+        case CBigMEnd::NotAPlan: return CRunOutcome::NotAPlan;
         case CBigMEnd::Fault: return CRunOutcome::Fault;
     }
     return CRunOutcome::Fault;

@@ -53,8 +53,12 @@
 // How the run stands as the results window and the terminal programs report it: still open, or
 // how it ended. Fault gathers every end without an answer: an arithmetic fault, M too small, a
 // table that is no plan.
-enum class CRunOutcome { Open, Unique, Many, Unbounded, Artificial, Fault };
-// "open", "unique", "many", "unbounded", "artificial", "fault".
+// How a run stands: open (not ended), or how it ended. SmallM (M is too small for the problem's
+// numbers) and NotAPlan (steps by hand left the set of plans) end without an answer, as a Fault
+// does, but they are outcomes of the method; Fault is an arithmetic fault (division by zero,
+// memory that ran out).
+enum class CRunOutcome { Open, Unique, Many, Unbounded, Artificial, SmallM, NotAPlan, Fault };
+// "open", "unique", "many", "unbounded", "artificial", "small_m", "not_a_plan", "fault".
 const char* OutcomeName(CRunOutcome outcome);
 
 enum class CBigMEnd { Unique, Many, Unbounded, Artificial, SmallM, NotAPlan, Fault };

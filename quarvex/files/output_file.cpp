@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "quarvex/files/utf8.h"
+
 namespace {
 
 COutputFileFault SystemFault(int error) {
@@ -134,9 +136,7 @@ public:
         const std::size_t fixed = 1 + std::string_view(kSuffix).size() + kLetterCount;
         const std::size_t keep = room > fixed ? room - fixed : 0;
         if (m_name.size() > keep) {
-            std::size_t cut = keep;
-            while (cut > 0 && (static_cast<unsigned char>(m_name[cut]) & 0xC0u) == 0x80u) --cut;
-            m_name.resize(cut);
+            m_name.resize(CharacterStart(m_name, keep));
         }
     }
 

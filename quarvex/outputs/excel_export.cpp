@@ -61,3 +61,12 @@ CExcelExport ExportSnapshots(const std::string& folder, const std::tm& localTime
         std::string(kCannotStartExcel) + "\n" + kWorkbookSavedIn + "\n" + result.m_strPath;
     return result;
 }
+
+CExcelExport ExportRun(const std::string& folder, const std::tm& localTime, const CRunRecord& run,
+                       const std::function<bool(const std::string& path)>& open) {
+    std::optional<CSensitivityTables> analysis;
+    if (const std::optional<CSensitivity>& report = run.Sensitivity())
+        analysis = SensitivityTables(run.Store(), *report);
+    return ExportSnapshots(folder, localTime, run.ExportedSnapshots(), run.Store().m_nEquations,
+                           run.Store().m_nColumns, open, analysis ? &*analysis : nullptr);
+}

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "quarvex/outputs/sensitivity_text.h"
+#include "quarvex/run/run_record.h"
 #include "quarvex/run/snapshot.h"
 
 #include <ctime>
@@ -42,6 +43,10 @@ struct CExcelExport {
 // with the sheet of the sensitivity report when one is given, and opens it with open(path), which
 // returns whether a program was started. When the workbook cannot be written, no file is left
 // behind and open is not called.
+// The same for the snapshots of a run recorded for the "Excel" button, with the sheet of its
+// sensitivity report at an optimum.
+CExcelExport ExportRun(const std::string& folder, const std::tm& localTime, const CRunRecord& run,
+                       const std::function<bool(const std::string& path)>& open);
 CExcelExport ExportSnapshots(const std::string& folder, const std::tm& localTime,
                              const CSnapshotList& snapshots, int m, int N,
                              const std::function<bool(const std::string& path)>& open,

@@ -1,16 +1,24 @@
 #include "quarvex/outputs/sensitivity_output.h"
 
-#include <nlohmann/json.hpp>
-
+#include "quarvex/outputs/json_text.h"
 #include "quarvex/outputs/text_table.h"
 #include "quarvex/outputs/sensitivity_text.h"
 #include "quarvex/run/tableau_text.h"
 
 namespace {
 
-nlohmann::ordered_json BoundJson(const CRangeBound& bound) {
-    if (!bound) return nullptr;
-    return bound->ToString();
+void AppendBound(std::string& out, const CRangeBound& bound) {
+    if (bound)
+        AppendJsonString(out, bound->ToString());
+    else
+        out += "null";
+}
+
+void AppendField(std::string& out, const char* key, const std::string& text) {
+    out += ",\"";
+    out += key;
+    out += "\":";
+    AppendJsonString(out, text);
 }
 
 }  // namespace
@@ -26,30 +34,43 @@ std::string SensitivityText(const CProblemStore& store, const CSensitivity& repo
 
 std::string SensitivityJson(const CProblemStore& store, const std::optional<CSensitivity>& report) {
     if (!report) return "null";
-    nlohmann::ordered_json constraints = nlohmann::ordered_json::array();
-    for (const CConstraintSensitivity& row : report->m_constraints)
-        constraints.push_back({{"row", row.m_nRow},
-                               {"shadow_price", row.m_shadowPrice.ToString()},
-                               {"rhs", row.m_rhs.ToString()},
-                               {"rhs_low", BoundJson(row.m_rhsLow)},
-                               {"rhs_high", BoundJson(row.m_rhsHigh)}});
-    nlohmann::ordered_json variables = nlohmann::ordered_json::array();
-    for (const CVariableSensitivity& variable : report->m_variables)
-        variables.push_back({{"column", variable.m_nColumn},
-                             {"name", RowLabel(store, variable.m_nColumn)},
-                             {"value", variable.m_value.ToString()},
-                             {"reduced_cost", variable.m_reducedCost.ToString()},
-                             {"cost", variable.m_cost.ToString()},
-                             {"cost_low", BoundJson(variable.m_costLow)},
-                             {"cost_high", BoundJson(variable.m_costHigh)}});
-    nlohmann::ordered_json out;
-    out["degenerate"] = report->m_bDegenerate;
-    out["constraints"] = constraints;
-    out["variables"] = variables;
-    return out.dump();
+    std::string out = "{\"degenerate\":";
+    out += report->m_bDegenerate ? "true" : "false";
+    out += ",\"constraints\":[";
+    bool first = true;
+    for (const CConstraintSensitivity& row : report->m_constraints) {
+        out += first ? "{\"row\":" : ",{\"row\":";
+        first = false;
+        out += std::to_string(row.m_nRow);
+        AppendField(out, "shadow_price", row.m_shadowPrice.ToString());
+        AppendField(out, "rhs", row.m_rhs.ToString());
+        out += ",\"rhs_low\":";
+        AppendBound(out, row.m_rhsLow);
+        out += ",\"rhs_high\":";
+        AppendBound(out, row.m_rhsHigh);
+        out += '}';
+    }
+    out += "],\"variables\":[";
+    first = true;
+    for (const CVariableSensitivity& variable : report->m_variables) {
+        out += first ? "{\"column\":" : ",{\"column\":";
+        first = false;
+        out += std::to_string(variable.m_nColumn);
+        AppendField(out, "name", RowLabel(store, variable.m_nColumn));
+        AppendField(out, "value", variable.m_value.ToString());
+        AppendField(out, "reduced_cost", variable.m_reducedCost.ToString());
+        AppendField(out, "cost", variable.m_cost.ToString());
+        out += ",\"cost_low\":";
+        AppendBound(out, variable.m_costLow);
+        out += ",\"cost_high\":";
+        AppendBound(out, variable.m_costHigh);
+        out += '}';
+    }
+    out += "]}";
+    return out;
 }
 
-std::string NoSensitivityReason(const CResultsRun& run) {
+std::string NoSensitivityReason(const CRunRecord& run) {
     const CRunOutcome outcome = run.Outcome();
     if (outcome == CRunOutcome::Unique || outcome == CRunOutcome::Many)
         return "the table after these presses is no longer an optimum";

@@ -1,4 +1,4 @@
-// The sensitivity report as quarvex-solve --ranges prints it: the text tables after the run, the
+// The sensitivity report as quarvex-solve --ranges prints it (run_text.h, run_json.h): the text tables after the run, the
 // JSON value of "sensitivity", and why a run has no report.
 #pragma once
 
@@ -7,7 +7,7 @@
 
 #include "quarvex/engine/problem_store.h"
 #include "quarvex/engine/sensitivity.h"
-#include "quarvex/run/results_run.h"
+#include "quarvex/run/run_record.h"
 
 // "\nАнализ чувствительности\n", then "Ограничения" and "Переменные" each over its table in aligned
 // columns, then the note of a degenerate optimum; numbers in the store's number mode.
@@ -23,4 +23,4 @@ std::string SensitivityJson(const CProblemStore& store, const std::optional<CSen
 
 // Why the run has no report: it did not end with an optimum (its outcome), or steps by hand left
 // the optimum it ended with.
-std::string NoSensitivityReason(const CResultsRun& run);
+std::string NoSensitivityReason(const CRunRecord& run);

@@ -1,8 +1,9 @@
 #include "quarvex/outputs/text_table.h"
 
+#include "quarvex/files/utf8.h"
+
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -10,25 +11,7 @@ namespace {
 
 // Width of a UTF-8 text in terminal columns: one per character (the grid holds Latin and Cyrillic
 // letters, digits and signs only).
-std::size_t Width(std::string_view text) {
-    // Numbers, nearly every text of a table, are ASCII: one column a byte. The test reads eight
-    // bytes at a time.
-    const char* p = text.data();
-    const std::size_t size = text.size();
-    std::uint64_t high = 0;
-    std::size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, p + i, 8);
-        high |= word;
-    }
-    for (; i < size; ++i) high |= static_cast<unsigned char>(p[i]);
-    if ((high & 0x8080808080808080u) == 0) return size;
-    std::size_t width = 0;
-    for (char ch : text)
-        if ((static_cast<unsigned char>(ch) & 0xC0u) != 0x80u) ++width;
-    return width;
-}
+std::size_t Width(std::string_view text) { return CodePointCount(text); }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <xlsxwriter.h>
 
 #include "quarvex/files/output_file.h"
+#include "quarvex/files/utf8.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -24,33 +25,6 @@ namespace {
 // Limits of an .xlsx worksheet.
 constexpr long long kSheetRows = 1048576;
 constexpr long long kSheetColumns = 16384;
-
-// Decodes the code point of UTF-8 that starts at text[i] and moves i past it; a malformed
-// sequence counts as one character.
-char32_t NextCodePoint(const std::string& text, std::size_t& i) {
-    const auto byte = static_cast<unsigned char>(text[i++]);
-    int extra = 0;
-    char32_t cp = byte;
-    if (byte >= 0xF0 && byte < 0xF8) {
-        extra = 3;
-        cp = byte & 0x07u;
-    } else if (byte >= 0xE0 && byte < 0xF0) {
-        extra = 2;
-        cp = byte & 0x0Fu;
-    } else if (byte >= 0xC0 && byte < 0xE0) {
-        extra = 1;
-        cp = byte & 0x1Fu;
-    } else if (byte >= 0x80) {
-        return U'?';
-    }
-    for (int n = 0; n < extra; ++n) {
-        if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0u) != 0x80u) {
-            return U'?';
-        }
-        cp = (cp << 6) | (static_cast<unsigned char>(text[i++]) & 0x3Fu);
-    }
-    return cp;
-}
 
 // Advance of one character in widths of the digit zero of the spreadsheet's default font
 // (a proportional sans-serif face): digits are 1, punctuation narrower, capitals wider.
@@ -286,7 +260,9 @@ int SnapshotBlockFirstRow(int k, int m) { return 2 + k * (m + 4); }
 double SpreadsheetTextWidth(const std::string& utf8) {
     double width = 0.0;
     for (std::size_t i = 0; i < utf8.size();) {
-        width += CharacterWidth(NextCodePoint(utf8, i));
+        // A byte that starts no character (never in the program's own texts) counts as a "?".
+        const long cp = NextCodePoint(utf8, i);
+        width += CharacterWidth(cp < 0 ? U'?' : static_cast<char32_t>(cp));
     }
     if (width == 0.0) {
         return 0.0;
@@ -399,4 +375,12 @@ CWorkbookResult WriteSnapshotsWorkbook(const std::string& path,
     if (const std::optional<COutputFileFault> fault = WriteOutputFile(path, *bytes))
         return Refused(path, OutputFileFaultReason(*fault));
     return CWorkbookResult{true, {}};
+}
+
+CWorkbookResult WriteRunWorkbook(const std::string& path, const CRunRecord& run) {
+    std::optional<CSensitivityTables> analysis;
+    if (const std::optional<CSensitivity>& report = run.Sensitivity())
+        analysis = SensitivityTables(run.Store(), *report);
+    return WriteSnapshotsWorkbook(path, run.ExportedSnapshots(), run.Store().m_nEquations,
+                                  run.Store().m_nColumns, analysis ? &*analysis : nullptr);
 }

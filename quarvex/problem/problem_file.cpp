@@ -11,6 +11,7 @@
 
 #include "quarvex/numbers/parse_cell.h"
 #include "quarvex/files/output_file.h"
+#include "quarvex/files/utf8.h"
 
 namespace {
 
@@ -27,26 +28,11 @@ bool HasFileSpace(std::string_view text) {
     return false;
 }
 
-// Number of characters of a UTF-8 text (bytes that do not continue a character).
-std::size_t CharCount(std::string_view text) {
-    std::size_t count = 0;
-    for (char ch : text)
-        if ((static_cast<unsigned char>(ch) & 0xC0u) != 0x80u) ++count;
-    return count;
-}
-
 // A word as a message shows it: quoted, and cut short when long.
 std::string Quoted(std::string_view word) {
-    std::string shown;
-    std::size_t chars = 0;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(word[i]);
-        if ((byte & 0xC0u) != 0x80u && ++chars > 24) {
-            shown += "…";
-            break;
-        }
-        shown += word[i];
-    }
+    const std::size_t end = CharactersEnd(word, 24);
+    std::string shown(word.substr(0, end));
+    if (end < word.size()) shown += "…";
     return "«" + shown + "»";
 }
 
@@ -143,7 +129,7 @@ std::variant<std::string, CProblemFileFault> EncodeFile(const std::string& text)
 // cell reads as a number (a mixed number, blanks around a number), its common fraction.
 std::variant<std::string, CProblemFileFault> NumberWord(const std::string& text,
                                                         const CItemName& name) {
-    if (!text.empty() && !HasFileSpace(text) && CharCount(text) <= kMaxFileWord) return text;
+    if (!text.empty() && !HasFileSpace(text) && CodePointCount(text) <= kMaxFileWord) return text;
     const CFraction value = ParseCell(text);
     if (!IsParseFailure(value)) {
         // A common fraction whose parts leave 32 bits (2147483647 1/2 is 4294967295/2) would not
@@ -168,7 +154,7 @@ std::variant<std::string, CProblemFileFault> SignWord(const std::string& text,
     if (HasFileSpace(text))
         return CProblemFileFault{"Нельзя записать в файл " + name.m_strNominative +
                                  ": в тексте есть пробел"};
-    if (CharCount(text) > kMaxFileWord)
+    if (CodePointCount(text) > kMaxFileWord)
         return CProblemFileFault{"Нельзя записать в файл " + name.m_strNominative + ": " +
                                  LongWordText(kMaxFileWord)};
     return text;
@@ -186,7 +172,7 @@ std::variant<std::string, CProblemFileFault> CaptionWord(const std::string& text
             word += ch;
     }
     if (word.empty()) word = kNoBreakSpace;
-    if (CharCount(word) > kMaxFileWord)
+    if (CodePointCount(word) > kMaxFileWord)
         return CProblemFileFault{"Нельзя записать в файл " + name.m_strNominative + ": " +
                                  LongWordText(kMaxFileWord)};
     return word;
@@ -310,7 +296,7 @@ std::variant<CTypedProblem, CProblemFileFault> ProblemFromFileText(std::string_v
             fault = CProblemFileFault{"Файл обрывается: нет " + name().m_strGenitive};
             return std::nullopt;
         }
-        if (CharCount(*word) > limit) {
+        if (CodePointCount(*word) > limit) {
             fault = CProblemFileFault{"Слишком длинный текст в файле: " + name().m_strNominative +
                                       " " + LongWordText(limit)};
             return std::nullopt;
@@ -367,7 +353,7 @@ std::variant<CTypedProblem, CProblemFileFault> ProblemFromFileText(std::string_v
     for (int k = 1; k <= n + 1; ++k) {
         std::optional<std::string_view> word = reader.Next();
         if (!word) break;
-        if (CharCount(*word) > kMaxFileWord)
+        if (CodePointCount(*word) > kMaxFileWord)
             return CProblemFileFault{
                 "Слишком длинный текст в файле: " + CaptionName(k).m_strNominative + " " +
                 LongWordText(kMaxFileWord)};

@@ -7,6 +7,8 @@
 #include "quarvex/platform/grid_ctrl.h"
 #include "quarvex/platform/modal.h"
 #include "quarvex/outputs/excel_export.h"
+#include "quarvex/outputs/handout_document.h"
+#include "quarvex/outputs/output_formats.h"
 #include "quarvex/run/results_run.h"
 #include "quarvex/results/sensitivity_dlg.h"
 #include "quarvex/outputs/sensitivity_text.h"
@@ -90,12 +92,6 @@ CDialogTemplate ResultsTemplate() {
     return t;
 }
 
-// The save dialog of "Отчёт": a web page unless the name asks for LaTeX.
-constexpr const char* kHandoutFilter = "Веб-страница (*.html)|*.html|LaTeX (*.tex)|*.tex||";
-constexpr const char* kHandoutKindText =
-    "Отчёт сохраняется как веб-страница (.html) или файл LaTeX (.tex): укажите одно из этих "
-    "расширений";
-
 platform::MsgIcon BoxIcon(CMessageIcon icon) {
     switch (icon) {
         case CMessageIcon::Information: return platform::MsgIcon::Information;
@@ -146,10 +142,7 @@ CResultsDlg::CResultsDlg(CProblemStore& store, QWidget* parent)
     : CDialog(ResultsTemplate(), parent),
       m_hIcon(platform::ApplicationIcon()),
       m_store(store),
-      m_run(std::make_unique<CResultsRun>(store)),
-      m_canonical(TakeCanonicalForm(store)) {
-    m_run->SetShowListener(
-        [this](const std::shared_ptr<const CSnapshot>& grid) { m_shown.push_back(grid); });
+      m_run(std::make_unique<CResultsRun>(store)) {
     OnCommand(IDC_AUTO, [this] { OnAuto(); });
     OnCommand(IDC_MANUAL, [this] { OnManual(); });
     OnCommand(IDC_RESULT, [this] { OnResult(); });
@@ -464,7 +457,6 @@ void CResultsDlg::ShowRun(const Messages& messages) {
     EnableItem(IDC_MANUAL, m_run->IsManualEnabled());
     EnableItem(IDC_RESULT, m_run->IsResultEnabled());
     EnableItem(IDC_EXCEL, m_run->IsExcelEnabled());
-    m_messages.insert(m_messages.end(), messages.begin(), messages.end());
     EnableItem(IDC_ANALYSIS, m_run->IsAnalysisEnabled());
     if (focus != nullptr && focus->isEnabled()) focus->setFocus(Qt::OtherFocusReason);
     for (const CRunMessage& message : messages) {
@@ -514,45 +506,34 @@ void CResultsDlg::OnExcel() {
     std::tm local{};
     localtime_r(&now, &local);
     // At an optimum the workbook ends with the sheet of the sensitivity report.
-    std::optional<CSensitivityTables> analysis;
-    if (const std::optional<CSensitivity>& report = m_run->Sensitivity()) {
-        analysis = SensitivityTables(m_store, *report);
-    }
-    const CExcelExport result = ExportSnapshots(
-        FromQ(ExportFolder()), local, m_run->Snapshots(), m_store.m_nEquations, m_store.m_nColumns,
-        [](const std::string& path) {
+    const CExcelExport result =
+        ExportRun(FromQ(ExportFolder()), local, m_run->Record(), [](const std::string& path) {
             return platform::OpenUrl(QUrl::fromLocalFile(ToQ(path)).toString()) > 32;
-        },
-        analysis ? &*analysis : nullptr);
+        });
     if (!result.m_strMessage.empty()) {
         platform::ShowAppMessage(ToQ(result.m_strMessage), platform::MsgIcon::Warning);
     }
 }
 
-CHandout CResultsDlg::Handout() const {
-    std::vector<const CSnapshot*> shown;
-    for (const std::shared_ptr<const CSnapshot>& grid : m_shown) shown.push_back(grid.get());
-    return MakeHandout(WithSensitivity(HandoutRunOf(m_problem ? &*m_problem : nullptr,
-                                                    m_canonical, *m_run, std::move(shown),
-                                                    m_messages),
-                                       *m_run));
-}
+CHandout CResultsDlg::Handout() const { return MakeHandout(m_run->Record()); }
 
 void CResultsDlg::OnHandout() {
-    CFileDialog dialog(false, QStringLiteral("html"), QString(),
+    // The formats of the handout, a web page unless the name asks for another.
+    CFileDialog dialog(false, QString::fromUtf8(DialogDefaultExtension()), QString(),
                        CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt,
-                       QString::fromUtf8(kHandoutFilter), this);
+                       ToQ(DialogFilter()), this);
     if (dialog.DoModal() != platform::kOk) {
         return;
     }
     const std::string path = FromQ(dialog.GetPathName());
-    const std::optional<CHandoutKind> kind = HandoutKindOf(path);
-    if (!kind) {
-        platform::ShowMessage(this, QString::fromUtf8(kHandoutKindText), dialog.Title(),
+    const COutputFormat* format = DialogFormatOf(path);
+    if (format == nullptr) {
+        platform::ShowMessage(this, ToQ(DialogKindText()), dialog.Title(),
                               platform::MsgIcon::Warning);
         return;
     }
-    if (const std::optional<std::string> fault = WriteHandout(path, *kind, Handout())) {
-        platform::ShowMessage(this, ToQ(*fault), dialog.Title(), platform::MsgIcon::Warning);
+    if (const std::optional<COutputFault> fault = format->m_write(path, m_run->Record())) {
+        platform::ShowMessage(this, ToQ(fault->m_strText), dialog.Title(),
+                              platform::MsgIcon::Warning);
     }
 }

@@ -40,7 +40,7 @@
 #include <vector>
 
 #include "quarvex/problem/typed_problem.h"
-#include "quarvex/outputs/handout.h"
+#include "quarvex/outputs/handout_document.h"
 #include "quarvex/run/results_run.h"
 
 class CProblemStore;
@@ -85,7 +85,7 @@ public:
 
     // The problem as typed, for the handout ("Отчёт"); without it the handout starts at the
     // canonical form.
-    void SetProblem(const CTypedProblem& problem) { m_problem = problem; }
+    void SetProblem(const CTypedProblem& problem) { m_run->SetTypedProblem(problem); }
     // The handout of the run so far, as "Отчёт" writes it.
     CHandout Handout() const;
 
@@ -170,13 +170,8 @@ private:
     std::atomic<int> m_stepsDone{0};
 
     CProblemStore& m_store;
+    // The run and its record, which the handout and the workbook read.
     std::unique_ptr<CResultsRun> m_run;
-    // What the handout is made of: the problem, the starting table's form (taken before the run
-    // changes the table), every table shown and every message box raised.
-    std::optional<CTypedProblem> m_problem;
-    CCanonicalForm m_canonical;
-    std::vector<std::shared_ptr<const CSnapshot>> m_shown;
-    CRunMessages m_messages;
     // Distance of "Отчёт" below "Excel", in pixels.
     int m_nHandoutBelowExcel = 0;
 };

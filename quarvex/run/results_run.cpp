@@ -11,15 +11,6 @@ const char* const kBlandRuleLine =
     "Шаг вернул бы таблицу к уже пройденному базису: далее ключевой элемент выбирается по правилу "
     "Бленда\r\n";
 
-const char* IconName(CMessageIcon icon) {
-    switch (icon) {
-        case CMessageIcon::Information: return "information";
-        case CMessageIcon::Warning: return "warning";
-        case CMessageIcon::Exclamation: return "exclamation";
-    }
-    return "information";
-}
-
 std::string KeyElementLine(int r, int k) {
     return "Выбран ключевой элемент (" + std::to_string(r) + "," + std::to_string(k) + ")\r\n";
 }
@@ -45,16 +36,21 @@ std::string FaultText(CArithmeticFault fault) {
 }  // namespace
 
 void CResultsRun::LogText(const std::string& text) {
-    m_strActions += text;
+    m_record.m_strActions += text;
     m_nLogScroll = 0;  // setting the text moves the view to the top
 }
 
 void CResultsRun::ScrollLog() { m_nLogScroll = m_nScrollLines; }
 
+CRunMessages CResultsRun::Raised(CRunMessages out) {
+    m_record.m_messages.insert(m_record.m_messages.end(), out.begin(), out.end());
+    return out;
+}
+
 void CResultsRun::ShowTable() {
     m_grid = std::make_shared<const CSnapshot>(TakeSnapshot(m_store));
-    m_shownKeys.push_back(std::move(m_pendingKeys));
-    m_pendingKeys.clear();
+    m_record.m_shown.push_back({m_grid, std::move(m_record.m_pendingKeys), false});
+    m_record.m_pendingKeys.clear();
     const int indexRow = m_store.IndexRow();
     for (int c = 1; c <= m_store.m_nColumns + 1; ++c)
         m_indexTexts[static_cast<std::size_t>(c)] =
@@ -63,7 +59,7 @@ void CResultsRun::ShowTable() {
 }
 
 void CResultsRun::RecordSnapshot() {
-    if (m_store.m_settings.m_bExcelOutput) m_snapshots.push_back(m_grid);
+    if (m_store.m_settings.m_bExcelOutput) m_record.m_shown.back().m_bExported = true;
 }
 
 void CResultsRun::LogBlandSwitch() {
@@ -75,7 +71,7 @@ void CResultsRun::LogStep(const CBigMStep& step) {
     if (step.m_bBlandSwitch) LogBlandSwitch();
     LogText(KeyElementLine(step.m_nRow, step.m_nColumn));
     ScrollLog();
-    m_pendingKeys.push_back({step.m_nRow, step.m_nColumn});
+    m_record.m_pendingKeys.push_back({step.m_nRow, step.m_nColumn});
 }
 
 // A run that ends without an answer by a fault has none to give, so "Результат" goes out with
@@ -98,7 +94,7 @@ void CResultsRun::ReportEnd(const CBigMEnding& ending, CRunMessages& out) {
             ++m_nScrollLines;
             LogText(KeyElementLine(ending.m_step.m_nRow, ending.m_step.m_nColumn));
             ScrollLog();
-            m_pendingKeys.push_back({ending.m_step.m_nRow, ending.m_step.m_nColumn});
+            m_record.m_pendingKeys.push_back({ending.m_step.m_nRow, ending.m_step.m_nColumn});
             ShowTable();
             const std::string joined = FirstOptimumText(m_store, ending.m_firstPlan) +
                                        kManyOptimaJoint + PlanText(m_store, true) + "\r\n";
@@ -121,7 +117,7 @@ void CResultsRun::ReportEnd(const CBigMEnding& ending, CRunMessages& out) {
             if (ending.m_step.m_nRow != 0) {
                 LogText(KeyElementLine(ending.m_step.m_nRow, ending.m_step.m_nColumn));
                 ScrollLog();
-                m_pendingKeys.push_back({ending.m_step.m_nRow, ending.m_step.m_nColumn});
+                m_record.m_pendingKeys.push_back({ending.m_step.m_nRow, ending.m_step.m_nColumn});
             }
             ReportFault(out, FaultText(ending.m_fault));
             break;
@@ -129,29 +125,17 @@ void CResultsRun::ReportEnd(const CBigMEnding& ending, CRunMessages& out) {
     m_bAutoEnabled = false;
 }
 
-const std::optional<CSensitivity>& CResultsRun::Sensitivity() const {
-    if (!m_sensitivity) {
-        // Memory the exact values of the report could not get leaves the report out, and the run
-        // as it is.
-        try {
-            m_sensitivity.emplace(SensitivityOf(m_engine));
-        } catch (const std::bad_alloc&) {
-            m_sensitivity.emplace();
-        }
-    }
-    return *m_sensitivity;
-}
-
 CRunMessages CResultsRun::Open() {
-    m_sensitivity.reset();
+    m_record.m_sensitivity.reset();
     CRunMessages out;
     const std::optional<CBigMEnding> fault = m_engine.Start();
+    m_record.m_bOpened = true;
     if (fault) ReportEnd(*fault, out);
     ShowTable();
     LogText(m_store.ShowAddedVariables());
-    m_bExcelEnabled = !fault && m_store.m_settings.m_bExcelOutput;
-    if (m_bExcelEnabled) RecordSnapshot();
-    return out;
+    m_record.m_bExportEnabled = !fault && m_store.m_settings.m_bExcelOutput;
+    if (m_record.m_bExportEnabled) RecordSnapshot();
+    return Raised(std::move(out));
 }
 
 CRunMessages CResultsRun::OnAuto() {
@@ -177,7 +161,7 @@ CBigMResult CResultsRun::Stopped() {
 CRunMessages CResultsRun::ShowAuto(const CBigMResult& result) {
     CRunMessages out;
     if (!m_bAutoEnabled || result.m_bStopped) return out;
-    m_sensitivity.reset();
+    m_record.m_sensitivity.reset();
     m_bResultEnabled = false;
     ++m_nScrollLines;
     for (const CBigMStep& step : result.m_steps) {
@@ -187,7 +171,7 @@ CRunMessages CResultsRun::ShowAuto(const CBigMResult& result) {
         RecordSnapshot();
     }
     if (result.m_end) ReportEnd(*result.m_end, out);
-    return out;
+    return Raised(std::move(out));
 }
 
 std::optional<std::string> CResultsRun::ManualRefusal(int equation, int variable) const {
@@ -205,25 +189,25 @@ std::optional<std::string> CResultsRun::ManualRefusal(int equation, int variable
 }
 
 CRunMessages CResultsRun::OnManual(int equation, int variable) {
-    m_sensitivity.reset();
+    m_record.m_sensitivity.reset();
     CRunMessages out;
     if (std::optional<std::string> refusal = ManualRefusal(equation, variable)) {
         out.push_back({kInputFaultCaption, CMessageIcon::Exclamation, std::move(*refusal)});
-        return out;
+        return Raised(std::move(out));
     }
     ++m_nScrollLines;
     LogText(KeyElementLine(equation, variable));
     ScrollLog();
-    m_pendingKeys.push_back({equation, variable});
+    m_record.m_pendingKeys.push_back({equation, variable});
     const CBigMResult result = m_engine.Manual(equation, variable);
     if (result.m_end) {
         ReportFault(out, FaultText(result.m_end->m_fault));
-        return out;
+        return Raised(std::move(out));
     }
     ShowTable();
     ++m_nTableaux;
     RecordSnapshot();
-    return out;
+    return Raised(std::move(out));
 }
 
 CRunMessages CResultsRun::OnResult() { return OnResult(CRunControl{}); }
@@ -240,8 +224,8 @@ CBigMResult CResultsRun::ResultSteps(const CRunControl& control) {
 CRunMessages CResultsRun::ShowResult(const CBigMResult& result) {
     CRunMessages out;
     if (!m_bResultEnabled || result.m_bStopped) return out;
-    m_sensitivity.reset();
-    m_bExcelEnabled = false;
+    m_record.m_sensitivity.reset();
+    m_record.m_bExportEnabled = false;
     m_nScrollLines = 0;
     m_nTableaux = 1;
     for (const CBigMStep& step : result.m_steps) {
@@ -254,5 +238,5 @@ CRunMessages CResultsRun::ShowResult(const CBigMResult& result) {
     ShowTable();
     m_bResultEnabled = false;
     m_bAutoEnabled = false;
-    return out;
+    return Raised(std::move(out));
 }

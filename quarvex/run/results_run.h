@@ -14,7 +14,8 @@
 // and the table still is one: a step by hand after the end may leave the optimum.
 //
 // Every decision of the method (which step, how the run ended) is the engine's
-// (quarvex/engine/big_m_run.h); this model turns them into texts and button states.
+// (quarvex/engine/big_m_run.h); this model turns them into texts and button states, and keeps
+// the run's record (run_record.h), which every output reads.
 #pragma once
 
 #include <array>
@@ -27,29 +28,9 @@
 #include "quarvex/engine/big_m_run.h"
 #include "quarvex/engine/problem_store.h"
 #include "quarvex/engine/sensitivity.h"
+#include "quarvex/problem/typed_problem.h"
+#include "quarvex/run/run_record.h"
 #include "quarvex/run/snapshot.h"
-
-enum class CMessageIcon { Information, Warning, Exclamation };
-// "information", "warning", "exclamation".
-const char* IconName(CMessageIcon icon);
-
-// A message box a command raised: caption, icon, text; every one has the single button OK.
-struct CRunMessage {
-    std::string m_strCaption;
-    CMessageIcon m_icon = CMessageIcon::Information;
-    std::string m_strText;
-
-    bool operator==(const CRunMessage&) const = default;
-};
-using CRunMessages = std::vector<CRunMessage>;
-
-// A key element of a step: equation (row 1..m) and variable (1..N) in the table's numbering.
-struct CKeyElement {
-    int m_nRow = 0;
-    int m_nColumn = 0;
-
-    bool operator==(const CKeyElement&) const = default;
-};
 
 // Texts the window gives the size dialog when it asks for a key element.
 inline constexpr const char* kKeyElementDialogTitle = "Ввод ключевого элемента";
@@ -67,6 +48,14 @@ class CResultsRun {
 public:
     // The store must hold a freshly built starting table; the run works on it in place.
     explicit CResultsRun(CProblemStore& store);
+    CResultsRun(const CResultsRun&) = delete;
+    CResultsRun& operator=(const CResultsRun&) = delete;
+
+    // The problem as the user typed it, for the outputs that show it (the handout); give it
+    // before Open().
+    void SetTypedProblem(CTypedProblem problem) { m_record.m_typed = std::move(problem); }
+    // Everything the run showed and said so far, for the outputs.
+    const CRunRecord& Record() const { return m_record; }
 
     // What the window does when it opens: computes the index row, shows the starting tableau,
     // starts the log with the added variables and, with spreadsheet output on, enables "Excel"
@@ -103,7 +92,7 @@ public:
     CRunMessages ShowResult(const CBigMResult& result);
 
     // Text of the action log (lines end with "\r\n").
-    const std::string& Actions() const { return m_strActions; }
+    const std::string& Actions() const { return m_record.m_strActions; }
     // Lines by which the log view stands scrolled from its top after the last change of the
     // text: a change moves the view to the top, and most changes are followed by a scroll of
     // m_nScrollLines lines.
@@ -112,7 +101,7 @@ public:
     // Number of tableaux of the run, the starting tableau counting 1.
     int Tableaux() const { return m_nTableaux; }
     // Recorded snapshots, oldest first; what "Excel" exports while it is enabled.
-    const CSnapshotList& Snapshots() const { return m_snapshots; }
+    CSnapshotList Snapshots() const { return m_record.ExportedSnapshots(); }
     // Texts the results grid shows now (rows 0..m+1, columns 0..N+1).
     const CSnapshot& Grid() const { return *m_grid; }
     // Index-row text of each table column c = 1..N+1 (element c), as last shown.
@@ -121,25 +110,23 @@ public:
     bool IsAutoEnabled() const { return m_bAutoEnabled; }
     bool IsManualEnabled() const { return true; }
     bool IsResultEnabled() const { return m_bResultEnabled; }
-    bool IsExcelEnabled() const { return m_bExcelEnabled; }
+    bool IsExcelEnabled() const { return m_record.m_bExportEnabled; }
     bool IsAnalysisEnabled() const { return Sensitivity().has_value(); }
 
     // The sensitivity report of the table, while "Анализ" is on; nothing otherwise. Computed when
     // first asked after a command, then kept until the next one.
-    const std::optional<CSensitivity>& Sensitivity() const;
+    const std::optional<CSensitivity>& Sensitivity() const { return m_record.Sensitivity(); }
 
     CRunOutcome Outcome() const { return m_engine.Outcome(); }
     // The automatic choice has switched to Bland's rule.
     bool IsBlandRule() const { return m_engine.IsBlandRule(); }
 
     // Called with the grid texts each time the table is shown (at opening, after each shown
-    // step, at the end of "Результат"), before the command returns. The grid is handed out
-    // shared, to be kept without a copy: a table shown is never changed, the next one shown is
-    // a grid of its own.
+    // step, at the end of "Результат"), before the command returns, while the store still holds
+    // the table shown. The record keeps every table shown; this is for a caller that watches the
+    // store as each one is shown.
     using CShowListener = std::function<void(const std::shared_ptr<const CSnapshot>&)>;
-    void SetShowListener(CShowListener listener) {
-        m_onShow = std::move(listener);
-    }
+    void SetShowListener(CShowListener listener) { m_onShow = std::move(listener); }
 
     // Called with the store each time the table changes: at opening, once the index row is
     // computed, and after every step, also the steps "Результат" takes without showing them.
@@ -147,14 +134,6 @@ public:
     void SetTableListener(std::function<void(const CProblemStore&)> listener) {
         m_engine.SetTableListener(std::move(listener));
     }
-
-    // The key elements of the steps that led to each table shown, in the order the tables were
-    // shown: entry t lists the steps taken between the table shown before it and table t, in
-    // order (empty for the starting table). The first of them was chosen on the table shown
-    // before, so that is the key element to mark on it.
-    const std::vector<std::vector<CKeyElement>>& ShownKeys() const { return m_shownKeys; }
-    // The steps taken, or tried and failed, since the last table shown.
-    const std::vector<CKeyElement>& PendingKeys() const { return m_pendingKeys; }
 
     const CProblemStore& Store() const { return m_store; }
     // The run of the method this model shows.
@@ -164,6 +143,8 @@ public:
 private:
     static CBigMResult Stopped();
     void LogText(const std::string& text);
+    // The boxes a command raised go into the record before the command returns them.
+    CRunMessages Raised(CRunMessages out);
     void ScrollLog();
     void ShowTable();
     void RecordSnapshot();
@@ -178,19 +159,13 @@ private:
 
     CProblemStore& m_store;
     CBigMRun m_engine;
-    std::string m_strActions;
+    CRunRecord m_record{m_engine};
     int m_nScrollLines = 0;
     int m_nLogScroll = 0;
     int m_nTableaux = 1;
-    CSnapshotList m_snapshots;  // sharing the grids shown
     std::shared_ptr<const CSnapshot> m_grid = std::make_shared<const CSnapshot>();
     std::array<std::string, TABLE_COLS> m_indexTexts{};
     bool m_bAutoEnabled = true;
     bool m_bResultEnabled = true;
-    bool m_bExcelEnabled = false;
     CShowListener m_onShow;
-    // The report of the table as it stands, once computed; reset by every command.
-    mutable std::optional<std::optional<CSensitivity>> m_sensitivity;
-    std::vector<std::vector<CKeyElement>> m_shownKeys;
-    std::vector<CKeyElement> m_pendingKeys;
 };

@@ -162,6 +162,22 @@ TEST(QuarvexSolveJson, RunsThatEndWithoutAPlan) {
         EXPECT_EQ(out["messages"][0]["icon"], "warning");
         EXPECT_EQ(out["messages"][0]["text"], c.text);
     }
+    // The two ends of the method without an answer have outcomes of their own, apart from an
+    // arithmetic fault. M too small: max -20000 x1 with 2 x1 = 2 keeps z1 in the optimum.
+    const std::filesystem::path smallM =
+        std::filesystem::path(testing::TempDir()) / "quarvex_small_m.txt";
+    std::ofstream(smallM, std::ios::binary) << "1 1\r\n2 = 2\r\nmax\r\n-20000\r\n";
+    const json small = SolveJson({smallM.string()});
+    EXPECT_EQ(small["outcome"], "small_m");
+    ASSERT_EQ(small["messages"].size(), 1u);
+    EXPECT_EQ(small["messages"][0]["caption"], "Ошибка");
+    // Not a plan: a step by hand on (2,1) of the textbook problem leaves x3 negative, and the
+    // next "Авто" says so.
+    const json notAPlan =
+        SolveJson({"--press", "manual:2:1,auto", kExamples + "textbook_max.txt"});
+    EXPECT_EQ(notAPlan["outcome"], "not_a_plan");
+    ASSERT_EQ(notAPlan["messages"].size(), 1u);
+    EXPECT_EQ(std::string(notAPlan["messages"][0]["text"]).rfind("Таблица не задаёт план", 0), 0u);
     // One slack and one artificial variable: the singular forms of the first log lines.
     const std::string log = SolveJson({kExamples + "no_plan.txt"})["log"];
     EXPECT_EQ(

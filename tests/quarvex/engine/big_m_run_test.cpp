@@ -200,7 +200,7 @@ TEST(BigMRun, ManualStepsAndRefusals) {
     EXPECT_EQ(end.m_end->m_nRow, 1);
     // A step by hand after the end changes the table, not the outcome.
     EXPECT_EQ(Steps(r.run.Manual(1, 3).m_steps), "(1,3)");
-    EXPECT_EQ(r.run.Outcome(), CRunOutcome::Fault);
+    EXPECT_EQ(r.run.Outcome(), CRunOutcome::NotAPlan);
     EXPECT_EQ(r.run.Ending()->m_end, CBigMEnd::NotAPlan);
 }
 
@@ -209,9 +209,18 @@ TEST(BigMRun, OutcomesAsReported) {
     EXPECT_EQ(OutcomeOf(CBigMEnd::Many), CRunOutcome::Many);
     EXPECT_EQ(OutcomeOf(CBigMEnd::Unbounded), CRunOutcome::Unbounded);
     EXPECT_EQ(OutcomeOf(CBigMEnd::Artificial), CRunOutcome::Artificial);
-    // Every end without an answer is a fault to the window and the terminal programs.
-    for (const CBigMEnd end : {CBigMEnd::SmallM, CBigMEnd::NotAPlan, CBigMEnd::Fault})
-        EXPECT_STREQ(OutcomeName(OutcomeOf(end)), "fault");
+    // The two ends of the method without an answer have names of their own, apart from an
+    // arithmetic fault: a script tells them apart without reading the box.
+    EXPECT_EQ(OutcomeOf(CBigMEnd::SmallM), CRunOutcome::SmallM);
+    EXPECT_EQ(OutcomeOf(CBigMEnd::NotAPlan), CRunOutcome::NotAPlan);
+    EXPECT_EQ(OutcomeOf(CBigMEnd::Fault), CRunOutcome::Fault);
+    const std::pair<CBigMEnd, const char*> names[] = {
+        {CBigMEnd::Unique, "unique"},     {CBigMEnd::Many, "many"},
+        {CBigMEnd::Unbounded, "unbounded"}, {CBigMEnd::Artificial, "artificial"},
+        {CBigMEnd::SmallM, "small_m"},    {CBigMEnd::NotAPlan, "not_a_plan"},
+        {CBigMEnd::Fault, "fault"}};
+    for (const auto& [end, name] : names) EXPECT_STREQ(OutcomeName(OutcomeOf(end)), name);
+    EXPECT_STREQ(OutcomeName(CRunOutcome::Open), "open");
 }
 
 }  // namespace

@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "quarvex/problem/problem_file.h"
-#include "quarvex/outputs/handout.h"
+#include "quarvex/outputs/handout_html.h"
+#include "quarvex/outputs/handout_latex.h"
+#include "quarvex/outputs/output_formats.h"
 #include "tests/quarvex/results/handout_run.h"
 
 namespace {
@@ -74,7 +76,7 @@ std::vector<Example> Examples() {
         {"furniture_captions.txt", 0, {}, {"Столы", "Стулья", "План оптимален", "Результат"}},
         {"artificial_start.txt",
          1,
-         [](HandoutRun& r) { r.Keep(r.run->OnResult()); },
+         [](HandoutRun& r) { r.run->OnResult(); },
          {"Бесконечное множество оптимальных планов", "Искусственные переменные: z 1"}},
         {"no_plan.txt", 0, {}, {"Нет оптимального плана", "Ошибка"}},
         // The sensitivity section starts near the foot of the first page, where its table asks
@@ -126,7 +128,8 @@ TEST_P(HandoutDocuments, LatexCompilesAndWebPagePrintsAndBothReadBack) {
 
     // LaTeX: compiled twice would only settle references, which the handout has none of.
     const fs::path tex = dir / (stem + ".tex");
-    ASSERT_FALSE(WriteHandout(tex.string(), CHandoutKind::Latex, handout));
+    ASSERT_FALSE(DialogFormatOf(tex.string())->m_write(tex.string(), run.run->Record()));
+    EXPECT_EQ(ReadAll(tex), HandoutLatex(handout));
     const std::string latex = "cd " + Quoted(dir) +
                               " && pdflatex -halt-on-error -interaction=nonstopmode " +
                               Quoted(tex.filename()) + " >pdflatex.out 2>&1";
@@ -146,7 +149,7 @@ TEST_P(HandoutDocuments, LatexCompilesAndWebPagePrintsAndBothReadBack) {
 
     // The web page, printed as a browser prints it.
     const fs::path html = dir / (stem + ".html");
-    ASSERT_FALSE(WriteHandout(html.string(), CHandoutKind::Html, handout));
+    ASSERT_FALSE(DialogFormatOf(html.string())->m_write(html.string(), run.run->Record()));
     const fs::path printed = dir / (stem + "-html.pdf");
     const fs::path profile = dir / "chromium-profile";
     std::string chromium = "timeout 120 chromium --headless --disable-gpu ";

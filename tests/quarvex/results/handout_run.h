@@ -1,12 +1,12 @@
-// A whole run of the results window's model with everything a handout is made of kept, as the
-// terminal program and the window keep it.
+// A whole run of the results window's model, with the problem as typed given to its record, as
+// the terminal program and the window give it, and the parts of the record the tests read.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <vector>
 
-#include "quarvex/outputs/handout.h"
+#include "quarvex/outputs/handout_document.h"
 #include "quarvex/run/results_run.h"
 
 struct HandoutRun {
@@ -17,38 +17,36 @@ struct HandoutRun {
         store.m_settings.m_nNumberMode = mode;
         built = !store.Build(problem).has_value();
         if (!built) return;
-        canonical = TakeCanonicalForm(store);
         run = std::make_unique<CResultsRun>(store);
-        run->SetShowListener(
-            [this](const std::shared_ptr<const CSnapshot>& grid) { shown.push_back(*grid); });
-        Keep(run->Open());
+        run->SetTypedProblem(typed);
+        run->Open();
         if (press) {
             press(*this);
         } else {
-            for (int i = 0; i < 1000 && run->IsAutoEnabled(); ++i) Keep(run->OnAuto());
+            for (int i = 0; i < 1000 && run->IsAutoEnabled(); ++i) run->OnAuto();
         }
+        const CRunRecord& record = run->Record();
+        for (const CShownTable& table : record.Shown()) {
+            shown.push_back(*table.m_grid);
+            keys.push_back(table.m_ledTo);
+        }
+        messages = record.Messages();
+        canonical = record.CanonicalForm();
     }
-    void Keep(const CRunMessages& raised) {
-        messages.insert(messages.end(), raised.begin(), raised.end());
-    }
-    CHandout Make(std::vector<CHandoutSection> extra = {}) const {
-        std::vector<const CSnapshot*> grids;
-        for (const CSnapshot& grid : shown) grids.push_back(&grid);
-        // As the terminal program and the window make it: with the sensitivity report of an
-        // optimum.
-        CHandoutRun record =
-            WithSensitivity(HandoutRunOf(&typed, canonical, *run, std::move(grids), messages), *run);
-        record.m_extraSections.insert(record.m_extraSections.end(), extra.begin(), extra.end());
-        return MakeHandout(record);
+    CHandout Make(const std::vector<CHandoutSection>& extra = {}) const {
+        return MakeHandout(run->Record(), extra);
     }
 
     CTypedProblem typed;
     CProblemStore store;
     bool built = false;
-    CCanonicalForm canonical;
     std::unique_ptr<CResultsRun> run;
+    // From the record at the end of the presses: every table shown, the key elements that led
+    // to each, the message boxes and the canonical form.
     std::vector<CSnapshot> shown;
+    std::vector<std::vector<CKeyElement>> keys;
     CRunMessages messages;
+    CCanonicalForm canonical;
 };
 
 // The tableaux of a handout, in order.

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "quarvex/outputs/handout.h"
+#include "quarvex/outputs/handout_html.h"
+#include "quarvex/outputs/handout_latex.h"
+#include "quarvex/outputs/output_formats.h"
 #include "tests/quarvex/results/handout_run.h"
 #include "tests/support/typed_problem_fixture.h"
 
@@ -115,11 +117,11 @@ TEST(HandoutEscape, CaptionsReachBothDocumentsOnlyEscaped) {
 
 TEST(HandoutRecord, EachShownTableKnowsTheKeyElementsThatLedToIt) {
     HandoutRun r(TwoSlackExample(), [](HandoutRun& h) {
-        h.Keep(h.run->OnManual(2, 2));  // by hand first
-        h.Keep(h.run->OnAuto());
-        while (h.run->IsAutoEnabled()) h.Keep(h.run->OnAuto());
+        h.run->OnManual(2, 2);  // by hand first
+        h.run->OnAuto();
+        while (h.run->IsAutoEnabled()) h.run->OnAuto();
     });
-    const auto& keys = r.run->ShownKeys();
+    const auto& keys = r.keys;
     ASSERT_EQ(keys.size(), r.shown.size());
     EXPECT_TRUE(keys[0].empty());
     ASSERT_EQ(keys[1].size(), 1u);
@@ -134,12 +136,12 @@ TEST(HandoutRecord, EachShownTableKnowsTheKeyElementsThatLedToIt) {
          at = r.run->Actions().find("Выбран", at + 1))
         inLog += r.run->Actions().substr(at, r.run->Actions().find("\r\n", at) + 2 - at);
     EXPECT_EQ(logged, inLog);
-    EXPECT_TRUE(r.run->PendingKeys().empty());
+    EXPECT_TRUE(r.run->Record().PendingKeys().empty());
 }
 
 TEST(HandoutRecord, ResultListsEveryStepItTookUnderTheFinalTable) {
-    const HandoutRun r(ArtificialExample(), [](HandoutRun& h) { h.Keep(h.run->OnResult()); });
-    const auto& keys = r.run->ShownKeys();
+    const HandoutRun r(ArtificialExample(), [](HandoutRun& h) { h.run->OnResult(); });
+    const auto& keys = r.keys;
     ASSERT_GE(keys.size(), 2u);
     EXPECT_GE(keys[1].size(), 2u);
     const CHandout handout = r.Make();
@@ -194,8 +196,8 @@ TEST(HandoutMarking, IndexRowReadsAsInTheWindow) {
 TEST(HandoutMarking, FailedManualStepIsMarkedOnTheLastTableAsNotTaken) {
     // By hand into a table without a plan, then the step that ends the run.
     const HandoutRun r(TwoSlackExample(), [](HandoutRun& h) {
-        h.Keep(h.run->OnManual(2, 1));
-        h.Keep(h.run->OnAuto());
+        h.run->OnManual(2, 1);
+        h.run->OnAuto();
     });
     const CHandout handout = r.Make();
     const std::vector<const CHandoutTable*> tableaux = Tableaux(handout);
@@ -300,11 +302,17 @@ TEST(HandoutLayout, ExtraSectionsFollowTheAnswer) {
 }
 
 TEST(HandoutFile, KindComesFromTheExtension) {
-    EXPECT_EQ(HandoutKindOf("a.tex"), CHandoutKind::Latex);
-    EXPECT_EQ(HandoutKindOf("dir.x/A.HTML"), CHandoutKind::Html);
-    EXPECT_EQ(HandoutKindOf("a.htm"), CHandoutKind::Html);
-    EXPECT_EQ(HandoutKindOf("a.txt"), std::nullopt);
-    EXPECT_EQ(HandoutKindOf("dir.tex/a"), std::nullopt);
+    const auto option = [](const char* path) -> std::string {
+        const COutputFormat* format = DialogFormatOf(path);
+        return format != nullptr ? format->m_szOption : "";
+    };
+    EXPECT_EQ(option("a.tex"), "--latex");
+    EXPECT_EQ(option("dir.x/A.HTML"), "--html");
+    EXPECT_EQ(option("a.htm"), "--html");
+    EXPECT_EQ(option("a.txt"), "");
+    EXPECT_EQ(option("dir.tex/a"), "");
+    // The workbook is the "Excel" button's, not the save dialog's.
+    EXPECT_EQ(option("a.xlsx"), "");
 }
 
 TEST(HandoutFile, WriteRefusesAReadOnlyFileAndLeavesIt) {
@@ -317,9 +325,10 @@ TEST(HandoutFile, WriteRefusesAReadOnlyFileAndLeavesIt) {
     }
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
     const HandoutRun r(TwoSlackExample());
-    const std::optional<std::string> fault = WriteHandout(path, CHandoutKind::Html, r.Make());
+    const std::optional<COutputFault> fault = DialogFormatOf(path)->m_write(path, r.run->Record());
     ASSERT_TRUE(fault);
-    EXPECT_EQ(*fault, "Cannot write the handout " + path + ": the file is read-only.");
+    EXPECT_FALSE(fault->m_bNothingToWrite);
+    EXPECT_EQ(fault->m_strText, "Cannot write the handout " + path + ": the file is read-only.");
     std::FILE* f = std::fopen(path.c_str(), "r");
     char buffer[8] = {};
     ASSERT_NE(f, nullptr);

@@ -181,7 +181,7 @@ TEST(ResultsRun, ArtificialLeftWithAValueWhilePlansExistIsNotCalledNoPlan) {
             Typed(goal, {{"2", "=", "2"}}, {std::string(goal) == "Max" ? "-20000" : "20000"}));
         EXPECT_EQ(r.run->OnResult(), (CRunMessages{smallM})) << goal;
         EXPECT_TRUE(HasArtificialWithValue(r.store));
-        EXPECT_EQ(r.run->Outcome(), CRunOutcome::Fault);
+        EXPECT_EQ(r.run->Outcome(), CRunOutcome::SmallM);
         EXPECT_FALSE(r.run->IsAutoEnabled());
         EXPECT_EQ(r.run->Actions().find("план"), std::string::npos);
     }
@@ -201,7 +201,7 @@ TEST(ResultsRun, UnboundedRayThatMovesAnArtificialVariableIsNotCalledUnbounded) 
             OpenRun r(Typed("Max", {{"-1", "1", "=", rhs}, {"0", "1", "<=", "5"}}, {"20000", "0"}));
             EXPECT_EQ(result ? r.run->OnResult() : r.run->OnAuto(), (CRunMessages{smallM}))
                 << rhs << result;
-            EXPECT_EQ(r.run->Outcome(), CRunOutcome::Fault);
+            EXPECT_EQ(r.run->Outcome(), CRunOutcome::SmallM);
             EXPECT_FALSE(r.run->IsAutoEnabled());
         }
     }
@@ -334,7 +334,7 @@ TEST(ResultsRun, TableLeftWithoutAPlanByHandIsNoAnswer) {
         EXPECT_TRUE(r.run->OnManual(2, 1).empty());
         EXPECT_EQ(r.run->Grid()[3], (Row{"ИС", "18", "0", "7", "0", "3"}));
         EXPECT_EQ(result ? r.run->OnResult() : r.run->OnAuto(), (CRunMessages{notAPlan})) << result;
-        EXPECT_EQ(r.run->Outcome(), CRunOutcome::Fault);
+        EXPECT_EQ(r.run->Outcome(), CRunOutcome::NotAPlan);
         EXPECT_FALSE(r.run->IsAutoEnabled());
         EXPECT_FALSE(r.run->IsResultEnabled());
         EXPECT_EQ(r.run->Actions(),

@@ -1,0 +1,307 @@
+#include "quarvex/outputs/handout_document.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "quarvex/files/utf8.h"
+#include "quarvex/run/tableau_text.h"
+
+std::vector<std::string> HandoutLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            lines.push_back(std::move(line));
+            line.clear();
+        } else {
+            line += text[i];
+        }
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
+    return lines;
+}
+
+namespace {
+
+// ---------------------------------------------------------------- building the handout
+
+CHandoutBlock Paragraph(std::string text) { return {std::move(text), std::nullopt, false}; }
+CHandoutBlock TableBlock(CHandoutTable table) { return {{}, std::move(table), false}; }
+
+std::string JoinNames(const std::vector<std::string>& names) {
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i) out += (i > 0 ? ", " : "") + names[i];
+    return out;
+}
+
+CHandoutSection ProblemSection(const CTypedProblem& problem) {
+    CHandoutSection section{"Задача", {}};
+    const int n = problem.m_nVariables;
+    const int m = problem.m_nEquations;
+    CHandoutTable table;
+    table.m_strCaption = "Условия задачи";
+    CSnapshotRow header{""};
+    for (int c = 0; c < n; ++c) header.push_back(problem.VariableHeader(c));
+    header.push_back("Знак");
+    header.push_back(problem.RhsHeader());
+    table.m_cells.push_back(std::move(header));
+    auto cell = [](const std::vector<std::vector<std::string>>& grid, int r, int c) {
+        if (r < 0 || static_cast<std::size_t>(r) >= grid.size()) return std::string();
+        const std::vector<std::string>& row = grid[static_cast<std::size_t>(r)];
+        return static_cast<std::size_t>(c) < row.size() ? row[static_cast<std::size_t>(c)]
+                                                        : std::string();
+    };
+    for (int r = 1; r <= m; ++r) {
+        CSnapshotRow row{std::to_string(r)};
+        for (int c = 0; c < n + 2; ++c) row.push_back(cell(problem.m_matrix, r, c));
+        table.m_cells.push_back(std::move(row));
+    }
+    CSnapshotRow objective{"F(x)"};
+    for (int c = 0; c < n; ++c) objective.push_back(cell(problem.m_function, 1, c));
+    objective.push_back("→");
+    objective.push_back(problem.IsMin() ? "min" : "max");
+    table.m_cells.push_back(std::move(objective));
+    section.m_blocks.push_back(Paragraph("Цель: " + problem.m_strGoal + " F(x)" +
+                                         (problem.m_bDual ? " (двойственная задача)" : "")));
+    section.m_blocks.push_back(TableBlock(std::move(table)));
+    // The method solves every problem with all of its variables non-negative.
+    std::vector<std::string> signs;
+    for (int c = 0; c < n; ++c) signs.push_back(problem.VariableHeader(c) + " ≥ 0");
+    section.m_blocks.push_back(Paragraph("Знаки переменных: " + JoinNames(signs)));
+    if (!problem.m_columnCaptions.empty() && !problem.m_bDual)
+        section.m_blocks.push_back(
+            Paragraph("Подписи столбцов: " + JoinNames(problem.m_columnCaptions)));
+    return section;
+}
+
+CHandoutSection CanonicalSection(const CCanonicalForm& form) {
+    CHandoutSection section{"Каноническая форма", {}};
+    const int total = static_cast<int>(form.m_names.size());
+    std::vector<std::string> slack, artificial;
+    for (int k = form.m_nOwn; k < total; ++k)
+        (k < form.m_nOwn + form.m_nSlack ? slack : artificial)
+            .push_back(form.m_names[static_cast<std::size_t>(k)]);
+    if (form.m_bMin)
+        section.m_blocks.push_back(
+            Paragraph("Задача на минимум решается как задача на максимум функции −F(x)."));
+    section.m_blocks.push_back(Paragraph(
+        "Дополнительные переменные: " + (slack.empty() ? "нет" : JoinNames(slack)) +
+        ". Искусственные переменные: " + (artificial.empty() ? "нет" : JoinNames(artificial)) +
+        "." + (artificial.empty() ? "" : " Каждая входит в целевую функцию с коэффициентом -M.")));
+    CHandoutTable table;
+    table.m_strCaption = "Ограничения в канонической форме";
+    CSnapshotRow header{""};
+    for (const std::string& name : form.m_names) header.push_back(name);
+    header.push_back("");
+    header.push_back("b");
+    table.m_cells.push_back(std::move(header));
+    for (std::size_t i = 0; i < form.m_rows.size(); ++i) {
+        CSnapshotRow row{std::to_string(i + 1)};
+        const std::vector<std::string>& texts = form.m_rows[i];
+        for (std::size_t k = 0; k + 1 < texts.size(); ++k) row.push_back(texts[k]);
+        row.push_back("=");
+        row.push_back(texts.empty() ? std::string() : texts.back());
+        table.m_cells.push_back(std::move(row));
+    }
+    CSnapshotRow objective{form.m_bMin ? "−F(x)" : "F(x)"};
+    for (const std::string& text : form.m_objective) objective.push_back(text);
+    objective.push_back("→");
+    objective.push_back("max");
+    table.m_cells.push_back(std::move(objective));
+    section.m_blocks.push_back(TableBlock(std::move(table)));
+    std::vector<std::string> all = form.m_names;
+    for (std::string& name : all) name += " ≥ 0";
+    section.m_blocks.push_back(Paragraph("Все переменные неотрицательны: " + JoinNames(all)));
+    return section;
+}
+
+std::string KeyList(const std::vector<CKeyElement>& keys) {
+    std::string out;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        out += (i > 0 ? ", (" : "(") + std::to_string(keys[i].m_nRow) + "," +
+               std::to_string(keys[i].m_nColumn) + ")";
+    return out;
+}
+
+CHandoutTable Tableau(const CSnapshot& grid, int number, const std::vector<CKeyElement>& ledTo,
+                      const std::optional<CKeyElement>& key, bool keyFailed) {
+    CHandoutTable table;
+    table.m_strCaption = "Таблица " + std::to_string(number);
+    table.m_cells = grid;
+    table.m_nRepeatedColumns = 2;
+    table.m_bTableau = true;
+    std::string note;
+    if (ledTo.size() > 1)
+        note += "Таблица получена шагами без показа промежуточных таблиц, ключевые элементы " +
+                KeyList(ledTo) + ".\n";
+    if (key) {
+        const int r = key->m_nRow;
+        const int c = key->m_nColumn + 1;
+        const bool inside = r >= 1 && static_cast<std::size_t>(r) + 1 < grid.size() && c >= 2 &&
+                            static_cast<std::size_t>(c) < grid[0].size() &&
+                            static_cast<std::size_t>(c) < grid[static_cast<std::size_t>(r)].size();
+        note += "Ключевой элемент (" + std::to_string(r) + "," + std::to_string(key->m_nColumn) +
+                ")";
+        if (inside) {
+            table.m_marked = std::make_pair(r, c);
+            const CSnapshotRowView row = grid[static_cast<std::size_t>(r)];
+            note += " = " + std::string(row[static_cast<std::size_t>(c)]) + ": строка " +
+                    std::string(row[0]) + " (" + std::to_string(r) + " уравнение), столбец " +
+                    std::string(grid[0][static_cast<std::size_t>(c)]);
+        }
+        note += keyFailed ? "; шаг на нём не выполнен." : ".";
+    }
+    table.m_strNote = std::move(note);
+    return table;
+}
+
+}  // namespace
+
+CHandout MakeHandout(const CRunRecord& run, const std::vector<CHandoutSection>& extra) {
+    CHandout handout;
+    handout.m_strTitle = "Решение задачи линейного программирования методом искусственного базиса";
+    if (const CTypedProblem* problem = run.TypedProblem())
+        handout.m_sections.push_back(ProblemSection(*problem));
+    if (const CCanonicalForm& canonical = run.CanonicalForm(); !canonical.m_names.empty())
+        handout.m_sections.push_back(CanonicalSection(canonical));
+
+    CHandoutSection steps{"Ход решения", {}};
+    steps.m_blocks.push_back(
+        Paragraph("В каждой таблице отмечен ключевой элемент шага, сделанного по ней. Индексная "
+                  "строка (ИС) записана с M, как в окне результатов."));
+    const std::vector<CShownTable>& shown = run.Shown();
+    int number = 0;
+    for (std::size_t t = 0; t < shown.size(); ++t) {
+        const std::vector<CKeyElement>& ledTo = shown[t].m_ledTo;
+        // The window shows the same table again when a run ends without a step after showing
+        // it (the second optimum under "Результат"); the handout prints it once.
+        if (t > 0 && ledTo.empty() && *shown[t].m_grid == *shown[t - 1].m_grid) continue;
+        std::optional<CKeyElement> key;
+        bool failed = false;
+        if (t + 1 < shown.size()) {
+            if (!shown[t + 1].m_ledTo.empty()) key = shown[t + 1].m_ledTo.front();
+        } else if (!run.PendingKeys().empty()) {
+            key = run.PendingKeys().front();
+            failed = true;
+        }
+        steps.m_blocks.push_back(
+            TableBlock(Tableau(*shown[t].m_grid, ++number, ledTo, key, failed)));
+    }
+    handout.m_sections.push_back(std::move(steps));
+
+    CHandoutSection log{"Действия", {}};
+    for (const std::string& line : HandoutLines(run.Actions())) {
+        CHandoutBlock block = Paragraph(line);
+        block.m_bLines = true;
+        log.m_blocks.push_back(std::move(block));
+    }
+    handout.m_sections.push_back(std::move(log));
+
+    CHandoutSection answer{"Ответ", {}};
+    if (run.Messages().empty())
+        answer.m_blocks.push_back(Paragraph("Решение не завершено: ответа ещё нет."));
+    for (const CRunMessage& message : run.Messages()) {
+        answer.m_blocks.push_back(Paragraph("«" + message.m_strCaption + "»"));
+        answer.m_blocks.push_back(Paragraph(message.m_strText));
+    }
+    handout.m_sections.push_back(std::move(answer));
+    // At an optimum, the sensitivity report as the window "Анализ" shows it.
+    if (const std::optional<CSensitivity>& report = run.Sensitivity())
+        handout.m_sections.push_back(
+            SensitivitySection(SensitivityTables(run.Store(), *report)));
+    for (const CHandoutSection& section : extra) handout.m_sections.push_back(section);
+    return handout;
+}
+
+CHandoutSection SensitivitySection(const CSensitivityTables& tables) {
+    CHandoutSection section;
+    section.m_strTitle = kSensitivityCaption;
+    auto table = [](const char* title, const CSnapshot& cells) {
+        CHandoutTable t;
+        t.m_strCaption = title;
+        t.m_cells = cells;
+        return CHandoutBlock{std::string(), t, false};
+    };
+    section.m_blocks.push_back(table(kConstraintsTitle, tables.m_constraints));
+    section.m_blocks.push_back(table(kVariablesTitle, tables.m_variables));
+    if (!tables.m_strNote.empty()) section.m_blocks.push_back({tables.m_strNote, {}, false});
+    return section;
+}
+
+// ---------------------------------------------------------------- layout
+
+namespace {
+
+// How wide a text prints, in tenths of a digit's width: digits, small Latin letters and signs
+// take one digit's width, capitals and Cyrillic letters about one and a half.
+int PrintWidth(std::string_view text) {
+    int width = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const long cp = NextCodePoint(text, i);
+        if (cp == ' ')
+            width += 6;
+        else if ((cp >= 'A' && cp <= 'Z') || (cp >= 0x0400 && cp <= 0x04FF))
+            width += 15;
+        else if (cp >= 0x20 && cp < 0x7F)
+            width += 10;
+        else
+            width += 12;
+    }
+    return width;
+}
+
+// The parts the greedy split makes: columns taken left to right while they fit.
+std::vector<std::vector<int>> SplitGreedy(const std::vector<int>& widths, int fixedCount,
+                                          int width) {
+    std::vector<int> fixed;
+    int fixedWidth = 0;
+    for (int c = 0; c < fixedCount; ++c) {
+        fixed.push_back(c);
+        fixedWidth += widths[static_cast<std::size_t>(c)];
+    }
+    std::vector<std::vector<int>> parts;
+    std::vector<int> part = fixed;
+    int used = fixedWidth;
+    for (int c = fixedCount; c < static_cast<int>(widths.size()); ++c) {
+        const int w = widths[static_cast<std::size_t>(c)];
+        if (part.size() > fixed.size() && used + w > width) {
+            parts.push_back(std::move(part));
+            part = fixed;
+            used = fixedWidth;
+        }
+        part.push_back(c);
+        used += w;
+    }
+    if (part.size() > fixed.size() || parts.empty()) parts.push_back(std::move(part));
+    return parts;
+}
+
+}  // namespace
+
+std::vector<std::vector<int>> ColumnParts(const CSnapshot& cells, int repeated, int width) {
+    std::size_t columns = 0;
+    for (const CSnapshotRowView row : cells) columns = std::max(columns, row.size());
+    std::vector<int> widths(columns, 0);
+    for (const CSnapshotRowView row : cells)
+        for (std::size_t c = 0; c < row.size(); ++c)
+            widths[c] = std::max(widths[c], PrintWidth(row[c]));
+    // Each column also takes its padding and rules.
+    for (int& w : widths) w += 16;
+    const int fixedCount = std::min(repeated, static_cast<int>(columns));
+    const int line = width * 10;
+    std::vector<std::vector<int>> parts = SplitGreedy(widths, fixedCount, line);
+    if (parts.size() < 2) return parts;
+    // As many parts, but even: the narrowest line that still needs no more parts, so that the
+    // last part is not a scrap of a column or two.
+    int low = 1;
+    int high = line;
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (SplitGreedy(widths, fixedCount, mid).size() <= parts.size())
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    return SplitGreedy(widths, fixedCount, high);
+}

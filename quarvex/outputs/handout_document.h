@@ -1,0 +1,82 @@
+// The handout of a run: the whole solution as a document to print or hand to students, written as
+// a self-contained LaTeX file (for teachers who want to edit it) or a self-contained web page
+// (for everyone: read on screen, printed from the browser).
+//
+// The handout is built from the run's record only (run_record.h: the problem as typed, the tables
+// shown, the key elements that led to them, the log, the message boxes, the sensitivity report),
+// never from a window, so the terminal program and the results window write the same file.
+// This unit makes the document; handout_latex.h and handout_html.h write it.
+//
+// It reads, in order:
+//   "Задача"               the problem as typed: the goal, the constraint and objective grids with
+//                          their captions, the signs of the variables
+//   "Каноническая форма"   the starting table's rows as equations: own, added (slack) and
+//                          artificial variables, the objective with -M for each artificial one
+//   "Ход решения"          every tableau shown in the run, in order, the key element chosen on it
+//                          marked (boxed in LaTeX, highlighted on the page) with its row and column
+//                          named; the index row reads as in the window ("2M-1")
+//   "Действия"             each line of the action log
+//   "Ответ"                each message box of the run: caption and text
+//   "Анализ чувствительности"  at an optimum: the two tables of the report and its note
+//   extra sections         whatever the caller adds, each with paragraphs and tables
+//
+// Both writers lay a table that is too wide for a page out in parts of columns, each part
+// repeating the first two columns ("Базис", "БП"), and let a table that is too long for a page
+// run on over pages with its header row repeated.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "quarvex/outputs/sensitivity_text.h"
+#include "quarvex/run/run_record.h"
+#include "quarvex/run/snapshot.h"
+
+// One table of the handout. Row 0 of m_cells is its header row, repeated on every page.
+struct CHandoutTable {
+    std::string m_strCaption;  // "Таблица 2"
+    CSnapshot m_cells;
+    // The cell to mark (grid row, grid column), when there is one.
+    std::optional<std::pair<int, int>> m_marked;
+    // A line under the table: which key element was chosen on it, naming its row and column.
+    std::string m_strNote;
+    // Columns that every part of a table split by width repeats at its left (the row names).
+    int m_nRepeatedColumns = 1;
+    // A tableau of the run: printed on a page of its own where it fits.
+    bool m_bTableau = false;
+};
+
+// A part of a section, in order: a paragraph of text (its line ends are kept) or a table.
+struct CHandoutBlock {
+    std::string m_strText;
+    std::optional<CHandoutTable> m_table;
+    // A paragraph printed in a fixed-width face, line by line (the log).
+    bool m_bLines = false;
+};
+
+struct CHandoutSection {
+    std::string m_strTitle;
+    std::vector<CHandoutBlock> m_blocks;
+};
+
+struct CHandout {
+    std::string m_strTitle;
+    std::vector<CHandoutSection> m_sections;
+};
+
+// The handout of a run so far, with `extra` sections after the answer and the report.
+CHandout MakeHandout(const CRunRecord& run, const std::vector<CHandoutSection>& extra = {});
+
+// The section "Анализ чувствительности" of a run that ended with an optimum: the constraints
+// table, the variables table and the note of a degenerate optimum, as the window "Анализ" shows
+// them.
+CHandoutSection SensitivitySection(const CSensitivityTables& tables);
+
+// The lines of a text with "\r\n", "\r" or "\n" line ends; a last line end makes no empty line.
+std::vector<std::string> HandoutLines(const std::string& text);
+
+// How the columns of a table are split into parts that fit a line `width` characters wide:
+// each part lists its columns; the first `repeated` columns start every part.
+std::vector<std::vector<int>> ColumnParts(const CSnapshot& cells, int repeated, int width);

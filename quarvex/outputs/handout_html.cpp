@@ -1,0 +1,138 @@
+#include "quarvex/outputs/handout_html.h"
+
+#include <string_view>
+
+#include "quarvex/files/utf8.h"
+
+std::string HtmlEscape(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const long cp = NextCodePoint(text, i);
+        switch (cp) {
+            case '&': out += "&amp;"; continue;
+            case '<': out += "&lt;"; continue;
+            case '>': out += "&gt;"; continue;
+            case '"': out += "&quot;"; continue;
+            case '\'': out += "&#39;"; continue;
+            case '\n':
+            case '\r':
+            case '\t': out += static_cast<char>(cp); continue;
+            case -1: out += "\xEF\xBF\xBD"; continue;
+            default: break;
+        }
+        if ((cp >= 0 && cp < 0x20) || cp == 0x7F || (cp >= 0x80 && cp < 0xA0)) continue;
+        AppendUtf8(out, cp);
+    }
+    return out;
+}
+
+namespace {
+
+// Digits a line of a printed A4 page holds at the page's table font.
+constexpr int kPageChars = 96;
+
+void HtmlLines(std::string& out, const std::string& text, const char* cls) {
+    out += std::string("<p class=\"") + cls + "\">";
+    const std::vector<std::string> lines = HandoutLines(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) out += "<br>";
+        out += HtmlEscape(lines[i]);
+    }
+    out += "</p>\n";
+}
+
+void HtmlTable(std::string& out, const CHandoutTable& table) {
+    const std::vector<std::vector<int>> parts =
+        ColumnParts(table.m_cells, table.m_nRepeatedColumns, kPageChars);
+    out += table.m_bTableau ? "<section class=\"tableau\">\n" : "<section class=\"table\">\n";
+    const int rows = static_cast<int>(table.m_cells.size());
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+        const std::vector<int>& part = parts[p];
+        std::string caption = table.m_strCaption;
+        if (parts.size() > 1)
+            caption += ", часть " + std::to_string(p + 1) + " из " + std::to_string(parts.size());
+        out += "<table>\n<caption>" + HtmlEscape(caption) + "</caption>\n";
+        for (int r = 0; r < rows; ++r) {
+            const CSnapshotRowView cells = table.m_cells[static_cast<std::size_t>(r)];
+            if (r == 0) out += "<thead>\n";
+            if (r == 1) out += "<tbody>\n";
+            const bool indexRow = table.m_bTableau && r == rows - 1;
+            out += indexRow ? "<tr class=\"index\">" : "<tr>";
+            for (std::size_t c = 0; c < part.size(); ++c) {
+                const auto col = static_cast<std::size_t>(part[c]);
+                const std::string text(col < cells.size() ? cells[col] : std::string_view());
+                const bool marked = table.m_marked && table.m_marked->first == r &&
+                                    table.m_marked->second == part[c];
+                const bool keyLine = table.m_marked && !marked &&
+                                     ((table.m_marked->first == r && c == 0) ||
+                                      (r == 0 && table.m_marked->second == part[c]));
+                const char* tag = r == 0 || c == 0 ? "th" : "td";
+                out += std::string("<") + tag;
+                if (marked)
+                    out += " class=\"key\"";
+                else if (keyLine)
+                    out += " class=\"keyline\"";
+                out += ">" + HtmlEscape(text) + "</" + tag + ">";
+            }
+            out += "</tr>\n";
+            if (r == 0) out += "</thead>\n";
+        }
+        if (rows > 1) out += "</tbody>\n";
+        out += "</table>\n";
+    }
+    if (!table.m_strNote.empty()) HtmlLines(out, table.m_strNote, "note");
+    out += "</section>\n";
+}
+
+constexpr const char* kStyle = R"(
+body { font-family: "DejaVu Serif", "Liberation Serif", "Times New Roman", serif; font-size: 11pt;
+       line-height: 1.35; margin: 1.5em auto; max-width: 64em; padding: 0 1em; color: #111; }
+h1 { font-size: 1.35em; text-align: center; }
+h2 { font-size: 1.15em; border-bottom: 1px solid #999; margin-top: 1.6em; }
+table { border-collapse: collapse; margin: 0.4em 0 0.2em; font-size: 10pt; }
+caption { text-align: left; font-weight: bold; padding-bottom: 0.2em; }
+th, td { border: 1px solid #777; padding: 0.15em 0.45em; white-space: nowrap; }
+td { text-align: right; background: #ffffe0; }
+th { background: #eeeeee; font-weight: bold; }
+tbody th { text-align: left; }
+tr.index td, tr.index th { border-top: 2px solid #333; }
+td.key { background: #ffd54f; outline: 2px solid #c62828; outline-offset: -2px; font-weight: bold; }
+th.keyline { background: #ffecb3; }
+p.note { margin: 0.2em 0 1em; font-style: italic; }
+p.log { font-family: "DejaVu Sans Mono", "Liberation Mono", monospace; font-size: 10pt;
+        margin: 0; }
+p.text { margin: 0.3em 0; }
+section.tableau, section.table { margin-bottom: 1em; overflow-x: auto; }
+@page { size: A4; margin: 12mm; }
+@media print {
+  body { margin: 0; max-width: none; padding: 0; font-size: 10pt; }
+  section.tableau, section.table { overflow: visible; }
+  section.tableau + section.tableau { break-before: page; }
+  table { break-inside: avoid; }
+  tr { break-inside: avoid; }
+  thead { display: table-header-group; }
+  h2 { break-after: avoid; }
+  caption { break-after: avoid; }
+  td, th { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
+}
+)";
+
+}  // namespace
+
+std::string HandoutHtml(const CHandout& handout) {
+    std::string out = "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n";
+    out += "<title>" + HtmlEscape(handout.m_strTitle) + "</title>\n";
+    out += "<style>" + std::string(kStyle) + "</style>\n</head>\n<body>\n";
+    out += "<h1>" + HtmlEscape(handout.m_strTitle) + "</h1>\n";
+    for (const CHandoutSection& section : handout.m_sections) {
+        out += "<h2>" + HtmlEscape(section.m_strTitle) + "</h2>\n";
+        for (const CHandoutBlock& block : section.m_blocks) {
+            if (block.m_table)
+                HtmlTable(out, *block.m_table);
+            else
+                HtmlLines(out, block.m_strText, block.m_bLines ? "log" : "text");
+        }
+    }
+    out += "</body>\n</html>\n";
+    return out;
+}

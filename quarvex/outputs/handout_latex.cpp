@@ -1,0 +1,260 @@
+#include "quarvex/outputs/handout_latex.h"
+
+#include <string_view>
+
+#include "quarvex/files/utf8.h"
+
+namespace {
+
+// The letters T2A (Russian) and the Latin-1 accents of the LaTeX document can show.
+bool IsCyrillicInT2A(long cp) {
+    return (cp >= 0x0401 && cp <= 0x040C) || (cp >= 0x040E && cp <= 0x044F) ||
+           (cp >= 0x0451 && cp <= 0x045C) || cp == 0x045E || cp == 0x045F;
+}
+
+}  // namespace
+
+std::string LatexEscape(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const long cp = NextCodePoint(text, i);
+        const char next = i < text.size() ? text[i] : '\0';
+        switch (cp) {
+            case '\\': out += "\\textbackslash{}"; continue;
+            case '{': out += "\\{"; continue;
+            case '}': out += "\\}"; continue;
+            case '$': out += "\\$"; continue;
+            case '&': out += "\\&"; continue;
+            case '%': out += "\\%"; continue;
+            case '#': out += "\\#"; continue;
+            case '_': out += "\\_"; continue;
+            case '^': out += "\\textasciicircum{}"; continue;
+            case '~': out += "\\textasciitilde{}"; continue;
+            case '<': out += "\\textless{}"; continue;
+            case '>': out += "\\textgreater{}"; continue;
+            case '"': out += "\\textquotedbl{}"; continue;
+            case '\'': out += "\\textquotesingle{}"; continue;
+            case '`': out += "\\textasciigrave{}"; continue;
+            case '|': out += "\\textbar{}"; continue;
+            // "--", ",," and "!`" are ligatures of the fonts; a brace between keeps both signs.
+            case '-': out += next == '-' ? "-{}" : "-"; continue;
+            case ',': out += next == ',' ? ",{}" : ","; continue;
+            case '\r':
+            case '\n':
+            case '\t': out += ' '; continue;
+            case 0x00A0: out += '~'; continue;
+            case 0x00AB: out += "\\guillemotleft{}"; continue;
+            case 0x00BB: out += "\\guillemotright{}"; continue;
+            case 0x2116: out += "\\textnumero{}"; continue;
+            case 0x2013: out += "\\textendash{}"; continue;
+            case 0x2014: out += "\\textemdash{}"; continue;
+            case 0x2212: out += "\\ensuremath{-}"; continue;
+            case 0x2264: out += "\\ensuremath{\\leq}"; continue;
+            case 0x2265: out += "\\ensuremath{\\geq}"; continue;
+            case 0x2192: out += "\\ensuremath{\\to}"; continue;
+            case 0x221E: out += "\\ensuremath{\\infty}"; continue;  // an unbounded side of a range
+            case 0x00D7: out += "\\ensuremath{\\times}"; continue;
+            case 0x00B7: out += "\\ensuremath{\\cdot}"; continue;
+            case 0x00B0: out += "\\ensuremath{^\\circ}"; continue;
+            default: break;
+        }
+        if (cp >= 0x20 && cp < 0x7F) {
+            out += static_cast<char>(cp);
+        } else if (IsCyrillicInT2A(cp)) {
+            AppendUtf8(out, cp);
+        } else if (cp >= 0xC0 && cp <= 0xFF && cp != 0xD7 && cp != 0xF7 && cp != 0xC6 &&
+                   cp != 0xE6 && cp != 0xD0 && cp != 0xF0 && cp != 0xDE && cp != 0xFE &&
+                   cp != 0xDF && cp != 0xD8 && cp != 0xF8) {
+            // The accented Latin letters, which the input encoding builds from letter and accent.
+            AppendUtf8(out, cp);
+        } else if (cp >= 0 && (cp < 0x20 || cp == 0x7F)) {
+            // other control characters print nothing
+        } else {
+            out += '?';
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// Digits a line of a table holds at the document's table font (\small): A4 portrait or
+// landscape, 15 mm margins, with a little to spare for bold headers.
+constexpr int kPortraitChars = 100;
+constexpr int kLandscapeChars = 150;
+// A tableau wider than a portrait page turns the whole document, so that the tables read alike.
+int DocumentWidth(const CHandout& handout, bool& landscape) {
+    landscape = false;
+    for (const CHandoutSection& section : handout.m_sections)
+        for (const CHandoutBlock& block : section.m_blocks)
+            if (block.m_table &&
+                ColumnParts(block.m_table->m_cells, block.m_table->m_nRepeatedColumns,
+                            kPortraitChars)
+                        .size() > 1)
+                landscape = true;
+    return landscape ? kLandscapeChars : kPortraitChars;
+}
+
+std::string Cell(const std::string& text) { return LatexEscape(text); }
+
+void LatexLines(std::string& out, const std::string& text) {
+    for (const std::string& line : HandoutLines(text)) {
+        if (line.empty()) {
+            out += "\\medskip\n";
+            continue;
+        }
+        out += "\\noindent " + LatexEscape(line) + "\\par\n";
+    }
+}
+
+void LatexTable(std::string& out, const CHandoutTable& table, int width) {
+    const std::vector<std::vector<int>> parts =
+        ColumnParts(table.m_cells, table.m_nRepeatedColumns, width);
+    const int rows = static_cast<int>(table.m_cells.size());
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+        const std::vector<int>& part = parts[p];
+        // Keep a short table on one page with its caption: start a new page when the rest of
+        // this one cannot take it (a table longer than a page starts where it is and runs on).
+        out += "\\needlines{" + std::to_string(rows + 4) + "}\n";
+        std::string caption = table.m_strCaption;
+        if (parts.size() > 1)
+            caption += ", часть " + std::to_string(p + 1) + " из " + std::to_string(parts.size());
+        out += "\\noindent\\textbf{" + LatexEscape(caption) + "}\\nopagebreak\n";
+        auto row = [&](int r) {
+            std::vector<std::string> line;
+            const CSnapshotRowView cells = table.m_cells[static_cast<std::size_t>(r)];
+            for (std::size_t c = 0; c < part.size(); ++c) {
+                const auto col = static_cast<std::size_t>(part[c]);
+                const std::string text(col < cells.size() ? cells[col] : std::string_view());
+                const bool marked = table.m_marked && table.m_marked->first == r &&
+                                    table.m_marked->second == part[c];
+                if (marked)
+                    line.push_back("\\keycell{" + Cell(text) + "}");
+                else if (r == 0)
+                    line.push_back("\\textbf{" + Cell(text) + "}");
+                else
+                    line.push_back(Cell(text));
+            }
+            return line;
+        };
+        std::vector<std::vector<std::string>> lines;
+        for (int r = 0; r < rows; ++r) lines.push_back(row(r));
+        // The columns take the width of their widest cell, measured before the table starts, so
+        // that the header longtable sets apart from the body lines up with it in the first run.
+        out += "{\\small\n";
+        for (std::size_t c = 0; c < part.size(); ++c) {
+            out += "\\hdreset{" + std::to_string(c) + "}";
+            for (const std::vector<std::string>& line : lines)
+                if (!line[c].empty()) out += "\\hdfit{" + std::to_string(c) + "}{" + line[c] + "}";
+            out += "\n";
+        }
+        out += "\\begin{longtable}[l]{|";
+        for (std::size_t c = 0; c < part.size(); ++c)
+            out += std::string(c == 0 ? ">{\\raggedright\\arraybackslash}"
+                                      : ">{\\raggedleft\\arraybackslash}") +
+                   "p{\\hdcol{" + std::to_string(c) + "}}|";
+        out += "}\n\\hline\n";
+        auto joined = [](const std::vector<std::string>& line) {
+            std::string text;
+            for (std::size_t c = 0; c < line.size(); ++c) text += (c > 0 ? " & " : "") + line[c];
+            return text + " \\\\\n";
+        };
+        const std::string header = joined(lines[0]);
+        out += header + "\\hline\n\\endfirsthead\n\\hline\n" + header + "\\hline\n\\endhead\n";
+        out += "\\hline\n\\endfoot\n";
+        for (int r = 1; r < rows; ++r) {
+            out += joined(lines[static_cast<std::size_t>(r)]);
+            // The index row stands apart from the equations, as in the window.
+            if (table.m_bTableau && r == rows - 2) out += "\\hline\n";
+        }
+        out += "\\end{longtable}\n}\n";
+    }
+    if (!table.m_strNote.empty()) {
+        out += "\\nopagebreak\n";
+        LatexLines(out, table.m_strNote);
+    }
+    out += "\\medskip\n";
+}
+
+}  // namespace
+
+std::string HandoutLatex(const CHandout& handout) {
+    bool landscape = false;
+    const int width = DocumentWidth(handout, landscape);
+    std::string out;
+    out += "% The handout of one run of the big-M method, written by quarvex.\n";
+    out += "% Compiles with pdflatex; needs the Russian fonts of cm-super (T2A).\n";
+    out += "\\documentclass[a4paper,10pt]{article}\n";
+    out += "\\usepackage[T2A]{fontenc}\n\\usepackage[utf8]{inputenc}\n";
+    out += "\\usepackage[russian]{babel}\n";
+    // Every size and face is drawn from the 10 pt design of the Cyrillic fonts, scaled: those are
+    // the ones cm-super's smallest set holds as Type 1 fonts, so no face falls back to a bitmap
+    // (whose text a PDF reader cannot read back).
+    out += "\\DeclareFontFamily{T2A}{cmr}{\\hyphenchar\\font45 }\n"
+           "\\DeclareFontShape{T2A}{cmr}{m}{n}{<-> larm1000}{}\n"
+           "\\DeclareFontShape{T2A}{cmr}{bx}{n}{<-> labx1000}{}\n"
+           "\\DeclareFontShape{T2A}{cmr}{m}{it}{<-> lati1000}{}\n"
+           "\\DeclareFontShape{T2A}{cmr}{bx}{it}{<-> labi1000}{}\n"
+           "\\DeclareFontShape{T2A}{cmr}{m}{sl}{<-> lasl1000}{}\n"
+           "\\DeclareFontShape{T2A}{cmr}{m}{sc}{<-> lacc1000}{}\n"
+           "\\DeclareFontShape{T2A}{cmr}{b}{n}{<-> ssub * cmr/bx/n}{}\n"
+           "\\DeclareFontFamily{T2A}{cmtt}{\\hyphenchar\\font=-1 }\n"
+           "\\DeclareFontShape{T2A}{cmtt}{m}{n}{<-> latt1000}{}\n"
+           "\\DeclareFontShape{T2A}{cmtt}{bx}{n}{<-> ssub * cmtt/m/n}{}\n";
+    out += std::string("\\usepackage[a4paper,margin=15mm") + (landscape ? ",landscape" : "") +
+           "]{geometry}\n";
+    out += "\\usepackage{array}\n\\usepackage{longtable}\n";
+    // One width register for each column of the widest part of a table.
+    std::size_t columns = 1;
+    for (const CHandoutSection& section : handout.m_sections)
+        for (const CHandoutBlock& block : section.m_blocks)
+            if (block.m_table)
+                for (const std::vector<int>& part :
+                     ColumnParts(block.m_table->m_cells, block.m_table->m_nRepeatedColumns, width))
+                    columns = std::max(columns, part.size());
+    for (std::size_t c = 0; c < columns; ++c)
+        out += "\\expandafter\\newdimen\\csname hdw" + std::to_string(c) + "\\endcsname\n";
+    out += "\\newcommand{\\hdcol}[1]{\\csname hdw#1\\endcsname}\n"
+           "\\newcommand{\\hdreset}[1]{\\global\\hdcol{#1}=0.5pt}\n"
+           "\\newcommand{\\hdfit}[2]{\\settowidth{\\dimen0}{#2}\\advance\\dimen0 by 0.5pt"
+           "\\ifdim\\dimen0>\\hdcol{#1}\\global\\hdcol{#1}=\\dimen0\\fi}\n";
+    // Each table as one chunk: its columns take their widths from all of its rows in the first
+    // run already, so one run of pdflatex gives aligned tables.
+    out += "\\setcounter{LTchunksize}{1000}\n";
+    out += "\\setlength{\\parindent}{0pt}\n\\setlength{\\tabcolsep}{3pt}\n";
+    out += "\\setlength{\\LTleft}{0pt}\n\\setlength{\\LTpre}{2pt}\n\\setlength{\\LTpost}{2pt}\n";
+    out += "\\renewcommand{\\arraystretch}{1.2}\n";
+    // The key element: framed and bold.
+    out += "\\newcommand{\\keycell}[1]{\\setlength{\\fboxsep}{1.5pt}\\fbox{\\textbf{#1}}}\n";
+    // A new page unless the rest of this one takes #1 lines. Every register number ends with
+    // \relax: TeX expands what follows a number to look for more digits, and "\dimen2\newpage"
+    // would run \newpage inside the test.
+    out += "\\newcommand{\\needlines}[1]{\\par\\begingroup\\dimen0=\\pagegoal\\relax"
+           "\\advance\\dimen0 by -\\pagetotal\\relax\\dimen2=#1\\baselineskip\\relax"
+           "\\ifdim\\dimen2<\\textheight\\relax\\ifdim\\dimen0<\\dimen2\\relax\\newpage\\fi\\fi"
+           "\\endgroup}\n";
+    // Ragged lines: the log's fixed-width face cannot stretch its blanks, and a long plan must
+    // break at any blank rather than run into the margin.
+    out += "\\pagestyle{plain}\n\\begin{document}\n\\raggedright\\sloppy\n";
+    out += "\\begin{center}\\large\\bfseries " + LatexEscape(handout.m_strTitle) +
+           "\\end{center}\n";
+    for (const CHandoutSection& section : handout.m_sections) {
+        out += "\\section*{" + LatexEscape(section.m_strTitle) + "}\n";
+        bool inLines = false;
+        for (const CHandoutBlock& block : section.m_blocks) {
+            if (block.m_bLines != inLines) {
+                out += block.m_bLines ? "{\\ttfamily\\small\n" : "}\n";
+                inLines = block.m_bLines;
+            }
+            if (block.m_table) {
+                LatexTable(out, *block.m_table, width);
+            } else {
+                LatexLines(out, block.m_strText);
+                if (!block.m_bLines) out += "\\smallskip\n";
+            }
+        }
+        if (inLines) out += "}\n";
+    }
+    out += "\\end{document}\n";
+    return out;
+}

@@ -1,0 +1,51 @@
+#include "quarvex/outputs/run_json.h"
+
+#include "quarvex/outputs/json_text.h"
+#include "quarvex/outputs/sensitivity_output.h"
+
+namespace {
+
+void AppendGrid(std::string& out, const CSnapshot& grid) {
+    out += '[';
+    for (std::size_t r = 0; r < grid.size(); ++r) {
+        out += r > 0 ? ",[" : "[";
+        const CSnapshotRowView row = grid[r];
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            if (c > 0) out += ',';
+            AppendJsonString(out, row[c]);
+        }
+        out += ']';
+    }
+    out += ']';
+}
+
+}  // namespace
+
+std::string RunJson(const CRunRecord& run, bool ranges) {
+    std::string out = "{\"tableaux\":[";
+    const std::vector<CShownTable>& shown = run.Shown();
+    for (std::size_t t = 0; t < shown.size(); ++t) {
+        if (t > 0) out += ',';
+        AppendGrid(out, *shown[t].m_grid);
+    }
+    out += "],\"log\":";
+    AppendJsonString(out, run.Actions());
+    out += ",\"messages\":[";
+    const CRunMessages& messages = run.Messages();
+    for (std::size_t m = 0; m < messages.size(); ++m) {
+        out += m > 0 ? ",{\"caption\":" : "{\"caption\":";
+        AppendJsonString(out, messages[m].m_strCaption);
+        out += ",\"icon\":";
+        AppendJsonString(out, IconName(messages[m].m_icon));
+        out += ",\"text\":";
+        AppendJsonString(out, messages[m].m_strText);
+        out += '}';
+    }
+    out += "],\"outcome\":";
+    AppendJsonString(out, OutcomeName(run.Outcome()));
+    const std::size_t exported = run.IsExportEnabled() ? run.ExportedSnapshots().size() : 0;
+    out += ",\"snapshots\":" + std::to_string(exported);
+    if (ranges) out += ",\"sensitivity\":" + SensitivityJson(run.Store(), run.Sensitivity());
+    out += "}\n";
+    return out;
+}

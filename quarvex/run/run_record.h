@@ -1,0 +1,128 @@
+// The record of one run of the results window: what the run showed and said, in order. It is
+// the one place a run is gathered: the results window, the terminal programs and every output
+// (workbook, handout, text, JSON, sensitivity tables) read it, never window state.
+//
+// It holds
+//   - the problem as typed, when the caller gave it (SetTypedProblem);
+//   - its canonical form, made from the run's starting table when first asked for;
+//   - every table shown (at opening, after each shown step, at the end of "Результат"), each with
+//     the key elements of the steps that led to it and whether the "Excel" button exports it;
+//   - the key elements of the steps taken (or tried) since the last table shown;
+//   - the action log and every message box, in order;
+//   - how the run stands (Outcome) and, at an optimum, the sensitivity report, computed when
+//     first asked for after a command.
+// A table is held as its grid texts, shared with the results grid: a table shown is never
+// changed, so the grid, the exported snapshots and any output keep one copy of it.
+//
+// CResultsRun (results_run.h) keeps the record up to date; nothing else changes it.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "quarvex/engine/big_m_run.h"
+#include "quarvex/engine/problem_store.h"
+#include "quarvex/engine/sensitivity.h"
+#include "quarvex/problem/typed_problem.h"
+#include "quarvex/run/snapshot.h"
+
+enum class CMessageIcon { Information, Warning, Exclamation };
+// "information", "warning", "exclamation".
+const char* IconName(CMessageIcon icon);
+
+// A message box a command raised: caption, icon, text; every one has the single button OK.
+struct CRunMessage {
+    std::string m_strCaption;
+    CMessageIcon m_icon = CMessageIcon::Information;
+    std::string m_strText;
+
+    bool operator==(const CRunMessage&) const = default;
+};
+using CRunMessages = std::vector<CRunMessage>;
+
+// A key element of a step: equation (row 1..m) and variable (1..N) in the table's numbering.
+struct CKeyElement {
+    int m_nRow = 0;
+    int m_nColumn = 0;
+
+    bool operator==(const CKeyElement&) const = default;
+};
+
+// The canonical form of the starting table: the rows as equations with the added variables.
+struct CCanonicalForm {
+    std::vector<std::string> m_names;  // variable k at k-1: "x 1", "x 3", "z 1"
+    int m_nOwn = 0;
+    int m_nSlack = 0;
+    // Row i-1: the texts of the coefficients of variables 1..N, then the right-hand side.
+    std::vector<std::vector<std::string>> m_rows;
+    // Objective coefficients of variables 1..N, "-M" for an artificial variable.
+    std::vector<std::string> m_objective;
+    bool m_bMin = false;  // the objective was negated for a Min problem
+};
+
+// The canonical form of a freshly built store (or of a run's starting table), numbers in the
+// store's number mode.
+CCanonicalForm TakeCanonicalForm(const CProblemStore& freshStore);
+
+// One table the run showed.
+struct CShownTable {
+    std::shared_ptr<const CSnapshot> m_grid;  // the results grid's texts
+    // The steps taken between the table shown before and this one, in order (empty for the
+    // starting table). The first of them was chosen on the table shown before: that is the key
+    // element to mark on it.
+    std::vector<CKeyElement> m_ledTo;
+    // A snapshot the "Excel" button exports (with spreadsheet output on: the starting table and
+    // each table after a step shown by "Авто" or "Вручную").
+    bool m_bExported = false;
+};
+
+class CRunRecord {
+public:
+    CRunRecord(const CRunRecord&) = delete;
+    CRunRecord& operator=(const CRunRecord&) = delete;
+
+    // The problem as typed, when the caller gave it; outputs leave its section out otherwise.
+    const CTypedProblem* TypedProblem() const { return m_typed ? &*m_typed : nullptr; }
+    // The canonical form of the run's starting table; empty before the run opened.
+    const CCanonicalForm& CanonicalForm() const;
+
+    const std::vector<CShownTable>& Shown() const { return m_shown; }
+    // The steps taken, or tried and failed, since the last table shown.
+    const std::vector<CKeyElement>& PendingKeys() const { return m_pendingKeys; }
+    // Text of the action log (lines end with "\r\n").
+    const std::string& Actions() const { return m_strActions; }
+    // Every message box the run raised, in order, refusals of a key element included.
+    const CRunMessages& Messages() const { return m_messages; }
+
+    // The snapshots recorded for the "Excel" button, oldest first; it exports them while it is
+    // enabled.
+    CSnapshotList ExportedSnapshots() const;
+    bool IsExportEnabled() const { return m_bExportEnabled; }
+
+    CRunOutcome Outcome() const { return m_engine.Outcome(); }
+    // The sensitivity report of the table while the run has ended with an optimum (unique or
+    // many) and the table still is one; nothing otherwise, or when the report's exact values
+    // found no memory. Computed when first asked after a command, then kept until the next.
+    const std::optional<CSensitivity>& Sensitivity() const;
+
+    // The store of the run: its table as it stands, its captions and number mode.
+    const CProblemStore& Store() const { return m_engine.Store(); }
+
+private:
+    friend class CResultsRun;
+    explicit CRunRecord(const CBigMRun& engine) : m_engine(engine) {}
+
+    const CBigMRun& m_engine;
+    bool m_bOpened = false;  // the run has started: its starting table is kept
+    std::optional<CTypedProblem> m_typed;
+    mutable std::optional<CCanonicalForm> m_canonical;
+    std::vector<CShownTable> m_shown;
+    std::vector<CKeyElement> m_pendingKeys;
+    std::string m_strActions;
+    CRunMessages m_messages;
+    bool m_bExportEnabled = false;
+    // The report of the table as it stands, once computed; reset by every command.
+    mutable std::optional<std::optional<CSensitivity>> m_sensitivity;
+};
