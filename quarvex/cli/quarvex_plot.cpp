@@ -32,9 +32,9 @@
 #include "quarvex/cli/problem_input.h"
 #include "quarvex/cli/program_end.h"
 #include "quarvex/engine/problem_store.h"
+#include "quarvex/files/output_file.h"
 #include "quarvex/plane/plane_path.h"
 #include "quarvex/plane_picture/plane_picture.h"
-#include "quarvex/files/output_file.h"
 #include "quarvex/run/results_run.h"
 
 namespace {
@@ -125,7 +125,7 @@ int Run(const Options& options) {
     if (options.presses) {
         CProblemStore store;
         store.m_settings.m_nNumberMode = mode;
-        if (std::optional<CBuildRefusal> refusal = store.Build(typed))
+        if (std::optional<CBuildRefusal> refusal = store.Build(typed).m_refusal)
             throw Refused{refusal->m_strCaption + ": " + refusal->m_strText};
         CResultsRun run(store);
         CRunPath path(*reading.m_problem, run.Engine());

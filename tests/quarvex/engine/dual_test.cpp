@@ -5,8 +5,8 @@
 #include <random>
 #include <variant>
 
-#include "quarvex/numbers/parse_cell.h"
 #include "quarvex/engine/big_m_run.h"
+#include "quarvex/numbers/parse_cell.h"
 #include "tests/support/typed_problem_fixture.h"
 
 namespace {
@@ -71,7 +71,7 @@ TEST(Dual, WorkedExampleCellByCell) {
 TEST(Dual, FollowsABuildOfASmallerProblemInTheSameStore) {
     CProblemStore store;
     CTypedProblem small = MakeProblem({{"1", "<=", "1"}}, "Max", {"1"});
-    ASSERT_FALSE(store.Build(small).has_value());
+    ASSERT_FALSE(store.Build(small).m_refusal.has_value());
     std::vector<Row> rows;
     for (int i = 1; i <= 12; ++i) rows.push_back({std::to_string(i), "1", "<=", "3"});
     CTypedProblem primal = MakeProblem(rows, "Max", {"1", "1"});
@@ -268,9 +268,9 @@ TEST(Dual, RefusesANegatedCellThatDoesNotRead) {
 // Only negated cells are read again: the ends of the range in an objective, an equation and a row
 // that already points with the goal are transposed as they are.
 TEST(Dual, CellsAtTheEndsOfTheRangeThatAreNotNegatedAreTransposed) {
-    const CTypedProblem p = MakeProblem({{"-2147483648", "2147483647", "<=", "-2147483648"},
-                                         {"2147483647 1/2", "1", "=", "1"}},
-                                        "Max", {"-2147483648", "2147483647"});
+    const CTypedProblem p = MakeProblem(
+        {{"-2147483648", "2147483647", "<=", "-2147483648"}, {"2147483647 1/2", "1", "=", "1"}},
+        "Max", {"-2147483648", "2147483647"});
     const CTypedProblem dual = Dual(p);
     EXPECT_EQ(ConstraintRows(dual),
               (std::vector<Row>{{"-2147483648", "4294967295/2", ">=", "-2147483648"},
@@ -285,7 +285,7 @@ struct CSolved {
 };
 CSolved Solve(CTypedProblem problem) {
     CProblemStore store;
-    EXPECT_FALSE(store.Build(problem).has_value());
+    EXPECT_FALSE(store.Build(problem).m_refusal.has_value());
     CBigMRun run(store);
     run.Start();
     run.ToEnd();

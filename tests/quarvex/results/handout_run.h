@@ -15,7 +15,7 @@ struct HandoutRun {
                         int mode = 0)
         : typed(problem) {
         store.m_settings.m_nNumberMode = mode;
-        built = !store.Build(problem).has_value();
+        built = !store.Build(problem).m_refusal.has_value();
         if (!built) return;
         canonical = TakeCanonicalForm(store);
         run = std::make_unique<CResultsRun>(store);
@@ -36,8 +36,8 @@ struct HandoutRun {
         for (const CSnapshot& grid : shown) grids.push_back(&grid);
         // As the terminal program and the window make it: with the sensitivity report of an
         // optimum.
-        CHandoutRun record =
-            WithSensitivity(HandoutRunOf(&typed, canonical, *run, std::move(grids), messages), *run);
+        CHandoutRun record = WithSensitivity(
+            HandoutRunOf(&typed, canonical, *run, std::move(grids), messages), *run);
         record.m_extraSections.insert(record.m_extraSections.end(), extra.begin(), extra.end());
         return MakeHandout(record);
     }

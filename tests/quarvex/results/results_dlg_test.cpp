@@ -3,14 +3,14 @@
 // platform's seam, and a picture of what the window showed.
 #include "quarvex/results/results_dlg.h"
 #include "quarvex/engine/problem_store.h"
+#include "quarvex/outputs/sensitivity_text.h"
 #include "quarvex/platform/controls.h"
 #include "quarvex/platform/grid_ctrl.h"
 #include "quarvex/platform/modal.h"
 #include "quarvex/problem/problem_file.h"
 #include "quarvex/problem/typed_problem.h"
-#include "quarvex/run/results_run.h"
 #include "quarvex/results/sensitivity_dlg.h"
-#include "quarvex/outputs/sensitivity_text.h"
+#include "quarvex/run/results_run.h"
 #include "support/pictures.h"
 #include "tests/support/typed_problem_fixture.h"
 #include "xlsx_reader.h"
@@ -45,7 +45,7 @@ namespace {
 
 // Builds the starting table of a typed problem, as "Вычислить" does before it opens the window.
 void Build(CProblemStore& store, CTypedProblem problem) {
-    ASSERT_FALSE(store.Build(problem).has_value());
+    ASSERT_FALSE(store.Build(problem).m_refusal.has_value());
 }
 
 // Max 3x1 + 2x2, x1 + x2 <= 4, x1 + 3x2 <= 6: one step to the unique optimum (4, 0), f = 12.
@@ -220,7 +220,7 @@ TEST(ResultsWindow, OpensTheLargestTable) {
     }
     for (int j = 0; j < 100; ++j) problem.FunctionCell(j) = "1/2";
     CProblemStore store;
-    ASSERT_FALSE(store.Build(problem).has_value());
+    ASSERT_FALSE(store.Build(problem).m_refusal.has_value());
     ASSERT_EQ(store.m_nColumns, 198);
     CModalScript script;
     RunResults(script, store, [](CResultsDlg& dialog) {
@@ -1076,9 +1076,7 @@ TEST(ResultsWindow, HandoutButtonSavesTheRunSoFar) {
     const QString tex = QString::fromStdString((folder / "run.tex").string());
     const QString other = QString::fromStdString((folder / "run.txt").string());
     const QString noName = QString::fromStdString((folder / "plain").string());
-    {
-        std::ofstream(folder / "ro.tex") << "old";
-    }
+    { std::ofstream(folder / "ro.tex") << "old"; }
     fs::permissions(folder / "ro.tex", fs::perms::owner_read | fs::perms::group_read);
     const QString readOnly = QString::fromStdString((folder / "ro.tex").string());
 

@@ -30,7 +30,7 @@ struct OpenRun {
     explicit OpenRun(CTypedProblem p, bool excel = true, int mode = 0) {
         store.m_settings.m_bExcelOutput = excel;
         store.m_settings.m_nNumberMode = mode;
-        EXPECT_FALSE(store.Build(p).has_value());
+        EXPECT_FALSE(store.Build(p).m_refusal.has_value());
         run = std::make_unique<CResultsRun>(store);
         run->SetShowListener(
             [this](const std::shared_ptr<const CSnapshot>& grid) { shown.push_back(*grid); });
@@ -224,8 +224,7 @@ TEST(ResultsRun, ArtificialVariableBasicAtZeroStillFindsTheSecondOptimum) {
     // as it does without the repeated row.
     OpenRun r(Typed("Max", {{"1", "1", "=", "2"}, {"2", "2", "=", "4"}}, {"1", "1"}));
     const std::string joined = "x* = k(2, 0) + (1-k) (0, 2)\r\nf(x*)= 2\r\n";
-    EXPECT_EQ(r.run->OnResult(),
-              (CRunMessages{Result(std::string(kManyOptimaText) + joined)}));
+    EXPECT_EQ(r.run->OnResult(), (CRunMessages{Result(std::string(kManyOptimaText) + joined)}));
     EXPECT_TRUE(HasArtificialBasic(r.store));
     EXPECT_EQ(r.run->Tableaux(), 2);
     EXPECT_EQ(r.run->Outcome(), CRunOutcome::Many);
@@ -449,7 +448,7 @@ TEST(ResultsRun, StepsBeyond64BitsGoOnExactly) {
     for (bool byResult : {true, false}) {
         CProblemStore store;
         CTypedProblem p = TwoSlackExample();
-        ASSERT_FALSE(store.Build(p).has_value());
+        ASSERT_FALSE(store.Build(p).m_refusal.has_value());
         MakeBeyond64Bits(store);
         CResultsRun run(store);
         ASSERT_TRUE(run.Open().empty());
@@ -529,10 +528,9 @@ struct CShownState {
 };
 
 CShownState Shown(const CResultsRun& run) {
-    return {run.Actions(),         run.LogScroll(),       run.ScrollLines(),
-            run.Tableaux(),        run.Snapshots().size(), run.Grid(),
-            run.IsAutoEnabled(),   run.IsResultEnabled(), run.IsExcelEnabled(),
-            run.Outcome()};
+    return {run.Actions(),          run.LogScroll(), run.ScrollLines(),   run.Tableaux(),
+            run.Snapshots().size(), run.Grid(),      run.IsAutoEnabled(), run.IsResultEnabled(),
+            run.IsExcelEnabled(),   run.Outcome()};
 }
 
 CRunControl StopAfterSteps(int steps) {
