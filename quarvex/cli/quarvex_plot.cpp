@@ -32,9 +32,9 @@
 #include "quarvex/cli/problem_input.h"
 #include "quarvex/cli/program_end.h"
 #include "quarvex/engine/problem_store.h"
-#include "quarvex/files/output_file.h"
 #include "quarvex/plane/plane_path.h"
 #include "quarvex/plane_picture/plane_picture.h"
+#include "quarvex/files/output_file.h"
 #include "quarvex/run/results_run.h"
 
 namespace {

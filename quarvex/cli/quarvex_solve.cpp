@@ -54,23 +54,22 @@
 #include "quarvex/cli/press_list.h"
 #include "quarvex/cli/problem_input.h"
 #include "quarvex/cli/program_end.h"
+#include "quarvex/outputs/sensitivity_output.h"
+#include "quarvex/outputs/text_table.h"
 #include "quarvex/engine/dual.h"
 #include "quarvex/engine/problem_store.h"
-#include "quarvex/outputs/handout.h"
-#include "quarvex/outputs/sensitivity_output.h"
-#include "quarvex/outputs/sensitivity_text.h"
-#include "quarvex/outputs/text_table.h"
-#include "quarvex/outputs/workbook.h"
 #include "quarvex/problem/problem_file.h"
 #include "quarvex/problem/typed_problem.h"
+#include "quarvex/outputs/handout.h"
 #include "quarvex/run/results_run.h"
+#include "quarvex/outputs/sensitivity_text.h"
+#include "quarvex/outputs/workbook.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: quarvex-solve [--decimal] [--press LIST] [--json] [--xlsx OUT] FILE\n"
-    "       quarvex-solve [--ranges] [--decimal] [--press LIST] [--json] [--xlsx OUT] [--latex "
-    "OUT] "
+    "       quarvex-solve [--ranges] [--decimal] [--press LIST] [--json] [--xlsx OUT] [--latex OUT] "
     "[--html OUT] FILE\n"
     "       quarvex-solve --dual [--free LIST] FILE";
 
@@ -300,8 +299,9 @@ int RunSolve(const Options& options) {
     if (handout) {
         std::vector<const CSnapshot*> grids;
         for (const std::shared_ptr<const CSnapshot>& grid : shown) grids.push_back(grid.get());
-        const CHandout document = MakeHandout(WithSensitivity(
-            HandoutRunOf(&*typed, std::move(canonical), run, std::move(grids), messages), run));
+        const CHandout document =
+            MakeHandout(WithSensitivity(
+                HandoutRunOf(&*typed, std::move(canonical), run, std::move(grids), messages), run));
         for (const auto& [path, kind] : {std::pair{options.latex, CHandoutKind::Latex},
                                          std::pair{options.html, CHandoutKind::Html}}) {
             if (!path) continue;

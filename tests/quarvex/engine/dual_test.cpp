@@ -5,8 +5,8 @@
 #include <random>
 #include <variant>
 
-#include "quarvex/engine/big_m_run.h"
 #include "quarvex/numbers/parse_cell.h"
+#include "quarvex/engine/big_m_run.h"
 #include "tests/support/typed_problem_fixture.h"
 
 namespace {
@@ -268,9 +268,9 @@ TEST(Dual, RefusesANegatedCellThatDoesNotRead) {
 // Only negated cells are read again: the ends of the range in an objective, an equation and a row
 // that already points with the goal are transposed as they are.
 TEST(Dual, CellsAtTheEndsOfTheRangeThatAreNotNegatedAreTransposed) {
-    const CTypedProblem p = MakeProblem(
-        {{"-2147483648", "2147483647", "<=", "-2147483648"}, {"2147483647 1/2", "1", "=", "1"}},
-        "Max", {"-2147483648", "2147483647"});
+    const CTypedProblem p = MakeProblem({{"-2147483648", "2147483647", "<=", "-2147483648"},
+                                         {"2147483647 1/2", "1", "=", "1"}},
+                                        "Max", {"-2147483648", "2147483647"});
     const CTypedProblem dual = Dual(p);
     EXPECT_EQ(ConstraintRows(dual),
               (std::vector<Row>{{"-2147483648", "4294967295/2", ">=", "-2147483648"},

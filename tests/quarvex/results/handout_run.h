@@ -36,8 +36,8 @@ struct HandoutRun {
         for (const CSnapshot& grid : shown) grids.push_back(&grid);
         // As the terminal program and the window make it: with the sensitivity report of an
         // optimum.
-        CHandoutRun record = WithSensitivity(
-            HandoutRunOf(&typed, canonical, *run, std::move(grids), messages), *run);
+        CHandoutRun record =
+            WithSensitivity(HandoutRunOf(&typed, canonical, *run, std::move(grids), messages), *run);
         record.m_extraSections.insert(record.m_extraSections.end(), extra.begin(), extra.end());
         return MakeHandout(record);
     }

@@ -224,7 +224,8 @@ TEST(ResultsRun, ArtificialVariableBasicAtZeroStillFindsTheSecondOptimum) {
     // as it does without the repeated row.
     OpenRun r(Typed("Max", {{"1", "1", "=", "2"}, {"2", "2", "=", "4"}}, {"1", "1"}));
     const std::string joined = "x* = k(2, 0) + (1-k) (0, 2)\r\nf(x*)= 2\r\n";
-    EXPECT_EQ(r.run->OnResult(), (CRunMessages{Result(std::string(kManyOptimaText) + joined)}));
+    EXPECT_EQ(r.run->OnResult(),
+              (CRunMessages{Result(std::string(kManyOptimaText) + joined)}));
     EXPECT_TRUE(HasArtificialBasic(r.store));
     EXPECT_EQ(r.run->Tableaux(), 2);
     EXPECT_EQ(r.run->Outcome(), CRunOutcome::Many);
@@ -528,9 +529,10 @@ struct CShownState {
 };
 
 CShownState Shown(const CResultsRun& run) {
-    return {run.Actions(),          run.LogScroll(), run.ScrollLines(),   run.Tableaux(),
-            run.Snapshots().size(), run.Grid(),      run.IsAutoEnabled(), run.IsResultEnabled(),
-            run.IsExcelEnabled(),   run.Outcome()};
+    return {run.Actions(),         run.LogScroll(),       run.ScrollLines(),
+            run.Tableaux(),        run.Snapshots().size(), run.Grid(),
+            run.IsAutoEnabled(),   run.IsResultEnabled(), run.IsExcelEnabled(),
+            run.Outcome()};
 }
 
 CRunControl StopAfterSteps(int steps) {
