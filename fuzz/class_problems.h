@@ -90,14 +90,27 @@ inline bool DrawValidProblem(FuzzedDataProvider& in, CTypedProblem& problem) {
 }
 
 // Builds the starting table of `problem` into `store`. False when the build refuses, once the
-// refusal is checked to say why and to leave the problem as it was typed.
-inline bool BuildStart(CProblemStore& store, CTypedProblem& problem) {
-    const CTypedProblem typed = problem;
-    const std::optional<CBuildRefusal> refusal = store.Build(problem);
-    if (!refusal) return true;
-    Check(!refusal->m_strText.empty(), "a refused build says why");
-    Check(problem.m_matrix == typed.m_matrix, "a refused build leaves the typed problem as it was");
-    return false;
+// refusal is checked to say why and to rewrite no row; a build is checked to hand back exactly
+// the rows it negated, each as wide as the row it replaces.
+inline bool BuildStart(CProblemStore& store, const CTypedProblem& problem) {
+    const CBuildResult built = store.Build(problem);
+    if (built.m_refusal) {
+        Check(!built.m_refusal->m_strText.empty(), "a refused build says why");
+        Check(built.m_rewrittenRows.empty(), "a refused build rewrites no row");
+        return false;
+    }
+    std::size_t negated = 0;
+    for (int i = 1; i <= store.m_nEquations; ++i)
+        negated += store.m_negatedRows[static_cast<std::size_t>(i)] ? 1 : 0;
+    Check(built.m_rewrittenRows.size() == negated, "every negated row is handed back, once");
+    for (const CRewrittenRow& row : built.m_rewrittenRows) {
+        Check(row.m_nRow >= 1 && row.m_nRow <= problem.m_nEquations &&
+                  store.m_negatedRows[static_cast<std::size_t>(row.m_nRow)],
+              "a rewritten row is one the build negated");
+        Check(row.m_cells.size() == problem.m_matrix.at(std::size_t(row.m_nRow)).size(),
+              "a rewritten row is as wide as the row it replaces");
+    }
+    return true;
 }
 
 }  // namespace fuzz::typed

@@ -76,9 +76,11 @@ void BM_ResultRun(benchmark::State& state, const char* file) {
     const CTypedProblem problem = std::get<CTypedProblem>(read);
     int steps = 0;
     for (auto _ : state) {
-        CTypedProblem typed = problem;
         CProblemStore store;
-        store.Build(typed);
+        if (store.Build(problem).m_refusal) {
+            state.SkipWithError("the build refused the problem");
+            return;
+        }
         CBigMRun run(store);
         run.Start();
         const CBigMResult result = run.ToEnd();
@@ -110,9 +112,8 @@ CTypedProblem LargestTypedProblem() {
 void BM_BuildLargestProblem(benchmark::State& state) {
     const CTypedProblem problem = LargestTypedProblem();
     for (auto _ : state) {
-        CTypedProblem typed = problem;
         CProblemStore store;
-        if (store.Build(typed)) {
+        if (store.Build(problem).m_refusal) {
             state.SkipWithError("the build refused the problem");
             return;
         }
@@ -129,9 +130,11 @@ void BM_RowsForm(benchmark::State& state, const char* file, CRowsForm form, int 
         return;
     }
     const CTypedProblem problem = std::get<CTypedProblem>(read);
-    CTypedProblem typed = problem;
     CProblemStore built;
-    built.Build(typed);
+    if (built.Build(problem).m_refusal) {
+        state.SkipWithError("the build refused the problem");
+        return;
+    }
     for (auto _ : state) {
         state.PauseTiming();
         CProblemStore store = built;

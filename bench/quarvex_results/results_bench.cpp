@@ -54,8 +54,10 @@ void BM_ComputeToTableTexts(benchmark::State& state) {
     const CTypedProblem typed = LargestProblem();
     CProblemStore store;
     for (auto _ : state) {
-        CTypedProblem problem = typed;
-        store.Build(problem);
+        if (store.Build(typed).m_refusal) {
+            state.SkipWithError("the build refused the problem");
+            return;
+        }
         CResultsRun run(store);
         benchmark::DoNotOptimize(run.Open());
         benchmark::DoNotOptimize(run.Grid().size());
@@ -67,8 +69,10 @@ void BM_AutoStepShown(benchmark::State& state) {
     EnsureApplication();
     const CTypedProblem typed = LargestProblem();
     CProblemStore store;
-    CTypedProblem problem = typed;
-    store.Build(problem);
+    if (store.Build(typed).m_refusal) {
+        state.SkipWithError("the build refused the problem");
+        return;
+    }
     platform::CModalScript script;
     int steps = 0;
     script.Dialog([&state, &steps](CDialog& dialog) {
@@ -88,8 +92,10 @@ BENCHMARK(BM_AutoStepShown)->Iterations(20)->Unit(benchmark::kMillisecond);
 void BM_WorkbookOfTenLargestTableaux(benchmark::State& state) {
     const CTypedProblem typed = LargestProblem();
     CProblemStore store;
-    CTypedProblem problem = typed;
-    store.Build(problem);
+    if (store.Build(typed).m_refusal) {
+        state.SkipWithError("the build refused the problem");
+        return;
+    }
     CResultsRun run(store);
     run.Open();
     for (int k = 0; k < 9; ++k) run.OnAuto();

@@ -125,7 +125,7 @@ int Run(const Options& options) {
     if (options.presses) {
         CProblemStore store;
         store.m_settings.m_nNumberMode = mode;
-        if (std::optional<CBuildRefusal> refusal = store.Build(typed))
+        if (std::optional<CBuildRefusal> refusal = store.Build(typed).m_refusal)
             throw Refused{refusal->m_strCaption + ": " + refusal->m_strText};
         CResultsRun run(store);
         CRunPath path(*reading.m_problem, run.Engine());

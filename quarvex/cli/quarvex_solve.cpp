@@ -249,7 +249,7 @@ int RunSolve(const Options& options) {
     if (showsProblem) typed = problem;
     CProblemStore store;
     store.m_settings.m_nNumberMode = options.decimal ? 1 : 0;
-    if (std::optional<CBuildRefusal> refusal = store.Build(problem))
+    if (std::optional<CBuildRefusal> refusal = store.Build(problem).m_refusal)
         throw Refused{refusal->m_strCaption + ": " + refusal->m_strText};
     // The typed texts are not read again: their room goes to the run.
     problem = CTypedProblem();

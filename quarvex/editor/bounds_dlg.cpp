@@ -1,9 +1,10 @@
 #include "quarvex/editor/bounds_dlg.h"
 
-#include <array>
+#include <utility>
 
-#include "quarvex/editor/quarvex_dlg.h"
+#include "quarvex/platform/controls.h"
 #include "quarvex/platform/grid_ctrl.h"
+#include "quarvex/problem/typed_problem.h"
 #include "quarvex/problem/validation.h"
 
 using namespace platform;
@@ -26,7 +27,8 @@ CDialogTemplate BoundsTemplate() {
 
 }  // namespace
 
-CBoundsDlg::CBoundsDlg(QWidget* parent) : CDialog(BoundsTemplate(), parent) {}
+CBoundsDlg::CBoundsDlg(std::vector<std::string> variableNames, QWidget* parent)
+    : CDialog(BoundsTemplate(), parent), m_variableNames(std::move(variableNames)) {}
 
 QString CBoundsDlg::BoundMessage(int variable) {
     return QStringLiteral("Введите корректное ограничение %1 переменной").arg(variable);
@@ -36,10 +38,7 @@ void CBoundsDlg::DoDataExchange(CDataExchange* dx) { BindControl(dx, IDC_GRID, m
 
 bool CBoundsDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    const CQuarvexDlg* editor = FindOwner<CQuarvexDlg>();
-    const CTypedProblem empty;
-    const CTypedProblem& problem = editor != nullptr ? editor->Problem() : empty;
-    const int n = problem.m_nVariables;
+    const auto n = static_cast<int>(m_variableNames.size());
 
     CGridCtrl& grid = *m_gridBounds;
     grid.SetNormalCellBackground(QColor(255, 255, 224));
@@ -54,14 +53,7 @@ bool CBoundsDlg::OnInitDialog() {
     const QStringList options = {QString::fromUtf8(kBoundNonnegative),
                                  QString::fromUtf8(kBoundFree)};
     for (int r = 0; r < n; ++r) {
-        QString name;
-        if (problem.m_bDual)
-            name = QStringLiteral("y%1").arg(r + 1);
-        else if (static_cast<std::size_t>(r) < problem.m_columnCaptions.size())
-            name = ToQ(problem.m_columnCaptions[static_cast<std::size_t>(r)]);
-        else
-            name = QStringLiteral("x%1").arg(r + 1);
-        grid.SetItemText(r, 0, name);
+        grid.SetItemText(r, 0, ToQ(m_variableNames[static_cast<std::size_t>(r)]));
         grid.SetCellCombo(r, 1, options, CGridCtrl::kDropDown);
         grid.SetItemText(r, 1, QString::fromUtf8(kBoundNonnegative));
     }
@@ -69,26 +61,21 @@ bool CBoundsDlg::OnInitDialog() {
 }
 
 void CBoundsDlg::OnOK() {
-    CQuarvexDlg* editor = FindOwner<CQuarvexDlg>();
-    const int n = editor != nullptr ? editor->Problem().m_nVariables : m_gridBounds->GetRowCount();
-    // Read every row before storing any, so that a refused entry leaves the signs as they were.
-    std::array<int, kMaxProblemSize + 1> signs{};
+    const auto n = static_cast<int>(m_variableNames.size());
+    // Read every row before taking any, so that a refused entry leaves no answers behind.
+    std::vector<int> signs;
     for (int i = 1; i <= n; ++i) {
         const QString text = m_gridBounds->GetItemText(i - 1, 1);
         if (text == QString::fromUtf8(kBoundNonnegative)) {
-            signs[static_cast<std::size_t>(i)] = kVarSignNonnegative;
+            signs.push_back(kVarSignNonnegative);
         } else if (text == QString::fromUtf8(kBoundFree)) {
-            signs[static_cast<std::size_t>(i)] = kVarSignFree;
+            signs.push_back(kVarSignFree);
         } else {
             MessageBox(BoundMessage(i), QString::fromUtf8(kInputFaultCaption), kExclamation);
             m_gridBounds->SetFocusCell(i - 1, 1);
             return;
         }
     }
-    if (editor != nullptr) {
-        for (int i = 1; i <= n; ++i)
-            editor->Problem().m_nVarSign[static_cast<std::size_t>(i)] =
-                signs[static_cast<std::size_t>(i)];
-    }
+    m_signs = std::move(signs);
     EndDialog(kOk);
 }

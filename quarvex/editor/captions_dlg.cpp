@@ -1,6 +1,8 @@
 #include "quarvex/editor/captions_dlg.h"
 
-#include "quarvex/editor/quarvex_dlg.h"
+#include <utility>
+
+#include "quarvex/platform/controls.h"
 #include "quarvex/platform/grid_ctrl.h"
 
 using namespace platform;
@@ -23,17 +25,17 @@ CDialogTemplate CaptionsTemplate() {
 
 }  // namespace
 
-CCaptionsDlg::CCaptionsDlg(QWidget* parent) : CDialog(CaptionsTemplate(), parent) {}
+CCaptionsDlg::CCaptionsDlg(int variables, std::vector<std::string> captions, QWidget* parent)
+    : CDialog(CaptionsTemplate(), parent),
+      m_nVariables(variables),
+      m_captions(std::move(captions)) {}
 
 void CCaptionsDlg::DoDataExchange(CDataExchange* dx) { BindControl(dx, IDC_GRID, m_gridCaptions); }
 
 bool CCaptionsDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    const CQuarvexDlg* editor = FindOwner<CQuarvexDlg>();
-    const CTypedProblem empty;
-    const CTypedProblem& problem = editor != nullptr ? editor->Problem() : empty;
-    const int n = problem.m_nVariables;
-    const auto& captions = problem.m_columnCaptions;
+    const int n = m_nVariables;
+    const auto& captions = m_captions;
     const auto count = static_cast<int>(captions.size());
 
     CGridCtrl& grid = *m_gridCaptions;
@@ -64,17 +66,14 @@ bool CCaptionsDlg::OnInitDialog() {
 }
 
 void CCaptionsDlg::OnOK() {
-    CQuarvexDlg* editor = FindOwner<CQuarvexDlg>();
-    if (editor != nullptr) {
-        const int n = editor->Problem().m_nVariables;
-        std::vector<std::string> captions;
-        for (int i = 1; i <= n; ++i) {
-            const QString text = m_gridCaptions->GetItemText(i, 1);
-            captions.push_back(text.isEmpty() ? "x" + std::to_string(i) : FromQ(text));
-        }
-        const QString rhs = m_gridCaptions->GetItemText(n + 1, 1);
-        captions.push_back(rhs.isEmpty() ? std::string("b") : FromQ(rhs));
-        editor->Problem().m_columnCaptions = std::move(captions);
+    const int n = m_nVariables;
+    std::vector<std::string> captions;
+    for (int i = 1; i <= n; ++i) {
+        const QString text = m_gridCaptions->GetItemText(i, 1);
+        captions.push_back(text.isEmpty() ? "x" + std::to_string(i) : FromQ(text));
     }
+    const QString rhs = m_gridCaptions->GetItemText(n + 1, 1);
+    captions.push_back(rhs.isEmpty() ? std::string("b") : FromQ(rhs));
+    m_captions = std::move(captions);
     CDialog::OnOK();
 }

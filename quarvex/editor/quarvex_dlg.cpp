@@ -234,11 +234,14 @@ void CQuarvexDlg::FocusFaultCell(const CInputFault& fault) {
 
 void CQuarvexDlg::OnCompute() {
     if (!ValidateInput()) return;
-    if (const auto refusal = m_store->Build(m_problem)) {
+    const CBuildResult built = m_store->Build(m_problem);
+    if (const auto& refusal = built.m_refusal) {
         MessageBox(ToQ(refusal->m_strText), ToQ(refusal->m_strCaption), kExclamation);
         return;
     }
-    // The build rewrote rows with a negative right-hand side; the user sees them so.
+    // The build rewrote rows with a negative right-hand side; the problem and the user's grid
+    // take them so.
+    ApplyRewrittenRows(m_problem, built.m_rewrittenRows);
     WriteMatrixCells();
     Runner()(*this, *m_store);
 }
@@ -261,16 +264,18 @@ void CQuarvexDlg::OnMatrixSize() {
 }
 
 void CQuarvexDlg::OnOtherSettings() {
-    CSettingsDlg dialog;
+    CSettingsDlg dialog(m_store->m_settings);
     if (dialog.DoModal() != kOk) return;
+    m_store->m_settings = dialog.Settings();
     ApplyInputWidth();
     if (m_graphical != nullptr) m_graphical->SetNumberMode(m_store->m_settings.m_nNumberMode);
 }
 
 void CQuarvexDlg::OnColumnCaptions() {
     ReadGrids();
-    CCaptionsDlg dialog;
+    CCaptionsDlg dialog(m_problem.m_nVariables, m_problem.m_columnCaptions);
     if (dialog.DoModal() != kOk) return;
+    m_problem.m_columnCaptions = dialog.Captions();
     m_problem.RefreshHeaders();
     for (int c = 0; c < m_problem.m_nVariables + 2; ++c)
         m_gridMatrix->SetItemText(0, c, m_problem.MatrixCell(0, c));
@@ -283,8 +288,12 @@ void CQuarvexDlg::OnColumnCaptions() {
 
 void CQuarvexDlg::OnMakeDual() {
     if (!ValidateInput()) return;
-    CBoundsDlg bounds;
+    std::vector<std::string> names;
+    for (int c = 0; c < m_problem.m_nVariables; ++c) names.push_back(m_problem.VariableHeader(c));
+    CBoundsDlg bounds(std::move(names));
     if (bounds.DoModal() != kOk) return;
+    const std::vector<int>& signs = bounds.Signs();
+    for (std::size_t k = 0; k < signs.size(); ++k) m_problem.m_nVarSign.at(k + 1) = signs[k];
     if (const auto refusal = MakeDual(m_problem, *m_store)) {
         MessageBox(ToQ(refusal->m_strText), ToQ(refusal->m_strCaption), kExclamation);
         if (refusal->m_fault) FocusFaultCell(*refusal->m_fault);

@@ -1,6 +1,5 @@
 #include "quarvex/editor/settings_dlg.h"
 
-#include "quarvex/editor/quarvex_dlg.h"
 #include "quarvex/problem/validation.h"
 
 using namespace platform;
@@ -38,7 +37,8 @@ CDialogTemplate SettingsTemplate() {
 
 }  // namespace
 
-CSettingsDlg::CSettingsDlg(QWidget* parent) : CDialog(SettingsTemplate(), parent) {}
+CSettingsDlg::CSettingsDlg(const CStoreSettings& settings, QWidget* parent)
+    : CDialog(SettingsTemplate(), parent), m_settings(settings) {}
 
 void CSettingsDlg::DoDataExchange(CDataExchange* dx) {
     BindControl(dx, IDC_OUT_SPIN, m_spinOutputWidth);
@@ -51,9 +51,7 @@ void CSettingsDlg::DoDataExchange(CDataExchange* dx) {
 
 bool CSettingsDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    const CQuarvexDlg* editor = FindOwner<CQuarvexDlg>();
-    const CStoreSettings defaults;
-    const CStoreSettings& settings = editor != nullptr ? editor->Store().m_settings : defaults;
+    const CStoreSettings& settings = m_settings;
     m_spinInputWidth->SetBuddy(GetDlgItem(IDC_IN_EDIT));
     m_spinInputWidth->SetRange(kMinWidth, kMaxWidth);
     m_spinInputWidth->SetBase(10);
@@ -88,11 +86,9 @@ void CSettingsDlg::OnOK() {
                    QString::fromUtf8(kInputFaultCaption));
         return;
     }
-    if (CQuarvexDlg* editor = FindOwner<CQuarvexDlg>()) {
-        editor->Store().m_settings = CStoreSettings{.m_nInputWidth = m_nInWidth,
-                                                    .m_nOutputWidth = m_nOutWidth,
-                                                    .m_nNumberMode = m_nMode == 1 ? 1 : 0,
-                                                    .m_bExcelOutput = m_bExcel};
-    }
+    m_settings = CStoreSettings{.m_nInputWidth = m_nInWidth,
+                                .m_nOutputWidth = m_nOutWidth,
+                                .m_nNumberMode = m_nMode == 1 ? 1 : 0,
+                                .m_bExcelOutput = m_bExcel};
     EndDialog(kOk);
 }

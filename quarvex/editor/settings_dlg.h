@@ -1,9 +1,11 @@
 // CSettingsDlg: column widths of the input and output grids, the number display mode and the
-// spreadsheet switch. Reads and, on OK, writes the problem store of the editor found through its
-// owner window. The arrows stay within 10..100, and OK refuses a typed width outside that range
-// with a message, leaving the dialog open.
+// spreadsheet switch. The caller gives the settings to show; after OK, Settings() holds the ones
+// the user chose, for the caller to store (after Cancel, still the given ones). The arrows stay
+// within 10..100, and OK refuses a typed width outside that range with a message, leaving the
+// dialog open.
 #pragma once
 
+#include "quarvex/engine/problem_store.h"
 #include "quarvex/platform/controls.h"
 #include "quarvex/platform/dialog.h"
 
@@ -18,7 +20,10 @@ public:
     static constexpr int IDC_DECIMAL = 1019;
     static constexpr int IDC_EXCEL = 1030;
 
-    explicit CSettingsDlg(QWidget* parent = nullptr);
+    explicit CSettingsDlg(const CStoreSettings& settings, QWidget* parent = nullptr);
+
+    // The settings given, or after OK the ones chosen.
+    const CStoreSettings& Settings() const { return m_settings; }
 
     // "Ширина полей ввода и вывода должна быть от 10 до 100".
     static QString WidthRangeMessage();
@@ -34,4 +39,7 @@ protected:
     void DoDataExchange(CDataExchange* dx) override;
     bool OnInitDialog() override;
     void OnOK() override;
+
+private:
+    CStoreSettings m_settings;
 };

@@ -141,19 +141,25 @@ void CProblemStore::NegateForMin() {
     for (int k = 1; k <= m_nColumns; ++k) m_table[0][k + 1] = m_table[0][k + 1] * kMinusOne;
 }
 
-std::optional<CBuildRefusal> CProblemStore::Build(CTypedProblem& problem) {
+void ApplyRewrittenRows(CTypedProblem& problem, const std::vector<CRewrittenRow>& rows) {
+    for (const CRewrittenRow& row : rows)
+        problem.m_matrix.at(static_cast<std::size_t>(row.m_nRow)) = row.m_cells;
+}
+
+CBuildResult CProblemStore::Build(const CTypedProblem& problem) {
+    auto refused = [](std::string text) {
+        return CBuildResult{CBuildRefusal{kInputFaultCaption, std::move(text)}, {}};
+    };
     std::variant<CParsedProblem, CInputFault> input = ReadInput(problem);
-    if (const auto* fault = std::get_if<CInputFault>(&input))
-        return CBuildRefusal{kInputFaultCaption, fault->m_strMessage};
+    if (const auto* fault = std::get_if<CInputFault>(&input)) return refused(fault->m_strMessage);
     CParsedProblem& numbers = std::get<CParsedProblem>(input);
     const int m = problem.m_nEquations;
     const int n = problem.m_nVariables;
-    if (m > kMaxTableEquations || n > kMaxTableVariables)
-        return CBuildRefusal{kInputFaultCaption, TableLimitText(m, n)};
+    if (m > kMaxTableEquations || n > kMaxTableVariables) return refused(TableLimitText(m, n));
 
     // Everything is built aside, on a fresh store and (when rows with a negative right-hand side
     // are to be rewritten) a copy of the typed problem, and taken over only when the whole build
-    // succeeded. Without such rows nothing of the typed problem changes, so it is read as it is.
+    // succeeded. Without such rows the typed problem is read as it is.
     auto next = std::make_unique<CProblemStore>();
     next->m_settings = m_settings;
     next->m_columnCaptions = problem.m_columnCaptions;
@@ -170,15 +176,16 @@ std::optional<CBuildRefusal> CProblemStore::Build(CTypedProblem& problem) {
         rewrites = rewrites || negated;
     }
     std::optional<CTypedProblem> rewritten;
-    if (rewrites) rewritten = problem;
-    CTypedProblem& typed = rewrites ? *rewritten : problem;
-    // A negated cell can leave the range the cell reader takes (-2147483648 becomes 2147483648):
-    // refuse rather than read the unreadable text as a number.
-    if (auto fault = NormalizeRowSigns(typed, numbers))
-        return CBuildRefusal{kInputFaultCaption, fault->m_strMessage};
+    if (rewrites) {
+        rewritten = problem;
+        // A negated cell can leave the range the cell reader takes (-2147483648 becomes
+        // 2147483648): refuse rather than read the unreadable text as a number.
+        if (auto fault = NormalizeRowSigns(*rewritten, numbers))
+            return refused(fault->m_strMessage);
+    }
+    const CTypedProblem& typed = rewrites ? *rewritten : problem;
     next->CountSlack(typed);
-    if (n + next->m_nSlack > kMaxTableVariables)
-        return CBuildRefusal{kInputFaultCaption, TableLimitText(m, n)};
+    if (n + next->m_nSlack > kMaxTableVariables) return refused(TableLimitText(m, n));
     next->ClearTable();
     // Only a row without a "<=" (whose slack variable is a unit column) can get an artificial
     // variable, one at most: the rows need no more columns than that.
@@ -189,13 +196,16 @@ std::optional<CBuildRefusal> CProblemStore::Build(CTypedProblem& problem) {
     next->m_nColumns = n;
     next->ReadTable(numbers);
     next->AddSlackColumns(typed);
-    if (!next->AddArtificialColumns(typed))
-        return CBuildRefusal{kInputFaultCaption, TableLimitText(m, n)};
+    if (!next->AddArtificialColumns(typed)) return refused(TableLimitText(m, n));
     next->NegateForMin();
 
-    if (rewritten) problem.m_matrix = std::move(rewritten->m_matrix);
+    CBuildResult result;
+    for (int i = 1; i <= m; ++i)
+        if (next->m_negatedRows[static_cast<std::size_t>(i)])
+            result.m_rewrittenRows.push_back(
+                {i, std::move(rewritten->m_matrix.at(static_cast<std::size_t>(i)))});
     *this = std::move(*next);
-    return std::nullopt;
+    return result;
 }
 
 void CProblemStore::ComputeIndexRow() {

@@ -2,7 +2,8 @@
 //
 // The engine always maximises. A typed problem  max/min c·x  subject to rows  a_i·x (<=|>=|=) b_i,
 // x >= 0  is brought into the canonical big-M form:
-//   - a row with b_i < 0 is first multiplied by -1 in the editor itself (its "<=" and ">=" swap);
+//   - a row with b_i < 0 is first multiplied by -1 (its "<=" and ">=" swap); the build hands the
+//     rewritten rows back, and the editor shows them so;
 //   - each "<=" row gets a slack variable with +1, each ">=" row one with -1 (objective 0);
 //   - each row that then has no unit column (1 in that row, 0 in every other constraint row)
 //     gets an artificial variable with a unit column and objective coefficient -M;
@@ -89,6 +90,28 @@ struct CBuildRefusal {
     std::string m_strText;
 };
 
+// A constraint row the build multiplied by -1 for its negative right-hand side, as it reads
+// afterwards: its row number (1..m) and its n + 2 cell texts, each number negated in
+// common-fraction form and "<=" and ">=" swapped in the sign cell.
+struct CRewrittenRow {
+    int m_nRow = 0;
+    std::vector<std::string> m_cells;
+
+    bool operator==(const CRewrittenRow&) const = default;
+};
+
+// What a build gives back. Refused: m_refusal says why, and nothing was built. Built: the rows
+// the build rewrote, in row order (none when no right-hand side is negative); the table holds
+// them as rewritten, and the typed problem given to the build is as it was.
+struct CBuildResult {
+    std::optional<CBuildRefusal> m_refusal;
+    std::vector<CRewrittenRow> m_rewrittenRows;
+};
+
+// Writes the rows a build rewrote into the typed problem it was built from, which then reads as
+// the table holds it (the editor shows the rows so, and a problem saved afterwards keeps them).
+void ApplyRewrittenRows(CTypedProblem& problem, const std::vector<CRewrittenRow>& rows);
+
 class CProblemStore;
 // A number as the store's number mode shows it (NumberText of quarvex/numbers/number_helpers.h).
 std::string NumberText(const CProblemStore& store, const CFraction& value);
@@ -131,13 +154,14 @@ public:
     // Runs the whole build of the starting table on the typed problem, in this order:
     // ReadInput, NormalizeRowSigns, CountSlack, ClearTable, N <- n, ReadTable, AddSlackColumns,
     // AddArtificialColumns, NegateForMin. Each cell is read once, by ReadInput; rows with a
-    // negative right-hand side are rewritten in the typed problem (negated, in common-fraction
-    // text, "<=" and ">=" swapped) and only their new texts are read again. The settings are
-    // kept.
-    // Refuses, and changes neither the store nor the typed problem, when a cell does not pass
-    // validation (also a rewritten one) or when the table would not hold the problem (more than
-    // 98 equations or more than 198 variables once slack and artificial variables are counted).
-    std::optional<CBuildRefusal> Build(CTypedProblem& problem);
+    // negative right-hand side are rewritten on a copy of the typed problem (negated, in
+    // common-fraction text, "<=" and ">=" swapped), only their new texts are read again, and they
+    // come back in the result for the caller to show or keep (ApplyRewrittenRows). The settings
+    // are kept.
+    // Refuses, and leaves the store as it was, when a cell does not pass validation (also a
+    // rewritten one) or when the table would not hold the problem (more than 98 equations or more
+    // than 198 variables once slack and artificial variables are counted).
+    [[nodiscard]] CBuildResult Build(const CTypedProblem& problem);
 
     // Fills the index row from the basis: F = sum of b_i * c(basis i), estimate of k =
     // sum of a_ik * c(basis i) - c_k. Computed aside and stored whole; may raise CFractionMemory.

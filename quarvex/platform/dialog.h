@@ -131,16 +131,6 @@ public:
     // The owner window: the parent given at construction or the window that was active when the
     // modal run began. Null before DoModal when no parent was given.
     QWidget* GetOwner() const { return m_owner; }
-    // The nearest owner (following owners of owners) that is a T, or null.
-    template <class T>
-    T* FindOwner() const {
-        for (QWidget* w = m_owner; w != nullptr;) {
-            if (T* t = dynamic_cast<T*>(w)) return t;
-            auto* d = dynamic_cast<CDialog*>(w);
-            w = d != nullptr ? d->GetOwner() : nullptr;
-        }
-        return nullptr;
-    }
 
     // Menu bar (null when the template has no menu) and greying of one command.
     QMenuBar* GetMenuBar() const { return m_menuBar; }

@@ -35,7 +35,8 @@ struct CAnswer {
 CAnswer SolveWithEngine(const CRandomProblem& random) {
     CTypedProblem problem = random.Typed();
     CProblemStore store;
-    if (auto refusal = store.Build(problem)) return {CStatus::Other, 0, "", refusal->m_strText};
+    if (auto refusal = store.Build(problem).m_refusal)
+        return {CStatus::Other, 0, "", refusal->m_strText};
     CBigMRun run(store);
     run.Start();
     run.ToEnd();

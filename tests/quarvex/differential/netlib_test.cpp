@@ -34,7 +34,7 @@ TEST(Netlib, EveryInstanceSolvesToItsOptimum) {
         ASSERT_TRUE(std::holds_alternative<CTypedProblem>(read)) << name;
         CTypedProblem problem = std::get<CTypedProblem>(read);
         CProblemStore store;
-        ASSERT_FALSE(store.Build(problem).has_value()) << name;
+        ASSERT_FALSE(store.Build(problem).m_refusal.has_value()) << name;
         CBigMRun run(store);
         EXPECT_FALSE(run.Start().has_value()) << name;
         run.ToEnd();

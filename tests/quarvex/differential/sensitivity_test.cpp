@@ -201,7 +201,7 @@ CEngineAnswer Engine(const CRandomProblem& random) {
     CTypedProblem problem = random.Typed();
     CProblemStore store;
     CEngineAnswer answer;
-    if (store.Build(problem)) return answer;
+    if (store.Build(problem).m_refusal) return answer;
     CBigMRun run(store);
     run.Start();
     run.ToEnd();

@@ -49,7 +49,7 @@ TEST(ComputeWindow, TheTypedProblemIsSolvedInTheResultsWindow) {
         // The window opens on the starting tableau of the same problem typed without the turn.
         CTypedProblem unturned = ArtificialExample();
         CProblemStore store;
-        ASSERT_FALSE(store.Build(unturned).has_value());
+        ASSERT_FALSE(store.Build(unturned).m_refusal.has_value());
         CResultsRun model(store);
         model.Open();
         EXPECT_EQ(opened, model.Grid());

@@ -118,22 +118,32 @@ void CheckDialogInEditor(const char* name, Open open) {
     });
 }
 
-template <class Dialog>
-void RunDialog(CQuarvexDlg&) {
-    Dialog dialog;
-    dialog.DoModal();
+// Opens the editor's menu command `command`.
+auto OpenByMenu(int command) {
+    return [command](CQuarvexDlg& e) { wt::ClickMenu(e, command); };
 }
 
 }  // namespace
 
 TEST(TextFit, EditorAndItsDialogs) {
-    // The size dialog as the editor's menu opens it, showing the editor's sizes.
-    CheckDialogInEditor("size_dialog",
-                        [](CQuarvexDlg& e) { wt::ClickMenu(e, CQuarvexDlg::ID_MATRIX_SIZE); });
-    CheckDialogInEditor("captions_dialog", RunDialog<CCaptionsDlg>);
-    CheckDialogInEditor("settings_dialog", RunDialog<CSettingsDlg>);
-    CheckDialogInEditor("bounds_dialog", RunDialog<CBoundsDlg>);
-    CheckDialogInEditor("about_box", RunDialog<CAboutDlg>);
+    // The small dialogs as the editor's menu opens them, showing the editor's problem and
+    // settings.
+    CheckDialogInEditor("size_dialog", OpenByMenu(CQuarvexDlg::ID_MATRIX_SIZE));
+    CheckDialogInEditor("captions_dialog", OpenByMenu(CQuarvexDlg::ID_COLUMN_CAPTIONS));
+    CheckDialogInEditor("settings_dialog", OpenByMenu(CQuarvexDlg::ID_OTHER_SETTINGS));
+    // "Составить двойственную" opens it only on a problem that passes the check: here with the
+    // names of the editor's variables.
+    CheckDialogInEditor("bounds_dialog", [](CQuarvexDlg& e) {
+        std::vector<std::string> names;
+        for (int c = 0; c < e.Problem().m_nVariables; ++c)
+            names.push_back(e.Problem().VariableHeader(c));
+        CBoundsDlg dialog(names);
+        dialog.DoModal();
+    });
+    CheckDialogInEditor("about_box", [](CQuarvexDlg&) {
+        CAboutDlg dialog;
+        dialog.DoModal();
+    });
 }
 
 TEST(TextFit, KeyElementDialog) {
@@ -158,7 +168,7 @@ TEST(TextFit, ResultsWindowAndWhatItOpens) {
     problem.MatrixCell(1, problem.RhsColumn()) = "1";
     problem.FunctionCell(0) = "1";
     CProblemStore store;
-    ASSERT_FALSE(store.Build(problem).has_value());
+    ASSERT_FALSE(store.Build(problem).m_refusal.has_value());
     CModalScript script;
     std::string faults = "not opened";
     std::string keyElement = "not opened";

@@ -83,26 +83,45 @@ TEST(Build, MinusOneOfGreaterRowIsNoUnitColumnButOwnUnitColumnIs) {
     EXPECT_EQ(Basis(s), (std::vector<int>{2, 4}));
 }
 
-TEST(Build, NegativeRightHandSideRowsAreRewrittenInTheTypedProblem) {
-    CTypedProblem p = Typed("Max",
-                            {{"1/2", "-2", ">=", "-5"},
-                             {"0.25", "3", "<=", "-1 1/2"},
-                             {"1", "1", "=", "-3/-4"},
-                             {"2", "2", "<=", "0"}},
-                            {"1", "1"});
+// The build reads the typed problem and leaves it as it was; the rows it negated come back, in
+// row order, for the caller to write into the problem.
+TEST(Build, NegativeRightHandSideRowsComeBackRewritten) {
+    const CTypedProblem p = Typed("Max",
+                                  {{"1/2", "-2", ">=", "-5"},
+                                   {"0.25", "3", "<=", "-1 1/2"},
+                                   {"1", "1", "=", "-3/-4"},
+                                   {"2", "2", "<=", "0"}},
+                                  {"1", "1"});
+    const CTypedProblem before = p;
     CProblemStore s;
-    ASSERT_FALSE(s.Build(p).has_value());
+    const CBuildResult built = s.Build(p);
+    ASSERT_FALSE(built.m_refusal.has_value());
+    EXPECT_EQ(p.m_matrix, before.m_matrix);
+    EXPECT_EQ(p.m_function, before.m_function);
     const std::vector<std::string> row1 = {"-1/2", "2", "<=", "5"};
     const std::vector<std::string> row2 = {"-1/4", "-3", ">=", "3/2"};
-    const std::vector<std::string> row3 = {"1", "1", "=", "-3/-4"};  // 3/4 is not negative
-    const std::vector<std::string> row4 = {"2", "2", "<=", "0"};     // zero is left alone
-    EXPECT_EQ(p.m_matrix[1], row1);
-    EXPECT_EQ(p.m_matrix[2], row2);
-    EXPECT_EQ(p.m_matrix[3], row3);
-    EXPECT_EQ(p.m_matrix[4], row4);
+    EXPECT_EQ(built.m_rewrittenRows, (std::vector<CRewrittenRow>{{1, row1}, {2, row2}}));
     // The slack count is taken after the rewrite: row 1 became "<=" and gets +1.
     EXPECT_EQ(TableRowText(s, 1), (Row{"5", "-1/2", "2", "1", "0", "0", "0", "0"}));
     EXPECT_EQ(TableRowText(s, 2)[0], "3/2");
+
+    CTypedProblem applied = p;
+    ApplyRewrittenRows(applied, built.m_rewrittenRows);
+    EXPECT_EQ(applied.m_matrix[0], before.m_matrix[0]);  // the headers stay
+    EXPECT_EQ(applied.m_matrix[1], row1);
+    EXPECT_EQ(applied.m_matrix[2], row2);
+    EXPECT_EQ(applied.m_matrix[3], before.m_matrix[3]);  // 3/4 is not negative
+    EXPECT_EQ(applied.m_matrix[4], before.m_matrix[4]);  // zero is left alone
+    EXPECT_EQ(applied.m_function, before.m_function);
+    // The problem with its rows applied builds the same table and has nothing left to rewrite.
+    CProblemStore again;
+    const CBuildResult rebuilt = again.Build(applied);
+    ASSERT_FALSE(rebuilt.m_refusal.has_value());
+    EXPECT_TRUE(rebuilt.m_rewrittenRows.empty());
+    for (int i = 0; i <= 4; ++i) EXPECT_EQ(TableRowText(again, i), TableRowText(s, i)) << i;
+
+    // No negative right-hand side: nothing comes back.
+    EXPECT_TRUE(CProblemStore().Build(TwoSlackExample()).m_rewrittenRows.empty());
 }
 
 // The table holds each cell as the typed problem left by the build reads, to the stored form:
@@ -116,7 +135,9 @@ TEST(Build, TableHoldsWhatTheTypedTextsReadAs) {
                              {"0/0", ".25", "6/8", "<=", "0.0"}},
                             {"-0.0", "1.250", "-2 1/3"});
     CProblemStore s;
-    ASSERT_FALSE(s.Build(p).has_value());
+    const CBuildResult built = s.Build(p);
+    ASSERT_FALSE(built.m_refusal.has_value());
+    ApplyRewrittenRows(p, built.m_rewrittenRows);
     EXPECT_EQ(p.m_matrix[2], (std::vector<std::string>{"0", "0", "-3/2", ">=", "5/2"}));
     EXPECT_EQ(p.m_matrix[3], (std::vector<std::string>{"3/4", "0", "5/4", "<=", "1/2"}));
     auto fields = [](const CFraction& f) { return std::tuple(f.m_nWhole, f.m_nNum, f.m_nDen); };
@@ -164,10 +185,12 @@ TEST(Build, RefusesARewrittenCellThatDoesNotRead) {
         CProblemStore s = Built(TwoSlackExample());
         CTypedProblem p = c.problem;
         const CTypedProblem before = p;
-        auto refusal = s.Build(p);
+        const CBuildResult built = s.Build(p);
+        const auto& refusal = built.m_refusal;
         ASSERT_TRUE(refusal.has_value()) << c.name;
         EXPECT_EQ(refusal->m_strCaption, "Ошибка ввода") << c.name;
         EXPECT_EQ(refusal->m_strText, c.text) << c.name;
+        EXPECT_TRUE(built.m_rewrittenRows.empty()) << c.name;
         EXPECT_EQ(p.m_matrix, before.m_matrix) << c.name;
         EXPECT_EQ(Basis(s), (std::vector<int>{3, 4})) << c.name;
     }
@@ -180,7 +203,7 @@ TEST(Build, KeepsTheSettings) {
     CProblemStore s;
     s.m_settings = settings;
     CTypedProblem p = ArtificialExample();
-    ASSERT_FALSE(s.Build(p).has_value());
+    ASSERT_FALSE(s.Build(p).m_refusal.has_value());
     EXPECT_EQ(s.m_settings, settings);
 }
 
@@ -214,10 +237,10 @@ TEST(Build, SecondBuildLeavesNothingOfTheFirst) {
     CTypedProblem big = Typed(
         "Max", {{"1", "2", "3", ">=", "1"}, {"1", "1", "1", "=", "2"}, {"4", "5", "6", "<=", "7"}},
         {"9", "9", "9"});
-    ASSERT_FALSE(s.Build(big).has_value());
+    ASSERT_FALSE(s.Build(big).m_refusal.has_value());
     s.ComputeIndexRow();
     CTypedProblem small = TwoSlackExample();
-    ASSERT_FALSE(s.Build(small).has_value());
+    ASSERT_FALSE(s.Build(small).m_refusal.has_value());
     EXPECT_EQ(s.m_nColumns, 4);
     EXPECT_EQ(s.m_nEquations, 2);
     EXPECT_EQ(Basis(s), (std::vector<int>{3, 4}));
@@ -237,7 +260,7 @@ TEST(Build, RefusesInvalidCellsAndKeepsEverything) {
     CProblemStore s = Built(TwoSlackExample());
     CTypedProblem bad = Typed("Max", {{"1", "1", "<=", "-4"}, {"1", "", "<=", "6"}}, {"3", "2"});
     const CTypedProblem before = bad;
-    auto refusal = s.Build(bad);
+    auto refusal = s.Build(bad).m_refusal;
     ASSERT_TRUE(refusal.has_value());
     EXPECT_EQ(refusal->m_strCaption, "Ошибка ввода");
     EXPECT_EQ(refusal->m_strText, "Введите значение для 2 переменной 2 уравнения");
@@ -288,7 +311,7 @@ TEST(BuildLimits, TableHoldsUpTo98EquationsAnd198Variables) {
         CTypedProblem p = Sized(c.m, c.n, c.equal, c.greater);
         const CTypedProblem before = p;
         CProblemStore s = Built(TwoSlackExample());
-        auto refusal = s.Build(p);
+        auto refusal = s.Build(p).m_refusal;
         if (c.columns < 0) {
             ASSERT_TRUE(refusal.has_value()) << c.m << " " << c.n;
             EXPECT_EQ(refusal->m_strCaption, "Ошибка ввода");

@@ -71,7 +71,7 @@ TEST(Dual, WorkedExampleCellByCell) {
 TEST(Dual, FollowsABuildOfASmallerProblemInTheSameStore) {
     CProblemStore store;
     CTypedProblem small = MakeProblem({{"1", "<=", "1"}}, "Max", {"1"});
-    ASSERT_FALSE(store.Build(small).has_value());
+    ASSERT_FALSE(store.Build(small).m_refusal.has_value());
     std::vector<Row> rows;
     for (int i = 1; i <= 12; ++i) rows.push_back({std::to_string(i), "1", "<=", "3"});
     CTypedProblem primal = MakeProblem(rows, "Max", {"1", "1"});
@@ -285,7 +285,7 @@ struct CSolved {
 };
 CSolved Solve(CTypedProblem problem) {
     CProblemStore store;
-    EXPECT_FALSE(store.Build(problem).has_value());
+    EXPECT_FALSE(store.Build(problem).m_refusal.has_value());
     CBigMRun run(store);
     run.Start();
     run.ToEnd();

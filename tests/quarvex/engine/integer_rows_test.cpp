@@ -76,7 +76,7 @@ TEST(IntegerRows, RunToTheEndLeavesTheTableTheFractionsLeave) {
     for (const CTypedProblem& typed : RandomProblemsInEveryForm(600, 2024)) {
         CTypedProblem problem = typed;
         CProblemStore store;
-        if (store.Build(problem).has_value()) continue;
+        if (store.Build(problem).m_refusal.has_value()) continue;
         ++built;
         ExpectSameRun(store, "random problem " + std::to_string(built));
     }
@@ -121,7 +121,7 @@ TEST(IntegerRows, FeasibilityCheckAgreesWithTheFractions) {
     for (const CTypedProblem& typed : RandomProblemsInEveryForm(400, 77)) {
         CTypedProblem problem = typed;
         CProblemStore store;
-        if (store.Build(problem).has_value() || !HasArtificialBasic(store)) continue;
+        if (store.Build(problem).m_refusal.has_value() || !HasArtificialBasic(store)) continue;
         const bool expected = onFractions(store);
         EXPECT_EQ(HasFeasiblePlan(store), expected);
         ++(expected ? feasible : infeasible);

@@ -57,7 +57,7 @@ struct CRun {
 // the end.
 std::unique_ptr<CRun> Solve(CTypedProblem problem, const std::vector<std::pair<int, int>>& manual) {
     auto out = std::make_unique<CRun>();
-    EXPECT_FALSE(out->store.Build(problem).has_value());
+    EXPECT_FALSE(out->store.Build(problem).m_refusal.has_value());
     out->run = std::make_unique<CBigMRun>(out->store);
     out->run->Start();
     for (const auto& [equation, variable] : manual) out->run->Manual(equation, variable);
@@ -184,7 +184,7 @@ TEST(Sensitivity, NoReportWithoutAnOptimum) {
     // Open: the run has not ended.
     CProblemStore store;
     CTypedProblem problem = TwoSlackExample();
-    ASSERT_FALSE(store.Build(problem).has_value());
+    ASSERT_FALSE(store.Build(problem).m_refusal.has_value());
     CBigMRun run(store);
     run.Start();
     EXPECT_FALSE(SensitivityOf(run).has_value());
@@ -195,7 +195,7 @@ TEST(Sensitivity, NoReportWithoutAnOptimum) {
 TEST(Sensitivity, StepsByHandAfterTheEnd) {
     CProblemStore store;
     CTypedProblem problem = TwoSlackExample();
-    ASSERT_FALSE(store.Build(problem).has_value());
+    ASSERT_FALSE(store.Build(problem).m_refusal.has_value());
     CBigMRun run(store);
     run.Start();
     run.ToEnd();
@@ -206,7 +206,7 @@ TEST(Sensitivity, StepsByHandAfterTheEnd) {
 
     CProblemStore many;
     CTypedProblem segment = ManyOptimaExample();
-    ASSERT_FALSE(many.Build(segment).has_value());
+    ASSERT_FALSE(many.Build(segment).m_refusal.has_value());
     CBigMRun manyRun(many);
     manyRun.Start();
     manyRun.ToEnd();
@@ -224,12 +224,12 @@ TEST(Sensitivity, BuildNotesTheNegatedRows) {
     CTypedProblem first =
         Typed("Max", {{"-1", "1", "<=", "-2"}, {"1", "1", "<=", "4"}, {"1", "0", ">=", "-1"}},
               {"1", "1"});
-    ASSERT_FALSE(store.Build(first).has_value());
+    ASSERT_FALSE(store.Build(first).m_refusal.has_value());
     EXPECT_TRUE(store.m_negatedRows[1]);
     EXPECT_FALSE(store.m_negatedRows[2]);
     EXPECT_TRUE(store.m_negatedRows[3]);
     CTypedProblem second = TwoSlackExample();
-    ASSERT_FALSE(store.Build(second).has_value());
+    ASSERT_FALSE(store.Build(second).m_refusal.has_value());
     EXPECT_FALSE(store.m_negatedRows[1]);
     EXPECT_FALSE(store.m_negatedRows[3]);
 }

@@ -118,7 +118,7 @@ TEST(StoppingTests, FeasiblePlanDecidedFromTheStartingTable) {
     for (const Case& c : cases) {
         CTypedProblem p = c.problem;
         CProblemStore s;
-        ASSERT_FALSE(s.Build(p).has_value()) << c.name;
+        ASSERT_FALSE(s.Build(p).m_refusal.has_value()) << c.name;
         EXPECT_EQ(HasFeasiblePlan(s), c.feasible) << c.name;
     }
 }

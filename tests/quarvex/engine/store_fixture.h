@@ -23,7 +23,7 @@ inline std::string StoredForm(const CFraction& f) {
 // The starting table of a typed problem, before its index row.
 inline CProblemStore Built(CTypedProblem p) {
     CProblemStore s;
-    auto refusal = s.Build(p);
+    auto refusal = s.Build(p).m_refusal;
     EXPECT_FALSE(refusal.has_value()) << refusal->m_strText;
     return s;
 }

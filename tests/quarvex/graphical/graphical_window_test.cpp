@@ -186,7 +186,7 @@ TEST(GraphicalWindow, PathGrowsOnTheWindowsThreadWhileARunStepsOnAnother) {
     for (int run = 0; run < 60; ++run) {
         CTypedProblem typed = ManyOptimaExample();
         CProblemStore store;
-        ASSERT_FALSE(store.Build(typed).has_value());
+        ASSERT_FALSE(store.Build(typed).m_refusal.has_value());
         ASSERT_TRUE(window.ShowProblem(*ReadPlaneProblem(typed).m_problem, 0).empty());
         CResultsRun results(store);
         window.FollowRun(results);

@@ -601,7 +601,7 @@ std::vector<CPathPoint> RunPath(CTypedProblem typed, const CPlaneProblem& plane,
                                 CRunKind kind) {
     if (kind == CRunKind::None) return {};
     CProblemStore store;
-    if (store.Build(typed).has_value()) return {};
+    if (store.Build(typed).m_refusal.has_value()) return {};
     CResultsRun run(store);
     CRunPath path(plane, run.Engine());
     run.Open();

@@ -12,7 +12,7 @@ namespace {
 // A run opened on a built store with a path attached, and the plan text of every table shown.
 struct CPathRun {
     explicit CPathRun(CTypedProblem typed) {
-        EXPECT_FALSE(store.Build(typed).has_value());
+        EXPECT_FALSE(store.Build(typed).m_refusal.has_value());
         plane = *ReadPlaneProblem(typed).m_problem;
         run = std::make_unique<CResultsRun>(store);
         path = std::make_unique<CRunPath>(plane, run->Engine());

@@ -299,14 +299,12 @@ TEST(SpinButton, ArrowsStayInTheRangeAndTypedTextIsNotCompared) {
 TEST(Owner, ADialogWithoutParentIsOwnedByTheRunningDialog) {
     CSampleDlg outer;
     QWidget* innerOwner = nullptr;
-    CSampleDlg* found = nullptr;
     QString messageOwner;
     CModalScript script;
     script.Dialog([&](CDialog& d) {
         CSampleDlg inner;
         script.Dialog([&](CDialog& i) {
             innerOwner = i.GetOwner();
-            found = i.FindOwner<CSampleDlg>();
             i.MessageBox(QStringLiteral("сообщение"), QStringLiteral("Заголовок"),
                          MsgIcon::Information);
             wt::ClickButton(i, kCancel);
@@ -317,7 +315,6 @@ TEST(Owner, ADialogWithoutParentIsOwnedByTheRunningDialog) {
     });
     outer.DoModal();
     EXPECT_EQ(innerOwner, &outer);
-    EXPECT_EQ(found, &outer);
     const auto messages = script.Records(CModalRecord::Kind::Message);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].caption, QStringLiteral("Заголовок"));

@@ -15,7 +15,7 @@ struct HandoutRun {
                         int mode = 0)
         : typed(problem) {
         store.m_settings.m_nNumberMode = mode;
-        built = !store.Build(problem).has_value();
+        built = !store.Build(problem).m_refusal.has_value();
         if (!built) return;
         run = std::make_unique<CResultsRun>(store);
         run->SetTypedProblem(typed);

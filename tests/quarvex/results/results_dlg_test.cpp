@@ -45,7 +45,7 @@ namespace {
 
 // Builds the starting table of a typed problem, as "Вычислить" does before it opens the window.
 void Build(CProblemStore& store, CTypedProblem problem) {
-    ASSERT_FALSE(store.Build(problem).has_value());
+    ASSERT_FALSE(store.Build(problem).m_refusal.has_value());
 }
 
 // Max 3x1 + 2x2, x1 + x2 <= 4, x1 + 3x2 <= 6: one step to the unique optimum (4, 0), f = 12.
@@ -220,7 +220,7 @@ TEST(ResultsWindow, OpensTheLargestTable) {
     }
     for (int j = 0; j < 100; ++j) problem.FunctionCell(j) = "1/2";
     CProblemStore store;
-    ASSERT_FALSE(store.Build(problem).has_value());
+    ASSERT_FALSE(store.Build(problem).m_refusal.has_value());
     ASSERT_EQ(store.m_nColumns, 198);
     CModalScript script;
     RunResults(script, store, [](CResultsDlg& dialog) {

@@ -54,7 +54,7 @@ TEST(ResultsKeyboard, IndexRowReadsWholeAtTheDefaultWidth) {
         SCOPED_TRACE(mode);
         CProblemStore store;
         CTypedProblem problem = ArtificialExample();
-        ASSERT_FALSE(store.Build(problem).has_value());
+        ASSERT_FALSE(store.Build(problem).m_refusal.has_value());
         store.m_settings.m_nNumberMode = mode;
         ASSERT_EQ(store.m_settings.m_nOutputWidth, 50);
         CModalScript script;
@@ -81,7 +81,7 @@ TEST(ResultsKeyboard, IndexRowReadsWholeAtTheDefaultWidth) {
 TEST(ResultsKeyboard, KeyElementIsTypedBesideTheTableau) {
     CProblemStore store;
     CTypedProblem problem = TwoSlackExample();
-    ASSERT_FALSE(store.Build(problem).has_value());
+    ASSERT_FALSE(store.Build(problem).m_refusal.has_value());
     CModalScript script;
     int tableaux = 0;
     RunResults(script, store, [&](CResultsDlg& results) {

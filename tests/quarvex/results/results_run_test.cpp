@@ -30,7 +30,7 @@ struct OpenRun {
     explicit OpenRun(CTypedProblem p, bool excel = true, int mode = 0) {
         store.m_settings.m_bExcelOutput = excel;
         store.m_settings.m_nNumberMode = mode;
-        EXPECT_FALSE(store.Build(p).has_value());
+        EXPECT_FALSE(store.Build(p).m_refusal.has_value());
         run = std::make_unique<CResultsRun>(store);
         run->SetShowListener(
             [this](const std::shared_ptr<const CSnapshot>& grid) { shown.push_back(*grid); });
@@ -449,7 +449,7 @@ TEST(ResultsRun, StepsBeyond64BitsGoOnExactly) {
     for (bool byResult : {true, false}) {
         CProblemStore store;
         CTypedProblem p = TwoSlackExample();
-        ASSERT_FALSE(store.Build(p).has_value());
+        ASSERT_FALSE(store.Build(p).m_refusal.has_value());
         MakeBeyond64Bits(store);
         CResultsRun run(store);
         ASSERT_TRUE(run.Open().empty());

@@ -16,7 +16,7 @@ using Row = CSnapshotRow;
 struct OpenedRun {
     explicit OpenedRun(CTypedProblem p, int mode = 0) {
         store.m_settings.m_nNumberMode = mode;
-        EXPECT_FALSE(store.Build(p).has_value());
+        EXPECT_FALSE(store.Build(p).m_refusal.has_value());
         run = std::make_unique<CResultsRun>(store);
         run->Open();
     }

@@ -39,7 +39,7 @@ TEST(TableauText, IndexPartsFromTheStoredEstimateAreTheSums) {
     int tables = 0;
     for (CTypedProblem& typed : RandomProblemsInEveryForm(150, 99)) {
         CProblemStore store;
-        if (store.Build(typed)) continue;
+        if (store.Build(typed).m_refusal) continue;
         CBigMRun run(store);
         auto compare = [&tables](const CProblemStore& shown) {
             if (!shown.m_bIndexRowComputed) return;

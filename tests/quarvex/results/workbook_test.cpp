@@ -328,7 +328,7 @@ TEST(SnapshotsWorkbook, RunOfTheEngineInBothNumberModes) {
         problem.FunctionCell(1) = "1";
         CProblemStore store;
         store.m_settings.m_nNumberMode = c.mode;
-        ASSERT_FALSE(store.Build(problem).has_value());
+        ASSERT_FALSE(store.Build(problem).m_refusal.has_value());
         CResultsRun run(store);
         run.Open();
         while (run.IsAutoEnabled()) run.OnAuto();
@@ -371,7 +371,7 @@ TEST(SnapshotsWorkbook, SensitivitySheetComesLast) {
     problem.FunctionCell(0) = "1";
     problem.FunctionCell(1) = "1";
     CProblemStore store;
-    ASSERT_FALSE(store.Build(problem).has_value());
+    ASSERT_FALSE(store.Build(problem).m_refusal.has_value());
     CResultsRun run(store);
     run.Open();
     while (run.IsAutoEnabled()) run.OnAuto();
