@@ -227,12 +227,3 @@ void CDlgResizer::Clear() {
     m_nControls = 0;
     m_nComputed = 0;
 }
-
-const ResizerRect* CDlgResizer::PlacedRect(std::int32_t id) const {
-    for (const Result& result : m_results) {
-        if (result.id == id) {
-            return &result.rect;
-        }
-    }
-    return nullptr;
-}

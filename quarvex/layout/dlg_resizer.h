@@ -110,9 +110,6 @@ public:
 
     void Clear();
 
-    // The rectangle the last pass gave the control, or null when it has none.
-    const ResizerRect* PlacedRect(std::int32_t id) const;
-
 private:
     struct ControlRecord {
         ResizerRect initial;

@@ -399,9 +399,14 @@ std::optional<CPixelRect> PlaceAround(CPixelPoint at, CPixelPoint first, double 
                                       const CPixelRect& room) {
     const double s = std::sqrt(0.5);
     const double fx = first.x >= 0 ? 1 : -1, fy = first.y >= 0 ? 1 : -1;
-    const CPixelPoint directions[] = {{fx * s, fy * s},  {fx * s, -fy * s}, {-fx * s, fy * s},
-                                      {-fx * s, -fy * s}, {0, -1},          {0, 1},
-                                      {1, 0},             {-1, 0}};
+    const CPixelPoint directions[] = {{fx * s, fy * s},
+                                      {fx * s, -fy * s},
+                                      {-fx * s, fy * s},
+                                      {-fx * s, -fy * s},
+                                      {0, -1},
+                                      {0, 1},
+                                      {1, 0},
+                                      {-1, 0}};
     for (const double distance : {from, from + 8, from + 18, from + 32, from + 50})
         for (const CPixelPoint d : directions) {
             const CPixelRect box = LabelRect(width, height, at + d * distance, AnchorAround(d));
@@ -474,113 +479,132 @@ std::vector<CPlacedText> PlaceVertexLabels(const std::vector<CPixelPoint>& verti
     return labels;
 }
 
-CPlaneLayout LayOutPlane(const CPlaneProblem& problem, const CPlaneSet& set,
-                         const CPlaneOptimum& optimum, const std::vector<CPathPoint>& path,
-                         int numberMode, const CPixelRect& area, const CTextMeasure& measure) {
-    const double kPad = kPicturePad;
-    const double textHeight = measure.Height(CPictureFont::Text);
-    const double smallHeight = measure.Height(CPictureFont::Small);
-    CPlaneLayout layout;
+namespace {
 
-    // The two lines above the picture: the objective and the outcome.
-    double top = area.top + kPad;
-    const double width = area.width - 2 * kPad;
+// The plot and every box placed on it so far: the marks first, then each label as it finds its
+// place, so that no label lies over another or over a mark.
+struct CPlotRoom {
+    CPixelRect plot;
+    std::vector<CPixelRect> occupied;
+
+    // The box moved, not shrunk, to lie inside the plot.
+    CPixelRect Keep(CPixelRect box) const { return KeepInside(box, plot); }
+    // The first box of `boxes` inside the plot and clear of every box placed.
+    std::optional<CPixelRect> FirstFree(std::initializer_list<CPixelRect> boxes) const {
+        for (const CPixelRect& box : boxes)
+            if (plot.Contains(box) && IsFree(box, occupied)) return box;
+        return std::nullopt;
+    }
+};
+
+// The two lines above the picture, the objective and the outcome (the outcome's value on a line
+// of its own in a narrow picture rather than cut off), and where the heading ends.
+void LayOutHeading(const CPlaneProblem& problem, const CPlaneSet& set, const CPlaneOptimum& optimum,
+                   int numberMode, const CPixelRect& area, const CTextMeasure& measure,
+                   CPlaneLayout& layout) {
+    const double textHeight = measure.Height(CPictureFont::Text);
+    double top = area.top + kPicturePad;
+    const double width = area.width - 2 * kPicturePad;
     layout.objective = {"F(x) = " + PlaneObjectiveText(problem, numberMode),
-                        {area.left + kPad, top, width, measure.Height(CPictureFont::Bold)}};
+                        {area.left + kPicturePad, top, width, measure.Height(CPictureFont::Bold)}};
     top += measure.Height(CPictureFont::Bold) + 2;
     std::string outcome = PlaneOutcomeText(problem, optimum, numberMode);
     if (!set.m_bEmpty && !set.IsBounded()) outcome += "; множество планов не ограничено";
-    // In a narrow picture the value goes onto a second line rather than being cut off.
     for (std::string& line : OutcomeLines(outcome, width, measure)) {
-        layout.outcome.push_back({std::move(line), {area.left + kPad, top, width, textHeight}});
+        layout.outcome.push_back(
+            {std::move(line), {area.left + kPicturePad, top, width, textHeight}});
         top += textHeight;
     }
     top += 8;
     layout.headingBottom = top;
+}
 
-    layout.legend = PlaceLegend(PlaneLegendEntries(problem, set, optimum, path, numberMode), area,
-                                top, measure);
-    const CPixelRect plot = layout.legend.plot;
-    const CPlaneView view = FitPlaneView(FitPlaneData(problem, set, path), plot);
-    layout.view = view;
-    auto keep = [&plot](CPixelRect box) { return KeepInside(box, plot); };
-
-    // Every box placed so far: the marks first, then each label as it finds its place, so that
-    // no label lies over another or over a mark.
-    std::vector<CPixelRect> occupied;
+// The boxes of the marks every label keeps clear of: the set's vertices and the plans of the path.
+std::vector<CPixelRect> MarkBoxes(const CPlaneSet& set, const std::vector<CPathPoint>& path,
+                                  const CPlaneView& view) {
+    std::vector<CPixelRect> marks;
     for (const CPlanePoint& v : set.m_vertices)
-        occupied.push_back(MarkBox(view.Map(v), kVertexMarkHalf));
-    for (const CPathPoint& p : path) occupied.push_back(MarkBox(view.Map(p.m_point), kPlanMarkHalf));
-    // The first box of `boxes` inside the plot and clear of every box placed.
-    auto firstFree = [&](std::initializer_list<CPixelRect> boxes) -> std::optional<CPixelRect> {
-        for (const CPixelRect& box : boxes)
-            if (plot.Contains(box) && IsFree(box, occupied)) return box;
-        return std::nullopt;
-    };
+        marks.push_back(MarkBox(view.Map(v), kVertexMarkHalf));
+    for (const CPathPoint& p : path) marks.push_back(MarkBox(view.Map(p.m_point), kPlanMarkHalf));
+    return marks;
+}
 
-    // The axes' names: the horizontal one above its axis's end, else under it, else farther left;
-    // the vertical one above the plot, clear of the vertices' labels.
+// The axes' names: the vertical one above the plot beside its axis, where nothing else goes;
+// the horizontal one above its axis's end, else under it, else farther left, and left out
+// (its text empty) when no such place is free.
+void PlaceAxisNames(const CPlaneProblem& problem, const CPlaneView& view, double headingBottom,
+                    const CTextMeasure& measure, CPlotRoom& room, CPlaneLayout& layout) {
+    const double textHeight = measure.Height(CPictureFont::Text);
     const double axisX = view.Map(0, view.y1).x;
     layout.axis2 = {problem.m_strAxis2,
                     LabelRect(measure.Width(CPictureFont::Text, problem.m_strAxis2), textHeight,
-                              {axisX - 4, top}, {CAnchorX::Left, CAnchorY::Top})};
-    occupied.push_back(layout.axis2.box);
-    {
-        const double w = measure.Width(CPictureFont::Text, problem.m_strAxis1);
-        const CPixelPoint end = view.Map(view.x1, 0);
-        std::optional<CPixelRect> box;
-        for (double back = 4; !box && back < plot.width / 2; back += 24)
-            box = firstFree({keep(LabelRect(w, textHeight, end + CPixelPoint{-back, -6},
-                                            {CAnchorX::Right, CAnchorY::Bottom})),
-                             keep(LabelRect(w, textHeight, end + CPixelPoint{-back, 6},
-                                            {CAnchorX::Right, CAnchorY::Top}))});
-        layout.axis1 = {problem.m_strAxis1,
-                        box.value_or(keep(LabelRect(w, textHeight, end + CPixelPoint{-4, -6},
-                                                    {CAnchorX::Right, CAnchorY::Bottom})))};
-        if (box)
-            occupied.push_back(*box);
-        else
-            layout.axis1.text.clear();
-    }
+                              {axisX - 4, headingBottom}, {CAnchorX::Left, CAnchorY::Top})};
+    room.occupied.push_back(layout.axis2.box);
 
-    // The empty set's notice in the middle of the plot, else above or under the middle.
-    if (set.m_bEmpty) {
-        const std::string empty = "Множество планов пусто";
-        const double w = measure.Width(CPictureFont::Notice, empty);
-        const double h = measure.Height(CPictureFont::Notice);
-        std::optional<CPixelRect> box;
-        for (int step = 0; !box && step < 12; ++step) {
-            const double dy = (step + 1) / 2 * (h / 2 + 2) * (step % 2 == 1 ? -1 : 1);
-            box = firstFree({keep(LabelRect(w, h, plot.Center() + CPixelPoint{0, dy},
-                                            {CAnchorX::Centre, CAnchorY::Middle}))});
-        }
-        if (box) {
-            layout.emptyNotice = CPlacedText{empty, *box};
-            occupied.push_back(*box);
-        }
-    }
+    const double w = measure.Width(CPictureFont::Text, problem.m_strAxis1);
+    const CPixelPoint end = view.Map(view.x1, 0);
+    std::optional<CPixelRect> box;
+    for (double back = 4; !box && back < room.plot.width / 2; back += 24)
+        box = room.FirstFree({room.Keep(LabelRect(w, textHeight, end + CPixelPoint{-back, -6},
+                                                  {CAnchorX::Right, CAnchorY::Bottom})),
+                              room.Keep(LabelRect(w, textHeight, end + CPixelPoint{-back, 6},
+                                                  {CAnchorX::Right, CAnchorY::Top}))});
+    layout.axis1 = {problem.m_strAxis1,
+                    box.value_or(room.Keep(LabelRect(w, textHeight, end + CPixelPoint{-4, -6},
+                                                     {CAnchorX::Right, CAnchorY::Bottom})))};
+    if (box)
+        room.occupied.push_back(*box);
+    else
+        layout.axis1.text.clear();
+}
 
-    // The vertices' coordinates come next, so that the numbers of the lines keep clear of them.
-    CPixelPoint centre = plot.Center();
-    std::vector<CPixelPoint> taken;  // points the numbers of the lines keep away from
-    if (!set.m_bEmpty) {
-        std::vector<CPixelPoint> vertices;
-        std::vector<std::string> texts;
-        centre = {0, 0};
-        for (const CPlanePoint& v : set.m_vertices) {
-            vertices.push_back(view.Map(v));
-            texts.push_back(PlanePointText(v.m_x, v.m_y, numberMode));
-            centre = centre + vertices.back();
-        }
-        centre = centre / static_cast<double>(set.m_vertices.size());
-        const std::vector<CPlacedText> labels =
-            PlaceVertexLabels(vertices, texts, centre, plot, measure, &occupied);
-        for (std::size_t i = 0; i < labels.size(); ++i) {
-            if (!labels[i].text.empty()) taken.push_back(labels[i].box.Center());
-            layout.vertices.push_back({vertices[i], labels[i]});
-        }
+// The empty set's notice in the middle of the plot, else a little above or under the middle,
+// farther out by turns; none when every place is taken.
+std::optional<CPlacedText> PlaceEmptyNotice(const CTextMeasure& measure, CPlotRoom& room) {
+    const std::string empty = "Множество планов пусто";
+    const double w = measure.Width(CPictureFont::Notice, empty);
+    const double h = measure.Height(CPictureFont::Notice);
+    std::optional<CPixelRect> box;
+    for (int step = 0; !box && step < 12; ++step) {
+        const double dy = (step + 1) / 2 * (h / 2 + 2) * (step % 2 == 1 ? -1 : 1);
+        box = room.FirstFree({room.Keep(LabelRect(w, h, room.plot.Center() + CPixelPoint{0, dy},
+                                                  {CAnchorX::Centre, CAnchorY::Middle}))});
     }
+    if (!box) return std::nullopt;
+    room.occupied.push_back(*box);
+    return CPlacedText{empty, *box};
+}
 
+// The vertices' coordinates, placed before the lines' numbers so that those keep clear of them:
+// the middle of each label placed goes into `taken`. Returns the middle of the set that the
+// tables' numbers lean toward: the mean of its vertices, the plot's centre for an empty set.
+CPixelPoint LabelVertices(const CPlaneSet& set, const CPlaneView& view, int numberMode,
+                          const CTextMeasure& measure, CPlotRoom& room,
+                          std::vector<CPixelPoint>& taken, std::vector<CVertexLabel>& labelled) {
+    if (set.m_bEmpty) return room.plot.Center();
+    std::vector<CPixelPoint> vertices;
+    std::vector<std::string> texts;
+    CPixelPoint centre{0, 0};
+    for (const CPlanePoint& v : set.m_vertices) {
+        vertices.push_back(view.Map(v));
+        texts.push_back(PlanePointText(v.m_x, v.m_y, numberMode));
+        centre = centre + vertices.back();
+    }
+    centre = centre / static_cast<double>(set.m_vertices.size());
+    const std::vector<CPlacedText> labels =
+        PlaceVertexLabels(vertices, texts, centre, room.plot, measure, &room.occupied);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        if (!labels[i].text.empty()) taken.push_back(labels[i].box.Center());
+        labelled.push_back({vertices[i], labels[i]});
+    }
+    return centre;
+}
+
+// The scales' steps and the boxes of their values: a line about every 70 pixels across, under
+// the plot; about every 50 pixels up, in the room left of the plot.
+void LayOutTicks(const CPlaneView& view, const CPixelRect& plot, const CPixelRect& area,
+                 const CTextMeasure& measure, CPlaneLayout& layout) {
+    const double smallHeight = measure.Height(CPictureFont::Small);
     const CPlaneScale sx = PlaneScale(view.x0, view.x1, plot.width, 70);
     const CPlaneScale sy = PlaneScale(view.y0, view.y1, plot.height, 50);
     layout.stepX = sx.step;
@@ -590,103 +614,133 @@ CPlaneLayout LayOutPlane(const CPlaneProblem& problem, const CPlaneSet& set,
             {x, {view.Map(x, view.y0).x - 40, plot.Bottom() + 3, 80, smallHeight}});
     for (double y : sy.values)
         layout.ticksY.push_back({y,
-                                 {area.left + kPad, view.Map(view.x0, y).y - smallHeight / 2,
+                                 {area.left + kPicturePad, view.Map(view.x0, y).y - smallHeight / 2,
                                   layout.legend.tickRoom - 6, smallHeight}});
+}
 
-    if (!set.m_bEmpty && !set.IsBounded()) {
-        for (const auto& [from, ray] : {std::make_pair(set.m_vertices.front(), *set.m_firstRay),
-                                        std::make_pair(set.m_vertices.back(), *set.m_lastRay)}) {
-            const double px = ToDouble(from.m_x), py = ToDouble(from.m_y);
-            const auto end = RayExit(px, py, ToDouble(ray.m_x), ToDouble(ray.m_y), view);
-            layout.rays.push_back({view.Map(px, py), view.Map(end.first, end.second)});
-        }
+// The edge rays of an unbounded set, first then last, from their vertices to where they leave
+// the view; none for a bounded or empty set.
+std::vector<CPixelSegment> EdgeRays(const CPlaneSet& set, const CPlaneView& view) {
+    std::vector<CPixelSegment> rays;
+    if (set.m_bEmpty || set.IsBounded()) return rays;
+    for (const auto& [from, ray] : {std::make_pair(set.m_vertices.front(), *set.m_firstRay),
+                                    std::make_pair(set.m_vertices.back(), *set.m_lastRay)}) {
+        const double px = ToDouble(from.m_x), py = ToDouble(from.m_y);
+        const auto end = RayExit(px, py, ToDouble(ray.m_x), ToDouble(ray.m_y), view);
+        rays.push_back({view.Map(px, py), view.Map(end.first, end.second)});
     }
+    return rays;
+}
 
-    // Each constraint's number goes where its line is farthest from the vertices, the path, the
-    // ends of the rays and the numbers already placed, on a place no box covers yet.
-    for (const CPlanePoint& v : set.m_vertices) taken.push_back(view.Map(v));
-    for (const CPathPoint& p : path) taken.push_back(view.Map(p.m_point));
-    for (const CPixelSegment& ray : layout.rays) taken.push_back(ray.to);
-    const double r = smallHeight * 0.62;
-    layout.numberRadius = r;
+// Where a constraint's number (a circle of the radius) goes on its line: where the line is
+// farthest from the points taken, when no box covers that place; else the free point of the line
+// farthest from them well inside the plot, else just inside it; none when the line has no free
+// point.
+std::optional<CPixelPoint> PlaceLineNumber(const CPixelSegment& seg, double r,
+                                           const std::vector<CPixelPoint>& taken,
+                                           const CPlotRoom& room) {
+    const CPixelRect inner = room.plot.Adjusted(r + 16, r + 16, -r - 16, -r - 16);
+    const CPixelPoint first = PlaceAlong(seg.from, seg.to, taken, inner);
+    if (inner.Contains(first) && IsFree(MarkBox(first, r + 1), room.occupied)) return first;
+    for (const double margin : {r + 16, r + 2}) {
+        const CPixelRect within = room.plot.Adjusted(margin, margin, -margin, -margin);
+        std::optional<CPixelPoint> at;
+        double best = -1;
+        for (int step = 1; step < 40; ++step) {
+            const CPixelPoint p = seg.from + (seg.to - seg.from) * (step / 40.0);
+            if (!within.Contains(p) || !IsFree(MarkBox(p, r + 1), room.occupied)) continue;
+            double nearest = 1e9;
+            for (const CPixelPoint& q : taken) nearest = std::min(nearest, Distance(p, q));
+            if (nearest > best) best = nearest, at = p;
+        }
+        if (at) return at;
+    }
+    return std::nullopt;
+}
+
+// The line of each constraint that crosses the view, with its number placed in turn (each number
+// placed is taken and covers its place for the next ones).
+std::vector<CConstraintLine> NumberConstraintLines(const CPlaneProblem& problem,
+                                                   const CPlaneView& view, double r,
+                                                   std::vector<CPixelPoint>& taken,
+                                                   CPlotRoom& room) {
+    std::vector<CConstraintLine> lines;
     for (std::size_t i = 0; i < problem.m_rows.size(); ++i) {
         const CPlaneRow& row = problem.m_rows[i];
         const auto seg =
             LineInView(ToDouble(row.m_a1), ToDouble(row.m_a2), ToDouble(row.m_b), view);
         if (!seg) continue;
         CConstraintLine line{i, *seg, {}, false};
-        const CPixelRect inner = plot.Adjusted(r + 16, r + 16, -r - 16, -r - 16);
-        const CPixelPoint first = PlaceAlong(seg->from, seg->to, taken, inner);
-        if (inner.Contains(first) && IsFree(MarkBox(first, r + 1), occupied)) {
-            line.number = first;
+        if (const auto at = PlaceLineNumber(*seg, r, taken, room)) {
+            line.number = *at;
             line.numbered = true;
-        }
-        // That place is covered: the free point of the line farthest from the taken ones, well
-        // inside the plot, else just inside it.
-        for (const double margin : {r + 16, r + 2}) {
-            if (line.numbered) break;
-            const CPixelRect room = plot.Adjusted(margin, margin, -margin, -margin);
-            double best = -1;
-            for (int step = 1; step < 40; ++step) {
-                const CPixelPoint p = seg->from + (seg->to - seg->from) * (step / 40.0);
-                if (!room.Contains(p) || !IsFree(MarkBox(p, r + 1), occupied)) continue;
-                double nearest = 1e9;
-                for (const CPixelPoint& q : taken) nearest = std::min(nearest, Distance(p, q));
-                if (nearest > best) best = nearest, line.number = p, line.numbered = true;
-            }
-        }
-        if (line.numbered) {
             taken.push_back(line.number);
-            occupied.push_back(MarkBox(line.number, r + 1));
+            room.occupied.push_back(MarkBox(line.number, r + 1));
         }
-        layout.lines.push_back(line);
+        lines.push_back(line);
     }
+    return lines;
+}
 
-    // The level line through the optimum and its value.
-    const bool hasOptimum =
-        optimum.m_outcome == CPlaneOutcome::Unique || optimum.m_outcome == CPlaneOutcome::Many;
+// The level line through the optimum, when there is one and it crosses the view, and its value:
+// beside the point of the line farthest from the points taken, else round the other points along
+// the line from the middle out; the value's text is empty when no place is free.
+std::optional<CLevelLine> PlaceLevelLine(const CPlaneProblem& problem, const CPlaneOptimum& optimum,
+                                         const CPlaneView& view, int numberMode,
+                                         const CTextMeasure& measure,
+                                         std::vector<CPixelPoint>& taken, CPlotRoom& room) {
+    if (optimum.m_outcome != CPlaneOutcome::Unique && optimum.m_outcome != CPlaneOutcome::Many)
+        return std::nullopt;
+    const auto seg =
+        LineInView(ToDouble(problem.m_c1), ToDouble(problem.m_c2), ToDouble(optimum.m_value), view);
+    if (!seg) return std::nullopt;
+    const double smallHeight = measure.Height(CPictureFont::Small);
+    const std::string value = "F = " + NumberText(numberMode, optimum.m_value);
+    const double w = measure.Width(CPictureFont::Small, value);
+    const CPixelPoint at =
+        PlaceAlong(seg->from, seg->to, taken, room.plot.Adjusted(40, 12, -40, -12));
+    std::optional<CPixelRect> box = room.FirstFree({room.Keep(
+        LabelRect(w, smallHeight, at + CPixelPoint{4, 4}, {CAnchorX::Left, CAnchorY::Top}))});
+    for (int step = 0; !box && step < 19; ++step) {
+        const double t = 0.5 + (step + 1) / 2 * 0.05 * (step % 2 == 1 ? -1 : 1);
+        const CPixelPoint p = seg->from + (seg->to - seg->from) * t;
+        box = PlaceAround(p, {1, 1}, w, smallHeight, 4, room.occupied, room.plot);
+    }
+    taken.push_back(at);
+    if (box) room.occupied.push_back(*box);
+    return CLevelLine{*seg, {box ? value : std::string(), box.value_or(CPixelRect{})}};
+}
+
+// The arrow of the direction of improvement (c for a maximum, −c for a minimum) from the origin
+// when it fits there, else from the plot's middle, with its name past its head or round it;
+// none when every plan is optimal or the objective is zero.
+std::optional<CDirectionArrow> PlaceDirection(const CPlaneProblem& problem,
+                                              const CPlaneOptimum& optimum, const CPlaneView& view,
+                                              const CTextMeasure& measure, CPlotRoom& room) {
     const double c1 = ToDouble(problem.m_c1), c2 = ToDouble(problem.m_c2);
-    if (hasOptimum) {
-        if (const auto seg = LineInView(c1, c2, ToDouble(optimum.m_value), view)) {
-            const std::string value = "F = " + NumberText(numberMode, optimum.m_value);
-            const double w = measure.Width(CPictureFont::Small, value);
-            const CPixelPoint at =
-                PlaceAlong(seg->from, seg->to, taken, plot.Adjusted(40, 12, -40, -12));
-            std::optional<CPixelRect> box = firstFree({keep(LabelRect(
-                w, smallHeight, at + CPixelPoint{4, 4}, {CAnchorX::Left, CAnchorY::Top}))});
-            // Taken: the other points along the line, from the middle out, each corner round it.
-            for (int step = 0; !box && step < 19; ++step) {
-                const double t = 0.5 + (step + 1) / 2 * 0.05 * (step % 2 == 1 ? -1 : 1);
-                const CPixelPoint p = seg->from + (seg->to - seg->from) * t;
-                box = PlaceAround(p, {1, 1}, w, smallHeight, 4, occupied, plot);
-            }
-            taken.push_back(at);
-            layout.level = CLevelLine{*seg, {box ? value : std::string(), box.value_or(CPixelRect{})}};
-            if (box) occupied.push_back(*box);
-        }
-    }
+    if (optimum.m_outcome == CPlaneOutcome::Everywhere || (c1 == 0 && c2 == 0)) return std::nullopt;
+    const CPixelRect& plot = room.plot;
+    const double g1 = problem.m_bMax ? c1 : -c1, g2 = problem.m_bMax ? c2 : -c2;
+    CPixelPoint d{g1 * view.Sx(), -g2 * view.Sy()};
+    d = d / std::hypot(d.x, d.y);
+    const double length = std::min(56.0, plot.width * 0.12);
+    CPixelPoint from = view.Map(0, 0);
+    if (!plot.Adjusted(20, 20, -20, -20).Contains(from + d * length)) from = plot.Center();
+    const std::string name = problem.m_bMax ? "c" : "−c";
+    const double w = measure.Width(CPictureFont::Bold, name);
+    const double h = measure.Height(CPictureFont::Bold);
+    std::optional<CPixelRect> box = room.FirstFree({room.Keep(
+        LabelRect(w, h, from + d * (length + 12), {CAnchorX::Centre, CAnchorY::Middle}))});
+    if (!box) box = PlaceAround(from + d * length, d, w, h, 6, room.occupied, plot);
+    if (box) room.occupied.push_back(*box);
+    return CDirectionArrow{{from, from + d * length},
+                           {box ? name : std::string(), box.value_or(CPixelRect{})}};
+}
 
-    // The direction of improvement, from the origin when it fits there, else from the middle.
-    if (optimum.m_outcome != CPlaneOutcome::Everywhere && !(c1 == 0 && c2 == 0)) {
-        const double g1 = problem.m_bMax ? c1 : -c1, g2 = problem.m_bMax ? c2 : -c2;
-        CPixelPoint d{g1 * view.Sx(), -g2 * view.Sy()};
-        d = d / std::hypot(d.x, d.y);
-        const double length = std::min(56.0, plot.width * 0.12);
-        CPixelPoint from = view.Map(0, 0);
-        if (!plot.Adjusted(20, 20, -20, -20).Contains(from + d * length)) from = plot.Center();
-        const std::string name = problem.m_bMax ? "c" : "−c";
-        const double w = measure.Width(CPictureFont::Bold, name);
-        const double h = measure.Height(CPictureFont::Bold);
-        std::optional<CPixelRect> box = firstFree({keep(LabelRect(
-            w, h, from + d * (length + 12), {CAnchorX::Centre, CAnchorY::Middle}))});
-        if (!box) box = PlaceAround(from + d * length, d, w, h, 6, occupied, plot);
-        layout.direction = CDirectionArrow{
-            {from, from + d * length}, {box ? name : std::string(), box.value_or(CPixelRect{})}};
-        if (box) occupied.push_back(*box);
-    }
-
-    // The tables' numbers towards the middle of the set, away from the coordinates; tables at
-    // the same point share one label.
+// The plans of the path by their place in pixels, in the order of the path, each with the
+// numbers of its tables: tables less than 4 pixels apart share one label ("1, 2").
+std::vector<std::pair<CPixelPoint, std::string>> TablesByPoint(const std::vector<CPathPoint>& path,
+                                                               const CPlaneView& view) {
     std::vector<std::pair<CPixelPoint, std::string>> marks;
     for (const CPathPoint& p : path) {
         const CPixelPoint at = view.Map(p.m_point);
@@ -697,16 +751,64 @@ CPlaneLayout LayOutPlane(const CPlaneProblem& problem, const CPlaneSet& set,
         else
             same->second += ", " + std::to_string(p.m_nTableau);
     }
-    for (auto& [at, numbers] : marks) {
+    return marks;
+}
+
+// The tables' numbers beside their plans, toward the middle of the set and so away from the
+// coordinates, else round the plan; a number with no free place is left out.
+std::vector<CPlacedText> PlaceTableNumbers(const std::vector<CPathPoint>& path,
+                                           const CPlaneView& view, CPixelPoint centre,
+                                           const CTextMeasure& measure, CPlotRoom& room) {
+    std::vector<CPlacedText> tables;
+    for (auto& [at, numbers] : TablesByPoint(path, view)) {
         const CPixelPoint toward = Unit(centre - at, {-0.7, -0.7});
         const double w = measure.Width(CPictureFont::Bold, numbers);
         const double h = measure.Height(CPictureFont::Bold);
         std::optional<CPixelRect> box =
-            firstFree({keep(LabelRect(w, h, at + toward * 10, AnchorToward(toward)))});
-        if (!box) box = PlaceAround(at, toward, w, h, 10, occupied, plot);
+            room.FirstFree({room.Keep(LabelRect(w, h, at + toward * 10, AnchorToward(toward)))});
+        if (!box) box = PlaceAround(at, toward, w, h, 10, room.occupied, room.plot);
         if (!box) continue;
-        layout.tables.push_back({std::move(numbers), *box});
-        occupied.push_back(*box);
+        tables.push_back({std::move(numbers), *box});
+        room.occupied.push_back(*box);
     }
+    return tables;
+}
+
+}  // namespace
+
+// The parts are placed in a fixed order, each keeping clear of the boxes placed before it: the
+// heading, the legend and with it the plot, the axes' names, the empty set's notice, the
+// vertices' coordinates, the lines' numbers, the level's value, the direction's name and last
+// the tables' numbers.
+CPlaneLayout LayOutPlane(const CPlaneProblem& problem, const CPlaneSet& set,
+                         const CPlaneOptimum& optimum, const std::vector<CPathPoint>& path,
+                         int numberMode, const CPixelRect& area, const CTextMeasure& measure) {
+    CPlaneLayout layout;
+    LayOutHeading(problem, set, optimum, numberMode, area, measure, layout);
+    layout.legend = PlaceLegend(PlaneLegendEntries(problem, set, optimum, path, numberMode), area,
+                                layout.headingBottom, measure);
+    const CPixelRect plot = layout.legend.plot;
+    const CPlaneView view = FitPlaneView(FitPlaneData(problem, set, path), plot);
+    layout.view = view;
+
+    CPlotRoom room{plot, MarkBoxes(set, path, view)};
+    PlaceAxisNames(problem, view, layout.headingBottom, measure, room, layout);
+    if (set.m_bEmpty) layout.emptyNotice = PlaceEmptyNotice(measure, room);
+    std::vector<CPixelPoint> taken;  // points the numbers of the lines keep away from
+    const CPixelPoint centre =
+        LabelVertices(set, view, numberMode, measure, room, taken, layout.vertices);
+    LayOutTicks(view, plot, area, measure, layout);
+    layout.rays = EdgeRays(set, view);
+
+    // The lines' numbers also keep away from the vertices, the path and the ends of the rays.
+    for (const CPlanePoint& v : set.m_vertices) taken.push_back(view.Map(v));
+    for (const CPathPoint& p : path) taken.push_back(view.Map(p.m_point));
+    for (const CPixelSegment& ray : layout.rays) taken.push_back(ray.to);
+    layout.numberRadius = measure.Height(CPictureFont::Small) * 0.62;
+    layout.lines = NumberConstraintLines(problem, view, layout.numberRadius, taken, room);
+
+    layout.level = PlaceLevelLine(problem, optimum, view, numberMode, measure, taken, room);
+    layout.direction = PlaceDirection(problem, optimum, view, measure, room);
+    layout.tables = PlaceTableNumbers(path, view, centre, measure, room);
     return layout;
 }

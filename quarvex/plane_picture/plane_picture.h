@@ -48,7 +48,6 @@ public:
 
     // 0 common fractions, 1 decimals: how coordinates and values are written.
     void SetNumberMode(int numberMode) { m_nNumberMode = numberMode; }
-    int NumberMode() const { return m_nNumberMode; }
     void SetPath(std::vector<CPathPoint> path);
 
     const CPlaneProblem& Problem() const { return m_problem; }

@@ -101,8 +101,6 @@ void CMultiLineEdit::EnsureLastLineVisible() {
 
 int CMultiLineEdit::GetFirstVisibleLine() const { return verticalScrollBar()->value(); }
 
-int CMultiLineEdit::GetLineCount() const { return document()->blockCount(); }
-
 int CComboBox::AddString(const QString& text) {
     if (!m_bSorted) {
         addItem(text);
@@ -147,16 +145,6 @@ void CSpinButtonCtrl::SetPos(int pos) {
         platform::SetWindowText(
             m_buddy, m_base == 16 ? QStringLiteral("0x%1").arg(m_pos, 4, 16, QLatin1Char('0'))
                                   : QString::number(m_pos));
-}
-
-int CSpinButtonCtrl::GetPos() const {
-    int value = 0;
-    const int lo = std::min(m_lower, m_upper);
-    const int hi = std::max(m_lower, m_upper);
-    if (m_buddy != nullptr && platform::ParseWholeNumber(platform::WindowText(m_buddy), value) &&
-        value >= lo && value <= hi)
-        return value;
-    return m_pos;
 }
 
 void CSpinButtonCtrl::Step(int delta) {

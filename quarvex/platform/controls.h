@@ -2,8 +2,8 @@
 // the few operations the program's dialogs use. Every one is a QWidget: enable, hide, move and
 // resize it with Qt's own calls, or with CDialog's by identifier.
 //
-// Texts are QStrings; the program's core speaks UTF-8 std::string, so the classes that take texts
-// also take std::string.
+// Texts are QStrings; the program's core speaks UTF-8 std::string, so the multi-line edit also
+// takes std::string. Labels and one-line edits are written with Qt's setText or SetWindowText below.
 #pragma once
 
 #include <QCheckBox>
@@ -42,18 +42,12 @@ bool ParseWholeNumber(const QString& text, int& value);
 class CStatic : public QLabel {
 public:
     explicit CStatic(QWidget* parent = nullptr) : QLabel(parent) {}
-    void SetWindowText(const QString& text) { setText(text); }
-    void SetWindowText(const std::string& text) { setText(platform::ToQ(text)); }
-    QString GetWindowText() const { return text(); }
 };
 
 // One-line edit (ControlKind::Edit).
 class CEdit : public QLineEdit {
 public:
     explicit CEdit(QWidget* parent = nullptr) : QLineEdit(parent) {}
-    void SetWindowText(const QString& text) { setText(text); }
-    void SetWindowText(const std::string& text) { setText(platform::ToQ(text)); }
-    QString GetWindowText() const { return text(); }
 };
 
 // Multi-line edit (ControlKind::Edit with kMultiLine), e.g. a log. Lines break at "\r\n" or "\n";
@@ -71,7 +65,6 @@ public:
     void EnsureLastLineVisible();
     // Index of the first line shown.
     int GetFirstVisibleLine() const;
-    int GetLineCount() const;
 
 private:
     QString m_text;
@@ -81,24 +74,18 @@ private:
 class CButton : public QPushButton {
 public:
     explicit CButton(QWidget* parent = nullptr) : QPushButton(parent) {}
-    void EnableWindow(bool enabled) { setEnabled(enabled); }
-    bool IsWindowEnabled() const { return isEnabled(); }
 };
 
 // Check box (ControlKind::CheckBox), automatic.
 class CCheckBox : public QCheckBox {
 public:
     explicit CCheckBox(QWidget* parent = nullptr) : QCheckBox(parent) {}
-    bool GetCheck() const { return isChecked(); }
-    void SetCheck(bool checked) { setChecked(checked); }
 };
 
 // Radio button (ControlKind::RadioButton), automatic within its group.
 class CRadioButton : public QRadioButton {
 public:
     explicit CRadioButton(QWidget* parent = nullptr) : QRadioButton(parent) {}
-    bool GetCheck() const { return isChecked(); }
-    void SetCheck(bool checked) { setChecked(checked); }
 };
 
 // Titled frame (ControlKind::GroupBox).
@@ -117,10 +104,8 @@ public:
     int GetCount() const { return count(); }
     int GetCurSel() const { return currentIndex(); }  // -1: nothing selected
     void SetCurSel(int index) { setCurrentIndex(index); }
-    QString GetLBText(int index) const { return itemText(index); }
     // Text of the selected item (empty when none).
     QString GetWindowText() const { return currentText(); }
-    void ResetContent() { clear(); }
 
 private:
     bool m_bSorted = false;
@@ -135,18 +120,10 @@ class CSpinButtonCtrl : public QWidget {
 public:
     explicit CSpinButtonCtrl(QWidget* parent = nullptr);
     void SetBuddy(QWidget* edit);
-    QWidget* GetBuddy() const { return m_buddy; }
     void SetRange(int lower, int upper);
-    void GetRange(int& lower, int& upper) const {
-        lower = m_lower;
-        upper = m_upper;
-    }
     void SetBase(int base) { m_base = base == 16 ? 16 : 10; }
-    int GetBase() const { return m_base; }
     // Sets the position, kept within the range, and writes it into the partner edit.
     void SetPos(int pos);
-    // The partner's number when it is a whole number within the range, else the last position.
-    int GetPos() const;
     void SetArrowKeys(bool on) { m_bArrowKeys = on; }
     // One press of the upper arrow (delta +1) or the lower arrow (delta -1).
     void Step(int delta);

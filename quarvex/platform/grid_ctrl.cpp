@@ -351,10 +351,6 @@ void CGridCtrl::SetCellCombo(int row, int col, const QStringList& options, Combo
     cell->combo = static_cast<int>(m_comboKinds.size() - 1);
 }
 
-void CGridCtrl::SetCellNormal(int row, int col) {
-    if (Cell* cell = CellAt(row, col)) cell->combo = -1;
-}
-
 bool CGridCtrl::IsComboCell(int row, int col) const {
     const Cell* cell = CellAt(row, col);
     return cell != nullptr && cell->combo >= 0;

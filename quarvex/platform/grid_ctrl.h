@@ -72,8 +72,6 @@ public:
 
     // Makes an ordinary cell a combo-box cell with the given options, in this order.
     void SetCellCombo(int row, int col, const QStringList& options, ComboStyle style = kDropDown);
-    // Makes it an ordinary text cell again.
-    void SetCellNormal(int row, int col);
     bool IsComboCell(int row, int col) const;
     QStringList GetCellOptions(int row, int col) const;
 
@@ -95,7 +93,6 @@ public:
     bool IsSelectionEnabled() const { return m_bSelection; }
     // Whether the user can edit ordinary cells (on by default).
     void SetEditable(bool editable);
-    bool IsEditable() const { return m_bEditable; }
 
     // Focus cell: only an ordinary cell can be it. Setting it neither scrolls the grid nor gives it
     // the keyboard focus.

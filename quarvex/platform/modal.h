@@ -122,10 +122,6 @@ public:
     int Pending() const { return static_cast<int>(m_queue.size()); }
     // Modal runs that found no fitting answer.
     int Unscripted() const;
-    void Clear() {
-        m_records.clear();
-        m_queue.clear();
-    }
 
     // The installed script, or null (used by the layer).
     static CModalScript* Installed();
