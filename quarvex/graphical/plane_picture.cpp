@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "quarvex/graphical/plane_layout.h"
-#include "quarvex/numbers/number_helpers.h"
+#include "quarvex/numbers/number_value.h"
 #include "quarvex/problem/output_file.h"
 
 namespace {
