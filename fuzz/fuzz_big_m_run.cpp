@@ -41,7 +41,7 @@
 #include "quarvex/engine/big_m_run.h"
 #include "quarvex/engine/problem_store.h"
 #include "quarvex/numbers/fraction.h"
-#include "quarvex/numbers/number_helpers.h"
+#include "quarvex/numbers/number_value.h"
 #include "quarvex/numbers/parse_cell.h"
 #include "quarvex/problem/typed_problem.h"
 

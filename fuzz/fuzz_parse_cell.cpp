@@ -10,7 +10,7 @@
 #include <string>
 
 #include "quarvex/numbers/fraction.h"
-#include "quarvex/numbers/number_helpers.h"
+#include "quarvex/numbers/number_value.h"
 #include "quarvex/numbers/parse_cell.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <variant>
 
 #include "fuzz/typed_problem_road.h"
-#include "quarvex/numbers/number_helpers.h"
+#include "quarvex/numbers/number_value.h"
 #include "quarvex/numbers/parse_cell.h"
 #include "quarvex/problem/problem_file.h"
 #include "quarvex/problem/typed_problem.h"

@@ -7,8 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "simplex/forms/answer_form.h"
 #include "simplex/forms/data_form.h"
+#include "simplex/forms/main_form.h"
 #include "simplex/forms/op_form.h"
 #include "simplex/forms/opt_form.h"
 #include "simplex/forms/start_up.h"

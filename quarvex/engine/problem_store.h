@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "quarvex/numbers/fraction.h"
-#include "quarvex/numbers/number_helpers.h"
+#include "quarvex/numbers/number_value.h"
 #include "quarvex/problem/typed_problem.h"
 #include "quarvex/problem/validation.h"
 
@@ -113,7 +113,7 @@ struct CBuildResult {
 void ApplyRewrittenRows(CTypedProblem& problem, const std::vector<CRewrittenRow>& rows);
 
 class CProblemStore;
-// A number as the store's number mode shows it (NumberText of quarvex/numbers/number_helpers.h).
+// A number as the store's number mode shows it (NumberText of quarvex/numbers/number_value.h).
 std::string NumberText(const CProblemStore& store, const CFraction& value);
 
 // Settings of the editor and the results window. They belong to the editor's session, not to a

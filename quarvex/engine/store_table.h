@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "quarvex/engine/problem_store.h"
-#include "quarvex/numbers/number_helpers.h"
+#include "quarvex/numbers/number_value.h"
 
 class CStoreTable {
 public:

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "quarvex/numbers/number_helpers.h"
+#include "quarvex/numbers/number_value.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <variant>
 
-#include "quarvex/numbers/number_helpers.h"
+#include "quarvex/numbers/number_value.h"
 #include "quarvex/problem/validation.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "quarvex/plane/plane_layout.h"
-#include "quarvex/numbers/number_helpers.h"
 #include "quarvex/files/output_file.h"
+#include "quarvex/numbers/number_value.h"
+#include "quarvex/plane/plane_layout.h"
 
 namespace {
 

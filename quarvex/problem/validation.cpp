@@ -4,6 +4,12 @@
 
 #include "quarvex/numbers/parse_cell.h"
 
+std::string CellLimitText(const std::string& cell) {
+    return "Слишком большое число " + cell +
+           ": целая часть, числитель и знаменатель должны быть от " +
+           std::to_string(kMinCellInteger) + " до " + std::to_string(kMaxCellInteger);
+}
+
 namespace {
 
 std::string Format(const char* before, int a, const char* after) {
@@ -27,10 +33,7 @@ std::string SignMessage(const std::string& text, int i) {
 // format.
 std::string UnreadableMessage(const std::string& text, const std::string& cell) {
     switch (FindCellFault(text)) {
-        case CCellFault::OutOfRange:
-            return "Слишком большое число " + cell +
-                   ": целая часть, числитель и знаменатель должны быть от " +
-                   std::to_string(kMinCellInteger) + " до " + std::to_string(kMaxCellInteger);
+        case CCellFault::OutOfRange: return CellLimitText(cell);
         case CCellFault::TooManyDecimals:
             return "Слишком много знаков после точки " + cell + ": допускается не больше " +
                    std::to_string(kMaxCellDecimals);

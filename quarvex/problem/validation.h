@@ -18,6 +18,11 @@
 // Caption of every message box about a faulty cell.
 inline constexpr const char* kInputFaultCaption = "Ошибка ввода";
 
+// The message of a number beyond what a cell holds: the limits of its whole part, numerator and
+// denominator. `cell` names the cell as every message of the check does ("для 2 переменной 1
+// уравнения", "для правой части 1 уравнения").
+std::string CellLimitText(const std::string& cell);
+
 // Which of the editor's two grids holds a cell.
 enum class CInputGrid { Matrix, Function };
 

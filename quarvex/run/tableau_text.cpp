@@ -1,6 +1,6 @@
 #include "quarvex/run/tableau_text.h"
 
-#include "quarvex/numbers/number_helpers.h"
+#include "quarvex/numbers/number_value.h"
 
 namespace {
 

@@ -35,7 +35,7 @@ std::string RowLabel(const CProblemStore& store, int k);
 // M part P and plain part Q, such that P * 10000 + Q is the stored number.
 void IndexParts(const CProblemStore& store, int c, CFraction& mPart, CFraction& plainPart);
 // The text of index-row entry c: "-4M", "-2M-1", "-M-1", "M", "M+3", "1/2M-3", "0", ...
-// Numbers are shown by NumberText (quarvex/numbers/number_helpers.h) in the store's number mode.
+// Numbers are shown by NumberText (quarvex/numbers/number_value.h) in the store's number mode.
 std::string IndexText(const CProblemStore& store, int c);
 
 // Row 0 of the grid.

@@ -1,10 +1,10 @@
 #include "simplex/forms/start_up.h"
 
-#include "simplex/forms/answer_form.h"
 #include "simplex/forms/data_form.h"
-#include "simplex/forms/form1.h"
+#include "simplex/forms/main_form.h"
 #include "simplex/forms/op_form.h"
 #include "simplex/forms/opt_form.h"
+#include "simplex/forms/splash_form.h"
 #include "simplex/platform/application.h"
 #include "simplex/solver/data_texts.h"
 

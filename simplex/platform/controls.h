@@ -13,7 +13,6 @@ class TButton : public QPushButton {
 public:
     TButton(QWidget* parent, const QString& caption, int left, int top, int width, int height);
 
-    QString Caption() const { return text(); }
     std::function<void()> OnClick;
 };
 
@@ -39,7 +38,6 @@ class TLabel : public TClickableLabel {
 public:
     TLabel(QWidget* parent, const QString& caption, int left, int top);
 
-    QString Caption() const { return text(); }
     void SetCaption(const QString& caption);
     // Font of the caption: family list (first available is used), character height in pixels.
     void SetFont(const QStringList& families, int pixelHeight, bool bold, const QColor& color);

@@ -84,14 +84,6 @@ void TForm::SetTop(int top) {
     m_top = top;
     ApplyBounds();
 }
-void TForm::SetWidth(int width) {
-    m_width = width;
-    ApplyBounds();
-}
-void TForm::SetHeight(int height) {
-    m_height = height;
-    ApplyBounds();
-}
 
 void TForm::SetBounds(int left, int top, int width, int height) {
     m_left = left;
@@ -100,9 +92,6 @@ void TForm::SetBounds(int left, int top, int width, int height) {
     m_height = height;
     ApplyBounds();
 }
-
-int TForm::ClientWidth() const { return m_client->width(); }
-int TForm::ClientHeight() const { return m_client->height(); }
 
 void TForm::ApplyBounds() {
     move(m_left, m_top);

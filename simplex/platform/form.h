@@ -45,11 +45,7 @@ public:
     int Height() const;
     void SetLeft(int left);
     void SetTop(int top);
-    void SetWidth(int width);
-    void SetHeight(int height);
     void SetBounds(int left, int top, int width, int height);
-    int ClientWidth() const;
-    int ClientHeight() const;
 
     void SetColor(const QColor& color);
     // Opens maximised when shown.

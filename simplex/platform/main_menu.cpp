@@ -47,9 +47,3 @@ TMenuItem* TMenuItem::Add(const QString& caption) {
     }
     return item;
 }
-
-void TMenuItem::Click() {
-    if (m_action != nullptr && !IsLine()) {
-        m_action->trigger();
-    }
-}

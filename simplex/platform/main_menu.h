@@ -18,15 +18,11 @@ public:
     TMenuItem(const TMenuItem&) = delete;
     TMenuItem& operator=(const TMenuItem&) = delete;
 
-    // The item's caption, its access key marked with '&' ("&Файл"); "-" makes a separator.
-    QString Caption() const { return m_caption; }
+    // A separator: an item whose caption is "-" (a caption marks its access key with '&', "&Файл").
     bool IsLine() const { return m_caption == QStringLiteral("-"); }
 
     // Adds an item to this drop-down menu (only for items of the bar).
     TMenuItem* Add(const QString& caption);
-
-    // Chooses the item, as a click on it does.
-    void Click();
 
     std::function<void()> OnClick;
 

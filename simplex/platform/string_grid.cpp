@@ -123,8 +123,7 @@ TStringGrid::TStringGrid(QWidget* parent, int left, int top, int width, int heig
     m_fixedView->setSelectionModel(selectionModel());
     m_fixedView->verticalHeader()->hide();
     m_fixedView->horizontalHeader()->hide();
-    for (QHeaderView* header :
-         {m_fixedView->horizontalHeader(), m_fixedView->verticalHeader()}) {
+    for (QHeaderView* header : {m_fixedView->horizontalHeader(), m_fixedView->verticalHeader()}) {
         header->setSectionResizeMode(QHeaderView::Fixed);
         header->setMinimumSectionSize(1);
         header->setHighlightSections(false);
@@ -143,14 +142,12 @@ TStringGrid::TStringGrid(QWidget* parent, int left, int top, int width, int heig
             &QScrollBar::setValue);
     connect(m_fixedView->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(),
             &QScrollBar::setValue);
-    connect(verticalHeader(), &QHeaderView::sectionResized, this,
-            [this](int row, int, int size) {
-                if (m_fixedCols > 0) m_fixedView->setRowHeight(row, size);
-            });
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
-            [this](int col, int, int) {
-                if (col == 0) UpdateFixedColumn();
-            });
+    connect(verticalHeader(), &QHeaderView::sectionResized, this, [this](int row, int, int size) {
+        if (m_fixedCols > 0) m_fixedView->setRowHeight(row, size);
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int) {
+        if (col == 0) UpdateFixedColumn();
+    });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current, const QModelIndex& previous) {
                 CurrentChanged(current, previous);
@@ -374,21 +371,9 @@ void TStringGrid::SetColor(const QColor& color) {
     m_fixedView->setPalette(pal);
 }
 
-int TStringGrid::Col() const {
-    const QModelIndex current = currentIndex();
-    return current.isValid() ? current.column() : 0;
-}
-
 int TStringGrid::Row() const {
     const QModelIndex current = currentIndex();
     return current.isValid() ? current.row() + m_fixedRows : m_fixedRows;
-}
-
-void TStringGrid::SelectCell(int col, int row) {
-    const QModelIndex target = m_model->index(row - m_fixedRows, col);
-    if (target.isValid()) {
-        setCurrentIndex(target);
-    }
 }
 
 QWidget* TStringGrid::Editor() const { return m_delegate->m_editor; }

@@ -46,7 +46,6 @@ public:
     int FixedRows() const { return m_fixedRows; }
     // 0 or 1.
     void SetFixedRows(int count);
-    int FixedCols() const { return m_fixedCols; }
     // 0 or 1: column 0 stays in sight when the grid scrolls sideways.
     void SetFixedCols(int count);
     // The view that shows the fixed column over the left of the grid, or null without one.
@@ -69,15 +68,11 @@ public:
 
     // Lets the user type into the cells (the grid is read-only otherwise).
     void SetEditing(bool editing);
-    bool Editing() const { return m_editing; }
     void SetCellFont(const QStringList& families, int pixelHeight, bool bold);
     void SetColor(const QColor& color);
 
-    // The selected cell, counted like Cells.
-    int Col() const;
+    // The row of the selected cell, counted like Cells.
     int Row() const;
-    // Selects a cell as a click on it does (the selection event runs).
-    void SelectCell(int col, int row);
     // Where cell (col, row) lies in the grid's own coordinates (for clicks); empty when hidden.
     QRect CellRect(int col, int row) const;
 

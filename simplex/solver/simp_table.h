@@ -45,6 +45,11 @@
 // Before an ending is reported, TakeSolution checks it against the data in extended precision:
 // the plan against the equations (Unreliable), and the ending by its certificate (Unconfirmed).
 // Either failure adds a warning line to the log after the answer.
+//
+// The definitions, by concern: simp_table_storage.cpp (the tableaux, the loads, the units of the
+// data), zero_tests.cpp (the tolerances of the zero and sign tests), pivot_rules.cpp (the deltas,
+// the key column and row, the pivot, RunSearch), certificates.cpp (TakeSolution and the checks of
+// an ending) and simp_table_display.cpp (the grid, the log and the panel).
 
 #include <cstddef>
 #include <cstdint>

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "quarvex/problem/validation.h"
 #include "tests/support/run_program.h"
 #include "tests/quarvex/results/xlsx_reader.h"
 
@@ -255,7 +256,7 @@ TEST(QuarvexSolveInput, RefusedInputExitsWithTwoAndSaysWhy) {
         const char* name;
         std::vector<std::string> args;
         std::string input;
-        const char* message;  // part of standard error
+        std::string message;  // part of standard error
     };
     const std::string textbook = kExamples + "textbook_max.txt";
     const char* equationRange = "Ошибка ввода: Номер уравнения должен быть от 1 до 2";
@@ -286,8 +287,7 @@ TEST(QuarvexSolveInput, RefusedInputExitsWithTwoAndSaysWhy) {
         {"number beyond a cell",
          {"-"},
          "1 2 1 2147483648 <= 4 max 1 1",
-         "Ошибка ввода: Слишком большое число для 2 переменной 1 уравнения: целая часть, "
-         "числитель и знаменатель должны быть от -2147483648 до 2147483647"},
+         "Ошибка ввода: " + CellLimitText("для 2 переменной 1 уравнения")},
         {"table too small", {"-"}, big, "Задача не помещается в симплекс-таблицу"},
         {"bad button", {"--press", "auto,jump", "-"}, "", "unknown button 'jump'"},
         {"bad key element", {"--press", "manual:1", "-"}, "", "manual:R:K"},
@@ -457,7 +457,7 @@ TEST(QuarvexSolveDual, WritesTheDualAsAProblemFile) {
     struct Case {
         std::vector<std::string> args;
         std::string input;
-        const char* message;
+        std::string message;
     };
     for (const Case& c :
          {Case{{"--dual", "--free", "3", "-"},
@@ -471,8 +471,7 @@ TEST(QuarvexSolveDual, WritesTheDualAsAProblemFile) {
           // The ">=" row of a Max problem is negated, and -2147483648 becomes too large.
           Case{{"--dual", "-"},
                "1 2 1 -2147483648 >= 1 max 1 1",
-               "Ошибка ввода: Слишком большое число для 2 переменной 1 уравнения: целая часть, "
-               "числитель и знаменатель должны быть от -2147483648 до 2147483647"}}) {
+               "Ошибка ввода: " + CellLimitText("для 2 переменной 1 уравнения")}}) {
         const CProgramRun refused = Solve(c.args, c.input);
         EXPECT_EQ(refused.m_nStatus, 2) << c.message;
         EXPECT_EQ(refused.m_strOut, "");

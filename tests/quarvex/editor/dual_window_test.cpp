@@ -9,6 +9,7 @@
 
 #include "editor_fixture.h"
 #include "quarvex/editor/bounds_dlg.h"
+#include "quarvex/problem/validation.h"
 #include "support/pictures.h"
 
 using namespace platform;
@@ -213,9 +214,7 @@ TEST(DualWindow, ANegatedCellBeyondACellIsRefusedAndTheGridsStay) {
         const auto messages = script.Records(CModalRecord::Kind::Message);
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].text,
-                  QStringLiteral("Слишком большое число для 2 переменной 2 уравнения: целая "
-                                 "часть, числитель и знаменатель должны быть от -2147483648 до "
-                                 "2147483647"));
+                  QString::fromStdString(CellLimitText("для 2 переменной 2 уравнения")));
         EXPECT_EQ(messages[0].caption, QStringLiteral("Ошибка ввода"));
         EXPECT_EQ(messages[0].icon, kExclamation);
         EXPECT_EQ(m.GetFocusCell(), (CCellID{2, 1}));

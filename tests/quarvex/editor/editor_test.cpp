@@ -13,6 +13,7 @@
 #include "quarvex/editor/captions_dlg.h"
 #include "quarvex/editor/quarvex_app.h"
 #include "quarvex/editor/settings_dlg.h"
+#include "quarvex/problem/validation.h"
 #include "support/pictures.h"
 
 using namespace platform;
@@ -161,8 +162,7 @@ TEST_F(EditorTest, ValidationStopsAtTheFirstFaultAndMarksItsCell) {
          {2, 2}},
         {"number beyond a cell",
          [](CQuarvexDlg& e) { wt::TypeIntoCell(*e.MatrixGrid(), 3, 1, "2147483648"); },
-         "Слишком большое число для 2 переменной 3 уравнения: целая часть, числитель и "
-         "знаменатель должны быть от -2147483648 до 2147483647",
+         QString::fromStdString(CellLimitText("для 2 переменной 3 уравнения")),
          true,
          {3, 1}},
         {"right-hand side of blanks",

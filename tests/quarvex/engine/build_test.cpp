@@ -5,6 +5,7 @@
 
 #include "quarvex/engine/problem_store.h"
 #include "quarvex/numbers/parse_cell.h"
+#include "quarvex/problem/validation.h"
 #include "tests/quarvex/engine/store_fixture.h"
 #include "tests/quarvex/engine/table_strings.h"
 #include "tests/support/typed_problem_fixture.h"
@@ -161,25 +162,22 @@ TEST(Build, RefusesARewrittenCellThatDoesNotRead) {
     struct Case {
         const char* name;
         CTypedProblem problem;
-        const char* text;
+        std::string text;
     };
     const Case cases[] = {
         {"coefficient",
          Typed("Max", {{"1", "1", "<=", "4"}, {"1", "-2147483648", "<=", "-1"}}, {"1", "1"}),
-         "Слишком большое число для 2 переменной 2 уравнения: целая часть, числитель и знаменатель "
-         "должны быть от -2147483648 до 2147483647"},
+         CellLimitText("для 2 переменной 2 уравнения")},
         {"right-hand side",  // -2147483648 1/2 is readable; its negation 4294967297/2 is not
          Typed("Max", {{"1", "1", ">=", "-2147483648 1/2"}}, {"1", "1"}),
-         "Слишком большое число для правой части 1 уравнения: целая часть, числитель и знаменатель "
-         "должны быть от -2147483648 до 2147483647"},
+         CellLimitText("для правой части 1 уравнения")},
         {"first of several, in row order",
          Typed("Max",
                {{"1", "1", "<=", "2"},
                 {"2147483647 1/2", "-2147483648", "<=", "-1"},
                 {"-2147483648", "1", "=", "-1"}},
                {"1", "1"}),
-         "Слишком большое число для 1 переменной 2 уравнения: целая часть, числитель и знаменатель "
-         "должны быть от -2147483648 до 2147483647"},
+         CellLimitText("для 1 переменной 2 уравнения")},
     };
     for (const Case& c : cases) {
         CProblemStore s = Built(TwoSlackExample());

@@ -7,6 +7,7 @@
 
 #include "quarvex/numbers/parse_cell.h"
 #include "quarvex/engine/big_m_run.h"
+#include "quarvex/problem/validation.h"
 #include "tests/support/typed_problem_fixture.h"
 
 namespace {
@@ -217,8 +218,6 @@ TEST(Dual, RefusedProblemsChangeNothing) {
 // starting table refuse it: the first such cell in the check's order, with the check's message
 // and that cell as the focus cell; the problem and the store stay as they were.
 TEST(Dual, RefusesANegatedCellThatDoesNotRead) {
-    const std::string range =
-        ": целая часть, числитель и знаменатель должны быть от -2147483648 до 2147483647";
     struct Case {
         const char* name;
         CTypedProblem problem;
@@ -229,20 +228,20 @@ TEST(Dual, RefusesANegatedCellThatDoesNotRead) {
     const Case cases[] = {
         {"coefficient with a fraction",  // reads; its negation -4294967295/2 does not
          MakeProblem({{"2147483647 1/2", "1", ">=", "3"}}, "Max", {"1", "1"}),
-         "Слишком большое число для 1 переменной 1 уравнения" + range, 1, 0},
+         CellLimitText("для 1 переменной 1 уравнения"), 1, 0},
         {"whole coefficient",  // -2147483648 negated is 2147483648
          MakeProblem({{"1", "1", "<=", "4"}, {"1", "-2147483648", ">=", "1"}}, "Max", {"1", "1"}),
-         "Слишком большое число для 2 переменной 2 уравнения" + range, 2, 1},
+         CellLimitText("для 2 переменной 2 уравнения"), 2, 1},
         {"right-hand side",
          MakeProblem({{"1", "1", ">=", "1"}, {"1", "1", "<=", "-2147483648"}}, "Min", {"1", "1"}),
-         "Слишком большое число для правой части 2 уравнения" + range, 2, 3},
+         CellLimitText("для правой части 2 уравнения"), 2, 3},
         {"first of several, in the check's order",
          MakeProblem({{"-2147483648", "1", "=", "-2147483648"},
                       {"1", "1", "<=", "2"},
                       {"2147483647 1/2", "-2147483648", ">=", "-2147483648"},
                       {"-2147483648", "1", ">=", "1"}},
                      "Max", {"1", "1"}),
-         "Слишком большое число для 1 переменной 3 уравнения" + range, 3, 0},
+         CellLimitText("для 1 переменной 3 уравнения"), 3, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -83,7 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
             "BadObjective",
             {{G::Function, 1, 1, "1e3"}},
             {"Неправильный формат данных для 2 коэффициента целевой функции", G::Function, 1, 1}},
-        // Numbers beyond what a cell holds say the limit, in each grid and column kind.
+        // Numbers beyond what a cell holds say the limit, in each grid and column kind. The first
+        // spells the message out, so that a change of CellLimitText's text shows here; the
+        // other tests build it with CellLimitText.
         FaultCase{"IntegerBeyondTheRange",
                   {{G::Matrix, 1, 0, "2147483648"}},
                   {"Слишком большое число для 1 переменной 1 уравнения: целая часть, числитель и "
@@ -91,9 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                    G::Matrix, 1, 0}},
         FaultCase{"DenominatorBeyondTheRange",
                   {{G::Matrix, 2, 4, "1/-2147483649"}},
-                  {"Слишком большое число для правой части 2 уравнения: целая часть, числитель и "
-                   "знаменатель должны быть от -2147483648 до 2147483647",
-                   G::Matrix, 2, 4}},
+                  {CellLimitText("для правой части 2 уравнения"), G::Matrix, 2, 4}},
         FaultCase{"TenDecimals",
                   {{G::Function, 1, 2, "0.1234567890"}},
                   {"Слишком много знаков после точки для 3 коэффициента целевой функции: "
@@ -101,9 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                    G::Function, 1, 2}},
         FaultCase{"LongNumberBeforeFormatFault",
                   {{G::Matrix, 1, 4, "x"}, {G::Matrix, 1, 1, "1 99999999999/2"}},
-                  {"Слишком большое число для 2 переменной 1 уравнения: целая часть, числитель и "
-                   "знаменатель должны быть от -2147483648 до 2147483647",
-                   G::Matrix, 1, 1}},
+                  {CellLimitText("для 2 переменной 1 уравнения"), G::Matrix, 1, 1}},
         FaultCase{"LongNumberOfWrongFormat",
                   {{G::Matrix, 2, 0, "2147483648,5"}},
                   {"Неправильный формат данных для 1 переменной 2 уравнения", G::Matrix, 2, 0}},

@@ -1,19 +1,19 @@
 // The forms of simplex, run for real on the offscreen platform: menus chosen and buttons pressed
 // with the mouse, cells typed into, modal showings and message boxes answered through the window
 // layer's seams. Every window a test opens is saved as a picture.
-#include "simplex/forms/answer_form.h"
 #include "simplex/forms/data_form.h"
-#include "simplex/forms/form1.h"
+#include "simplex/forms/main_form.h"
 #include "simplex/forms/op_form.h"
 #include "simplex/forms/opt_form.h"
+#include "simplex/forms/splash_form.h"
 #include "simplex/forms/start_up.h"
 #include "simplex/platform/application.h"
 #include "simplex/platform/controls.h"
 #include "simplex/platform/main_menu.h"
+#include "simplex/platform/progress_panel.h"
 #include "simplex/platform/spin_edit.h"
 #include "simplex/platform/status_bar.h"
 #include "simplex/platform/string_grid.h"
-#include "simplex/platform/progress_panel.h"
 #include "simplex/solver/two_searches.h"
 #include "support/pictures.h"
 
@@ -571,7 +571,8 @@ TEST_F(SimplexWindows, RandomProblemOfTheLargestSizeFillsTheGridWithEveryTableau
 
     // Scrolled to the right end, the basis column "B" is still at the left, each name beside the
     // row it names (in the optimal window too, when the second search ran).
-    for (TResultForm* form : {static_cast<TResultForm*>(OpForm), static_cast<TResultForm*>(OptForm)}) {
+    for (TResultForm* form :
+         {static_cast<TResultForm*>(OpForm), static_cast<TResultForm*>(OptForm)}) {
         SCOPED_TRACE(form->Caption().toStdString());
         if (form->Monitor->ColCount() == 1) continue;
         TStringGrid* monitor = form->Monitor;
@@ -595,8 +596,9 @@ TEST_F(SimplexWindows, RandomProblemOfTheLargestSizeFillsTheGridWithEveryTableau
         EXPECT_EQ(fixed->rowViewportPosition(row), monitor->rowViewportPosition(row));
         EXPECT_FALSE(fixed->isColumnHidden(0));
         EXPECT_TRUE(fixed->isColumnHidden(1));
-        SaveWindowPicture(form, QStringLiteral("simplex_random_50_scrolled_right_") +
-                                    (form == OpForm ? QStringLiteral("basic") : QStringLiteral("optimal")));
+        SaveWindowPicture(
+            form, QStringLiteral("simplex_random_50_scrolled_right_") +
+                      (form == OpForm ? QStringLiteral("basic") : QStringLiteral("optimal")));
     }
 }
 
@@ -676,7 +678,6 @@ TEST_F(SimplexWindows, LongRunShowsProgressAndStopLeavesTheWindowsAsBefore) {
     const simplex::TTwoSearches fresh = simplex::RunTwoSearches(*DataForm);
     EXPECT_EQ(OpTable->Rows, fresh.Basic.Rows);
 }
-
 
 TEST_F(SimplexWindows, StorageRunningOutStopsTheRunWithItsMessage) {
     // A tableau of "Пример 2.6" in the first search holds 26 floats: the first limit stops the

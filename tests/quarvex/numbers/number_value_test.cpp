@@ -1,4 +1,4 @@
-#include "quarvex/numbers/number_helpers.h"
+#include "quarvex/numbers/number_value.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 
-TEST(NumberHelpers, IsZeroSeesEveryStoredFormOfZero) {
+TEST(NumberValue, IsZeroSeesEveryStoredFormOfZero) {
     EXPECT_TRUE(IsZero(CFraction()));
     EXPECT_TRUE(IsZero(CFraction(0)));
     EXPECT_TRUE(IsZero(CFraction(0, 0, 10)));
@@ -18,7 +18,7 @@ TEST(NumberHelpers, IsZeroSeesEveryStoredFormOfZero) {
     EXPECT_FALSE(IsZero(CFraction(-1, 0, 1)));
 }
 
-TEST(NumberHelpers, SameValueComparesValuesNotStoredForms) {
+TEST(NumberValue, SameValueComparesValuesNotStoredForms) {
     CFraction large(kMax, 1, 2);  // kMax + 1/2: no improper form in 64 bits
     large.ToImproper();
     ASSERT_TRUE(large.IsLarge());
@@ -47,7 +47,7 @@ TEST(NumberHelpers, SameValueComparesValuesNotStoredForms) {
     }
 }
 
-TEST(NumberHelpers, NumberTextFollowsTheNumberMode) {
+TEST(NumberValue, NumberTextFollowsTheNumberMode) {
     EXPECT_EQ(NumberText(0, CFraction(0, 7, 2)), "7/2");
     EXPECT_EQ(NumberText(1, CFraction(0, 7, 2)), "3.500");
     const CFraction mixed(3, 1, 2);
@@ -60,7 +60,7 @@ TEST(NumberHelpers, NumberTextFollowsTheNumberMode) {
 }  // namespace
 
 // The sign read from the fields agrees with the ordering for every stored form.
-TEST(NumberHelpers, SignOfEveryStoredForm) {
+TEST(NumberValue, SignOfEveryStoredForm) {
     const std::int64_t big = std::int64_t{1} << 62;
     const CFraction large = CFraction(big) * CFraction(8);
     const CFraction forms[] = {

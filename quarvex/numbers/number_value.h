@@ -1,5 +1,5 @@
-// Small questions every unit asks of a number: is it zero, is it the same value as another, and
-// how does it read in the chosen number mode.
+// The value of a number, whatever form it is stored in: is it zero, its sign, is it the same value
+// as another, and how does it read in the chosen number mode.
 #pragma once
 
 #include <string>

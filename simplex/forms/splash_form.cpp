@@ -1,4 +1,4 @@
-#include "simplex/forms/form1.h"
+#include "simplex/forms/splash_form.h"
 
 #include "simplex/platform/controls.h"
 

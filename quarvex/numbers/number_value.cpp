@@ -1,4 +1,4 @@
-#include "quarvex/numbers/number_helpers.h"
+#include "quarvex/numbers/number_value.h"
 
 bool IsZero(const CFraction& value) {
     // Improper and integer forms (a large value's numerator field is its sign, never 0).

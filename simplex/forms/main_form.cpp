@@ -1,9 +1,9 @@
-#include "simplex/forms/answer_form.h"
+#include "simplex/forms/main_form.h"
 
 #include "simplex/forms/data_form.h"
-#include "simplex/forms/form1.h"
 #include "simplex/forms/op_form.h"
 #include "simplex/forms/opt_form.h"
+#include "simplex/forms/splash_form.h"
 #include "simplex/platform/application.h"
 #include "simplex/platform/controls.h"
 #include "simplex/platform/main_menu.h"
@@ -39,7 +39,8 @@ simplex::TDataTexts CopyOf(const simplex::TDataSource& data) {
     texts.RowNum = data.RowCount();
     texts.ColNum = data.ColCount();
     for (std::int32_t row = 0; row < texts.RowNum; ++row) {
-        for (std::int32_t col = 0; col < texts.ColNum; ++col) texts.A[row][col] = data.TextA(col, row);
+        for (std::int32_t col = 0; col < texts.ColNum; ++col)
+            texts.A[row][col] = data.TextA(col, row);
         texts.B[row] = data.TextB(row);
     }
     for (std::int32_t col = 0; col < texts.ColNum; ++col) texts.C[col] = data.TextC(col);
