@@ -78,7 +78,9 @@ bool FitsSmall(mpz_srcptr z) {
 // z ← 0 without giving it room: GMP's own setters give a number that has none a limb even for
 // 0, and most numbers of a step's scratch that are 0 stay so. (No limb is written: the size
 // alone says 0.)
-void SetZero(mpz_ptr z) { mpz_limbs_finish(z, 0); }
+void SetZero(mpz_ptr z) {
+    if (mpz_sgn(z) != 0) mpz_limbs_finish(z, 0);
+}
 
 // g ← gcd(g, n), for g > 0. A g of two limbs with a longer n costs a remainder by g's reciprocal
 // and a gcd of two 128-bit numbers, where GMP's gcd takes scratch room from the heap each time.

@@ -40,7 +40,9 @@ inline bool LimbMultiplyAdd(mpz_ptr out, mpz_srcptr a, const CLimbFactor& k, mpz
     // a·k into n + 1 limbs, n the longer size and one, then b·f added or taken away in place.
     const int n = (an > bn ? an : bn) + 1;
     r[an] = mpn_mul_1(r, mpz_limbs_read(a), an, k.m_nMagnitude);
-    for (int l = an + 1; l <= n; ++l) r[l] = 0;
+    // n >= an + 1; only a longer b needs more (a loop alone becomes a call of memset).
+    r[an + 1] = 0;
+    for (int l = an + 2; l <= n; ++l) r[l] = 0;
     bool negative = aNegative;
     if (aNegative == bNegative) {
         const mp_limb_t carry = mpn_addmul_1(r, mpz_limbs_read(b), bn, f.m_nMagnitude);

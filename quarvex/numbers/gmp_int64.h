@@ -20,8 +20,14 @@ namespace gmp_int64 {
 using CGmpLong = long;
 using CGmpULong = unsigned long;
 
-// Whether GMP's long takes every int64_t and its unsigned long every uint64_t.
+// Whether GMP's long takes every int64_t and its unsigned long every uint64_t. A build with
+// QUARVEX_GMP_NARROW_LONG defined takes the path for a 32-bit long on any machine, to compare
+// its results with the usual build's.
+#ifdef QUARVEX_GMP_NARROW_LONG
+inline constexpr bool kLongHolds64 = false;
+#else
 inline constexpr bool kLongHolds64 = sizeof(CGmpLong) >= sizeof(std::int64_t);
+#endif
 
 // Limbs of a 64-bit magnitude.
 inline constexpr int kLimbs64 = (64 + GMP_NUMB_BITS - 1) / GMP_NUMB_BITS;
