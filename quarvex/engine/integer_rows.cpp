@@ -9,6 +9,7 @@
 #include "quarvex/engine/limb_division.h"
 #include "quarvex/engine/limb_products.h"
 #include "quarvex/numbers/fraction_gmp.h"
+#include "quarvex/numbers/gmp_int64.h"
 
 namespace {
 
@@ -70,11 +71,16 @@ struct CLocalInteger {
     CLocalInteger& operator=(const CLocalInteger&) = delete;
 };
 
-bool FitsSmall(mpz_srcptr z) { return mpz_fits_slong_p(z) && mpz_cmp_si(z, -kSmallMax) >= 0; }
+bool FitsSmall(mpz_srcptr z) {
+    return gmp_int64::FitsInt64(z) && gmp_int64::CompareInt64(z, -kSmallMax) >= 0;
+}
 
 // z ← 0 without giving it room: GMP's own setters give a number that has none a limb even for
-// 0, and most numbers of a step's scratch that are 0 stay so.
-void SetZero(mpz_ptr z) { z->_mp_size = 0; }
+// 0, and most numbers of a step's scratch that are 0 stay so. (No limb is written: the size
+// alone says 0.)
+void SetZero(mpz_ptr z) {
+    if (mpz_sgn(z) != 0) mpz_limbs_finish(z, 0);
+}
 
 // g ← gcd(g, n), for g > 0. A g of two limbs with a longer n costs a remainder by g's reciprocal
 // and a gcd of two 128-bit numbers, where GMP's gcd takes scratch room from the heap each time.
@@ -83,12 +89,13 @@ void GcdInto(mpz_ptr g, mpz_srcptr n) {
         mpz_gcd(g, g, n);
         return;
     }
-    const CLimbPair value = (CLimbPair(g->_mp_d[1]) << 64) | g->_mp_d[0];
+    const CLimbPair value = (CLimbPair(mpz_getlimbn(g, 1)) << kLimbBits) | mpz_getlimbn(g, 0);
     const CLimbPair rest = CTwoLimbDivisor(g).Remainder(n);
-    const CLimbPair gcd = rest == 0 ? value : WideGcd(value, rest);
-    g->_mp_d[0] = static_cast<std::uint64_t>(gcd);
-    g->_mp_d[1] = static_cast<std::uint64_t>(gcd >> 64);
-    g->_mp_size = g->_mp_d[1] != 0 ? 2 : 1;  // a gcd with g > 0 is not 0
+    const CLimbPair gcd = rest == 0 ? value : static_cast<CLimbPair>(WideGcd(value, rest));
+    mp_limb_t* limbs = mpz_limbs_write(g, 2);
+    limbs[0] = static_cast<mp_limb_t>(gcd);
+    limbs[1] = static_cast<mp_limb_t>(gcd >> kLimbBits);
+    mpz_limbs_finish(g, 2);  // one limb when the top one is 0; a gcd with g > 0 is not 0
 }
 
 // q ← n / d for a d that divides n, with `rest` for scratch. GMP's exact division takes scratch
@@ -96,7 +103,7 @@ void GcdInto(mpz_ptr g, mpz_srcptr n) {
 void DivideExactly(mpz_ptr q, mpz_srcptr n, mpz_srcptr d, mpz_ptr rest) {
     const std::size_t limbs = mpz_size(d);
     if (limbs == 1) {
-        mpz_divexact_ui(q, n, mpz_getlimbn(d, 0));
+        gmp_int64::DivExactUInt64(q, n, mpz_getlimbn(d, 0));
     } else if (limbs == 2) {
         mpz_set(q, n);
         CTwoLimbDivisor(d).Divide(q, rest);
@@ -106,11 +113,9 @@ void DivideExactly(mpz_ptr q, mpz_srcptr n, mpz_srcptr d, mpz_ptr rest) {
 }
 
 // Room for numbers of the size these tables reach (a few hundred bits), given at a number's first
-// large value, so that a number does not grow limb by limb through the steps.
+// large value, so that a number does not grow limb by limb through the steps. z keeps its value.
 constexpr int kReservedLimbs = 6;
-void Reserve(mpz_ptr z) {
-    if (z->_mp_alloc < kReservedLimbs) mpz_realloc2(z, kReservedLimbs * GMP_NUMB_BITS);
-}
+void Reserve(mpz_ptr z) { mpz_limbs_modify(z, kReservedLimbs); }
 
 void InitAll(std::vector<__mpz_struct>& numbers, std::size_t count) {
     numbers.resize(count);
@@ -222,7 +227,7 @@ void CIntegerRows::MakeInverse() {
                 mpz_init(&entries.back());
                 Load(&entries.back(), row, c);
                 const bool fits = small || ::FitsSmall(&entries.back());
-                m_entrySmall.push_back(fits ? mpz_get_si(&entries.back()) : 0);
+                m_entrySmall.push_back(fits ? gmp_int64::GetInt64(&entries.back()) : 0);
                 m_entryFits.push_back(fits ? 1 : 0);
                 if (!fits) m_columnSmall[static_cast<std::size_t>(c)] = 0;
             }
@@ -265,7 +270,7 @@ void CIntegerRows::MakeInverse() {
         const bool small = ::FitsSmall(den);
         m_isSmall[static_cast<std::size_t>(row)] = small ? 1 : 0;
         if (small) {
-            m_small[Slot(row, 0)] = mpz_get_si(den);
+            m_small[Slot(row, 0)] = gmp_int64::GetInt64(den);
             m_small[Slot(row, row)] = 1;
         } else {
             mpz_set(At(row, 0), den);
@@ -328,7 +333,7 @@ CIntegerRows::~CIntegerRows() {
 
 void CIntegerRows::Load(mpz_ptr out, int row, int column) const {
     if (IsSmall(row))
-        mpz_set_si(out, static_cast<long>(Small(row, column)));
+        gmp_int64::SetInt64(out, Small(row, column));
     else
         mpz_set(out, At(row, column));
 }
@@ -342,7 +347,7 @@ void CIntegerRows::Promote(int row) {
             continue;
         }
         Reserve(At(row, c));
-        mpz_set_si(At(row, c), static_cast<long>(v));
+        gmp_int64::SetInt64(At(row, c), v);
     }
     m_isSmall[static_cast<std::size_t>(row)] = 0;
 }
@@ -405,8 +410,10 @@ bool CIntegerRows::Dot(mpz_ptr out, std::int64_t& value, int row, int column) co
         const int l = m_entryRow[e];
         if (small) {
             const std::int64_t n = Small(row, l);
-            if (n > 0) mpz_addmul_ui(out, &m_entryLarge[e], static_cast<unsigned long>(n));
-            if (n < 0) mpz_submul_ui(out, &m_entryLarge[e], static_cast<unsigned long>(-n));
+            if (n > 0)
+                gmp_int64::AddMulUInt64(out, &m_entryLarge[e], static_cast<std::uint64_t>(n));
+            if (n < 0)
+                gmp_int64::SubMulUInt64(out, &m_entryLarge[e], static_cast<std::uint64_t>(-n));
             continue;
         }
         mpz_srcptr n = At(row, l);
@@ -415,12 +422,12 @@ bool CIntegerRows::Dot(mpz_ptr out, std::int64_t& value, int row, int column) co
         if (!m_entryFits[e])
             mpz_addmul(out, n, &m_entryLarge[e]);
         else if (v > 0)
-            mpz_addmul_ui(out, n, static_cast<unsigned long>(v));
+            gmp_int64::AddMulUInt64(out, n, static_cast<std::uint64_t>(v));
         else
-            mpz_submul_ui(out, n, static_cast<unsigned long>(-v));
+            gmp_int64::SubMulUInt64(out, n, static_cast<std::uint64_t>(-v));
     }
     if (!::FitsSmall(out)) return false;
-    value = mpz_get_si(out);
+    value = gmp_int64::GetInt64(out);
     return true;
 }
 
@@ -441,8 +448,8 @@ int CIntegerRows::CompareInRow(int row, int c1, int c2) const {
     const bool smallA = NumeratorOf(row, c1, a, largeA);
     const bool smallB = NumeratorOf(row, c2, b, largeB);
     if (smallA && smallB) return a < b ? -1 : (a > b ? 1 : 0);
-    if (smallA) return -Order(mpz_cmp_si(largeB, static_cast<long>(a)));
-    if (smallB) return Order(mpz_cmp_si(largeA, static_cast<long>(b)));
+    if (smallA) return -Order(gmp_int64::CompareInt64(largeB, a));
+    if (smallB) return Order(gmp_int64::CompareInt64(largeA, b));
     return Order(mpz_cmp(largeA, largeB));
 }
 
@@ -463,9 +470,9 @@ int CIntegerRows::CompareRatios(int i, int j, int k) const {
         if (smallA && smallB)
             SetWideInteger(out, Int128(a) * b);
         else if (smallA)
-            mpz_mul_si(out, largeB, static_cast<long>(a));
+            gmp_int64::MulInt64(out, largeB, a);
         else if (smallB)
-            mpz_mul_si(out, largeA, static_cast<long>(b));
+            gmp_int64::MulInt64(out, largeA, b);
         else
             mpz_mul(out, largeA, largeB);
     };
@@ -511,12 +518,12 @@ void CIntegerRows::LoadKeyColumn(int k) {
         if (NumeratorOf(i, k + 1, v, n)) {
             m_keySmall[row] = v;
             m_keyIsSmall[row] = 1;
-            mpz_set_si(&m_keyLarge[row], static_cast<long>(m_keySmall[row]));
+            gmp_int64::SetInt64(&m_keyLarge[row], m_keySmall[row]);
             continue;
         }
         mpz_set(&m_keyLarge[row], n);
         m_keyIsSmall[row] = ::FitsSmall(n) ? 1 : 0;
-        m_keySmall[row] = m_keyIsSmall[row] ? mpz_get_si(n) : 0;
+        m_keySmall[row] = m_keyIsSmall[row] ? gmp_int64::GetInt64(n) : 0;
     }
 }
 
@@ -531,19 +538,19 @@ void CIntegerRows::MakePrimitive(mpz_ptr* cells, mpz_srcptr bound) {
     if (mpz_size(m_gcd) == 1) {
         // A content of one limb: the remainders by it shrink it to the content at the cost of a
         // short division a number (by its reciprocal, found again only when it shrinks), then
-        // one exact division (a multiplication by an inverse modulo 2^64) takes it out.
-        std::uint64_t g = mpz_getlimbn(m_gcd, 0);
+        // one exact division (a multiplication by an inverse modulo a limb's base) takes it out.
+        mp_limb_t g = mpz_getlimbn(m_gcd, 0);
         COneLimbDivisor divisor(g);
         for (int c = 1; c < m_nWidth && g != 1; ++c) {
             if (mpz_sgn(cells[c]) == 0) continue;
-            const std::uint64_t rest = divisor.Remainder(cells[c]);
+            const mp_limb_t rest = divisor.Remainder(cells[c]);
             if (rest == 0) continue;
             g = std::gcd(g, rest);
             divisor = COneLimbDivisor(g);
         }
         if (g == 1) return;
         for (int c = 0; c < m_nWidth; ++c)
-            if (mpz_sgn(cells[c]) != 0) mpz_divexact_ui(cells[c], cells[c], g);
+            if (mpz_sgn(cells[c]) != 0) gmp_int64::DivExactUInt64(cells[c], cells[c], g);
         return;
     }
     // The content is found from the candidate and the first two numbers that are not zero;
@@ -569,21 +576,19 @@ void CIntegerRows::MakePrimitive(mpz_ptr* cells, mpz_srcptr bound) {
         if (mpz_size(m_gcd) == 1) oneLimb.emplace(mpz_getlimbn(m_gcd, 0));
         if (mpz_size(m_gcd) == 2) twoLimbs.emplace(m_gcd);
     };
-    // n ← n / candidate, the remainder into m_rest; GMP's exact division would take scratch room
-    // from the heap each time, the divisors need none. Inlined: it is the body of both loops.
+    // n ← n / candidate; false, with the remainder in m_rest, when the candidate does not divide
+    // n. GMP's exact division would take scratch room from the heap each time, the divisors need
+    // none. Inlined: it is the body of both loops.
     auto divide = [&](mpz_ptr n) __attribute__((always_inline)) {
-        if (oneLimb)
-            oneLimb->Divide(n, m_rest);
-        else if (twoLimbs)
-            twoLimbs->Divide(n, m_rest);
-        else
-            mpz_tdiv_qr(n, m_rest, n, m_gcd);
+        if (oneLimb) return oneLimb->Divide(n, m_rest);
+        if (twoLimbs) return twoLimbs->Divide(n, m_rest);
+        mpz_tdiv_qr(n, m_rest, n, m_gcd);
+        return mpz_sgn(m_rest) == 0;
     };
     prepare();
     for (; c < m_nWidth; ++c) {
         if (mpz_sgn(cells[c]) == 0) continue;
-        divide(cells[c]);
-        if (mpz_sgn(m_rest) == 0) continue;
+        if (divide(cells[c])) continue;
         // cells[c] = q·g + rem: the content is gcd(g, rem) and the quotients so far are too
         // small by the factor g / gcd(g, rem).
         mpz_gcd(m_less, m_gcd, m_rest);
@@ -603,8 +608,8 @@ void CIntegerRows::MakePrimitive(mpz_ptr* cells, mpz_srcptr bound) {
 
 bool CIntegerRows::FitsSmall(mpz_ptr* cells, std::int64_t* small) const {
     for (int c = 0; c < m_nWidth; ++c)
-        if (!mpz_fits_slong_p(cells[c]) || mpz_cmp_si(cells[c], -kSmallMax) < 0) return false;
-    for (int c = 0; c < m_nWidth; ++c) small[c] = mpz_get_si(cells[c]);
+        if (!::FitsSmall(cells[c])) return false;
+    for (int c = 0; c < m_nWidth; ++c) small[c] = gmp_int64::GetInt64(cells[c]);
     return true;
 }
 
@@ -674,7 +679,7 @@ void CIntegerRows::Pivot(int k, int r) {
             mpz_neg(m_factor, m_factor);
         // The rows' numbers by pointer, and the width held here: every GMP call could change
         // the members as far as the compiler knows, which would be read again each time.
-        mpz_ptr const* ownRow = &m_cells[Slot(i, 0)];
+        mpz_ptr* ownRow = &m_cells[Slot(i, 0)];
         mpz_ptr const* keyRowCells = &m_cells[Slot(r, 0)];
         const int width = m_nWidth;
         // Factors of one limb each step on GMP's limb loops directly (two-limb factors measured
@@ -682,29 +687,28 @@ void CIntegerRows::Pivot(int k, int r) {
         const bool limbFactors = mpz_size(m_key) == 1 && mpz_size(m_factor) == 1;
         const CLimbFactor keyLimb{mpz_getlimbn(m_key, 0), mpz_sgn(m_key) < 0};
         const CLimbFactor factorLimb{mpz_getlimbn(m_factor, 0), mpz_sgn(m_factor) < 0};
+        // A new value is made in a scratch number, which then takes the cell's place, the old
+        // number becoming scratch for the next row; a cell that stays 0 keeps its number.
         for (int c = 1; c < width; ++c) {
             mpz_srcptr own = ownRow[c], keyRow = keyRowCells[c];
             const bool keyRowZero = mpz_sgn(keyRow) == 0;
-            if (mpz_sgn(own) == 0 && keyRowZero) {
-                SetZero(out[c]);
-                continue;
+            if (mpz_sgn(own) == 0 && keyRowZero) continue;
+            if (!limbFactors ||
+                !LimbMultiplyAdd(out[c], own, keyLimb, keyRow, factorLimb, kReservedLimbs - 2)) {
+                if (!limbFactors) Reserve(out[c]);  // the multiply-add on the limbs gives it room
+                if (mpz_sgn(own) == 0) {
+                    mpz_mul(out[c], m_factor, keyRow);
+                } else {
+                    mpz_mul(out[c], own, m_key);
+                    if (!keyRowZero) mpz_addmul(out[c], m_factor, keyRow);
+                }
             }
-            Reserve(out[c]);
-            if (limbFactors &&
-                LimbMultiplyAdd(out[c], own, keyLimb, keyRow, factorLimb, kReservedLimbs - 2))
-                continue;
-            if (mpz_sgn(own) == 0) {
-                mpz_mul(out[c], m_factor, keyRow);
-                continue;
-            }
-            mpz_mul(out[c], own, m_key);
-            if (!keyRowZero) mpz_addmul(out[c], m_factor, keyRow);
+            std::swap(out[c], ownRow[c]);
         }
-        mpz_mul(out[0], At(i, 0), m_key);
-        MakePrimitive(out, At(r, 0));
-        small = FitsSmall(out, &m_small[Slot(i, 0)]);
-        // The new numbers become the row's, its old ones the scratch of the next row.
-        std::swap_ranges(out, out + width, &m_cells[Slot(i, 0)]);
+        mpz_mul(out[0], ownRow[0], m_key);
+        std::swap(out[0], ownRow[0]);
+        MakePrimitive(ownRow, At(r, 0));
+        small = FitsSmall(ownRow, &m_small[Slot(i, 0)]);
     }
     // The key row becomes n_r over n_rk: the row's denominator cancels.
     std::uint8_t& keyRowSmall = m_isSmall[static_cast<std::size_t>(r)];
@@ -758,19 +762,19 @@ bool CIntegerRows::SmallCell(int row, int column, std::int64_t& numerator, mpz_s
                              mpz_ptr scratch) const {
     if (FreshNumerator(row, column, numerator, large, scratch)) {
         if (IsSmall(row)) return true;
-        mpz_set_si(scratch, static_cast<long>(numerator));
+        gmp_int64::SetInt64(scratch, numerator);
         large = scratch;
         return false;
     }
     if (!IsSmall(row) || !::FitsSmall(large)) return false;
-    numerator = mpz_get_si(large);
+    numerator = gmp_int64::GetInt64(large);
     return true;
 }
 
 CFraction CIntegerRows::CellOf(int row, mpz_srcptr numerator) const {
     if (!IsSmall(row)) return FractionFromIntegers(numerator, At(row, 0));
     CLocalInteger den;
-    mpz_set_si(den.z, static_cast<long>(Small(row, 0)));
+    gmp_int64::SetInt64(den.z, Small(row, 0));
     return FractionFromIntegers(numerator, den.z);
 }
 

@@ -11,6 +11,7 @@
 // it writes into a temporary of ours, which is then dropped; the operands are never written.
 #include "quarvex/numbers/fraction.h"
 #include "quarvex/numbers/fraction_gmp.h"
+#include "quarvex/numbers/gmp_int64.h"
 
 #include <gmp.h>
 
@@ -130,7 +131,7 @@ public:
 
 void SetInt128(mpz_ptr z, Int128 v) {
     if (FitsInt64(v)) {
-        mpz_set_si(z, static_cast<long>(v));
+        gmp_int64::SetInt64(z, static_cast<std::int64_t>(v));
         return;
     }
     const UInt128 m = Magnitude(v);
@@ -164,16 +165,12 @@ CFraction AdoptLarge(CRational& r) {
         ::operator new(sizeof(CLargeRational) + (numLimbs + denLimbs) * sizeof(mp_limb_t));
     auto* large = new (block) CLargeRational;
     auto* limbs = reinterpret_cast<mp_limb_t*>(static_cast<char*>(block) + sizeof(CLargeRational));
-    std::copy_n(num->_mp_d, numLimbs, limbs);
-    std::copy_n(den->_mp_d, denLimbs, limbs + numLimbs);
-    mpz_ptr ownNum = mpq_numref(large->value);
-    mpz_ptr ownDen = mpq_denref(large->value);
-    ownNum->_mp_d = limbs;
-    ownNum->_mp_alloc = static_cast<int>(numLimbs);
-    ownNum->_mp_size = num->_mp_size;
-    ownDen->_mp_d = limbs + numLimbs;
-    ownDen->_mp_alloc = static_cast<int>(denLimbs);
-    ownDen->_mp_size = den->_mp_size;
+    std::copy_n(mpz_limbs_read(num), numLimbs, limbs);
+    std::copy_n(mpz_limbs_read(den), denLimbs, limbs + numLimbs);
+    // Read-only GMP integers on the block's limbs: GMP never writes or frees them.
+    const auto numSize = static_cast<mp_size_t>(numLimbs);
+    mpz_roinit_n(mpq_numref(large->value), limbs, mpz_sgn(num) < 0 ? -numSize : numSize);
+    mpz_roinit_n(mpq_denref(large->value), limbs + numLimbs, static_cast<mp_size_t>(denLimbs));
     CFraction f(0, mpq_sgn(large->value), 0);
     CFractionAccess::Adopt(f, large);
     return f;
@@ -182,8 +179,9 @@ CFraction AdoptLarge(CRational& r) {
 // The canonical CFraction of a canonical GMP rational: in the fields when it fits them.
 CFraction FromRational(CRational& r) {
     if (mpq_sgn(r.q) == 0) return CFraction();
-    if (mpz_fits_slong_p(mpq_numref(r.q)) && mpz_fits_slong_p(mpq_denref(r.q)))
-        return CFraction(0, mpz_get_si(mpq_numref(r.q)), mpz_get_si(mpq_denref(r.q)));
+    if (gmp_int64::FitsInt64(mpq_numref(r.q)) && gmp_int64::FitsInt64(mpq_denref(r.q)))
+        return CFraction(0, gmp_int64::GetInt64(mpq_numref(r.q)),
+                         gmp_int64::GetInt64(mpq_denref(r.q)));
     return AdoptLarge(r);
 }
 

@@ -33,16 +33,29 @@ void SetPair(mpz_ptr z, CLimbPair v) {
     mpz_add_ui(z, z, static_cast<std::uint64_t>(v));
 }
 
+// The remainder a division reports: the one it wrote when it says d does not divide n, else 0
+// (and then `rest` must still hold the stale value it was given).
+template <typename TDivisor>
+void ExpectRemainder(const TDivisor& divisor, mpz_ptr quotient, mpz_srcptr expectedRest,
+                     mpz_srcptr n) {
+    CInteger rest("-0x123456789abcdef0123456789");  // stale, to be replaced or left alone
+    const bool divides = divisor.Divide(quotient, rest.z);
+    EXPECT_EQ(divides, mpz_sgn(expectedRest) == 0) << Text(n);
+    if (divides)
+        EXPECT_EQ(Text(rest.z), "-123456789abcdef0123456789") << Text(n);
+    else
+        EXPECT_EQ(mpz_cmp(rest.z, expectedRest), 0) << Text(n);
+}
+
 // Divides n by d both ways, the divisor's and GMP's, and compares quotient and remainder; and the
 // remainder alone, of |n|.
 void ExpectSameAsGmp(mpz_srcptr n, mpz_srcptr d) {
-    CInteger quotient, rest, expectedQuotient, expectedRest, remainder;
+    CInteger quotient, expectedQuotient, expectedRest, remainder;
     mpz_tdiv_qr(expectedQuotient.z, expectedRest.z, n, d);
     mpz_set(quotient.z, n);
     const CTwoLimbDivisor divisor(d);
-    divisor.Divide(quotient.z, rest.z);
+    ExpectRemainder(divisor, quotient.z, expectedRest.z, n);
     EXPECT_EQ(mpz_cmp(quotient.z, expectedQuotient.z), 0) << Text(n);
-    EXPECT_EQ(mpz_cmp(rest.z, expectedRest.z), 0) << Text(n);
     SetPair(remainder.z, divisor.Remainder(n));
     mpz_abs(expectedRest.z, expectedRest.z);
     EXPECT_EQ(mpz_cmp(remainder.z, expectedRest.z), 0) << Text(n);
@@ -50,13 +63,12 @@ void ExpectSameAsGmp(mpz_srcptr n, mpz_srcptr d) {
 
 // The same with a divisor of one limb, whose remainder alone is asked for too.
 void ExpectSameAsGmp(mpz_srcptr n, std::uint64_t d) {
-    CInteger quotient, rest, expectedQuotient, expectedRest;
+    CInteger quotient, expectedQuotient, expectedRest;
     mpz_tdiv_qr_ui(expectedQuotient.z, expectedRest.z, n, d);
     mpz_set(quotient.z, n);
     const COneLimbDivisor divisor(d);
-    divisor.Divide(quotient.z, rest.z);
+    ExpectRemainder(divisor, quotient.z, expectedRest.z, n);
     EXPECT_EQ(mpz_cmp(quotient.z, expectedQuotient.z), 0) << Text(n) << " / " << d;
-    EXPECT_EQ(mpz_cmp(rest.z, expectedRest.z), 0) << Text(n) << " / " << d;
     EXPECT_EQ(divisor.Remainder(n), mpz_tdiv_ui(n, d)) << Text(n) << " / " << d;
 }
 
@@ -153,7 +165,7 @@ TEST(WideGcd, AsGmpFindsIt) {
     auto pair = [&](int kind) -> CLimbPair {
         switch (kind) {
             case 1: return CLimbPair(1) << (random() % 128);  // a power of two
-            case 2: return random();                            // one limb
+            case 2: return random();                          // one limb
             default: return (CLimbPair(random()) << 64) | random();
         }
     };
