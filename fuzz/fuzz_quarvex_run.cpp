@@ -52,11 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!fuzz::typed::DrawValidProblem(in, problem)) return 0;
 
     CProblemStore store;
-    store.m_settings.m_nNumberMode = in.ConsumeBool() ? 1 : 0;
-    store.m_settings.m_bExcelOutput = in.ConsumeBool();
+    CRunSettings settings;
+    settings.m_nNumberMode = in.ConsumeBool() ? 1 : 0;
+    settings.m_bExcelOutput = in.ConsumeBool();
     if (!fuzz::typed::BuildStart(store, problem)) return 0;
 
-    CResultsRun run(store);
+    CResultsRun run(store, settings);
     CheckMessages(run.Open());
     CheckRunState(run, store);
     const int presses = in.ConsumeIntegralInRange(0, 10);

@@ -55,7 +55,7 @@ void Run(benchmark::State& state, bool paint) {
     script.Dialog([&](CDialog& d) {
         auto& e = static_cast<CQuarvexDlg&>(d);
         e.Problem() = LargestProblem(shape);
-        e.Store().m_settings.m_nNumberMode = static_cast<int>(state.range(1));
+        e.SetSettings(CEditorSettings{.m_nNumberMode = static_cast<int>(state.range(1))});
         e.WriteGrids();
         for (auto _ : state) {
             script.Dialog([&](CDialog& r) {

@@ -124,10 +124,9 @@ int Run(const Options& options) {
 
     if (options.presses) {
         CProblemStore store;
-        store.m_settings.m_nNumberMode = mode;
         if (std::optional<CBuildRefusal> refusal = store.Build(typed).m_refusal)
             throw Refused{refusal->m_strCaption + ": " + refusal->m_strText};
-        CResultsRun run(store);
+        CResultsRun run(store, CRunSettings{.m_nNumberMode = mode});
         CRunPath path(*reading.m_problem, run.Engine());
         OpenRun(run);
         for (const Press& press : *options.presses) PressButton("quarvex-plot", run, press);

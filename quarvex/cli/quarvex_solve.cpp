@@ -248,13 +248,13 @@ int RunSolve(const Options& options) {
     std::optional<CTypedProblem> typed;
     if (showsProblem) typed = problem;
     CProblemStore store;
-    store.m_settings.m_nNumberMode = options.decimal ? 1 : 0;
     if (std::optional<CBuildRefusal> refusal = store.Build(problem).m_refusal)
         throw Refused{refusal->m_strCaption + ": " + refusal->m_strText};
     // The typed texts are not read again: their room goes to the run.
     problem = CTypedProblem();
 
-    CResultsRun run(store);
+    // The workbook records what "Excel" would export with spreadsheet output on, the default.
+    CResultsRun run(store, CRunSettings{.m_nNumberMode = options.decimal ? 1 : 0});
     if (typed) run.SetTypedProblem(std::move(*typed));
     OpenRun(run);
     PressAll(run, options.presses);

@@ -66,7 +66,7 @@ CDialogTemplate MainTemplate() {
 }
 
 void DefaultResultsRunner(CQuarvexDlg& owner, CProblemStore& store) {
-    CResultsDlg results(store, &owner);
+    CResultsDlg results(store, owner.Settings().Run(), owner.Settings().m_nOutputWidth, &owner);
     results.SetProblem(owner.Problem());
     owner.FollowInPicture(results.Run());
     results.DoModal();
@@ -199,9 +199,9 @@ void CQuarvexDlg::WriteMatrixCells() {
 
 void CQuarvexDlg::ApplyInputWidth() {
     for (int c = 0; c < m_gridMatrix->GetColumnCount(); ++c)
-        m_gridMatrix->SetColumnWidth(c, m_store->m_settings.m_nInputWidth);
+        m_gridMatrix->SetColumnWidth(c, m_settings.m_nInputWidth);
     for (int c = 0; c < m_gridFunction->GetColumnCount(); ++c)
-        m_gridFunction->SetColumnWidth(c, m_store->m_settings.m_nInputWidth);
+        m_gridFunction->SetColumnWidth(c, m_settings.m_nInputWidth);
     m_gridMatrix->Redraw();
     m_gridFunction->Redraw();
 }
@@ -264,11 +264,15 @@ void CQuarvexDlg::OnMatrixSize() {
 }
 
 void CQuarvexDlg::OnOtherSettings() {
-    CSettingsDlg dialog(m_store->m_settings);
+    CSettingsDlg dialog(m_settings);
     if (dialog.DoModal() != kOk) return;
-    m_store->m_settings = dialog.Settings();
+    SetSettings(dialog.Settings());
+}
+
+void CQuarvexDlg::SetSettings(const CEditorSettings& settings) {
+    m_settings = settings;
     ApplyInputWidth();
-    if (m_graphical != nullptr) m_graphical->SetNumberMode(m_store->m_settings.m_nNumberMode);
+    if (m_graphical != nullptr) m_graphical->SetNumberMode(m_settings.m_nNumberMode);
 }
 
 void CQuarvexDlg::OnColumnCaptions() {
@@ -438,7 +442,7 @@ void CQuarvexDlg::OnGraphical() {
         m_graphical->PlaceBeside(*this, KeepClearOfPicture());
     }
     const std::string fault =
-        m_graphical->ShowProblem(*reading.m_problem, m_store->m_settings.m_nNumberMode);
+        m_graphical->ShowProblem(*reading.m_problem, m_settings.m_nNumberMode);
     if (!fault.empty()) {
         MessageBox(ToQ(fault), QString::fromUtf8(kPlaneCaption), MsgIcon::Warning);
         return;
@@ -462,7 +466,7 @@ bool CQuarvexDlg::ShowInPicture() {
         return false;
     }
     const std::string fault =
-        m_graphical->ShowProblem(*reading.m_problem, m_store->m_settings.m_nNumberMode);
+        m_graphical->ShowProblem(*reading.m_problem, m_settings.m_nNumberMode);
     if (!fault.empty()) {
         m_graphical->ShowNoPicture(fault);
         return false;

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 
+#include "quarvex/editor/editor_settings.h"
 #include "quarvex/engine/problem_store.h"
 #include "quarvex/platform/controls.h"
 #include "quarvex/platform/dialog.h"
@@ -61,6 +62,11 @@ public:
 
     CTypedProblem& Problem() { return m_problem; }
     const CTypedProblem& Problem() const { return m_problem; }
+    // The session's settings ("Прочие настройки").
+    const CEditorSettings& Settings() const { return m_settings; }
+    // Takes new settings as "Прочие настройки" does after OK: the grids get the input width and
+    // the graphical window the number mode; the next run gets the rest.
+    void SetSettings(const CEditorSettings& settings);
     CProblemStore& Store() { return *m_store; }
     const CProblemStore& Store() const { return *m_store; }
     CGridCtrl* MatrixGrid() const { return m_gridMatrix; }
@@ -156,6 +162,7 @@ private:
     // The problem as it was started, opened or last saved: what "unsaved" is measured against.
     CTypedProblem m_savedProblem;
     std::unique_ptr<CProblemStore> m_store;
+    CEditorSettings m_settings;
     CGraphicalDlg* m_graphical = nullptr;  // a child window of this dialog
     QString m_strStartFile;
 };

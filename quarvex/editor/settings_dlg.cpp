@@ -37,7 +37,7 @@ CDialogTemplate SettingsTemplate() {
 
 }  // namespace
 
-CSettingsDlg::CSettingsDlg(const CStoreSettings& settings, QWidget* parent)
+CSettingsDlg::CSettingsDlg(const CEditorSettings& settings, QWidget* parent)
     : CDialog(SettingsTemplate(), parent), m_settings(settings) {}
 
 void CSettingsDlg::DoDataExchange(CDataExchange* dx) {
@@ -51,7 +51,7 @@ void CSettingsDlg::DoDataExchange(CDataExchange* dx) {
 
 bool CSettingsDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    const CStoreSettings& settings = m_settings;
+    const CEditorSettings& settings = m_settings;
     m_spinInputWidth->SetBuddy(GetDlgItem(IDC_IN_EDIT));
     m_spinInputWidth->SetRange(kMinWidth, kMaxWidth);
     m_spinInputWidth->SetBase(10);
@@ -86,7 +86,7 @@ void CSettingsDlg::OnOK() {
                    QString::fromUtf8(kInputFaultCaption));
         return;
     }
-    m_settings = CStoreSettings{.m_nInputWidth = m_nInWidth,
+    m_settings = CEditorSettings{.m_nInputWidth = m_nInWidth,
                                 .m_nOutputWidth = m_nOutWidth,
                                 .m_nNumberMode = m_nMode == 1 ? 1 : 0,
                                 .m_bExcelOutput = m_bExcel};

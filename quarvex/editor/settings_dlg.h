@@ -5,7 +5,7 @@
 // dialog open.
 #pragma once
 
-#include "quarvex/engine/problem_store.h"
+#include "quarvex/editor/editor_settings.h"
 #include "quarvex/platform/controls.h"
 #include "quarvex/platform/dialog.h"
 
@@ -20,10 +20,10 @@ public:
     static constexpr int IDC_DECIMAL = 1019;
     static constexpr int IDC_EXCEL = 1030;
 
-    explicit CSettingsDlg(const CStoreSettings& settings, QWidget* parent = nullptr);
+    explicit CSettingsDlg(const CEditorSettings& settings, QWidget* parent = nullptr);
 
     // The settings given, or after OK the ones chosen.
-    const CStoreSettings& Settings() const { return m_settings; }
+    const CEditorSettings& Settings() const { return m_settings; }
 
     // "Ширина полей ввода и вывода должна быть от 10 до 100".
     static QString WidthRangeMessage();
@@ -41,5 +41,5 @@ protected:
     void OnOK() override;
 
 private:
-    CStoreSettings m_settings;
+    CEditorSettings m_settings;
 };

@@ -25,10 +25,6 @@ void CTable::SetWidth(int width) {
     m_nWidth = std::clamp(width, 1, TABLE_COLS);
 }
 
-std::string NumberText(const CProblemStore& store, const CFraction& value) {
-    return NumberText(store.m_settings.m_nNumberMode, value);
-}
-
 std::string TableLimitText(int equations, int variables) {
     return "Задача не помещается в симплекс-таблицу: допускается не более " +
            std::to_string(kMaxTableEquations) + " уравнений и не более " +
@@ -161,7 +157,6 @@ CBuildResult CProblemStore::Build(const CTypedProblem& problem) {
     // are to be rewritten) a copy of the typed problem, and taken over only when the whole build
     // succeeded. Without such rows the typed problem is read as it is.
     auto next = std::make_unique<CProblemStore>();
-    next->m_settings = m_settings;
     next->m_columnCaptions = problem.m_columnCaptions;
     next->m_bDual = problem.m_bDual;
     next->m_strGoal = problem.m_strGoal;

@@ -112,20 +112,6 @@ struct CBuildResult {
 // the table holds it (the editor shows the rows so, and a problem saved afterwards keeps them).
 void ApplyRewrittenRows(CTypedProblem& problem, const std::vector<CRewrittenRow>& rows);
 
-class CProblemStore;
-// A number as the store's number mode shows it (NumberText of quarvex/numbers/number_value.h).
-std::string NumberText(const CProblemStore& store, const CFraction& value);
-
-// Settings of the editor and the results window. They belong to the editor's session, not to a
-// problem: every build keeps them.
-struct CStoreSettings {
-    int m_nInputWidth = 50;   // column width of the editor's grids
-    int m_nOutputWidth = 50;  // column width of the results grid
-    int m_nNumberMode = 0;    // 0 common fractions, 1 decimals
-    bool m_bExcelOutput = true;
-
-    bool operator==(const CStoreSettings&) const = default;
-};
 
 class CProblemStore {
 public:
@@ -140,7 +126,6 @@ public:
     // side, so the table's row is the negation of the row as typed.
     std::array<bool, TABLE_ROWS + 1> m_negatedRows{};
 
-    CStoreSettings m_settings;
 
     // What the answer texts and the tableau names need from the problem; copied by each build
     // from the typed problem (which cannot change while a run is open).
@@ -156,8 +141,7 @@ public:
     // AddArtificialColumns, NegateForMin. Each cell is read once, by ReadInput; rows with a
     // negative right-hand side are rewritten on a copy of the typed problem (negated, in
     // common-fraction text, "<=" and ">=" swapped), only their new texts are read again, and they
-    // come back in the result for the caller to show or keep (ApplyRewrittenRows). The settings
-    // are kept.
+    // come back in the result for the caller to show or keep (ApplyRewrittenRows).
     // Refuses, and leaves the store as it was, when a cell does not pass validation (also a
     // rewritten one) or when the table would not hold the problem (more than 98 equations or more
     // than 198 variables once slack and artificial variables are counted).

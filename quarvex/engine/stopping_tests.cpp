@@ -54,37 +54,39 @@ int FindAlternativeColumn(const CProblemStore& store) {
     return choice::AlternativeColumn(CStoreTable(store));
 }
 
-std::string PlanText(const CProblemStore& store, const std::vector<CFraction>& plan) {
+std::string PlanText(int numberMode, const std::vector<CFraction>& plan) {
     std::string text = "(";
-    for (const CFraction& value : plan) text += NumberText(store, value) + ", ";
+    for (const CFraction& value : plan) text += NumberText(numberMode, value) + ", ";
     if (!plan.empty()) text.resize(text.size() - 2);
     return text + ")";
 }
 
-std::string PlanText(const CProblemStore& store, bool withValue) {
-    std::string text = PlanText(store, choice::PlanOf(CStoreTable(store), store.m_nVariables));
+std::string PlanText(const CProblemStore& store, int numberMode, bool withValue) {
+    std::string text =
+        PlanText(numberMode, choice::PlanOf(CStoreTable(store), store.m_nVariables));
     if (withValue) {
         const CFraction& f = store.m_table[store.IndexRow()][1];
-        text += "\r\nf(x*)= " + NumberText(store, store.IsMin() ? f * kMinusOne : f);
+        text += "\r\nf(x*)= " + NumberText(numberMode, store.IsMin() ? f * kMinusOne : f);
     }
     return text;
 }
 
 std::string PlanLetter(const CProblemStore& store) { return store.m_bDual ? "y" : "x"; }
 
-std::string UniqueOptimumBoxText(const CProblemStore& store) {
-    return "План оптимален " + PlanLetter(store) + "* = " + PlanText(store, true);
+std::string UniqueOptimumBoxText(const CProblemStore& store, int numberMode) {
+    return "План оптимален " + PlanLetter(store) + "* = " + PlanText(store, numberMode, true);
 }
 
-std::string UniqueOptimumLogText(const CProblemStore& store) {
-    return "Получен оптимальный план " + PlanLetter(store) + "* = " + PlanText(store, true) +
-           "\r\n";
+std::string UniqueOptimumLogText(const CProblemStore& store, int numberMode) {
+    return "Получен оптимальный план " + PlanLetter(store) + "* = " +
+           PlanText(store, numberMode, true) + "\r\n";
 }
 
-std::string FirstOptimumText(const CProblemStore& store) {
-    return PlanLetter(store) + "* = k" + PlanText(store, false);
+std::string FirstOptimumText(const CProblemStore& store, int numberMode) {
+    return PlanLetter(store) + "* = k" + PlanText(store, numberMode, false);
 }
 
-std::string FirstOptimumText(const CProblemStore& store, const std::vector<CFraction>& plan) {
-    return PlanLetter(store) + "* = k" + PlanText(store, plan);
+std::string FirstOptimumText(const CProblemStore& store, int numberMode,
+                             const std::vector<CFraction>& plan) {
+    return PlanLetter(store) + "* = k" + PlanText(numberMode, plan);
 }

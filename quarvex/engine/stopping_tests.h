@@ -66,19 +66,20 @@ bool HasFeasiblePlan(const CProblemStore& start);
 // CFractionMemory.
 int FindAlternativeColumn(const CProblemStore& store);
 
-// "(v1, v2, ..., vn)" in the store's number mode, with "\r\nf(x*)= " and the objective value when
-// asked.
-std::string PlanText(const CProblemStore& store, bool withValue);
+// The answer texts show numbers in the run's number mode (0 common fractions, 1 decimals).
+// "(v1, v2, ..., vn)", with "\r\nf(x*)= " and the objective value when asked.
+std::string PlanText(const CProblemStore& store, int numberMode, bool withValue);
 // "(v1, v2, ..., vn)" of the given values of the own variables.
-std::string PlanText(const CProblemStore& store, const std::vector<CFraction>& plan);
+std::string PlanText(int numberMode, const std::vector<CFraction>& plan);
 
 // "x" or, for a dual in the editor, "y".
 std::string PlanLetter(const CProblemStore& store);
 // "План оптимален x* = " + plan with value.
-std::string UniqueOptimumBoxText(const CProblemStore& store);
+std::string UniqueOptimumBoxText(const CProblemStore& store, int numberMode);
 // "Получен оптимальный план x* = " + plan with value + "\r\n".
-std::string UniqueOptimumLogText(const CProblemStore& store);
+std::string UniqueOptimumLogText(const CProblemStore& store, int numberMode);
 // "x* = k" + plan without value: the first end of the segment of optimal plans.
-std::string FirstOptimumText(const CProblemStore& store);
+std::string FirstOptimumText(const CProblemStore& store, int numberMode);
 // The same for a plan the table held before a step.
-std::string FirstOptimumText(const CProblemStore& store, const std::vector<CFraction>& plan);
+std::string FirstOptimumText(const CProblemStore& store, int numberMode,
+                             const std::vector<CFraction>& plan);

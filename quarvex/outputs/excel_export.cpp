@@ -66,7 +66,7 @@ CExcelExport ExportRun(const std::string& folder, const std::tm& localTime, cons
                        const std::function<bool(const std::string& path)>& open) {
     std::optional<CSensitivityTables> analysis;
     if (const std::optional<CSensitivity>& report = run.Sensitivity())
-        analysis = SensitivityTables(run.Store(), *report);
+        analysis = SensitivityTables(run.Store(), run.NumberMode(), *report);
     return ExportSnapshots(folder, localTime, run.ExportedSnapshots(), run.Store().m_nEquations,
                            run.Store().m_nColumns, open, analysis ? &*analysis : nullptr);
 }

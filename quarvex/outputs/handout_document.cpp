@@ -209,7 +209,7 @@ CHandout MakeHandout(const CRunRecord& run, const std::vector<CHandoutSection>& 
     // At an optimum, the sensitivity report as the window "Анализ" shows it.
     if (const std::optional<CSensitivity>& report = run.Sensitivity())
         handout.m_sections.push_back(
-            SensitivitySection(SensitivityTables(run.Store(), *report)));
+            SensitivitySection(SensitivityTables(run.Store(), run.NumberMode(), *report)));
     for (const CHandoutSection& section : extra) handout.m_sections.push_back(section);
     return handout;
 }

@@ -34,7 +34,7 @@ std::vector<std::string> RunTextPieces(const CRunRecord& run, bool ranges) {
     }
     if (ranges)
         if (const std::optional<CSensitivity>& report = run.Sensitivity())
-            text += SensitivityText(run.Store(), *report);
+            text += SensitivityText(run.Store(), run.NumberMode(), *report);
     pieces.push_back(std::move(text));
     return pieces;
 }

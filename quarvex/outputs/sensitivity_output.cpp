@@ -23,8 +23,9 @@ void AppendField(std::string& out, const char* key, const std::string& text) {
 
 }  // namespace
 
-std::string SensitivityText(const CProblemStore& store, const CSensitivity& report) {
-    const CSensitivityTables tables = SensitivityTables(store, report);
+std::string SensitivityText(const CProblemStore& store, int numberMode,
+                            const CSensitivity& report) {
+    const CSensitivityTables tables = SensitivityTables(store, numberMode, report);
     std::string text = std::string("\n") + kSensitivityCaption + "\n";
     text += std::string(kConstraintsTitle) + "\n" + AlignedColumns(tables.m_constraints);
     text += std::string(kVariablesTitle) + "\n" + AlignedColumns(tables.m_variables);

@@ -10,8 +10,9 @@
 #include "quarvex/run/run_record.h"
 
 // "\nАнализ чувствительности\n", then "Ограничения" and "Переменные" each over its table in aligned
-// columns, then the note of a degenerate optimum; numbers in the store's number mode.
-std::string SensitivityText(const CProblemStore& store, const CSensitivity& report);
+// columns, then the note of a degenerate optimum; numbers in the number mode.
+std::string SensitivityText(const CProblemStore& store, int numberMode,
+                            const CSensitivity& report);
 
 // The JSON value of "sensitivity", in one line: null without a report, otherwise
 //   {"degenerate": bool,

@@ -20,8 +20,8 @@ std::string RangeBoundText(int numberMode, const CRangeBound& bound, bool low) {
     return NumberText(numberMode, *bound);
 }
 
-CSensitivityTables SensitivityTables(const CProblemStore& store, const CSensitivity& report) {
-    const int mode = store.m_settings.m_nNumberMode;
+CSensitivityTables SensitivityTables(const CProblemStore& store, int mode,
+                                     const CSensitivity& report) {
     CSensitivityTables tables;
     tables.m_constraints.push_back({"Ограничение", "Знак", "Теневая цена", "Правая часть",
                                     "Нижняя граница", "Верхняя граница"});

@@ -37,9 +37,9 @@ struct CSensitivityTables {
     std::string m_strNote;
 };
 
-// The tables of the report for the store's problem (captions, dual mode) in the store's number
-// mode.
-CSensitivityTables SensitivityTables(const CProblemStore& store, const CSensitivity& report);
+// The tables of the report for the store's problem (captions, dual mode) in the number mode.
+CSensitivityTables SensitivityTables(const CProblemStore& store, int numberMode,
+                                     const CSensitivity& report);
 
 // The tables as tab-separated text for the clipboard: the title "Ограничения", the constraints
 // table, an empty line, the title "Переменные", the variables table, and the note after one more

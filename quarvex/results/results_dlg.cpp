@@ -138,11 +138,13 @@ private:
     CDialog& m_dialog;
 };
 
-CResultsDlg::CResultsDlg(CProblemStore& store, QWidget* parent)
+CResultsDlg::CResultsDlg(CProblemStore& store, const CRunSettings& settings, int columnWidth,
+                         QWidget* parent)
     : CDialog(ResultsTemplate(), parent),
       m_hIcon(platform::ApplicationIcon()),
       m_store(store),
-      m_run(std::make_unique<CResultsRun>(store)) {
+      m_nColumnWidth(columnWidth),
+      m_run(std::make_unique<CResultsRun>(store, settings)) {
     OnCommand(IDC_AUTO, [this] { OnAuto(); });
     OnCommand(IDC_MANUAL, [this] { OnManual(); });
     OnCommand(IDC_RESULT, [this] { OnResult(); });
@@ -397,7 +399,7 @@ void CResultsDlg::SetupGrid() {
     for (std::size_t c = 0; c < header.size(); ++c) {
         m_grid->SetItemText(0, static_cast<int>(c), header[c]);
     }
-    const int width = ResultsColumnWidth(m_store);
+    const int width = m_nColumnWidth;
     for (int c = 0; c < m_grid->GetColumnCount(); ++c) {
         m_grid->SetColumnWidth(c, width);
     }
@@ -427,7 +429,7 @@ void CResultsDlg::FitIndexRow() {
     const QFontMetrics metrics(m_grid->font());
     // A value of many digits would take the grid's whole width; beyond four times the output
     // width a text stays clipped and shows whole in its tool tip.
-    const int widest = 4 * ResultsColumnWidth(m_store);
+    const int widest = 4 * m_nColumnWidth;
     for (int c = 0; c < m_grid->GetColumnCount(); ++c) {
         // Cell texts are drawn with a few pixels of margin on each side.
         const int needed =
@@ -497,7 +499,7 @@ void CResultsDlg::OnAnalysis() {
     if (!report) {
         return;
     }
-    CSensitivityDlg dialog(SensitivityTables(m_store, *report), this);
+    CSensitivityDlg dialog(SensitivityTables(m_store, m_run->Settings().m_nNumberMode, *report), this);
     dialog.DoModal();
 }
 

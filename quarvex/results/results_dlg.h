@@ -74,8 +74,12 @@ public:
     static constexpr int kProgressDelayMs = 300;
 
     // The store must hold a freshly built starting table; the run works on it in place, so after
-    // the dialog closes the store keeps the last table of the run.
-    explicit CResultsDlg(CProblemStore& store, QWidget* parent = nullptr);
+    // the dialog closes the store keeps the last table of the run. The run shows and records its
+    // tables by `settings`; every column of the grid is `columnWidth` pixels wide (the output
+    // width of the editor's settings).
+    explicit CResultsDlg(CProblemStore& store, const CRunSettings& settings = {},
+                         int columnWidth = kDefaultColumnWidth, QWidget* parent = nullptr);
+    static constexpr int kDefaultColumnWidth = 50;
     ~CResultsDlg() override;
 
     // The run the dialog carries out; it starts when the dialog opens.
@@ -170,6 +174,7 @@ private:
     std::atomic<int> m_stepsDone{0};
 
     CProblemStore& m_store;
+    const int m_nColumnWidth;
     // The run and its record, which the handout and the workbook read.
     std::unique_ptr<CResultsRun> m_run;
     // Distance of "Отчёт" below "Excel", in pixels.

@@ -15,16 +15,17 @@ std::string KeyElementLine(int r, int k) {
     return "Выбран ключевой элемент (" + std::to_string(r) + "," + std::to_string(k) + ")\r\n";
 }
 
-std::string NotAPlanText(const CProblemStore& store, int row) {
+std::string NotAPlanText(const CProblemStore& store, int numberMode, int row) {
     return "Таблица не задаёт план: базисная переменная " +
            RowLabel(store, store.m_basis[static_cast<std::size_t>(row)]) + " в " +
-           std::to_string(row) + " уравнении равна " + NumberText(store, store.m_table[row][1]) +
+           std::to_string(row) + " уравнении равна " + NumberText(numberMode, store.m_table[row][1]) +
            "\nШаги, выбранные вручную, вывели таблицу за пределы множества планов, и оптимальный "
            "план по "
            "ней не определить";
 }
 
-CResultsRun::CResultsRun(CProblemStore& store) : m_store(store), m_engine(store) {}
+CResultsRun::CResultsRun(CProblemStore& store, const CRunSettings& settings)
+    : m_store(store), m_settings(settings), m_engine(store) {}
 
 namespace {
 
@@ -48,7 +49,7 @@ CRunMessages CResultsRun::Raised(CRunMessages out) {
 }
 
 void CResultsRun::ShowTable() {
-    m_grid = std::make_shared<const CSnapshot>(TakeSnapshot(m_store));
+    m_grid = std::make_shared<const CSnapshot>(TakeSnapshot(m_store, m_settings.m_nNumberMode));
     m_record.m_shown.push_back({m_grid, std::move(m_record.m_pendingKeys), false});
     m_record.m_pendingKeys.clear();
     const int indexRow = m_store.IndexRow();
@@ -59,7 +60,7 @@ void CResultsRun::ShowTable() {
 }
 
 void CResultsRun::RecordSnapshot() {
-    if (m_store.m_settings.m_bExcelOutput) m_record.m_shown.back().m_bExported = true;
+    if (m_settings.m_bExcelOutput) m_record.m_shown.back().m_bExported = true;
 }
 
 void CResultsRun::LogBlandSwitch() {
@@ -87,8 +88,8 @@ void CResultsRun::ReportEnd(const CBigMEnding& ending, CRunMessages& out) {
     switch (ending.m_end) {
         case CBigMEnd::Unique:
             out.push_back(
-                {kResultCaption, CMessageIcon::Information, UniqueOptimumBoxText(m_store)});
-            LogText(UniqueOptimumLogText(m_store));
+                {kResultCaption, CMessageIcon::Information, UniqueOptimumBoxText(m_store, m_settings.m_nNumberMode)});
+            LogText(UniqueOptimumLogText(m_store, m_settings.m_nNumberMode));
             break;
         case CBigMEnd::Many: {
             ++m_nScrollLines;
@@ -96,8 +97,8 @@ void CResultsRun::ReportEnd(const CBigMEnding& ending, CRunMessages& out) {
             ScrollLog();
             m_record.m_pendingKeys.push_back({ending.m_step.m_nRow, ending.m_step.m_nColumn});
             ShowTable();
-            const std::string joined = FirstOptimumText(m_store, ending.m_firstPlan) +
-                                       kManyOptimaJoint + PlanText(m_store, true) + "\r\n";
+            const std::string joined = FirstOptimumText(m_store, m_settings.m_nNumberMode, ending.m_firstPlan) +
+                                       kManyOptimaJoint + PlanText(m_store, m_settings.m_nNumberMode, true) + "\r\n";
             out.push_back({kResultCaption, CMessageIcon::Information, kManyOptimaText + joined});
             LogText(joined);
             ScrollLog();
@@ -110,7 +111,7 @@ void CResultsRun::ReportEnd(const CBigMEnding& ending, CRunMessages& out) {
             out.push_back({kFailureCaption, CMessageIcon::Warning, kArtificialText});
             break;
         case CBigMEnd::SmallM: ReportFault(out, kSmallMText); break;
-        case CBigMEnd::NotAPlan: ReportFault(out, NotAPlanText(m_store, ending.m_nRow)); break;
+        case CBigMEnd::NotAPlan: ReportFault(out, NotAPlanText(m_store, m_settings.m_nNumberMode, ending.m_nRow)); break;
         case CBigMEnd::Fault:
             // The step that failed was already chosen: its key element is in the log.
             if (ending.m_bSecondVertexStep) ++m_nScrollLines;
@@ -133,7 +134,7 @@ CRunMessages CResultsRun::Open() {
     if (fault) ReportEnd(*fault, out);
     ShowTable();
     LogText(m_store.ShowAddedVariables());
-    m_record.m_bExportEnabled = !fault && m_store.m_settings.m_bExcelOutput;
+    m_record.m_bExportEnabled = !fault && m_settings.m_bExcelOutput;
     if (m_record.m_bExportEnabled) RecordSnapshot();
     return Raised(std::move(out));
 }

@@ -37,17 +37,26 @@ inline constexpr const char* kKeyElementDialogTitle = "Ввод ключевог
 inline constexpr const char* kKeyElementEquationLabel = "Введите уравнение";
 inline constexpr const char* kKeyElementVariableLabel = "Введите переменную";
 
+// How a run shows and records its tables: the editor's settings that reach the run.
+struct CRunSettings {
+    int m_nNumberMode = 0;       // 0 common fractions, 1 decimals
+    bool m_bExcelOutput = true;  // record snapshots for the "Excel" button
+
+    bool operator==(const CRunSettings&) const = default;
+};
+
 // "Выбран ключевой элемент (r,k)\r\n": equation r, variable k in the table's numbering.
 std::string KeyElementLine(int r, int k);
 // The box text that ends a run whose table has no plan: the basic variable of `row` is negative.
-std::string NotAPlanText(const CProblemStore& store, int row);
+std::string NotAPlanText(const CProblemStore& store, int numberMode, int row);
 // The log line written when the automatic choice switches to Bland's rule.
 extern const char* const kBlandRuleLine;
 
 class CResultsRun {
 public:
     // The store must hold a freshly built starting table; the run works on it in place.
-    explicit CResultsRun(CProblemStore& store);
+    // Without settings: common fractions, spreadsheet output on (the editor's defaults).
+    explicit CResultsRun(CProblemStore& store, const CRunSettings& settings = {});
     CResultsRun(const CResultsRun&) = delete;
     CResultsRun& operator=(const CResultsRun&) = delete;
 
@@ -136,6 +145,7 @@ public:
     }
 
     const CProblemStore& Store() const { return m_store; }
+    const CRunSettings& Settings() const { return m_settings; }
     // The run of the method this model shows.
     CBigMRun& Engine() { return m_engine; }
     const CBigMRun& Engine() const { return m_engine; }
@@ -158,8 +168,9 @@ private:
     void ReportFault(CRunMessages& out, const std::string& text);
 
     CProblemStore& m_store;
+    const CRunSettings m_settings;
     CBigMRun m_engine;
-    CRunRecord m_record{m_engine};
+    CRunRecord m_record{m_engine, m_settings.m_nNumberMode};
     int m_nScrollLines = 0;
     int m_nLogScroll = 0;
     int m_nTableaux = 1;

@@ -13,7 +13,7 @@ const char* IconName(CMessageIcon icon) {
     return "information";
 }
 
-CCanonicalForm TakeCanonicalForm(const CProblemStore& store) {
+CCanonicalForm TakeCanonicalForm(const CProblemStore& store, int numberMode) {
     CCanonicalForm form;
     form.m_nOwn = store.m_nVariables;
     form.m_nSlack = store.m_nSlack;
@@ -21,13 +21,13 @@ CCanonicalForm TakeCanonicalForm(const CProblemStore& store) {
     for (int k = 1; k <= store.m_nColumns; ++k) {
         form.m_names.push_back(HeaderName(store, k));
         const CFraction& c = store.m_table[0][k + 1];
-        form.m_objective.push_back(store.IsArtificial(k) ? "-M" : NumberText(store, c));
+        form.m_objective.push_back(store.IsArtificial(k) ? "-M" : NumberText(numberMode, c));
     }
     for (int i = 1; i <= store.m_nEquations; ++i) {
         std::vector<std::string> row;
         for (int k = 1; k <= store.m_nColumns; ++k)
-            row.push_back(NumberText(store, store.m_table[i][k + 1]));
-        row.push_back(NumberText(store, store.m_table[i][1]));
+            row.push_back(NumberText(numberMode, store.m_table[i][k + 1]));
+        row.push_back(NumberText(numberMode, store.m_table[i][1]));
         form.m_rows.push_back(std::move(row));
     }
     return form;
@@ -41,7 +41,7 @@ const CCanonicalForm& CRunRecord::CanonicalForm() const {
             static const CCanonicalForm kNone;
             return kNone;
         }
-        m_canonical = TakeCanonicalForm(m_engine.StartingTable());
+        m_canonical = TakeCanonicalForm(m_engine.StartingTable(), m_nNumberMode);
     }
     return *m_canonical;
 }

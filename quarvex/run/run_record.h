@@ -63,8 +63,8 @@ struct CCanonicalForm {
 };
 
 // The canonical form of a freshly built store (or of a run's starting table), numbers in the
-// store's number mode.
-CCanonicalForm TakeCanonicalForm(const CProblemStore& freshStore);
+// number mode (0 common fractions, 1 decimals).
+CCanonicalForm TakeCanonicalForm(const CProblemStore& freshStore, int numberMode);
 
 // One table the run showed.
 struct CShownTable {
@@ -107,14 +107,18 @@ public:
     // found no memory. Computed when first asked after a command, then kept until the next.
     const std::optional<CSensitivity>& Sensitivity() const;
 
-    // The store of the run: its table as it stands, its captions and number mode.
+    // The store of the run: its table as it stands and its captions.
     const CProblemStore& Store() const { return m_engine.Store(); }
+    // The number mode the run shows its numbers in (0 common fractions, 1 decimals).
+    int NumberMode() const { return m_nNumberMode; }
 
 private:
     friend class CResultsRun;
-    explicit CRunRecord(const CBigMRun& engine) : m_engine(engine) {}
+    CRunRecord(const CBigMRun& engine, int numberMode)
+        : m_engine(engine), m_nNumberMode(numberMode) {}
 
     const CBigMRun& m_engine;
+    const int m_nNumberMode;
     bool m_bOpened = false;  // the run has started: its starting table is kept
     std::optional<CTypedProblem> m_typed;
     mutable std::optional<CCanonicalForm> m_canonical;

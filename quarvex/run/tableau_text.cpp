@@ -19,7 +19,6 @@ std::string Name(const CProblemStore& store, int k, const char* blank) {
 
 int ResultsGridRows(const CProblemStore& store) { return store.m_nEquations + 2; }
 int ResultsGridColumns(const CProblemStore& store) { return store.m_nColumns + 2; }
-int ResultsColumnWidth(const CProblemStore& store) { return store.m_settings.m_nOutputWidth; }
 
 std::string HeaderName(const CProblemStore& store, int k) { return Name(store, k, " "); }
 
@@ -67,22 +66,22 @@ void IndexPartsOf(const CProblemStore& store, int c, bool fromEstimates, CFracti
     plainPart = q;
 }
 
-std::string IndexTextOf(const CProblemStore& store, int c, bool fromEstimates) {
+std::string IndexTextOf(const CProblemStore& store, int numberMode, int c, bool fromEstimates) {
     CFraction p;
     CFraction q;
     IndexPartsOf(store, c, fromEstimates, p, q);
-    if (IsZero(p)) return NumberText(store, q);
+    if (IsZero(p)) return NumberText(numberMode, q);
     const bool one = p == CFraction(1);
     const bool minusOne = p == CFraction(-1);
-    if (IsZero(q)) return one ? "M" : NumberText(store, p) + "M";
+    if (IsZero(q)) return one ? "M" : NumberText(numberMode, p) + "M";
     if (q > CFraction(0)) {
-        if (one) return "M+" + NumberText(store, q);
-        if (minusOne) return "-M+" + NumberText(store, q);
-        return NumberText(store, p) + "M+" + NumberText(store, q);
+        if (one) return "M+" + NumberText(numberMode, q);
+        if (minusOne) return "-M+" + NumberText(numberMode, q);
+        return NumberText(numberMode, p) + "M+" + NumberText(numberMode, q);
     }
-    if (one) return "M" + NumberText(store, q);
-    if (minusOne) return "-M" + NumberText(store, q);
-    return NumberText(store, p) + "M" + NumberText(store, q);
+    if (one) return "M" + NumberText(numberMode, q);
+    if (minusOne) return "-M" + NumberText(numberMode, q);
+    return NumberText(numberMode, p) + "M" + NumberText(numberMode, q);
 }
 
 }  // namespace
@@ -91,8 +90,8 @@ void IndexParts(const CProblemStore& store, int c, CFraction& mPart, CFraction& 
     IndexPartsOf(store, c, EstimatesHoldTheParts(store), mPart, plainPart);
 }
 
-std::string IndexText(const CProblemStore& store, int c) {
-    return IndexTextOf(store, c, EstimatesHoldTheParts(store));
+std::string IndexText(const CProblemStore& store, int numberMode, int c) {
+    return IndexTextOf(store, numberMode, c, EstimatesHoldTheParts(store));
 }
 
 namespace {
@@ -107,20 +106,20 @@ void WriteHeaderRow(const CProblemStore& store, Cell&& cell) {
 
 // Row r's texts, each written by `write(text)` into the string handed to `cell`.
 template <class Cell>
-void WriteTableRow(const CProblemStore& store, int r, Cell&& cell) {
+void WriteTableRow(const CProblemStore& store, int numberMode, int r, Cell&& cell) {
     const bool indexRow = r == store.IndexRow();
     const std::string label = indexRow ? "ИС" : RowLabel(store, store.m_basis[Index(r)]);
     cell([&](std::string& out) { out += label; });
     const bool fromEstimates = indexRow && EstimatesHoldTheParts(store);
     // Common fractions, the usual number mode, are written straight into their cells.
-    const bool common = store.m_settings.m_nNumberMode != 1;
+    const bool common = numberMode != 1;
     for (int c = 1; c <= store.m_nColumns + 1; ++c) {
         if (indexRow)
-            cell([&](std::string& out) { out += IndexTextOf(store, c, fromEstimates); });
+            cell([&](std::string& out) { out += IndexTextOf(store, numberMode, c, fromEstimates); });
         else if (common)
             cell([&](std::string& out) { store.m_table[r][c].AppendText(out); });
         else
-            cell([&](std::string& out) { out += NumberText(store, store.m_table[r][c]); });
+            cell([&](std::string& out) { out += NumberText(numberMode, store.m_table[r][c]); });
     }
 }
 
@@ -133,17 +132,17 @@ CSnapshotRow HeaderRow(const CProblemStore& store) {
     return row;
 }
 
-CSnapshotRow TableRow(const CProblemStore& store, int r) {
+CSnapshotRow TableRow(const CProblemStore& store, int numberMode, int r) {
     CSnapshotRow row;
     row.reserve(Index(ResultsGridColumns(store)));
-    WriteTableRow(store, r, [&](const auto& write) {
+    WriteTableRow(store, numberMode, r, [&](const auto& write) {
         row.emplace_back();
         write(row.back());
     });
     return row;
 }
 
-CSnapshot TakeSnapshot(const CProblemStore& store) {
+CSnapshot TakeSnapshot(const CProblemStore& store, int numberMode) {
     CSnapshot grid;
     const std::size_t rows = Index(ResultsGridRows(store));
     const std::size_t columns = Index(ResultsGridColumns(store));
@@ -153,7 +152,7 @@ CSnapshot TakeSnapshot(const CProblemStore& store) {
     WriteHeaderRow(store, [&](std::string_view text) { grid.AddCell(text); });
     for (int r = 1; r <= store.IndexRow(); ++r) {
         grid.AddRow();
-        WriteTableRow(store, r, [&](const auto& write) { grid.AppendCell(write); });
+        WriteTableRow(store, numberMode, r, [&](const auto& write) { grid.AppendCell(write); });
     }
     return grid;
 }

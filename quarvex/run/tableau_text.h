@@ -21,8 +21,6 @@ inline constexpr int RESULTS_GRID_BACKGROUND_RGB[3] = {255, 255, 224};
 
 int ResultsGridRows(const CProblemStore& store);     // m + 2
 int ResultsGridColumns(const CProblemStore& store);  // N + 2
-// Width of every column of the results grid, in pixels: the output width setting.
-int ResultsColumnWidth(const CProblemStore& store);
 
 // Name of variable k in the header row, with a blank: "z 1" for the first artificial variable,
 // "y 3" in dual mode, an own variable's caption, else "x 3".
@@ -35,13 +33,14 @@ std::string RowLabel(const CProblemStore& store, int k);
 // M part P and plain part Q, such that P * 10000 + Q is the stored number.
 void IndexParts(const CProblemStore& store, int c, CFraction& mPart, CFraction& plainPart);
 // The text of index-row entry c: "-4M", "-2M-1", "-M-1", "M", "M+3", "1/2M-3", "0", ...
-// Numbers are shown by NumberText (quarvex/numbers/number_value.h) in the store's number mode.
-std::string IndexText(const CProblemStore& store, int c);
+// Numbers are shown by NumberText (quarvex/numbers/number_value.h) in the run's number mode (0
+// common fractions, 1 decimals), as every text below.
+std::string IndexText(const CProblemStore& store, int numberMode, int c);
 
 // Row 0 of the grid.
 CSnapshotRow HeaderRow(const CProblemStore& store);
 // Rows 1..m+1 of the grid (row labels, numbers, index row), as after ShowTable and ShowIndexRow.
-CSnapshotRow TableRow(const CProblemStore& store, int r);
+CSnapshotRow TableRow(const CProblemStore& store, int numberMode, int r);
 
 // Every cell of the grid, rows 0..m+1 and columns 0..N+1, for the store's current table.
-CSnapshot TakeSnapshot(const CProblemStore& store);
+CSnapshot TakeSnapshot(const CProblemStore& store, int numberMode);

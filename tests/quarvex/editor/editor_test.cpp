@@ -481,10 +481,10 @@ TEST_F(EditorTest, SettingsDialogChangesWidthsModeAndSpreadsheetSwitch) {
             wt::ClickButton(d, kOk);
         });
         wt::ClickMenu(e, CQuarvexDlg::ID_OTHER_SETTINGS);
-        EXPECT_EQ(e.Store().m_settings.m_nInputWidth, 100);
-        EXPECT_EQ(e.Store().m_settings.m_nOutputWidth, 10);
-        EXPECT_EQ(e.Store().m_settings.m_nNumberMode, 1);
-        EXPECT_FALSE(e.Store().m_settings.m_bExcelOutput);
+        EXPECT_EQ(e.Settings().m_nInputWidth, 100);
+        EXPECT_EQ(e.Settings().m_nOutputWidth, 10);
+        EXPECT_EQ(e.Settings().m_nNumberMode, 1);
+        EXPECT_FALSE(e.Settings().m_bExcelOutput);
         for (int c = 0; c < 5; ++c) EXPECT_EQ(e.MatrixGrid()->GetColumnWidth(c), 100);
         EXPECT_EQ(e.FunctionGrid()->GetColumnWidth(2), 100);
 
@@ -500,8 +500,8 @@ TEST_F(EditorTest, SettingsDialogChangesWidthsModeAndSpreadsheetSwitch) {
             wt::ClickButton(d, kCancel);
         });
         wt::ClickMenu(e, CQuarvexDlg::ID_OTHER_SETTINGS);
-        EXPECT_EQ(e.Store().m_settings.m_nInputWidth, 100);
-        EXPECT_EQ(e.Store().m_settings.m_nNumberMode, 1);
+        EXPECT_EQ(e.Settings().m_nInputWidth, 100);
+        EXPECT_EQ(e.Settings().m_nNumberMode, 1);
         const auto messages = script.Records(CModalRecord::Kind::Message);
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].text, QStringLiteral("Введите целое число."));
@@ -543,9 +543,9 @@ TEST_F(EditorTest, SettingsDialogRefusesWidthsOutsideTheArrowsRange) {
                 EXPECT_FALSE(d.IsRunning());
             });
             wt::ClickMenu(e, CQuarvexDlg::ID_OTHER_SETTINGS);
-            EXPECT_EQ(e.Store().m_settings.m_nInputWidth, 10);
-            EXPECT_EQ(e.Store().m_settings.m_nOutputWidth, 100);
-            EXPECT_EQ(e.Store().m_settings.m_nNumberMode, 1);
+            EXPECT_EQ(e.Settings().m_nInputWidth, 10);
+            EXPECT_EQ(e.Settings().m_nOutputWidth, 100);
+            EXPECT_EQ(e.Settings().m_nNumberMode, 1);
             EXPECT_EQ(e.MatrixGrid()->GetColumnWidth(0), 10);
             wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
         });

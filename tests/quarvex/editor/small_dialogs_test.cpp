@@ -14,7 +14,7 @@ using namespace platform;
 namespace {
 
 // Settings other than the defaults, so that showing the defaults instead would be seen.
-const CStoreSettings kGivenSettings{
+const CEditorSettings kGivenSettings{
     .m_nInputWidth = 17, .m_nOutputWidth = 93, .m_nNumberMode = 1, .m_bExcelOutput = false};
 
 TEST(SmallDialogs, SettingsShowTheGivenOnesAndHandBackTheChosen) {
@@ -32,7 +32,7 @@ TEST(SmallDialogs, SettingsShowTheGivenOnesAndHandBackTheChosen) {
         wt::ClickButton(d, kOk);
     });
     ASSERT_EQ(dialog.DoModal(), kOk);
-    EXPECT_EQ(dialog.Settings(), (CStoreSettings{.m_nInputWidth = 40,
+    EXPECT_EQ(dialog.Settings(), (CEditorSettings{.m_nInputWidth = 40,
                                                  .m_nOutputWidth = 93,
                                                  .m_nNumberMode = 0,
                                                  .m_bExcelOutput = true}));

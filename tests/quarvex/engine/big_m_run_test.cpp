@@ -102,7 +102,7 @@ TEST(BigMRun, AutoStepsAreThoseOfToEnd) {
         EXPECT_EQ(Steps(steps), Steps(toEnd.m_steps)) << p;
         EXPECT_EQ(end->m_end, toEnd.m_end->m_end) << p;
         EXPECT_EQ(end->m_step, toEnd.m_end->m_step) << p;
-        EXPECT_EQ(PlanText(stepped.store, true), PlanText(whole.store, true)) << p;
+        EXPECT_EQ(PlanText(stepped.store, 0, true), PlanText(whole.store, 0, true)) << p;
     }
 }
 
@@ -115,8 +115,8 @@ TEST(BigMRun, ManyTakesTheStepToTheSecondVertexAndKeepsTheFirst) {
     const CBigMEnding& end = *result.m_end;
     EXPECT_NE(end.m_step.m_nRow, 0);
     EXPECT_TRUE(r.store.IsBasic(end.m_step.m_nColumn));
-    EXPECT_EQ(PlanText(r.store, end.m_firstPlan), "(3, 1)");
-    EXPECT_EQ(PlanText(r.store, false), "(0, 4)");
+    EXPECT_EQ(PlanText(0, end.m_firstPlan), "(3, 1)");
+    EXPECT_EQ(PlanText(r.store, 0, false), "(0, 4)");
     // Each step and the step to the second vertex change the table once.
     EXPECT_EQ(tables, static_cast<int>(result.m_steps.size()) + 1);
 }
@@ -140,14 +140,14 @@ TEST(BigMRun, RedundantEquationKeepsTheSecondOptimum) {
         EXPECT_EQ(b.m_end->m_end, CBigMEnd::Many);
         EXPECT_TRUE(HasArtificialBasic(with.store));
         // The same two optimal vertices, whichever the run meets first.
-        const std::vector<std::string> first = {PlanText(with.store, a.m_end->m_firstPlan),
-                                                PlanText(with.store, false)};
-        const std::vector<std::string> second = {PlanText(without.store, b.m_end->m_firstPlan),
-                                                 PlanText(without.store, false)};
+        const std::vector<std::string> first = {PlanText(0, a.m_end->m_firstPlan),
+                                                PlanText(with.store, 0, false)};
+        const std::vector<std::string> second = {PlanText(0, b.m_end->m_firstPlan),
+                                                 PlanText(without.store, 0, false)};
         EXPECT_TRUE(first == second || (first[0] == second[1] && first[1] == second[0]))
             << first[0] << " " << first[1] << " against " << second[0] << " " << second[1];
-        EXPECT_EQ(PlanText(with.store, true).substr(PlanText(with.store, false).size()),
-                  PlanText(without.store, true).substr(PlanText(without.store, false).size()));
+        EXPECT_EQ(PlanText(with.store, 0, true).substr(PlanText(with.store, 0, false).size()),
+                  PlanText(without.store, 0, true).substr(PlanText(without.store, 0, false).size()));
     }
 }
 

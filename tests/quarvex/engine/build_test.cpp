@@ -194,17 +194,6 @@ TEST(Build, RefusesARewrittenCellThatDoesNotRead) {
     }
 }
 
-// The settings belong to the session: a build keeps every one of them.
-TEST(Build, KeepsTheSettings) {
-    const CStoreSettings settings{
-        .m_nInputWidth = 17, .m_nOutputWidth = 93, .m_nNumberMode = 1, .m_bExcelOutput = false};
-    CProblemStore s;
-    s.m_settings = settings;
-    CTypedProblem p = ArtificialExample();
-    ASSERT_FALSE(s.Build(p).m_refusal.has_value());
-    EXPECT_EQ(s.m_settings, settings);
-}
-
 TEST(Build, AddedVariableMessagesChooseTheirForm) {
     struct Case {
         int slack;

@@ -11,28 +11,27 @@ namespace {
 TEST(StoppingTests, UniqueOptimumTextsInBothNumberModes) {
     CProblemStore s = SteppedToOptimum(TwoSlackExample());
     EXPECT_EQ(FindAlternativeColumn(s), 0);
-    EXPECT_EQ(PlanText(s, false), "(4, 0)");
-    EXPECT_EQ(UniqueOptimumBoxText(s), "План оптимален x* = (4, 0)\r\nf(x*)= 12");
-    EXPECT_EQ(UniqueOptimumLogText(s), "Получен оптимальный план x* = (4, 0)\r\nf(x*)= 12\r\n");
-    s.m_settings.m_nNumberMode = 1;
-    EXPECT_EQ(PlanText(s, true), "(4.000, 0.000)\r\nf(x*)= 12.000");
+    EXPECT_EQ(PlanText(s, 0, false), "(4, 0)");
+    EXPECT_EQ(UniqueOptimumBoxText(s, 0), "План оптимален x* = (4, 0)\r\nf(x*)= 12");
+    EXPECT_EQ(UniqueOptimumLogText(s, 0), "Получен оптимальный план x* = (4, 0)\r\nf(x*)= 12\r\n");
+    EXPECT_EQ(PlanText(s, 1, true), "(4.000, 0.000)\r\nf(x*)= 12.000");
+    EXPECT_EQ(UniqueOptimumBoxText(s, 1), "План оптимален x* = (4.000, 0.000)\r\nf(x*)= 12.000");
     s.m_bDual = true;
-    s.m_settings.m_nNumberMode = 0;
-    EXPECT_EQ(UniqueOptimumBoxText(s), "План оптимален y* = (4, 0)\r\nf(x*)= 12");
-    EXPECT_EQ(UniqueOptimumLogText(s), "Получен оптимальный план y* = (4, 0)\r\nf(x*)= 12\r\n");
-    EXPECT_EQ(FirstOptimumText(s), "y* = k(4, 0)");
+    EXPECT_EQ(UniqueOptimumBoxText(s, 0), "План оптимален y* = (4, 0)\r\nf(x*)= 12");
+    EXPECT_EQ(UniqueOptimumLogText(s, 0), "Получен оптимальный план y* = (4, 0)\r\nf(x*)= 12\r\n");
+    EXPECT_EQ(FirstOptimumText(s, 0), "y* = k(4, 0)");
 }
 
 TEST(StoppingTests, MinimumIsReportedWithItsOwnSign) {
     CProblemStore s = SteppedToOptimum(
         Typed("Min", {{"1", "1", "<=", "4"}, {"1", "0", "<=", "3"}}, {"-1", "-1"}));
-    EXPECT_EQ(PlanText(s, true), "(3, 1)\r\nf(x*)= -4");
+    EXPECT_EQ(PlanText(s, 0, true), "(3, 1)\r\nf(x*)= -4");
 }
 
 TEST(StoppingTests, AlternativeColumnOfManyOptimaExample) {
     CProblemStore s = SteppedToOptimum(ManyOptimaExample());
     EXPECT_EQ(TableRowText(s, 3), (Row{"4", "0", "0", "1", "0"}));
-    EXPECT_EQ(PlanText(s, false), "(3, 1)");
+    EXPECT_EQ(PlanText(s, 0, false), "(3, 1)");
     ASSERT_EQ(FindAlternativeColumn(s), 4);
     EXPECT_EQ(ChooseKeyRow(s, 4), 2);
 }
@@ -63,7 +62,7 @@ TEST(StoppingTests, AlternativeColumnMustChangeThePlan) {
     // non-basic with estimate 0 (its step would be degenerate).
     CProblemStore d =
         SteppedToOptimum(Typed("Max", {{"1", "0", "<=", "1"}, {"1", "1", "<=", "1"}}, {"1", "0"}));
-    EXPECT_EQ(PlanText(d, false), "(1, 0)");
+    EXPECT_EQ(PlanText(d, 0, false), "(1, 0)");
     EXPECT_TRUE(IsZero(d.Estimate(2)));
     EXPECT_FALSE(d.IsBasic(2));
     EXPECT_EQ(FindAlternativeColumn(d), 0);

@@ -17,7 +17,7 @@ struct CPathRun {
         run = std::make_unique<CResultsRun>(store);
         path = std::make_unique<CRunPath>(plane, run->Engine());
         run->SetShowListener([this](const std::shared_ptr<const CSnapshot>&) {
-            shown.push_back(PlanText(store, false));
+            shown.push_back(PlanText(store, 0, false));
         });
         run->Open();
     }

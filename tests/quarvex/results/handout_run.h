@@ -14,10 +14,9 @@ struct HandoutRun {
     explicit HandoutRun(CTypedProblem problem, std::function<void(HandoutRun&)> press = {},
                         int mode = 0)
         : typed(problem) {
-        store.m_settings.m_nNumberMode = mode;
         built = !store.Build(problem).m_refusal.has_value();
         if (!built) return;
-        run = std::make_unique<CResultsRun>(store);
+        run = std::make_unique<CResultsRun>(store, CRunSettings{.m_nNumberMode = mode});
         run->SetTypedProblem(typed);
         run->Open();
         if (press) {

@@ -99,7 +99,7 @@ void PrintTo(const Buttons& b, std::ostream* os) {
 // Runs the results dialog on the store; inside its modal loop, act does what the user does. The
 // answers to the modal runs the presses raise (size dialogs, message boxes, links) are queued by
 // answers, after the results dialog's own.
-void RunResults(CModalScript& script, CProblemStore& store,
+void RunResults(CModalScript& script, CProblemStore& store, const CRunSettings& settings,
                 const std::function<void(CResultsDlg&)>& act,
                 const std::function<void(CModalScript&)>& answers = {}) {
     bool acted = false;
@@ -110,9 +110,16 @@ void RunResults(CModalScript& script, CProblemStore& store,
         acted = true;
     });
     if (answers) answers(script);
-    CResultsDlg dialog(store);
+    CResultsDlg dialog(store, settings);
     dialog.DoModal();
     EXPECT_TRUE(acted) << "the results dialog did not run";
+}
+
+// The same with the editor's default settings.
+void RunResults(CModalScript& script, CProblemStore& store,
+                const std::function<void(CResultsDlg&)>& act,
+                const std::function<void(CModalScript&)>& answers = {}) {
+    RunResults(script, store, CRunSettings{}, act, answers);
 }
 
 // The answer to the size dialog "Ввод ключевого элемента": types the two numbers and presses OK,
@@ -166,9 +173,9 @@ TEST(ResultsWindow, OpensOnTheStartingTableauWithMParts) {
         SCOPED_TRACE(c.picture);
         CProblemStore store;
         ArtificialProblem(store);
-        store.m_settings.m_nNumberMode = c.mode;
+        const CRunSettings settings{.m_nNumberMode = c.mode};
         CModalScript script;
-        RunResults(script, store, [&](CResultsDlg& dialog) {
+        RunResults(script, store, settings, [&](CResultsDlg& dialog) {
             EXPECT_EQ(dialog.GetWindowText(), QStringLiteral("Результаты"));
             CGridCtrl& grid = *dialog.Grid();
             EXPECT_EQ(grid.GetRowCount(), 4);
@@ -182,7 +189,7 @@ TEST(ResultsWindow, OpensOnTheStartingTableauWithMParts) {
             EXPECT_EQ(GridRow(grid, 3), c.index);
             // A column whose texts fit has the output width (one whose index-row text is wider is
             // widened to it).
-            EXPECT_EQ(grid.GetColumnWidth(5), store.m_settings.m_nOutputWidth);
+            EXPECT_EQ(grid.GetColumnWidth(5), CResultsDlg::kDefaultColumnWidth);
             EXPECT_EQ(ButtonStates(dialog), (Buttons{true, true, true, true}));
             // No cell is framed, and "Авто" has the keyboard focus.
             EXPECT_FALSE(grid.GetFocusCell().IsValid());
@@ -261,10 +268,10 @@ TEST(ResultsWindow, AutoToTheEndInBothNumberModes) {
         SCOPED_TRACE(c.picture);
         CProblemStore store;
         OneStepProblem(store);
-        store.m_settings.m_nNumberMode = c.mode;
+        const CRunSettings settings{.m_nNumberMode = c.mode};
         CModalScript script;
         RunResults(
-            script, store,
+            script, store, settings,
             [&](CResultsDlg& dialog) {
                 Press(dialog, CResultsDlg::IDC_AUTO);
                 const CGridCtrl& grid = *dialog.Grid();
@@ -564,9 +571,9 @@ TEST(ResultsWindow, ExcelButtonWritesAndOpensTheWorkbook) {
 TEST(ResultsWindow, ExcelIsOffWithoutSpreadsheetOutput) {
     CProblemStore store;
     OneStepProblem(store);
-    store.m_settings.m_bExcelOutput = false;
+    const CRunSettings settings{.m_bExcelOutput = false};
     CModalScript script;
-    RunResults(script, store, [](CResultsDlg& dialog) {
+    RunResults(script, store, settings, [](CResultsDlg& dialog) {
         EXPECT_FALSE(dialog.IsItemEnabled(CResultsDlg::IDC_EXCEL));
         Press(dialog, CResultsDlg::IDC_AUTO);
         EXPECT_FALSE(dialog.IsItemEnabled(CResultsDlg::IDC_EXCEL));
@@ -949,13 +956,13 @@ TEST(ResultsWindow, AnalysisShowsTheSensitivityReportOfTheOptimum) {
     for (Case& c : cases) {
         SCOPED_TRACE(c.picture);
         CProblemStore store;
-        store.m_settings.m_nNumberMode = c.mode;
+        const CRunSettings settings{.m_nNumberMode = c.mode};
         Build(store, c.problem);
         CModalScript script;
         bool analysed = false;
         int keyRow = 0, keyColumn = 0;
         RunResults(
-            script, store,
+            script, store, settings,
             [&](CResultsDlg& dialog) {
                 EXPECT_FALSE(dialog.IsItemEnabled(CResultsDlg::IDC_ANALYSIS));
                 while (dialog.IsItemEnabled(CResultsDlg::IDC_AUTO)) {
@@ -991,7 +998,7 @@ TEST(ResultsWindow, AnalysisShowsTheSensitivityReportOfTheOptimum) {
                     const std::optional<CSensitivity>& report =
                         dynamic_cast<CResultsDlg*>(window.GetOwner())->Run().Sensitivity();
                     ASSERT_TRUE(report.has_value());
-                    const CSensitivityTables tables = SensitivityTables(store, *report);
+                    const CSensitivityTables tables = SensitivityTables(store, c.mode, *report);
                     EXPECT_EQ(GridOf(window, CSensitivityDlg::IDC_CONSTRAINTS),
                               tables.m_constraints);
                     EXPECT_EQ(GridOf(window, CSensitivityDlg::IDC_VARIABLES), tables.m_variables);

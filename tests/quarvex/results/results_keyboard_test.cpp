@@ -23,14 +23,14 @@ namespace {
 
 // Runs the results dialog on the store with act inside its modal loop.
 void RunResults(CModalScript& script, CProblemStore& store,
-                const std::function<void(CResultsDlg&)>& act) {
+                const std::function<void(CResultsDlg&)>& act, const CRunSettings& settings = {}) {
     bool acted = false;
     script.Dialog([&](CDialog& dialog) {
         QApplication::processEvents();
         act(dynamic_cast<CResultsDlg&>(dialog));
         acted = true;
     });
-    CResultsDlg dialog(store);
+    CResultsDlg dialog(store, settings);
     dialog.DoModal();
     EXPECT_TRUE(acted) << "the results dialog did not run";
 }
@@ -55,10 +55,11 @@ TEST(ResultsKeyboard, IndexRowReadsWholeAtTheDefaultWidth) {
         CProblemStore store;
         CTypedProblem problem = ArtificialExample();
         ASSERT_FALSE(store.Build(problem).m_refusal.has_value());
-        store.m_settings.m_nNumberMode = mode;
-        ASSERT_EQ(store.m_settings.m_nOutputWidth, 50);
+        ASSERT_EQ(CResultsDlg::kDefaultColumnWidth, 50);
         CModalScript script;
-        RunResults(script, store, [&](CResultsDlg& dialog) {
+        RunResults(
+            script, store,
+            [&](CResultsDlg& dialog) {
             CGridCtrl& grid = *dialog.Grid();
             ExpectIndexRowWhole(grid, 50);
             EXPECT_EQ(grid.GetColumnWidth(0), 50);  // "ИС"
@@ -71,7 +72,8 @@ TEST(ResultsKeyboard, IndexRowReadsWholeAtTheDefaultWidth) {
                 QTest::mouseClick(dialog.GetDlgItem(CResultsDlg::IDC_AUTO), Qt::LeftButton);
                 ExpectIndexRowWhole(grid, 50);
             }
-        });
+        },
+            CRunSettings{.m_nNumberMode = mode});
     }
 }
 

@@ -28,10 +28,9 @@ CRunMessage Result(const std::string& text) {
 // A built store and a run opened on it.
 struct OpenRun {
     explicit OpenRun(CTypedProblem p, bool excel = true, int mode = 0) {
-        store.m_settings.m_bExcelOutput = excel;
-        store.m_settings.m_nNumberMode = mode;
         EXPECT_FALSE(store.Build(p).m_refusal.has_value());
-        run = std::make_unique<CResultsRun>(store);
+        run = std::make_unique<CResultsRun>(
+            store, CRunSettings{.m_nNumberMode = mode, .m_bExcelOutput = excel});
         run->SetShowListener(
             [this](const std::shared_ptr<const CSnapshot>& grid) { shown.push_back(*grid); });
         EXPECT_TRUE(run->Open().empty());
@@ -346,7 +345,7 @@ TEST(ResultsRun, TableLeftWithoutAPlanByHandIsNoAnswer) {
     OpenRun d(TwoSlackExample(), true, 1);
     d.run->OnManual(2, 1);
     EXPECT_TRUE(
-        NotAPlanText(d.store, 1)
+        NotAPlanText(d.store, 1, 1)
             .starts_with(
                 "Таблица не задаёт план: базисная переменная x3 в 1 уравнении равна -2.000\n"));
 }
@@ -375,7 +374,7 @@ TEST(ResultsRun, ManualKeyElementOutsideTheTableOrZeroIsRefused) {
             << c.equation << "," << c.variable;
         EXPECT_EQ(r.run->Actions(), log);
         EXPECT_EQ(r.run->Grid(), grid);
-        EXPECT_EQ(TakeSnapshot(r.store), grid);
+        EXPECT_EQ(TakeSnapshot(r.store, 0), grid);
         EXPECT_EQ(r.run->ScrollLines(), 0);
         EXPECT_EQ(r.run->Tableaux(), 1);
         EXPECT_EQ(r.run->Snapshots().size(), 1u);

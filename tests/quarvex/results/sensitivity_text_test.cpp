@@ -15,9 +15,8 @@ using Row = CSnapshotRow;
 
 struct OpenedRun {
     explicit OpenedRun(CTypedProblem p, int mode = 0) {
-        store.m_settings.m_nNumberMode = mode;
         EXPECT_FALSE(store.Build(p).m_refusal.has_value());
-        run = std::make_unique<CResultsRun>(store);
+        run = std::make_unique<CResultsRun>(store, CRunSettings{.m_nNumberMode = mode});
         run->Open();
     }
     void ToEnd() {
@@ -25,7 +24,7 @@ struct OpenedRun {
     }
     CSensitivityTables Tables() const {
         EXPECT_TRUE(run->Sensitivity().has_value());
-        return SensitivityTables(store, *run->Sensitivity());
+        return SensitivityTables(store, run->Settings().m_nNumberMode, *run->Sensitivity());
     }
     CProblemStore store;
     std::unique_ptr<CResultsRun> run;

@@ -16,15 +16,14 @@ TEST(TableauText, ArtificialExampleInBothNumberModes) {
     CProblemStore s = Started(ArtificialExample());
     EXPECT_EQ(ResultsGridRows(s), 4);
     EXPECT_EQ(ResultsGridColumns(s), 7);
-    const CSnapshot fractions = TakeSnapshot(s);
+    const CSnapshot fractions = TakeSnapshot(s, 0);
     ASSERT_EQ(fractions.size(), 4u);
     EXPECT_EQ(fractions[0], (Row{"Базис", "БП", "x 1", "x 2", "x 3", "x 4", "z 1"}));
     EXPECT_EQ(fractions[1], (Row{"z1", "4", "2", "1", "-1", "0", "1"}));
     EXPECT_EQ(fractions[2], (Row{"x4", "6", "1", "1", "0", "1", "0"}));
     EXPECT_EQ(fractions[3], (Row{"ИС", "-4M", "-2M-1", "-M-1", "M", "0", "0"}));
 
-    s.m_settings.m_nNumberMode = 1;
-    const CSnapshot decimals = TakeSnapshot(s);
+    const CSnapshot decimals = TakeSnapshot(s, 1);
     EXPECT_EQ(decimals[0], fractions[0]);
     EXPECT_EQ(decimals[1], (Row{"z1", "4.000", "2.000", "1.000", "-1.000", "0.000", "1.000"}));
     EXPECT_EQ(decimals[3],
@@ -78,13 +77,13 @@ TEST(TableauText, CaptionsNameOwnVariablesOnlyAndDualUsesY) {
     p.m_columnCaptions = {"a", "b", "rhs"};
     CProblemStore s = Started(p);
     Pivot(s, 1, 1);  // own variable 1 becomes basic in row 1
-    CSnapshot grid = TakeSnapshot(s);
+    CSnapshot grid = TakeSnapshot(s, 0);
     EXPECT_EQ(grid[0], (Row{"Базис", "БП", "a", "b", "x 3", "x 4", "z 1"}));
     EXPECT_EQ(grid[1][0], "a");
     EXPECT_EQ(grid[2][0], "x4");
 
     s.m_bDual = true;
-    grid = TakeSnapshot(s);
+    grid = TakeSnapshot(s, 0);
     EXPECT_EQ(grid[0], (Row{"Базис", "БП", "y 1", "y 2", "y 3", "y 4", "z 1"}));
     EXPECT_EQ(grid[1][0], "y1");
     EXPECT_EQ(RowLabel(s, 5), "z1");
@@ -94,7 +93,7 @@ TEST(TableauText, ArtificialVariablesCountFromOne) {
     CProblemStore s = Started(Typed(
         "Min", {{"1", "1", "=", "1"}, {"1", "2", ">=", "2"}, {"3", "1", "=", "3"}}, {"1", "1"}));
     // x1, x2 own; x3 slack of row 2; z1..z3 artificial of rows 1..3.
-    EXPECT_EQ(TakeSnapshot(s)[0], (Row{"Базис", "БП", "x 1", "x 2", "x 3", "z 1", "z 2", "z 3"}));
+    EXPECT_EQ(TakeSnapshot(s, 0)[0], (Row{"Базис", "БП", "x 1", "x 2", "x 3", "z 1", "z 2", "z 3"}));
     EXPECT_EQ(HeaderName(s, 6), "z 3");
     EXPECT_EQ(RowLabel(s, 4), "z1");
 }
@@ -134,16 +133,14 @@ TEST(TableauText, IndexTextForms) {
         s.m_table[1][1] = c.p * CFraction(-1);
         s.m_table[2][1] = c.q;
         for (int mode = 0; mode <= 1; ++mode) {
-            s.m_settings.m_nNumberMode = mode;
-            EXPECT_EQ(IndexText(s, 1), mode == 0 ? c.fractions : c.decimals) << c.fractions;
+            EXPECT_EQ(IndexText(s, mode, 1), mode == 0 ? c.fractions : c.decimals) << c.fractions;
         }
     }
 }
 
 TEST(TableauText, NoArtificialVariableMeansPlainNumbers) {
     CProblemStore s = Started(TwoSlackExample());
-    EXPECT_EQ(TakeSnapshot(s)[3], (Row{"ИС", "0", "-3", "-2", "0", "0"}));
-    EXPECT_EQ(ResultsColumnWidth(s), 50);
+    EXPECT_EQ(TakeSnapshot(s, 0)[3], (Row{"ИС", "0", "-3", "-2", "0", "0"}));
 }
 
 }  // namespace

@@ -327,9 +327,8 @@ TEST(SnapshotsWorkbook, RunOfTheEngineInBothNumberModes) {
         problem.FunctionCell(0) = "1";
         problem.FunctionCell(1) = "1";
         CProblemStore store;
-        store.m_settings.m_nNumberMode = c.mode;
         ASSERT_FALSE(store.Build(problem).m_refusal.has_value());
-        CResultsRun run(store);
+        CResultsRun run(store, CRunSettings{.m_nNumberMode = c.mode});
         run.Open();
         while (run.IsAutoEnabled()) run.OnAuto();
         ASSERT_GE(run.Snapshots().size(), 3u);
@@ -376,7 +375,7 @@ TEST(SnapshotsWorkbook, SensitivitySheetComesLast) {
     run.Open();
     while (run.IsAutoEnabled()) run.OnAuto();
     ASSERT_TRUE(run.Sensitivity().has_value());
-    const CSensitivityTables tables = SensitivityTables(store, *run.Sensitivity());
+    const CSensitivityTables tables = SensitivityTables(store, 0, *run.Sensitivity());
     ASSERT_FALSE(tables.m_strNote.empty());
 
     const fs::path plain = FreshFile("without_analysis.xlsx");
