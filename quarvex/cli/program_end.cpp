@@ -31,6 +31,17 @@ void Print(const std::string& text) { PrintAll(&text, 1); }
 
 void Print(const std::vector<std::string>& pieces) { PrintAll(pieces.data(), pieces.size()); }
 
+void Print(CScratchOutput& made) {
+    if (g_outputError) return;
+    errno = 0;
+    std::cout << std::flush;
+    if (!std::cout) {
+        g_outputError = errno;
+        return;
+    }
+    if (const int error = made.CopyTo(STDOUT_FILENO); error != 0) g_outputError = error;
+}
+
 int CloseOutput(const char* program, int status) {
     if (!g_outputError) {
         errno = 0;

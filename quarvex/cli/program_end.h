@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <string>
+
+#include "quarvex/files/output_file.h"
 #include <vector>
 
 // Input the program refuses: the message goes to standard error and the exit status is 2.
@@ -26,6 +28,8 @@ struct Failed {
 void Print(const std::string& text);
 // The same for texts written one after the other.
 void Print(const std::vector<std::string>& pieces);
+// The same for everything made into a scratch output.
+void Print(CScratchOutput& made);
 
 // Flushes and closes standard output, where a full disk or a closed descriptor may only show, and
 // turns a success into exit status 1 when any output failed (with the message on standard error).

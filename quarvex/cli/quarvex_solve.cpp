@@ -42,7 +42,10 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -58,6 +61,7 @@
 #include "quarvex/engine/problem_store.h"
 #include "quarvex/outputs/output_formats.h"
 #include "quarvex/outputs/run_json.h"
+#include "quarvex/outputs/run_stream.h"
 #include "quarvex/outputs/run_text.h"
 #include "quarvex/outputs/sensitivity_output.h"
 #include "quarvex/problem/problem_file.h"
@@ -207,32 +211,26 @@ int RunDual(const Options& options) {
     return 0;
 }
 
-// Presses the buttons of the list in order, or "Авто" until the run ends.
-void PressAll(CResultsRun& run, const std::optional<std::vector<Press>>& presses) {
+// Presses the buttons of the list in order, or "Авто" until the run ends; `pressed` after each.
+void PressAll(CResultsRun& run, const std::optional<std::vector<Press>>& presses,
+              const std::function<void()>& pressed) {
     if (presses) {
-        for (const Press& press : *presses) PressButton("quarvex-solve", run, press);
+        for (const Press& press : *presses) {
+            PressButton("quarvex-solve", run, press);
+            pressed();
+        }
         return;
     }
     // Every automatic step either ends the run or changes the basis to one the run has not had
     // (the choice turns to Bland's rule before a repeat), so this ends; the bound only keeps an
     // unforeseen fault from hanging the terminal.
     constexpr long kMaxAutoPresses = 1000000;
-    long pressed = 0;
+    long count = 0;
     while (run.IsAutoEnabled()) {
-        if (++pressed > kMaxAutoPresses)
+        if (++count > kMaxAutoPresses)
             throw std::runtime_error("the run did not end after a million steps");
         PressButton("quarvex-solve", run, {PressKind::Auto});
-    }
-}
-
-// Writes the run into each file asked for, in the order of the list of formats.
-void WriteOutputs(const CRunRecord& record, const std::vector<OutputRequest>& outputs) {
-    for (const OutputRequest& output : outputs) {
-        if (std::optional<COutputFault> fault = output.format->m_write(output.path, record)) {
-            std::string message = std::string(output.format->m_szOption) + ": " + fault->m_strText;
-            if (fault->m_bNothingToWrite) throw Refused{std::move(message)};
-            throw Failed{std::move(message)};
-        }
+        pressed();
     }
 }
 
@@ -256,22 +254,48 @@ int RunSolve(const Options& options) {
     // The workbook records what "Excel" would export with spreadsheet output on, the default.
     CResultsRun run(store, CRunSettings{.m_nNumberMode = options.decimal ? 1 : 0});
     if (typed) run.SetTypedProblem(std::move(*typed));
+
+    // Every output is written as the run goes, a table at a time, so that a long run is never
+    // held as texts: the files and standard output into scratch files first. Standard output gets
+    // its text only once the run and every file have gone through: memory that runs out, or a
+    // file that cannot be written, leaves it empty.
+    CScratchOutput printed;
+    const auto print = [&printed](std::string& piece) { printed.Append(piece); };
+    std::unique_ptr<CRunStream> shown;
+    if (options.json)
+        shown = std::make_unique<CRunJsonStream>(options.ranges, print);
+    else
+        shown = std::make_unique<CRunTextStream>(options.ranges, print);
+    std::vector<std::unique_ptr<COutputStream>> files;
+    std::vector<CRunStream*> streams;
+    for (const OutputRequest& output : options.outputs) {
+        files.push_back(output.format->m_open(output.path));
+        streams.push_back(files.back().get());
+    }
+    streams.push_back(shown.get());
+    CRunStreamer streamer(run, streams);
+
     OpenRun(run);
-    PressAll(run, options.presses);
+    streamer.Follow();
+    PressAll(run, options.presses, [&streamer] { streamer.Follow(); });
+    streamer.Finish();
     const CRunRecord& record = run.Record();
-    WriteOutputs(record, options.outputs);
+    for (std::size_t k = 0; k < files.size(); ++k) {
+        if (const std::optional<COutputFault>& fault = files[k]->Fault()) {
+            std::string message = std::string(options.outputs[k].format->m_szOption) + ": " +
+                                  fault->m_strText;
+            if (fault->m_bNothingToWrite) throw Refused{std::move(message)};
+            throw Failed{std::move(message)};
+        }
+    }
+    if (printed.Flush() != 0)
+        throw Failed{std::string("cannot make the output: ") + std::strerror(printed.Error())};
 
     if (options.ranges && !record.Sensitivity())
         std::cerr << "quarvex-solve: --ranges: no sensitivity report: "
                   << NoSensitivityReason(record) << "\n";
-    if (options.json) {
-        Print(RunJson(record, options.ranges));
-        return 0;
-    }
-    // The output is made whole before any of it is written: memory that runs out leaves the
-    // output empty.
-    Print(RunTextPieces(record, options.ranges));
-    if (record.Outcome() == CRunOutcome::Open)
+    Print(printed);
+    if (!options.json && record.Outcome() == CRunOutcome::Open)
         std::cerr << "quarvex-solve: the run has not ended after these presses\n";
     return 0;
 }

@@ -8,15 +8,20 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "quarvex/files/utf8.h"
 
 namespace {
+
+// What a scratch output gathers before it writes.
+constexpr std::size_t kScratchBuffer = 1 << 20;
 
 COutputFileFault SystemFault(int error) {
     return COutputFileFault{COutputFileFault::Kind::System, error};
@@ -34,6 +39,27 @@ int WriteAll(int fd, std::string_view bytes) {
         done += static_cast<std::size_t>(written);
     }
     return 0;
+}
+
+// What goes into the file: a function that writes it all into `fd`, returning 0 or errno. It may
+// be asked twice (a nameless file that cannot be named is given up for a named one).
+using CContent = std::function<int(int fd)>;
+
+// Copies the whole file open on `source`, from its start, into `fd`; 0 or errno.
+int CopyAll(int fd, int source) {
+    std::vector<char> buffer(1 << 20);
+    off_t at = 0;
+    for (;;) {
+        const ssize_t got = ::pread(source, buffer.data(), buffer.size(), at);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (got == 0) return 0;
+        if (const int error = WriteAll(fd, std::string_view(buffer.data(), static_cast<std::size_t>(got))))
+            return error;
+        at += got;
+    }
 }
 
 // The name that `path` stands for once every symbolic link on its last part is followed; a
@@ -59,10 +85,10 @@ std::optional<std::string> FollowLinks(std::string path, int& error) {
 }
 
 // A device or a pipe: the bytes go into it.
-std::optional<COutputFileFault> WriteInto(const std::string& target, std::string_view bytes) {
+std::optional<COutputFileFault> WriteInto(const std::string& target, const CContent& content) {
     const int fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return SystemFault(errno);
-    int error = WriteAll(fd, bytes);
+    int error = content(fd);
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error != 0) return SystemFault(error);
     return std::nullopt;
@@ -105,8 +131,8 @@ int TakeOwnerAndMode(int fd, const struct stat& old) {
 
 // Writes the whole contents into the new file on `fd`, gives it what it takes over from the file
 // `old` it replaces (when there is one) and waits until the contents are on the disk. 0 or errno.
-int Fill(int fd, std::string_view bytes, const struct stat* old) {
-    int error = WriteAll(fd, bytes);
+int Fill(int fd, const CContent& content, const struct stat* old) {
+    int error = content(fd);
     if (error == 0 && old != nullptr) error = TakeOwnerAndMode(fd, *old);
     if (error == 0 && ::fsync(fd) != 0) error = errno;
     return error;
@@ -207,7 +233,7 @@ CPlacing PlaceUnnamed(int fd, const std::string& target, const std::filesystem::
 // hidden name beside the target, which is renamed over it when complete.
 std::optional<COutputFileFault> WriteNamed(const std::string& target,
                                            const std::filesystem::path& folder,
-                                           CHiddenNames& hidden, std::string_view bytes,
+                                           CHiddenNames& hidden, const CContent& content,
                                            const struct stat* old) {
     std::string temp;
     int fd = -1;
@@ -217,7 +243,7 @@ std::optional<COutputFileFault> WriteNamed(const std::string& target,
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) return CreateFault(errno, old != nullptr);
-    int error = Fill(fd, bytes, old);
+    int error = Fill(fd, content, old);
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
     if (error != 0) {
@@ -248,7 +274,9 @@ std::string DescriptorPath(int fd) {
     return path;
 }
 
-std::optional<COutputFileFault> WriteOutputFile(const std::string& path, std::string_view bytes) {
+namespace {
+
+std::optional<COutputFileFault> WriteContent(const std::string& path, const CContent& content) {
     int error = 0;
     const std::optional<std::string> resolved = FollowLinks(path, error);
     if (!resolved) return SystemFault(error);
@@ -259,7 +287,7 @@ std::optional<COutputFileFault> WriteOutputFile(const std::string& path, std::st
     if (!existed && errno != ENOENT) return SystemFault(errno);
     if (existed) {
         if (S_ISDIR(old.st_mode)) return COutputFileFault{COutputFileFault::Kind::Folder, 0};
-        if (!S_ISREG(old.st_mode)) return WriteInto(target, bytes);
+        if (!S_ISREG(old.st_mode)) return WriteInto(target, content);
         if (IsReadOnly(target, old)) return COutputFileFault{COutputFileFault::Kind::ReadOnly, 0};
     }
     const struct stat* replaced = existed ? &old : nullptr;
@@ -273,7 +301,7 @@ std::optional<COutputFileFault> WriteOutputFile(const std::string& path, std::st
     const int fd = OpenUnnamedFile(folderName, O_WRONLY, 0666);
     if (fd < 0 && !IsNoUnnamedFile(errno)) return CreateFault(errno, existed);
     if (fd >= 0) {
-        error = Fill(fd, bytes, replaced);
+        error = Fill(fd, content, replaced);
         CPlacing placing;
         if (error == 0) placing = PlaceUnnamed(fd, target, folder, hidden, existed);
         // The contents are on the disk (fsync) before the file is named, so closing has nothing
@@ -285,7 +313,21 @@ std::optional<COutputFileFault> WriteOutputFile(const std::string& path, std::st
             return std::nullopt;
         }
     }
-    return WriteNamed(target, folder, hidden, bytes, replaced);
+    return WriteNamed(target, folder, hidden, content, replaced);
+}
+
+}  // namespace
+
+std::optional<COutputFileFault> WriteOutputFile(const std::string& path, std::string_view bytes) {
+    return WriteContent(path, [bytes](int fd) { return WriteAll(fd, bytes); });
+}
+
+std::optional<COutputFileFault> WriteOutputFileFrom(const std::string& path, int source,
+                                                    std::string_view head) {
+    return WriteContent(path, [source, head](int fd) {
+        const int error = WriteAll(fd, head);
+        return error != 0 ? error : CopyAll(fd, source);
+    });
 }
 
 std::string OutputFileFaultReason(const COutputFileFault& fault) {
@@ -298,4 +340,45 @@ std::string OutputFileFaultReason(const COutputFileFault& fault) {
         case COutputFileFault::Kind::System: break;
     }
     return std::string(std::strerror(fault.m_nError)) + ".";
+}
+
+CScratchOutput::CScratchOutput() {
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string folder = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+    m_fd = OpenUnnamedFile(folder, O_RDWR | O_EXCL, 0600);
+    if (m_fd < 0 && IsNoUnnamedFile(errno)) {
+        // No nameless files there: a named one, unlinked at once.
+        std::string name = (std::filesystem::path(folder) / "quarvex-output-XXXXXX").string();
+        m_fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (m_fd >= 0) ::unlink(name.c_str());
+    }
+    if (m_fd < 0) m_nError = errno;
+    m_buffer.reserve(kScratchBuffer);
+}
+
+CScratchOutput::~CScratchOutput() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+void CScratchOutput::Append(std::string_view bytes) {
+    if (m_nError != 0) return;
+    if (m_buffer.size() + bytes.size() > kScratchBuffer) {
+        Flush();
+        if (bytes.size() >= kScratchBuffer) {
+            if (m_nError == 0) m_nError = WriteAll(m_fd, bytes);
+            return;
+        }
+    }
+    m_buffer.append(bytes);
+}
+
+int CScratchOutput::Flush() {
+    if (m_nError == 0 && !m_buffer.empty()) m_nError = WriteAll(m_fd, m_buffer);
+    m_buffer.clear();
+    return m_nError;
+}
+
+int CScratchOutput::CopyTo(int fd) {
+    if (Flush() != 0) return m_nError;
+    return CopyAll(fd, m_fd);
 }

@@ -44,6 +44,36 @@ struct COutputFileFault {
 
 // Writes `bytes` as the whole contents of the file at `path` (see above); nothing on success.
 std::optional<COutputFileFault> WriteOutputFile(const std::string& path, std::string_view bytes);
+// The same with `head`, then the contents of the file open on `source` from its start to its end
+// (an output made a piece at a time into a scratch file, so that it never has to be held whole).
+std::optional<COutputFileFault> WriteOutputFileFrom(const std::string& path, int source,
+                                                    std::string_view head = {});
+
+// A file without a name in the temporary folder (TMPDIR, else /tmp) that an output is made into a
+// piece at a time, before it goes to its place whole (WriteOutputFileFrom) or to standard output
+// (CopyTo). It goes away with the object, however the program ends.
+class CScratchOutput {
+public:
+    CScratchOutput();
+    ~CScratchOutput();
+    CScratchOutput(const CScratchOutput&) = delete;
+    CScratchOutput& operator=(const CScratchOutput&) = delete;
+
+    // Appends; a failure (a full disk) is kept and reported by Error().
+    void Append(std::string_view bytes);
+    // Writes what is buffered; 0 or the errno of the first failure (also of the opening).
+    int Flush();
+    int Error() const { return m_nError; }
+    // The descriptor to read the whole contents from (after Flush).
+    int Descriptor() const { return m_fd; }
+    // Copies the whole contents into `fd`; 0 or errno.
+    int CopyTo(int fd);
+
+private:
+    int m_fd = -1;
+    int m_nError = 0;
+    std::string m_buffer;
+};
 
 // Opens a new regular file in `folder` that no name leads to (O_TMPFILE), with `access` (O_WRONLY
 // or O_RDWR, with O_EXCL for a file that must never get a name) and the permissions `mode` less the

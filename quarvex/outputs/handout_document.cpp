@@ -158,60 +158,97 @@ CHandoutTable Tableau(const CSnapshot& grid, int number, const std::vector<CKeyE
 
 }  // namespace
 
-CHandout MakeHandout(const CRunRecord& run, const std::vector<CHandoutSection>& extra) {
-    CHandout handout;
-    handout.m_strTitle = "Решение задачи линейного программирования методом искусственного базиса";
-    if (const CTypedProblem* problem = run.TypedProblem())
-        handout.m_sections.push_back(ProblemSection(*problem));
-    if (const CCanonicalForm& canonical = run.CanonicalForm(); !canonical.m_names.empty())
-        handout.m_sections.push_back(CanonicalSection(canonical));
+void SendHandout(const CHandout& handout, CHandoutSink& sink) {
+    sink.Title(handout.m_strTitle);
+    for (const CHandoutSection& section : handout.m_sections) {
+        sink.Section(section.m_strTitle);
+        for (const CHandoutBlock& block : section.m_blocks) sink.Block(block);
+    }
+    sink.Finish();
+}
 
-    CHandoutSection steps{"Ход решения", {}};
-    steps.m_blocks.push_back(
+namespace {
+
+void SendSection(const CHandoutSection& section, CHandoutSink& sink) {
+    sink.Section(section.m_strTitle);
+    for (const CHandoutBlock& block : section.m_blocks) sink.Block(block);
+}
+
+// Gathers the parts a sink is given into a document.
+class CHandoutCollector : public CHandoutSink {
+public:
+    void Title(const std::string& title) override { m_handout.m_strTitle = title; }
+    void Section(const std::string& title) override {
+        m_handout.m_sections.push_back({title, {}});
+    }
+    void Block(const CHandoutBlock& block) override {
+        m_handout.m_sections.back().m_blocks.push_back(block);
+    }
+    void Finish() override {}
+    CHandout Take() { return std::move(m_handout); }
+
+private:
+    CHandout m_handout;
+};
+
+}  // namespace
+
+void CHandoutMaker::Begin(const CRunRecord& run) {
+    m_sink.Title("Решение задачи линейного программирования методом искусственного базиса");
+    if (const CTypedProblem* problem = run.TypedProblem())
+        SendSection(ProblemSection(*problem), m_sink);
+    if (const CCanonicalForm& canonical = run.CanonicalForm(); !canonical.m_names.empty())
+        SendSection(CanonicalSection(canonical), m_sink);
+    m_sink.Section("Ход решения");
+    m_sink.Block(
         Paragraph("В каждой таблице отмечен ключевой элемент шага, сделанного по ней. Индексная "
                   "строка (ИС) записана с M, как в окне результатов."));
-    const std::vector<CShownTable>& shown = run.Shown();
-    int number = 0;
-    for (std::size_t t = 0; t < shown.size(); ++t) {
-        const std::vector<CKeyElement>& ledTo = shown[t].m_ledTo;
-        // The window shows the same table again when a run ends without a step after showing
-        // it (the second optimum under "Результат"); the handout prints it once.
-        if (t > 0 && ledTo.empty() && *shown[t].m_grid == *shown[t - 1].m_grid) continue;
-        std::optional<CKeyElement> key;
-        bool failed = false;
-        if (t + 1 < shown.size()) {
-            if (!shown[t + 1].m_ledTo.empty()) key = shown[t + 1].m_ledTo.front();
-        } else if (!run.PendingKeys().empty()) {
-            key = run.PendingKeys().front();
-            failed = true;
-        }
-        steps.m_blocks.push_back(
-            TableBlock(Tableau(*shown[t].m_grid, ++number, ledTo, key, failed)));
-    }
-    handout.m_sections.push_back(std::move(steps));
+}
 
-    CHandoutSection log{"Действия", {}};
+void CHandoutMaker::Table(const CRunRecord& run, std::size_t t) {
+    const std::vector<CShownTable>& shown = run.Shown();
+    const std::vector<CKeyElement>& ledTo = shown[t].m_ledTo;
+    // The window shows the same table again when a run ends without a step after showing it (the
+    // second optimum under "Результат"); the handout prints it once.
+    if (t > 0 && ledTo.empty() && *shown[t].m_grid == *shown[t - 1].m_grid) return;
+    std::optional<CKeyElement> key;
+    bool failed = false;
+    if (t + 1 < shown.size()) {
+        if (!shown[t + 1].m_ledTo.empty()) key = shown[t + 1].m_ledTo.front();
+    } else if (!run.PendingKeys().empty()) {
+        key = run.PendingKeys().front();
+        failed = true;
+    }
+    m_sink.Block(TableBlock(Tableau(*shown[t].m_grid, ++m_nNumber, ledTo, key, failed)));
+}
+
+void CHandoutMaker::End(const CRunRecord& run) {
+    m_sink.Section("Действия");
     for (const std::string& line : HandoutLines(run.Actions())) {
         CHandoutBlock block = Paragraph(line);
         block.m_bLines = true;
-        log.m_blocks.push_back(std::move(block));
+        m_sink.Block(block);
     }
-    handout.m_sections.push_back(std::move(log));
-
-    CHandoutSection answer{"Ответ", {}};
+    m_sink.Section("Ответ");
     if (run.Messages().empty())
-        answer.m_blocks.push_back(Paragraph("Решение не завершено: ответа ещё нет."));
+        m_sink.Block(Paragraph("Решение не завершено: ответа ещё нет."));
     for (const CRunMessage& message : run.Messages()) {
-        answer.m_blocks.push_back(Paragraph("«" + message.m_strCaption + "»"));
-        answer.m_blocks.push_back(Paragraph(message.m_strText));
+        m_sink.Block(Paragraph("«" + message.m_strCaption + "»"));
+        m_sink.Block(Paragraph(message.m_strText));
     }
-    handout.m_sections.push_back(std::move(answer));
     // At an optimum, the sensitivity report as the window "Анализ" shows it.
     if (const std::optional<CSensitivity>& report = run.Sensitivity())
-        handout.m_sections.push_back(
-            SensitivitySection(SensitivityTables(run.Store(), run.NumberMode(), *report)));
-    for (const CHandoutSection& section : extra) handout.m_sections.push_back(section);
-    return handout;
+        SendSection(SensitivitySection(SensitivityTables(run.Store(), run.NumberMode(), *report)),
+                    m_sink);
+    for (const CHandoutSection& section : m_extra) SendSection(section, m_sink);
+    m_sink.Finish();
+}
+
+CHandout MakeHandout(const CRunRecord& run, const std::vector<CHandoutSection>& extra) {
+    CHandoutCollector collector;
+    CHandoutMaker maker(collector, extra);
+    WriteRecord(run, maker);
+    return collector.Take();
 }
 
 CHandoutSection SensitivitySection(const CSensitivityTables& tables) {

@@ -30,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "quarvex/outputs/run_stream.h"
 #include "quarvex/outputs/sensitivity_text.h"
 #include "quarvex/run/run_record.h"
 #include "quarvex/run/snapshot.h"
@@ -64,6 +65,38 @@ struct CHandoutSection {
 struct CHandout {
     std::string m_strTitle;
     std::vector<CHandoutSection> m_sections;
+};
+
+// Takes a handout a part at a time, in order: its title, then each section's title followed by
+// its blocks, then the end. The writers (handout_latex.h, handout_html.h) are sinks, so that a
+// handout can be written as the run is made, without holding it whole.
+class CHandoutSink {
+public:
+    virtual ~CHandoutSink() = default;
+    virtual void Title(const std::string& title) = 0;
+    virtual void Section(const std::string& title) = 0;
+    virtual void Block(const CHandoutBlock& block) = 0;
+    virtual void Finish() = 0;
+};
+
+// A whole document into a sink.
+void SendHandout(const CHandout& handout, CHandoutSink& sink);
+
+// The handout of a run made as the run goes, into a sink: the problem and the canonical form at
+// the start, each tableau once the key element chosen on it is known, the log, the answer and the
+// report at the end, then `extra` sections.
+class CHandoutMaker : public CRunStream {
+public:
+    CHandoutMaker(CHandoutSink& sink, std::vector<CHandoutSection> extra = {})
+        : m_sink(sink), m_extra(std::move(extra)) {}
+    void Begin(const CRunRecord& run) override;
+    void Table(const CRunRecord& run, std::size_t t) override;
+    void End(const CRunRecord& run) override;
+
+private:
+    CHandoutSink& m_sink;
+    std::vector<CHandoutSection> m_extra;
+    int m_nNumber = 0;  // of the tableaux printed
 };
 
 // The handout of a run so far, with `extra` sections after the answer and the report.

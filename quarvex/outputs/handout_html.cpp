@@ -119,20 +119,36 @@ section.tableau, section.table { margin-bottom: 1em; overflow-x: auto; }
 
 }  // namespace
 
-std::string HandoutHtml(const CHandout& handout) {
+void CHtmlWriter::Title(const std::string& title) {
     std::string out = "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n";
-    out += "<title>" + HtmlEscape(handout.m_strTitle) + "</title>\n";
+    out += "<title>" + HtmlEscape(title) + "</title>\n";
     out += "<style>" + std::string(kStyle) + "</style>\n</head>\n<body>\n";
-    out += "<h1>" + HtmlEscape(handout.m_strTitle) + "</h1>\n";
-    for (const CHandoutSection& section : handout.m_sections) {
-        out += "<h2>" + HtmlEscape(section.m_strTitle) + "</h2>\n";
-        for (const CHandoutBlock& block : section.m_blocks) {
-            if (block.m_table)
-                HtmlTable(out, *block.m_table);
-            else
-                HtmlLines(out, block.m_strText, block.m_bLines ? "log" : "text");
-        }
-    }
-    out += "</body>\n</html>\n";
+    out += "<h1>" + HtmlEscape(title) + "</h1>\n";
+    m_write(out);
+}
+
+void CHtmlWriter::Section(const std::string& title) {
+    std::string out = "<h2>" + HtmlEscape(title) + "</h2>\n";
+    m_write(out);
+}
+
+void CHtmlWriter::Block(const CHandoutBlock& block) {
+    std::string out;
+    if (block.m_table)
+        HtmlTable(out, *block.m_table);
+    else
+        HtmlLines(out, block.m_strText, block.m_bLines ? "log" : "text");
+    m_write(out);
+}
+
+void CHtmlWriter::Finish() {
+    std::string out = "</body>\n</html>\n";
+    m_write(out);
+}
+
+std::string HandoutHtml(const CHandout& handout) {
+    std::string out;
+    CHtmlWriter writer([&out](std::string& piece) { out += piece; });
+    SendHandout(handout, writer);
     return out;
 }

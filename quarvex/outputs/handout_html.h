@@ -2,11 +2,25 @@
 // styles inside, no script, nothing fetched; in print each tableau starts a page.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "quarvex/outputs/handout_document.h"
 
-// The page, in UTF-8.
+// Writes a handout given a part at a time, each piece of the page to `write` as it is made.
+class CHtmlWriter : public CHandoutSink {
+public:
+    explicit CHtmlWriter(std::function<void(std::string&)> write) : m_write(std::move(write)) {}
+    void Title(const std::string& title) override;
+    void Section(const std::string& title) override;
+    void Block(const CHandoutBlock& block) override;
+    void Finish() override;
+
+private:
+    std::function<void(std::string&)> m_write;
+};
+
+// The whole page, in UTF-8.
 std::string HandoutHtml(const CHandout& handout);
 
 // & < > " ' as entities; control characters other than line ends dropped.

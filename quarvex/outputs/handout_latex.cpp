@@ -80,20 +80,6 @@ namespace {
 
 // Digits a line of a table holds at the document's table font (\small): A4 portrait or
 // landscape, 15 mm margins, with a little to spare for bold headers.
-constexpr int kPortraitChars = 100;
-constexpr int kLandscapeChars = 150;
-// A tableau wider than a portrait page turns the whole document, so that the tables read alike.
-int DocumentWidth(const CHandout& handout, bool& landscape) {
-    landscape = false;
-    for (const CHandoutSection& section : handout.m_sections)
-        for (const CHandoutBlock& block : section.m_blocks)
-            if (block.m_table &&
-                ColumnParts(block.m_table->m_cells, block.m_table->m_nRepeatedColumns,
-                            kPortraitChars)
-                        .size() > 1)
-                landscape = true;
-    return landscape ? kLandscapeChars : kPortraitChars;
-}
 
 std::string Cell(const std::string& text) { return LatexEscape(text); }
 
@@ -107,9 +93,8 @@ void LatexLines(std::string& out, const std::string& text) {
     }
 }
 
-void LatexTable(std::string& out, const CHandoutTable& table, int width) {
-    const std::vector<std::vector<int>> parts =
-        ColumnParts(table.m_cells, table.m_nRepeatedColumns, width);
+void LatexTable(std::string& out, const CHandoutTable& table,
+                const std::vector<std::vector<int>>& parts) {
     const int rows = static_cast<int>(table.m_cells.size());
     for (std::size_t p = 0; p < parts.size(); ++p) {
         const std::vector<int>& part = parts[p];
@@ -178,9 +163,58 @@ void LatexTable(std::string& out, const CHandoutTable& table, int width) {
 
 }  // namespace
 
-std::string HandoutLatex(const CHandout& handout) {
-    bool landscape = false;
-    const int width = DocumentWidth(handout, landscape);
+void CLatexWriter::Title(const std::string& title) {
+    std::string out =
+        "\\begin{center}\\large\\bfseries " + LatexEscape(title) + "\\end{center}\n";
+    m_body(out);
+}
+
+void CLatexWriter::EndLines(std::string& out) {
+    if (m_bInLines) out += "}\n";
+    m_bInLines = false;
+}
+
+void CLatexWriter::Section(const std::string& title) {
+    std::string out;
+    EndLines(out);
+    out += "\\section*{" + LatexEscape(title) + "}\n";
+    m_body(out);
+}
+
+void CLatexWriter::Block(const CHandoutBlock& block) {
+    std::string out;
+    if (block.m_bLines != m_bInLines) {
+        out += block.m_bLines ? "{\\ttfamily\\small\n" : "}\n";
+        m_bInLines = block.m_bLines;
+    }
+    if (block.m_table) {
+        const CHandoutTable& table = *block.m_table;
+        // A table wider than a portrait page turns the whole document, so that the tables read
+        // alike. A table that fits a portrait page is one part at either width, and prints the
+        // same: so the tables before the first wide one need not be made again.
+        std::vector<std::vector<int>> parts =
+            ColumnParts(table.m_cells, table.m_nRepeatedColumns, Width());
+        if (!m_bLandscape && parts.size() > 1) {
+            m_bLandscape = true;
+            parts = ColumnParts(table.m_cells, table.m_nRepeatedColumns, Width());
+        }
+        for (const std::vector<int>& part : parts) m_nColumns = std::max(m_nColumns, part.size());
+        LatexTable(out, table, parts);
+    } else {
+        LatexLines(out, block.m_strText);
+        if (!block.m_bLines) out += "\\smallskip\n";
+    }
+    m_body(out);
+}
+
+void CLatexWriter::Finish() {
+    std::string out;
+    EndLines(out);
+    out += "\\end{document}\n";
+    m_body(out);
+}
+
+std::string CLatexWriter::Preamble() const {
     std::string out;
     out += "% The handout of one run of the big-M method, written by quarvex.\n";
     out += "% Compiles with pdflatex; needs the Russian fonts of cm-super (T2A).\n";
@@ -201,18 +235,11 @@ std::string HandoutLatex(const CHandout& handout) {
            "\\DeclareFontFamily{T2A}{cmtt}{\\hyphenchar\\font=-1 }\n"
            "\\DeclareFontShape{T2A}{cmtt}{m}{n}{<-> latt1000}{}\n"
            "\\DeclareFontShape{T2A}{cmtt}{bx}{n}{<-> ssub * cmtt/m/n}{}\n";
-    out += std::string("\\usepackage[a4paper,margin=15mm") + (landscape ? ",landscape" : "") +
+    out += std::string("\\usepackage[a4paper,margin=15mm") + (m_bLandscape ? ",landscape" : "") +
            "]{geometry}\n";
     out += "\\usepackage{array}\n\\usepackage{longtable}\n";
     // One width register for each column of the widest part of a table.
-    std::size_t columns = 1;
-    for (const CHandoutSection& section : handout.m_sections)
-        for (const CHandoutBlock& block : section.m_blocks)
-            if (block.m_table)
-                for (const std::vector<int>& part :
-                     ColumnParts(block.m_table->m_cells, block.m_table->m_nRepeatedColumns, width))
-                    columns = std::max(columns, part.size());
-    for (std::size_t c = 0; c < columns; ++c)
+    for (std::size_t c = 0; c < m_nColumns; ++c)
         out += "\\expandafter\\newdimen\\csname hdw" + std::to_string(c) + "\\endcsname\n";
     out += "\\newcommand{\\hdcol}[1]{\\csname hdw#1\\endcsname}\n"
            "\\newcommand{\\hdreset}[1]{\\global\\hdcol{#1}=0.5pt}\n"
@@ -236,25 +263,12 @@ std::string HandoutLatex(const CHandout& handout) {
     // Ragged lines: the log's fixed-width face cannot stretch its blanks, and a long plan must
     // break at any blank rather than run into the margin.
     out += "\\pagestyle{plain}\n\\begin{document}\n\\raggedright\\sloppy\n";
-    out += "\\begin{center}\\large\\bfseries " + LatexEscape(handout.m_strTitle) +
-           "\\end{center}\n";
-    for (const CHandoutSection& section : handout.m_sections) {
-        out += "\\section*{" + LatexEscape(section.m_strTitle) + "}\n";
-        bool inLines = false;
-        for (const CHandoutBlock& block : section.m_blocks) {
-            if (block.m_bLines != inLines) {
-                out += block.m_bLines ? "{\\ttfamily\\small\n" : "}\n";
-                inLines = block.m_bLines;
-            }
-            if (block.m_table) {
-                LatexTable(out, *block.m_table, width);
-            } else {
-                LatexLines(out, block.m_strText);
-                if (!block.m_bLines) out += "\\smallskip\n";
-            }
-        }
-        if (inLines) out += "}\n";
-    }
-    out += "\\end{document}\n";
     return out;
+}
+
+std::string HandoutLatex(const CHandout& handout) {
+    std::string body;
+    CLatexWriter writer([&body](std::string& piece) { body += piece; });
+    SendHandout(handout, writer);
+    return writer.Preamble() + body;
 }

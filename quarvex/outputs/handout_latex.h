@@ -3,11 +3,39 @@
 // turns the document to landscape, one still too wide is printed in parts of columns.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "quarvex/outputs/handout_document.h"
 
-// The document, in UTF-8.
+// Writes a handout given a part at a time: the document's body goes to `body` piece by piece; the
+// preamble, which says what the whole body needs (landscape pages for a wide table, a width
+// register for each column of the widest part), comes once the body is finished and goes before
+// it.
+class CLatexWriter : public CHandoutSink {
+public:
+    explicit CLatexWriter(std::function<void(std::string&)> body) : m_body(std::move(body)) {}
+    void Title(const std::string& title) override;
+    void Section(const std::string& title) override;
+    void Block(const CHandoutBlock& block) override;
+    void Finish() override;
+    std::string Preamble() const;
+
+private:
+    // Digits a line of a table holds at the document's table font (\small): A4 portrait or
+    // landscape, 15 mm margins, with a little to spare for bold headers.
+    static constexpr int kPortraitChars = 100;
+    static constexpr int kLandscapeChars = 150;
+    int Width() const { return m_bLandscape ? kLandscapeChars : kPortraitChars; }
+    void EndLines(std::string& out);
+
+    std::function<void(std::string&)> m_body;
+    bool m_bLandscape = false;
+    bool m_bInLines = false;
+    std::size_t m_nColumns = 1;
+};
+
+// The whole document, in UTF-8.
 std::string HandoutLatex(const CHandout& handout);
 
 // User text made safe: every character that means something to LaTeX (\ { } $ & % # _ ^ ~ < > " '

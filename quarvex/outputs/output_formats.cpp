@@ -6,48 +6,114 @@
 #include "quarvex/outputs/handout_document.h"
 #include "quarvex/outputs/handout_html.h"
 #include "quarvex/outputs/handout_latex.h"
+#include "quarvex/outputs/sensitivity_text.h"
 #include "quarvex/outputs/workbook.h"
 
 namespace {
 
-std::optional<COutputFault> WriteWorkbook(const std::string& path, const CRunRecord& run) {
-    if (!run.IsExportEnabled() || run.ExportedSnapshots().empty())
-        return COutputFault{true,
-                            "the \"Excel\" button is disabled at the end of these presses "
-                            "(\"Результат\" disables it), so there is no workbook to write"};
-    if (CWorkbookResult written = WriteRunWorkbook(path, run); !written)
-        return COutputFault{false, std::move(written.m_strError)};
-    return std::nullopt;
+// The workbook: the snapshots "Excel" exports, kept as they come (each shared with the record,
+// which may let its own go), written whole at the end.
+class CWorkbookStream : public COutputStream {
+public:
+    explicit CWorkbookStream(std::string path) : m_strPath(std::move(path)) {}
+    void Begin(const CRunRecord&) override {}
+    void Table(const CRunRecord& run, std::size_t t) override {
+        if (run.Shown()[t].m_bExported) m_snapshots.push_back(run.Shown()[t].m_grid);
+    }
+    void End(const CRunRecord& run) override {
+        if (!run.IsExportEnabled() || m_snapshots.empty()) {
+            m_fault = COutputFault{true,
+                                   "the \"Excel\" button is disabled at the end of these presses "
+                                   "(\"Результат\" disables it), so there is no workbook to write"};
+            return;
+        }
+        std::optional<CSensitivityTables> analysis;
+        if (const std::optional<CSensitivity>& report = run.Sensitivity())
+            analysis = SensitivityTables(run.Store(), run.NumberMode(), *report);
+        CWorkbookResult written =
+            WriteSnapshotsWorkbook(m_strPath, m_snapshots, run.Store().m_nEquations,
+                                   run.Store().m_nColumns, analysis ? &*analysis : nullptr);
+        if (!written) m_fault = COutputFault{false, std::move(written.m_strError)};
+    }
+    const std::optional<COutputFault>& Fault() const override { return m_fault; }
+
+private:
+    std::string m_strPath;
+    CSnapshotList m_snapshots;
+    std::optional<COutputFault> m_fault;
+};
+
+// A handout: made a block at a time into a scratch file, which goes to its place at the end (the
+// LaTeX file with its preamble before it).
+class CHandoutStream : public COutputStream {
+public:
+    CHandoutStream(std::string path, bool latex) : m_strPath(std::move(path)) {
+        auto write = [this](std::string& piece) { m_scratch.Append(piece); };
+        if (latex) {
+            auto writer = std::make_unique<CLatexWriter>(write);
+            m_latex = writer.get();
+            m_writer = std::move(writer);
+        } else {
+            m_writer = std::make_unique<CHtmlWriter>(write);
+        }
+        m_maker = std::make_unique<CHandoutMaker>(*m_writer);
+    }
+    void Begin(const CRunRecord& run) override { m_maker->Begin(run); }
+    void Table(const CRunRecord& run, std::size_t t) override { m_maker->Table(run, t); }
+    void End(const CRunRecord& run) override {
+        m_maker->End(run);
+        std::optional<COutputFileFault> fault;
+        if (const int error = m_scratch.Flush(); error != 0)
+            fault = COutputFileFault{COutputFileFault::Kind::System, error};
+        else
+            fault = WriteOutputFileFrom(m_strPath, m_scratch.Descriptor(),
+                                        m_latex != nullptr ? m_latex->Preamble() : std::string());
+        if (fault)
+            m_fault = COutputFault{false, "Cannot write the handout " + m_strPath + ": " +
+                                              OutputFileFaultReason(*fault)};
+    }
+    const std::optional<COutputFault>& Fault() const override { return m_fault; }
+
+private:
+    std::string m_strPath;
+    CScratchOutput m_scratch;
+    std::unique_ptr<CHandoutSink> m_writer;
+    CLatexWriter* m_latex = nullptr;
+    std::unique_ptr<CHandoutMaker> m_maker;
+    std::optional<COutputFault> m_fault;
+};
+
+std::unique_ptr<COutputStream> OpenWorkbook(const std::string& path) {
+    return std::make_unique<CWorkbookStream>(path);
+}
+std::unique_ptr<COutputStream> OpenLatex(const std::string& path) {
+    return std::make_unique<CHandoutStream>(path, true);
+}
+std::unique_ptr<COutputStream> OpenHtml(const std::string& path) {
+    return std::make_unique<CHandoutStream>(path, false);
 }
 
-std::optional<COutputFault> WriteHandout(const std::string& path, const std::string& bytes) {
-    if (const std::optional<COutputFileFault> fault = WriteOutputFile(path, bytes))
-        return COutputFault{
-            false, "Cannot write the handout " + path + ": " + OutputFileFaultReason(*fault)};
-    return std::nullopt;
-}
-
-std::optional<COutputFault> WriteLatex(const std::string& path, const CRunRecord& run) {
-    return WriteHandout(path, HandoutLatex(MakeHandout(run)));
-}
-
-std::optional<COutputFault> WriteHtml(const std::string& path, const CRunRecord& run) {
-    return WriteHandout(path, HandoutHtml(MakeHandout(run)));
+// A whole record written through the format's stream.
+template <std::unique_ptr<COutputStream> (*Open)(const std::string&)>
+std::optional<COutputFault> WriteWhole(const std::string& path, const CRunRecord& run) {
+    const std::unique_ptr<COutputStream> stream = Open(path);
+    WriteRecord(run, *stream);
+    return stream->Fault();
 }
 
 const std::array<COutputFormat, 3> kFormats{{
     {"--xlsx", "the name of the workbook", "also write the workbook the \"Excel\" button would write",
      "the workbook of the \"Excel\" button: every recorded tableau, and the sensitivity report at "
      "an optimum",
-     {"xlsx"}, nullptr, nullptr, false, false, WriteWorkbook},
+     {"xlsx"}, nullptr, nullptr, false, false, WriteWhole<OpenWorkbook>, OpenWorkbook},
     {"--latex", "the name of the LaTeX file",
      "also write the handout of the run as a LaTeX file (pdflatex)",
      "the handout of the run as a LaTeX file for pdflatex", {"tex"}, "LaTeX",
-     "файл LaTeX (.tex)", false, true, WriteLatex},
+     "файл LaTeX (.tex)", false, true, WriteWhole<OpenLatex>, OpenLatex},
     {"--html", "the name of the web page",
      "also write the handout of the run as a web page to read or print",
      "the handout of the run as a web page to read or print", {"html", "htm"}, "Веб-страница",
-     "веб-страница (.html)", true, true, WriteHtml},
+     "веб-страница (.html)", true, true, WriteWhole<OpenHtml>, OpenHtml},
 }};
 
 std::string Lower(std::string text) {

@@ -3,11 +3,13 @@
 // one unit that writes a run's record (run_record.h) and one row here.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "quarvex/outputs/run_stream.h"
 #include "quarvex/run/run_record.h"
 
 // Why a run was not written.
@@ -16,6 +18,13 @@ struct COutputFault {
     // not a failure of the file.
     bool m_bNothingToWrite = false;
     std::string m_strText;  // English, fit for a message box: "Cannot write the handout …"
+};
+
+// A file output written as the run goes (run_stream.h), into a scratch file that goes to its place
+// whole at the end; Fault() says, once it has ended, why the file was not written.
+class COutputStream : public CRunStream {
+public:
+    virtual const std::optional<COutputFault>& Fault() const = 0;
 };
 
 struct COutputFormat {
@@ -36,6 +45,8 @@ struct COutputFormat {
     // Writes the run so far into the file at `path` through WriteOutputFile (output_file.h): a
     // regular file is replaced only once the new one is whole, and a fault leaves it as it was.
     std::optional<COutputFault> (*m_write)(const std::string& path, const CRunRecord& run);
+    // The same file, written as the run goes.
+    std::unique_ptr<COutputStream> (*m_open)(const std::string& path);
 };
 
 // The formats in the order the terminal program writes them.

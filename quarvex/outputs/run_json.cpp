@@ -21,14 +21,19 @@ void AppendGrid(std::string& out, const CSnapshot& grid) {
 
 }  // namespace
 
-std::string RunJson(const CRunRecord& run, bool ranges) {
+void CRunJsonStream::Begin(const CRunRecord&) {
     std::string out = "{\"tableaux\":[";
-    const std::vector<CShownTable>& shown = run.Shown();
-    for (std::size_t t = 0; t < shown.size(); ++t) {
-        if (t > 0) out += ',';
-        AppendGrid(out, *shown[t].m_grid);
-    }
-    out += "],\"log\":";
+    m_write(out);
+}
+
+void CRunJsonStream::Table(const CRunRecord& run, std::size_t t) {
+    std::string out = t > 0 ? "," : "";
+    AppendGrid(out, *run.Shown()[t].m_grid);
+    m_write(out);
+}
+
+void CRunJsonStream::End(const CRunRecord& run) {
+    std::string out = "],\"log\":";
     AppendJsonString(out, run.Actions());
     out += ",\"messages\":[";
     const CRunMessages& messages = run.Messages();
@@ -43,9 +48,17 @@ std::string RunJson(const CRunRecord& run, bool ranges) {
     }
     out += "],\"outcome\":";
     AppendJsonString(out, OutcomeName(run.Outcome()));
-    const std::size_t exported = run.IsExportEnabled() ? run.ExportedSnapshots().size() : 0;
+    const std::size_t exported = run.IsExportEnabled() ? run.ExportedCount() : 0;
     out += ",\"snapshots\":" + std::to_string(exported);
-    if (ranges) out += ",\"sensitivity\":" + SensitivityJson(run.Store(), run.Sensitivity());
+    if (m_bRanges)
+        out += ",\"sensitivity\":" + SensitivityJson(run.Store(), run.Sensitivity());
     out += "}\n";
-    return out;
+    m_write(out);
+}
+
+std::string RunJson(const CRunRecord& run, bool ranges) {
+    std::string whole;
+    CRunJsonStream stream(ranges, [&whole](std::string& piece) { whole += piece; });
+    WriteRecord(run, stream);
+    return whole;
 }

@@ -8,9 +8,26 @@
 //    "sensitivity": ...}                      with the report asked for (sensitivity_output.h)
 #pragma once
 
+#include <functional>
 #include <string>
 
+#include "quarvex/outputs/run_stream.h"
 #include "quarvex/run/run_record.h"
 
-// The object and its line end; `ranges` adds "sensitivity".
+// The object and its line end, written as the run goes: each piece is handed to `write` as it is
+// made; `ranges` adds "sensitivity".
+class CRunJsonStream : public CRunStream {
+public:
+    CRunJsonStream(bool ranges, std::function<void(std::string&)> write)
+        : m_bRanges(ranges), m_write(std::move(write)) {}
+    void Begin(const CRunRecord& run) override;
+    void Table(const CRunRecord& run, std::size_t t) override;
+    void End(const CRunRecord& run) override;
+
+private:
+    bool m_bRanges;
+    std::function<void(std::string&)> m_write;
+};
+
+// The same object for a whole record, in one text.
 std::string RunJson(const CRunRecord& run, bool ranges);

@@ -16,25 +16,30 @@ std::string UnixLines(const std::string& text) {
     return out;
 }
 
-std::vector<std::string> RunTextPieces(const CRunRecord& run, bool ranges) {
-    std::vector<std::string> pieces;
-    std::string text;  // what stands between two tables, and at last what follows them
-    const std::vector<CShownTable>& shown = run.Shown();
-    for (std::size_t t = 0; t < shown.size(); ++t) {
-        text += "Таблица " + std::to_string(t + 1) + "\n";
-        pieces.push_back(std::move(text));
-        pieces.push_back(AlignedColumns(*shown[t].m_grid));
-        text = "\n";
-    }
+void CRunTextStream::Table(const CRunRecord& run, std::size_t t) {
+    std::string title = (t > 0 ? "\nТаблица " : "Таблица ") + std::to_string(t + 1) + "\n";
+    m_write(title);
+    std::string table = AlignedColumns(*run.Shown()[t].m_grid);
+    m_write(table);
+}
+
+void CRunTextStream::End(const CRunRecord& run) {
+    std::string text = run.Shown().empty() ? "" : "\n";
     text += "Действия\n" + UnixLines(run.Actions());
     if (!text.empty() && text.back() != '\n') text += '\n';
     for (const CRunMessage& message : run.Messages()) {
         text += "\n" + message.m_strCaption + "\n" + UnixLines(message.m_strText);
         if (text.back() != '\n') text += '\n';
     }
-    if (ranges)
+    if (m_bRanges)
         if (const std::optional<CSensitivity>& report = run.Sensitivity())
             text += SensitivityText(run.Store(), run.NumberMode(), *report);
-    pieces.push_back(std::move(text));
+    m_write(text);
+}
+
+std::vector<std::string> RunTextPieces(const CRunRecord& run, bool ranges) {
+    std::vector<std::string> pieces;
+    CRunTextStream stream(ranges, [&pieces](std::string& piece) { pieces.push_back(std::move(piece)); });
+    WriteRecord(run, stream);
     return pieces;
 }

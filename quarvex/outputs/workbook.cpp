@@ -376,11 +376,3 @@ CWorkbookResult WriteSnapshotsWorkbook(const std::string& path,
         return Refused(path, OutputFileFaultReason(*fault));
     return CWorkbookResult{true, {}};
 }
-
-CWorkbookResult WriteRunWorkbook(const std::string& path, const CRunRecord& run) {
-    std::optional<CSensitivityTables> analysis;
-    if (const std::optional<CSensitivity>& report = run.Sensitivity())
-        analysis = SensitivityTables(run.Store(), run.NumberMode(), *report);
-    return WriteSnapshotsWorkbook(path, run.ExportedSnapshots(), run.Store().m_nEquations,
-                                  run.Store().m_nColumns, analysis ? &*analysis : nullptr);
-}

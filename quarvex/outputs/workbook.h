@@ -18,7 +18,6 @@
 #pragma once
 
 #include "quarvex/outputs/sensitivity_text.h"
-#include "quarvex/run/run_record.h"
 #include "quarvex/run/snapshot.h"
 
 #include <string>
@@ -52,10 +51,6 @@ double SpreadsheetTextWidth(const std::string& utf8);
 // a killed program leaves nothing there. The library's own error lines are kept off standard
 // error: the message says what went wrong. `sensitivity`, when given, adds the
 // last worksheet.
-// The workbook of a run, as the "Excel" button writes it: the snapshots recorded for it and, at an
-// optimum, the sheet of the sensitivity report; written as WriteSnapshotsWorkbook writes.
-CWorkbookResult WriteRunWorkbook(const std::string& path, const CRunRecord& run);
-
 CWorkbookResult WriteSnapshotsWorkbook(const std::string& path,
                                        const CSnapshotList& snapshots, int m, int N,
                                        const CSensitivityTables* sensitivity = nullptr);

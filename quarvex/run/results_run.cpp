@@ -43,6 +43,10 @@ void CResultsRun::LogText(const std::string& text) {
 
 void CResultsRun::ScrollLog() { m_nLogScroll = m_nScrollLines; }
 
+void CResultsRun::ReleaseTable(std::size_t t) {
+    if (t < m_record.m_shown.size()) m_record.m_shown[t].m_grid.reset();
+}
+
 CRunMessages CResultsRun::Raised(CRunMessages out) {
     m_record.m_messages.insert(m_record.m_messages.end(), out.begin(), out.end());
     return out;

@@ -65,6 +65,10 @@ public:
     void SetTypedProblem(CTypedProblem problem) { m_record.m_typed = std::move(problem); }
     // Everything the run showed and said so far, for the outputs.
     const CRunRecord& Record() const { return m_record; }
+    // Lets the texts of shown table t go, once every output that writes the run as it goes has
+    // written it: the record keeps its key elements and whether "Excel" exports it, and no output
+    // may read its grid again. The table the results grid shows is kept.
+    void ReleaseTable(std::size_t t);
 
     // What the window does when it opens: computes the index row, shows the starting tableau,
     // starts the log with the added variables and, with spreadsheet output on, enables "Excel"

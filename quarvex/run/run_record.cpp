@@ -53,6 +53,12 @@ CSnapshotList CRunRecord::ExportedSnapshots() const {
     return out;
 }
 
+std::size_t CRunRecord::ExportedCount() const {
+    std::size_t count = 0;
+    for (const CShownTable& table : m_shown) count += table.m_bExported ? 1 : 0;
+    return count;
+}
+
 const std::optional<CSensitivity>& CRunRecord::Sensitivity() const {
     if (!m_sensitivity) {
         // Memory the exact values of the report could not get leaves the report out, and the run

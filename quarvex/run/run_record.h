@@ -68,7 +68,7 @@ CCanonicalForm TakeCanonicalForm(const CProblemStore& freshStore, int numberMode
 
 // One table the run showed.
 struct CShownTable {
-    std::shared_ptr<const CSnapshot> m_grid;  // the results grid's texts
+    std::shared_ptr<const CSnapshot> m_grid;  // the results grid's texts; null once let go
     // The steps taken between the table shown before and this one, in order (empty for the
     // starting table). The first of them was chosen on the table shown before: that is the key
     // element to mark on it.
@@ -97,8 +97,10 @@ public:
     const CRunMessages& Messages() const { return m_messages; }
 
     // The snapshots recorded for the "Excel" button, oldest first; it exports them while it is
-    // enabled.
+    // enabled. Only while every table is held (CResultsRun::ReleaseTable).
     CSnapshotList ExportedSnapshots() const;
+    // How many there are.
+    std::size_t ExportedCount() const;
     bool IsExportEnabled() const { return m_bExportEnabled; }
 
     CRunOutcome Outcome() const { return m_engine.Outcome(); }

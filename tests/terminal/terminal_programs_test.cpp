@@ -260,7 +260,8 @@ CProgramRun RunLimited(const char* program, std::vector<std::string> args, int l
 // Memory that runs out anywhere (in a step, in building the output) ends the program with its
 // memory message and exit status 1, and nothing half-written on standard output; a run that gets
 // the memory it needs prints all of it. The limits are far from what each run needs: the largest
-// Netlib instance takes some 190 MB for every tableau of "Авто" as JSON and 10 MB for "Результат",
+// Netlib instance takes some 9 MB for every tableau of "Авто" as JSON (the output is made as the
+// run goes, into a scratch file, not held as texts) and 8 MB for "Результат",
 // the 50 x 50 random problem some 22 MB, a picture of 10000 x 10000 pixels 400 MB; the programs
 // start in less than 10 MB (quarvex-plot, with the toolkit, in 80 MB).
 TEST_F(TerminalPrograms, MemoryThatRunsOutEndsWithTheMemoryMessage) {
@@ -279,11 +280,12 @@ TEST_F(TerminalPrograms, MemoryThatRunsOutEndsWithTheMemoryMessage) {
         std::string error;  // all of standard error; empty: the run goes through
     };
     const std::vector<Limited> cases = {
-        {QUARVEX_SOLVE, {"--json", kb2}, 20000, quarvexMemory},
-        {QUARVEX_SOLVE, {"--json", kb2}, 40000, quarvexMemory},
-        {QUARVEX_SOLVE, {"--json", kb2}, 60000, quarvexMemory},
-        {QUARVEX_SOLVE, {"--json", kb2}, 80000, quarvexMemory},
-        {QUARVEX_SOLVE, {kb2}, 60000, quarvexMemory},
+        {QUARVEX_SOLVE, {"--json", kb2}, 6500, quarvexMemory},
+        {QUARVEX_SOLVE, {kb2}, 6500, quarvexMemory},
+        // Every tableau of a long run in a bounded room: 20 MB where the 20 MB of JSON were once
+        // held whole.
+        {QUARVEX_SOLVE, {"--json", kb2}, 20000, ""},
+        {QUARVEX_SOLVE, {kb2}, 20000, ""},
         {QUARVEX_SOLVE, {"--press", "result", kb2}, 30000, ""},
         {QUARVEX_SOLVE, {"--json", kExamples + "textbook_max.txt"}, 60000, ""},
         {SIMPLEX_SOLVE, {"--random", "50", "50", "--presses", "7"}, 12000, simplexMemory},
