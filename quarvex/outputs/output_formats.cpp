@@ -11,17 +11,23 @@
 
 namespace {
 
-// The workbook: the snapshots "Excel" exports, kept as they come (each shared with the record,
-// which may let its own go), written whole at the end.
+// The workbook: each snapshot "Excel" exports goes into it as it comes; whether there is a
+// workbook to write at all is known only at the end ("Результат" disables the button).
 class CWorkbookStream : public COutputStream {
 public:
     explicit CWorkbookStream(std::string path) : m_strPath(std::move(path)) {}
-    void Begin(const CRunRecord&) override {}
+    void Begin(const CRunRecord& run) override {
+        m_workbook.emplace(m_strPath, run.Store().m_nEquations, run.Store().m_nColumns);
+    }
     void Table(const CRunRecord& run, std::size_t t) override {
-        if (run.Shown()[t].m_bExported) m_snapshots.push_back(run.Shown()[t].m_grid);
+        if (run.Shown()[t].m_bExported) {
+            m_workbook->Add(*run.Shown()[t].m_grid);
+            ++m_nAdded;
+        }
     }
     void End(const CRunRecord& run) override {
-        if (!run.IsExportEnabled() || m_snapshots.empty()) {
+        if (!run.IsExportEnabled() || m_nAdded == 0) {
+            m_workbook.reset();
             m_fault = COutputFault{true,
                                    "the \"Excel\" button is disabled at the end of these presses "
                                    "(\"Результат\" disables it), so there is no workbook to write"};
@@ -30,16 +36,16 @@ public:
         std::optional<CSensitivityTables> analysis;
         if (const std::optional<CSensitivity>& report = run.Sensitivity())
             analysis = SensitivityTables(run.Store(), run.NumberMode(), *report);
-        CWorkbookResult written =
-            WriteSnapshotsWorkbook(m_strPath, m_snapshots, run.Store().m_nEquations,
-                                   run.Store().m_nColumns, analysis ? &*analysis : nullptr);
+        CWorkbookResult written = m_workbook->Finish(analysis ? &*analysis : nullptr);
+        m_workbook.reset();
         if (!written) m_fault = COutputFault{false, std::move(written.m_strError)};
     }
     const std::optional<COutputFault>& Fault() const override { return m_fault; }
 
 private:
     std::string m_strPath;
-    CSnapshotList m_snapshots;
+    std::optional<CSnapshotWorkbook> m_workbook;
+    std::size_t m_nAdded = 0;
     std::optional<COutputFault> m_fault;
 };
 
@@ -102,18 +108,40 @@ std::optional<COutputFault> WriteWhole(const std::string& path, const CRunRecord
 }
 
 const std::array<COutputFormat, 3> kFormats{{
-    {"--xlsx", "the name of the workbook", "also write the workbook the \"Excel\" button would write",
+    {"--xlsx",
+     "the name of the workbook",
+     "also write the workbook the \"Excel\" button would write",
      "the workbook of the \"Excel\" button: every recorded tableau, and the sensitivity report at "
      "an optimum",
-     {"xlsx"}, nullptr, nullptr, false, false, WriteWhole<OpenWorkbook>, OpenWorkbook},
-    {"--latex", "the name of the LaTeX file",
+     {"xlsx"},
+     nullptr,
+     nullptr,
+     false,
+     false,
+     WriteWhole<OpenWorkbook>,
+     OpenWorkbook},
+    {"--latex",
+     "the name of the LaTeX file",
      "also write the handout of the run as a LaTeX file (pdflatex)",
-     "the handout of the run as a LaTeX file for pdflatex", {"tex"}, "LaTeX",
-     "файл LaTeX (.tex)", false, true, WriteWhole<OpenLatex>, OpenLatex},
-    {"--html", "the name of the web page",
+     "the handout of the run as a LaTeX file for pdflatex",
+     {"tex"},
+     "LaTeX",
+     "файл LaTeX (.tex)",
+     false,
+     true,
+     WriteWhole<OpenLatex>,
+     OpenLatex},
+    {"--html",
+     "the name of the web page",
      "also write the handout of the run as a web page to read or print",
-     "the handout of the run as a web page to read or print", {"html", "htm"}, "Веб-страница",
-     "веб-страница (.html)", true, true, WriteWhole<OpenHtml>, OpenHtml},
+     "the handout of the run as a web page to read or print",
+     {"html", "htm"},
+     "Веб-страница",
+     "веб-страница (.html)",
+     true,
+     true,
+     WriteWhole<OpenHtml>,
+     OpenHtml},
 }};
 
 std::string Lower(std::string text) {

@@ -147,22 +147,13 @@ public:
 
     // The whole contents the library wrote, or nothing when they cannot be read; the file is gone
     // afterwards, before the contents are written anywhere else.
-    std::optional<std::string> TakeContents() {
-        std::optional<std::string> bytes(std::in_place);
-        char buffer[65536];
-        for (;;) {
-            const ssize_t got =
-                ::pread(m_fd, buffer, sizeof buffer, static_cast<off_t>(bytes->size()));
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) {
-                bytes.reset();
-                break;
-            }
-            if (got == 0) break;
-            bytes->append(buffer, static_cast<std::size_t>(got));
-        }
-        Remove();
-        return bytes;
+    // The descriptor to read the finished workbook back from.
+    int Descriptor() const { return m_fd; }
+    // Once the library has closed it: a file that kept a name gives it up, so that nothing is left
+    // behind from here on however the program ends; it is read through its descriptor.
+    void Unname() {
+        if (!m_strNamed.empty()) ::unlink(m_strNamed.c_str());
+        m_strNamed.clear();
     }
 
 private:
@@ -271,93 +262,140 @@ double SpreadsheetTextWidth(const std::string& utf8) {
     return width * 1.1 + 1.5;
 }
 
-CWorkbookResult WriteSnapshotsWorkbook(const std::string& path,
-                                       const CSnapshotList& snapshots, int m, int N,
-                                       const CSensitivityTables* sensitivity) {
-    if (path.empty()) {
-        return CWorkbookResult{false, "Cannot write the workbook: no file name was given."};
+struct CSnapshotWorkbook::CState {
+    std::string path;
+    int m = 0;
+    long long columns = 0;
+    int blocks = 0;
+    std::optional<CWorkbookResult> failed;
+    CScratchFile scratch;
+    std::string tempFolder;
+    lxw_workbook* workbook = nullptr;
+    lxw_format* titleFormat = nullptr;
+    lxw_format* textFormat = nullptr;
+    std::optional<CSheetWriter> writer;
+
+    void Fail(CWorkbookResult result) {
+        if (!failed) failed = std::move(result);
+    }
+    void Fail(lxw_error error) { Fail(Refused(path, Reason(error))); }
+};
+
+CSnapshotWorkbook::CSnapshotWorkbook(std::string path, int m, int N)
+    : m_state(std::make_unique<CState>()) {
+    CState& s = *m_state;
+    s.path = std::move(path);
+    s.m = m;
+    s.columns = static_cast<long long>(N) + 2;
+    if (s.path.empty()) {
+        s.Fail(CWorkbookResult{false, "Cannot write the workbook: no file name was given."});
+        return;
     }
     if (m < 0 || N < 0) {
-        return Refused(path, "the table sizes are negative.");
+        s.Fail(Refused(s.path, "the table sizes are negative."));
+        return;
     }
-    const long long blockRows = static_cast<long long>(m) + 3;
-    const long long columns = static_cast<long long>(N) + 2;
-    const long long count = static_cast<long long>(snapshots.size());
-    const long long lastRow = count == 0 ? 0 : 2 + (count - 1) * (blockRows + 1) + blockRows - 1;
-    if (columns > kSheetColumns || lastRow > kSheetRows) {
-        return Refused(path, "the tableaux do not fit in one worksheet.");
-    }
-    for (std::size_t k = 0; k < snapshots.size(); ++k) {
-        const CSnapshot& snapshot = snapshots[k];
-        bool fits = snapshot.size() == static_cast<std::size_t>(m) + 2;
-        for (const CSnapshotRowView row : snapshot) {
-            fits = fits && row.size() == static_cast<std::size_t>(columns);
-        }
-        if (!fits) {
-            return Refused(path, "tableau " + std::to_string(k) + " does not have " +
-                                     std::to_string(m + 2) + " rows of " + std::to_string(columns) +
-                                     " cells.");
-        }
+    if (s.columns > kSheetColumns) {
+        s.Fail(Refused(s.path, "the tableaux do not fit in one worksheet."));
+        return;
     }
 
     // The library writes the workbook to a private file in the temporary folder, where it keeps
     // its own working files as well (each without a name once open); the finished bytes then go to
-    // the target as every output file of the program does.
+    // the target as every output file of the program does. In its constant-memory mode it keeps
+    // one row at a time: a block's rows go to its working file as they come.
     std::error_code ec;
     const std::filesystem::path tempFolder = std::filesystem::temp_directory_path(ec);
-    if (ec) return Refused(path, "there is no temporary folder: " + ec.message() + ".");
-    CScratchFile scratch;
-    if (!scratch.Open(tempFolder.string()))
-        return Refused(path, "cannot make a temporary file in " + tempFolder.string() + ": " +
-                                 std::strerror(errno) + ".");
-    std::string tempFolderName = tempFolder.string();
+    if (ec) {
+        s.Fail(Refused(s.path, "there is no temporary folder: " + ec.message() + "."));
+        return;
+    }
+    if (!s.scratch.Open(tempFolder.string())) {
+        s.Fail(Refused(s.path, "cannot make a temporary file in " + tempFolder.string() + ": " +
+                                   std::strerror(errno) + "."));
+        return;
+    }
+    s.tempFolder = tempFolder.string();
     lxw_workbook_options options{};
-    options.tmpdir = tempFolderName.data();
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = s.tempFolder.data();
 
-    std::optional<CQuietStandardError> quiet(std::in_place);
-    lxw_workbook* workbook = workbook_new_opt(scratch.Path().c_str(), &options);
-    if (workbook == nullptr) {
+    const CQuietStandardError quiet;
+    s.workbook = workbook_new_opt(s.scratch.Path().c_str(), &options);
+    if (s.workbook == nullptr) {
         const char* missing = WorkbookLibraryFault();
-        return Refused(path, missing ? std::string(missing) + "." : "out of memory.");
-    }
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
-    lxw_format* titleFormat = workbook_add_format(workbook);
-    lxw_format* textFormat = workbook_add_format(workbook);
-    lxw_error error = LXW_NO_ERROR;
-    if (sheet == nullptr || titleFormat == nullptr || textFormat == nullptr) {
-        error = LXW_ERROR_MEMORY_MALLOC_FAILED;
-    } else {
-        format_set_border(titleFormat, LXW_BORDER_THIN);
-        format_set_border(textFormat, LXW_BORDER_THIN);
-        format_set_num_format(textFormat, "@");
-    }
-
-    CSheetWriter writer{sheet, titleFormat, textFormat,
-                        std::vector<double>(static_cast<std::size_t>(columns), 0.0)};
-    for (std::size_t k = 0; k < snapshots.size() && error == LXW_NO_ERROR; ++k) {
-        // Zero-based sheet row of the block's title.
-        const auto top = static_cast<lxw_row_t>(SnapshotBlockFirstRow(static_cast<int>(k), m) - 1);
-        error = writer.Block(top, SnapshotBlockTitle(static_cast<int>(k)), snapshots[k],
-                             static_cast<lxw_col_t>(columns));
-    }
-    if (error == LXW_NO_ERROR) error = writer.FitColumns();
-    if (error == LXW_NO_ERROR && sensitivity != nullptr) {
-        lxw_worksheet* analysis = workbook_add_worksheet(workbook, kSensitivityCaption);
-        if (analysis == nullptr) {
-            error = LXW_ERROR_MEMORY_MALLOC_FAILED;
-        } else {
-            error = WriteSensitivitySheet(analysis, titleFormat, textFormat, *sensitivity);
+        {
+            s.Fail(Refused(s.path, missing ? std::string(missing) + "." : "out of memory."));
+            return;
         }
     }
-
-    // Closing writes the file and frees the workbook; it has to run on every path.
-    errno = 0;
-    const lxw_error closeError = workbook_close(workbook);
-    const int systemError = errno;
-    quiet.reset();
-    if (error == LXW_NO_ERROR) {
-        error = closeError;
+    lxw_worksheet* sheet = workbook_add_worksheet(s.workbook, nullptr);
+    s.titleFormat = workbook_add_format(s.workbook);
+    s.textFormat = workbook_add_format(s.workbook);
+    if (sheet == nullptr || s.titleFormat == nullptr || s.textFormat == nullptr) {
+        s.Fail(LXW_ERROR_MEMORY_MALLOC_FAILED);
+        return;
     }
+    format_set_border(s.titleFormat, LXW_BORDER_THIN);
+    format_set_border(s.textFormat, LXW_BORDER_THIN);
+    format_set_num_format(s.textFormat, "@");
+    s.writer.emplace(CSheetWriter{sheet, s.titleFormat, s.textFormat,
+                                  std::vector<double>(static_cast<std::size_t>(s.columns), 0.0)});
+}
+
+CSnapshotWorkbook::~CSnapshotWorkbook() {
+    if (m_state->workbook != nullptr) {
+        const CQuietStandardError quiet;
+        workbook_close(m_state->workbook);
+    }
+}
+
+void CSnapshotWorkbook::Add(const CSnapshot& snapshot) {
+    CState& s = *m_state;
+    if (s.failed) return;
+    const int k = s.blocks++;
+    const long long blockRows = static_cast<long long>(s.m) + 3;
+    if (2 + static_cast<long long>(k) * (blockRows + 1) + blockRows - 1 > kSheetRows)
+        return s.Fail(Refused(s.path, "the tableaux do not fit in one worksheet."));
+    bool fits = snapshot.size() == static_cast<std::size_t>(s.m) + 2;
+    for (const CSnapshotRowView row : snapshot)
+        fits = fits && row.size() == static_cast<std::size_t>(s.columns);
+    if (!fits)
+        return s.Fail(Refused(s.path, "tableau " + std::to_string(k) + " does not have " +
+                                          std::to_string(s.m + 2) + " rows of " +
+                                          std::to_string(s.columns) + " cells."));
+    // Zero-based sheet row of the block's title.
+    const auto top = static_cast<lxw_row_t>(SnapshotBlockFirstRow(k, s.m) - 1);
+    const CQuietStandardError quiet;
+    const lxw_error error =
+        s.writer->Block(top, SnapshotBlockTitle(k), snapshot, static_cast<lxw_col_t>(s.columns));
+    if (error != LXW_NO_ERROR) s.Fail(error);
+}
+
+CWorkbookResult CSnapshotWorkbook::Finish(const CSensitivityTables* sensitivity) {
+    CState& s = *m_state;
+    if (s.workbook == nullptr) return *s.failed;
+    lxw_error error = LXW_NO_ERROR;
+    int systemError = 0;
+    {
+        const CQuietStandardError quiet;
+        if (!s.failed) error = s.writer->FitColumns();
+        if (!s.failed && error == LXW_NO_ERROR && sensitivity != nullptr) {
+            lxw_worksheet* analysis = workbook_add_worksheet(s.workbook, kSensitivityCaption);
+            if (analysis == nullptr) {
+                error = LXW_ERROR_MEMORY_MALLOC_FAILED;
+            } else {
+                error = WriteSensitivitySheet(analysis, s.titleFormat, s.textFormat, *sensitivity);
+            }
+        }
+        // Closing writes the file and frees the workbook; it has to run on every path.
+        errno = 0;
+        const lxw_error closeError = workbook_close(s.workbook);
+        systemError = errno;
+        s.workbook = nullptr;
+        if (error == LXW_NO_ERROR) error = closeError;
+    }
+    if (s.failed) return *s.failed;
     if (error != LXW_NO_ERROR) {
         // For a file the library cannot create or write (a full disk), its own text only guesses
         // at permissions or names its zip code; the system's reason is more telling.
@@ -365,14 +403,26 @@ CWorkbookResult WriteSnapshotsWorkbook(const std::string& path,
             error == LXW_ERROR_CREATING_XLSX_FILE || error == LXW_ERROR_CREATING_TMPFILE ||
             error == LXW_ERROR_READING_TMPFILE || error == LXW_ERROR_ZIP_FILE_OPERATION ||
             error == LXW_ERROR_ZIP_FILE_ADD || error == LXW_ERROR_ZIP_CLOSE;
-        if (fileError && systemError != 0) {
-            return Refused(path, std::string(std::strerror(systemError)) + ".");
-        }
-        return Refused(path, Reason(error));
+        if (fileError && systemError != 0)
+            return Refused(s.path, std::string(std::strerror(systemError)) + ".");
+        return Refused(s.path, Reason(error));
     }
-    const std::optional<std::string> bytes = scratch.TakeContents();
-    if (!bytes) return Refused(path, "the finished workbook cannot be read back.");
-    if (const std::optional<COutputFileFault> fault = WriteOutputFile(path, *bytes))
-        return Refused(path, OutputFileFaultReason(*fault));
+    s.scratch.Unname();
+    if (const std::optional<COutputFileFault> fault =
+            WriteOutputFileFrom(s.path, s.scratch.Descriptor()))
+        return Refused(s.path, OutputFileFaultReason(*fault));
     return CWorkbookResult{true, {}};
+}
+
+CWorkbookResult WriteSnapshotsWorkbook(const std::string& path, const CSnapshotList& snapshots,
+                                       int m, int N, const CSensitivityTables* sensitivity) {
+    // Sizes that cannot fit are refused before anything is made.
+    const long long blockRows = static_cast<long long>(m) + 3;
+    const long long count = static_cast<long long>(snapshots.size());
+    const long long lastRow = count == 0 ? 0 : 2 + (count - 1) * (blockRows + 1) + blockRows - 1;
+    if (!path.empty() && m >= 0 && N >= 0 && lastRow > kSheetRows)
+        return Refused(path, "the tableaux do not fit in one worksheet.");
+    CSnapshotWorkbook workbook(path, m, N);
+    for (std::size_t k = 0; k < snapshots.size(); ++k) workbook.Add(snapshots[k]);
+    return workbook.Finish(sensitivity);
 }

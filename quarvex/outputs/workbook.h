@@ -20,6 +20,7 @@
 #include "quarvex/outputs/sensitivity_text.h"
 #include "quarvex/run/snapshot.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,25 @@ double SpreadsheetTextWidth(const std::string& utf8);
 // a killed program leaves nothing there. The library's own error lines are kept off standard
 // error: the message says what went wrong. `sensitivity`, when given, adds the
 // last worksheet.
+// A workbook of snapshots (m constraint rows, N variables) written a block at a time, as
+// WriteSnapshotsWorkbook writes it, in the library's constant-memory mode: each block's rows go to
+// the library's working file as they come, and only the file's writing is done at the end.
+class CSnapshotWorkbook {
+public:
+    CSnapshotWorkbook(std::string path, int m, int N);
+    ~CSnapshotWorkbook();
+    CSnapshotWorkbook(const CSnapshotWorkbook&) = delete;
+    CSnapshotWorkbook& operator=(const CSnapshotWorkbook&) = delete;
+    // The next block, "Шаг k" for the k-th snapshot added (from 0). A fault is kept for Finish.
+    void Add(const CSnapshot& snapshot);
+    // The sheet of the sensitivity report when given, then the file into its place.
+    CWorkbookResult Finish(const CSensitivityTables* sensitivity = nullptr);
+
+private:
+    struct CState;
+    std::unique_ptr<CState> m_state;
+};
+
 CWorkbookResult WriteSnapshotsWorkbook(const std::string& path,
                                        const CSnapshotList& snapshots, int m, int N,
                                        const CSensitivityTables* sensitivity = nullptr);

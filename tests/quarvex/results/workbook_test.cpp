@@ -145,7 +145,7 @@ TEST(SnapshotsWorkbook, EveryTextStaysText) {
         for (int row : {3, 4}) {
             const XlsxCell* cell = sheet->Cell(CellRef(row, c));
             ASSERT_NE(cell, nullptr) << CellRef(row, c);
-            EXPECT_EQ(cell->type, "s") << CellRef(row, c);
+            EXPECT_TRUE(cell->IsText()) << CellRef(row, c);
             EXPECT_EQ(sheet->FormatOf(*cell), "@") << CellRef(row, c);
             EXPECT_EQ(cell->text, row == 3 ? texts[static_cast<std::size_t>(c)] : "5")
                 << CellRef(row, c);
@@ -403,7 +403,7 @@ TEST(SnapshotsWorkbook, SensitivitySheetComesLast) {
                 const XlsxCell* cell = sheet->Cell(ref);
                 ASSERT_NE(cell, nullptr) << ref;
                 EXPECT_EQ(cell->text, rows[r][c]) << ref;
-                EXPECT_EQ(cell->type, "s") << ref;
+                EXPECT_TRUE(cell->IsText()) << ref;
                 EXPECT_EQ(sheet->FormatOf(*cell), "@") << ref;
                 const XlsxBorder* border = sheet->BorderOf(*cell);
                 ASSERT_NE(border, nullptr) << ref;

@@ -13,10 +13,12 @@
 #include <vector>
 
 struct XlsxCell {
-    std::string type;  // the t attribute: "s" shared string, "" number or blank
+    std::string type;  // the t attribute: "s" shared string, "inlineStr", "" number or blank
     std::string text;  // the shared string for "s", the value otherwise
     int style = 0;
     bool hasValue = false;
+    // A text cell: a shared string or a string written in the cell itself.
+    bool IsText() const { return type == "s" || type == "inlineStr"; }
 };
 
 struct XlsxStyle {
@@ -146,7 +148,16 @@ inline std::optional<XlsxSheet> ReadXlsx(const std::string& file, int number = 1
         const std::string s = Attribute(attributes, "s");
         cell.style = s.empty() ? 0 : std::stoi(s);
         std::smatch v;
-        if (std::regex_search(body, v, vRe)) {
+        static const std::regex inlineRe("<is>([\\s\\S]*?)</is>");
+        if (cell.type == "inlineStr" && std::regex_search(body, v, inlineRe)) {
+            const std::string is = v[1].str();
+            std::string text;
+            for (auto t = std::sregex_iterator(is.begin(), is.end(), tRe);
+                 t != std::sregex_iterator(); ++t)
+                text += (*t)[1].str();
+            cell.hasValue = true;
+            cell.text = XmlUnescape(text);
+        } else if (std::regex_search(body, v, vRe)) {
             cell.hasValue = true;
             cell.text = XmlUnescape(v[1].str());
             if (cell.type == "s") {
