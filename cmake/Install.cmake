@@ -88,6 +88,28 @@ if(IS_DIRECTORY "${PROJECT_SOURCE_DIR}/examples")
           PATTERN ".*" EXCLUDE)
 endif()
 
+# Each manual page against its program's --help, and a windowed program's page against the
+# buttons and menu items of its windows (cmake/CheckManPage.cmake).
+if(LP_BUILD_TESTS)
+  set(lp_window_sources_quarvex "")
+  set(lp_window_sources_simplex "")
+  file(GLOB lp_window_sources_quarvex "${PROJECT_SOURCE_DIR}/quarvex/editor/*.cpp"
+       "${PROJECT_SOURCE_DIR}/quarvex/dialogs/*.cpp" "${PROJECT_SOURCE_DIR}/quarvex/results/*.cpp"
+       "${PROJECT_SOURCE_DIR}/quarvex/graphical/*.cpp")
+  file(GLOB lp_window_sources_simplex "${PROJECT_SOURCE_DIR}/simplex/forms/*.cpp"
+       "${PROJECT_SOURCE_DIR}/simplex/platform/progress_panel.cpp")
+  foreach(program IN LISTS lp_programs)
+    set(sources "")
+    if(DEFINED lp_window_sources_${program})
+      list(JOIN lp_window_sources_${program} "|" sources)
+    endif()
+    add_test(NAME man_page_${program}
+             COMMAND ${CMAKE_COMMAND} "-DLP_PROGRAM=$<TARGET_FILE:${program}>"
+                     "-DLP_PAGE=${PROJECT_SOURCE_DIR}/docs/man/${program}.1.scd"
+                     "-DLP_SOURCES=${sources}" -P "${PROJECT_SOURCE_DIR}/cmake/CheckManPage.cmake")
+  endforeach()
+endif()
+
 # The package of this build, unpacked and run (packaging/check_install.sh): the windowed programs
 # start offscreen, the terminal programs answer and solve the examples.
 if(LP_BUILD_TESTS)
