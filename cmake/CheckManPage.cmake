@@ -4,9 +4,9 @@
 #      page's OPTIONS section lists (its lines "*--name* ..." and "*--a*, *--b*"), both ways.
 #   2. Every "--name" either text mentions anywhere (usage, synopsis, prose) is one of those
 #      options; "--option" (the generic "--option=VALUE") is no option.
-#   3. With LP_SOURCES (the sources of a windowed program's windows): every button, radio button,
-#      check box and menu item those sources create is named in the page, in quotes, without its
-#      access-key "&".
+#   3. With LP_SOURCES (the sources of a windowed program's windows, and the headers that hold
+#      some of their texts as constants): every button, radio button, check box and menu item
+#      those sources create is named in the page, in quotes, without its access-key "&".
 # Each fault is one line; the check fails when there is one.
 #
 # Run as: cmake -DLP_PROGRAM=<program> -DLP_PAGE=<docs/man/NAME.1.scd> [-DLP_SOURCES=<a|b|...>]
@@ -114,10 +114,23 @@ endforeach()
 # The windows' controls and menu items, as their sources create them.
 set(patterns
     "ControlKind::(PushButton|RadioButton|CheckBox), QStringLiteral\\(\"[^\"]+\"\\)"
+    "ControlKind::(PushButton|RadioButton|CheckBox), QString::fromUtf8\\(k[A-Za-z0-9]+\\)"
     "new (QPushButton|TButton)\\(([a-zA-Z_]+, )?QStringLiteral\\(\"[^\"]+\"\\)"
     "\\{QStringLiteral\\(\"&[^\"]+\"\\)"
     "->Add\\(QStringLiteral\\(\"[^\"]+\"\\)\\)")
 string(REPLACE "|" ";" sources "${LP_SOURCES}")
+# Labels kept as named constants (constexpr const char* kAnalysisButtonText = "Анализ") in any of
+# the files given, headers included: lp_label_<name> holds the text.
+foreach(source IN LISTS sources)
+  file(READ "${source}" code)
+  string(REGEX MATCHALL "constexpr const char\\* k[A-Za-z0-9]+ = \"[^\"]+\"" constants "${code}")
+  foreach(constant IN LISTS constants)
+    string(REGEX REPLACE "^constexpr const char\\* (k[A-Za-z0-9]+) = \"([^\"]+)\"$" "\\1" key
+                         "${constant}")
+    string(REGEX REPLACE "^constexpr const char\\* (k[A-Za-z0-9]+) = \"([^\"]+)\"$" "\\2"
+                         "lp_label_${key}" "${constant}")
+  endforeach()
+endforeach()
 foreach(source IN LISTS sources)
   file(READ "${source}" code)
   # A template's entries may wrap after the kind; join such lines.
@@ -125,6 +138,14 @@ foreach(source IN LISTS sources)
   foreach(pattern IN LISTS patterns)
     string(REGEX MATCHALL "${pattern}" found "${code}")
     foreach(item IN LISTS found)
+      if(item MATCHES "QString::fromUtf8\\((k[A-Za-z0-9]+)\\)")
+        if(NOT DEFINED lp_label_${CMAKE_MATCH_1})
+          get_filename_component(file "${source}" NAME)
+          list(APPEND faults "${file}: the text of ${CMAKE_MATCH_1} is in none of the files given")
+          continue()
+        endif()
+        set(item "QStringLiteral(\"${lp_label_${CMAKE_MATCH_1}}\")")
+      endif()
       string(REGEX REPLACE ".*QStringLiteral\\(\"([^\"]+)\"\\).*" "\\1" label "${item}")
       string(REPLACE "&" "" label "${label}")
       if(label STREQUAL "-")

@@ -101,7 +101,7 @@ if(LP_BUILD_TESTS)
   set(lp_window_sources_simplex "")
   file(GLOB lp_window_sources_quarvex "${PROJECT_SOURCE_DIR}/quarvex/editor/*.cpp"
        "${PROJECT_SOURCE_DIR}/quarvex/dialogs/*.cpp" "${PROJECT_SOURCE_DIR}/quarvex/results/*.cpp"
-       "${PROJECT_SOURCE_DIR}/quarvex/graphical/*.cpp")
+       "${PROJECT_SOURCE_DIR}/quarvex/graphical/*.cpp" "${PROJECT_SOURCE_DIR}/quarvex/*/*.h")
   file(GLOB lp_window_sources_simplex "${PROJECT_SOURCE_DIR}/simplex/forms/*.cpp"
        "${PROJECT_SOURCE_DIR}/simplex/platform/progress_panel.cpp")
   foreach(program IN LISTS lp_programs)
