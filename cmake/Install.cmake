@@ -7,7 +7,8 @@
 #   share/man/man1/                        a manual page for each program (docs/man/*.scd, made
 #                                          with scdoc at build time)
 #   share/metainfo/                        AppStream metadata of the windowed programs
-#   share/doc/lp-teaching-tools/           copyright (machine-readable) and changelog.gz
+#   share/doc/lp-teaching-tools/           copyright (machine-readable), changelog.gz and the user
+#                                          manual (manual/index.html, docs/manual)
 # A program that is not built in this configuration (windows off, or not written yet) is left out
 # instead of breaking the build.
 # `cmake --install build --prefix DIR` installs; `cpack -G DEB` in the build folder makes the .deb.
@@ -82,10 +83,45 @@ install(FILES "${PROJECT_SOURCE_DIR}/packaging/debian/copyright" "${lp_changelog
               "${PROJECT_SOURCE_DIR}/README.md"
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lp-teaching-tools)
 
+# The user manual, one web page per program with pictures of the windows (docs/manual), which
+# "Помощь" -> "О Программе" -> "Документация" opens.
+install(DIRECTORY "${PROJECT_SOURCE_DIR}/docs/manual/"
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lp-teaching-tools/manual)
+
 if(IS_DIRECTORY "${PROJECT_SOURCE_DIR}/examples")
   install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/"
           DESTINATION ${CMAKE_INSTALL_DATADIR}/quarvex/examples
           PATTERN ".*" EXCLUDE)
+endif()
+
+# Each manual page against its program's --help, and a windowed program's page against the
+# buttons and menu items of its windows (cmake/CheckManPage.cmake).
+if(LP_BUILD_TESTS)
+  set(lp_window_sources_quarvex "")
+  set(lp_window_sources_simplex "")
+  file(GLOB lp_window_sources_quarvex "${PROJECT_SOURCE_DIR}/quarvex/editor/*.cpp"
+       "${PROJECT_SOURCE_DIR}/quarvex/dialogs/*.cpp" "${PROJECT_SOURCE_DIR}/quarvex/results/*.cpp"
+       "${PROJECT_SOURCE_DIR}/quarvex/graphical/*.cpp" "${PROJECT_SOURCE_DIR}/quarvex/*/*.h")
+  file(GLOB lp_window_sources_simplex "${PROJECT_SOURCE_DIR}/simplex/forms/*.cpp"
+       "${PROJECT_SOURCE_DIR}/simplex/platform/progress_panel.cpp")
+  foreach(program IN LISTS lp_programs)
+    set(sources "")
+    if(DEFINED lp_window_sources_${program})
+      list(JOIN lp_window_sources_${program} "|" sources)
+    endif()
+    add_test(NAME man_page_${program}
+             COMMAND ${CMAKE_COMMAND} "-DLP_PROGRAM=$<TARGET_FILE:${program}>"
+                     "-DLP_PAGE=${PROJECT_SOURCE_DIR}/docs/man/${program}.1.scd"
+                     "-DLP_SOURCES=${sources}" -P "${PROJECT_SOURCE_DIR}/cmake/CheckManPage.cmake")
+  endforeach()
+endif()
+
+# The user manual: a page for each program, no picture or link missing.
+if(LP_BUILD_TESTS)
+  list(JOIN lp_programs "|" lp_program_list)
+  add_test(NAME user_manual
+           COMMAND ${CMAKE_COMMAND} "-DLP_MANUAL=${PROJECT_SOURCE_DIR}/docs/manual"
+                   "-DLP_PROGRAMS=${lp_program_list}" -P "${PROJECT_SOURCE_DIR}/cmake/CheckManual.cmake")
 endif()
 
 # The package of this build, unpacked and run (packaging/check_install.sh): the windowed programs

@@ -5,7 +5,10 @@
 #   test  that and what the tests, benchmarks, fuzzing and the package checks need (the default;
 #         scripts/test.sh, scripts/build.sh, scripts/fuzz.sh).
 # Idempotent: prints nothing and exits 0 when everything is already there. Says what it installs
-# and why it asks for sudo; loud and non-zero when a package cannot be installed.
+# and why it asks for sudo, one line per stage; what apt-get prints goes to .cache/bootstrap-SET.log
+# in the checkout, whose path and last lines are shown when a stage fails. Without root and
+# without a sudo that lets this user in, it prints the exact commands for root to run, with the
+# package list, and exits non-zero.
 set -euo pipefail
 set_name=${1:-test}
 
@@ -56,46 +59,92 @@ for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done
-# The number-text tests read and write numbers with a decimal comma in this locale.
-ensure_locale() {
-  [[ $set_name == test ]] || return 0
-  if ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf8'; then
-    echo "bootstrap: making the locale ru_RU.UTF-8 for the number-text tests" >&2
-    $SUDO localedef -i ru_RU -f UTF-8 ru_RU.UTF-8 >&2 || echo "bootstrap: could not make locale ru_RU.UTF-8" >&2
-  fi
-}
-if [[ $(id -u) -ne 0 ]]; then
-  SUDO=sudo
-else
-  SUDO=
+need_locale=false
+if [[ $set_name == test ]] && ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf8'; then
+  need_locale=true  # the number-text tests read and write numbers with a decimal comma in it
 fi
-if [[ ${#missing[@]} -eq 0 ]]; then
-  ensure_locale
+if [[ ${#missing[@]} -eq 0 && $need_locale == false ]]; then
   exit 0
 fi
 
-echo "bootstrap: ${#missing[@]} Debian package(s) missing: ${missing[*]}" >&2
-if [[ -n $SUDO ]]; then
-  echo "bootstrap: installing them needs administrator rights: running apt-get through sudo," \
-       "which may ask for your password." >&2
-fi
-export DEBIAN_FRONTEND=noninteractive
-echo "bootstrap: updating the package lists (apt-get update)…" >&2
-if ! $SUDO apt-get update -qq >&2; then
-  echo "bootstrap: apt-get update failed" >&2
-  exit 1
-fi
-echo "bootstrap: installing (apt-get install)…" >&2
-if ! $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2; then
-  echo "bootstrap: could not install: ${missing[*]}" >&2
-  exit 1
-fi
-for p in "${missing[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-  if [[ "$status" != "install ok installed" ]]; then
-    echo "bootstrap: package $p is still missing after apt-get install" >&2
-    exit 1
+say() { echo "bootstrap: $*" >&2; }
+
+# The commands an administrator runs as root, on one line each, to copy as they are.
+root_commands() {
+  if [[ ${#missing[@]} -gt 0 ]]; then
+    echo "  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
   fi
-done
-ensure_locale
-echo "bootstrap: done" >&2
+  if [[ $need_locale == true ]]; then
+    echo "  localedef -i ru_RU -f UTF-8 ru_RU.UTF-8"
+  fi
+}
+# Without root and without a working sudo nothing can be installed: say what root must run.
+cannot_install() {  # cannot_install WHY
+  say "$1"
+  if [[ ${#missing[@]} -gt 0 ]]; then
+    say "${#missing[@]} Debian package(s) are missing: ${missing[*]}"
+  fi
+  say "run as root (for example after 'su -'), or ask an administrator to run:"
+  root_commands >&2
+  say "then run this command again."
+  exit 1
+}
+
+if [[ $(id -u) -eq 0 ]]; then
+  SUDO=()
+else
+  if ! command -v sudo >/dev/null 2>&1; then
+    cannot_install "installing needs root, and sudo is not installed."
+  fi
+  say "installing needs administrator rights: asking sudo, which may ask for your password."
+  if ! sudo -v; then
+    cannot_install "sudo refused (a wrong password, or this user may not use sudo)."
+  fi
+  SUDO=(sudo)
+fi
+# What apt-get and localedef print goes to this log (hundreds of lines of dpkg and debconf); the
+# terminal gets one line per stage, and the log's path when a stage fails.
+root=$(cd "$(dirname "$0")/.." && pwd)
+log_dir="$root/.cache"
+mkdir -p "$log_dir" 2>/dev/null || log_dir=${TMPDIR:-/tmp}
+log="$log_dir/bootstrap-$set_name.log"
+: >"$log" 2>/dev/null || { log=$(mktemp); }
+failed() {  # failed WHAT: the stage's failure, the end of the log and where the whole of it is
+  echo " failed" >&2
+  say "$1; the last lines of the log:"
+  tail -n 15 "$log" | sed 's/^/  | /' >&2
+  say "the whole log: $log"
+  exit 1
+}
+
+# sudo does not pass the environment on: the frontend goes on apt-get's own command line.
+apt=("${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o Dpkg::Use-Pty=0)
+
+if [[ ${#missing[@]} -gt 0 ]]; then
+  printf 'bootstrap: updating the package lists…' >&2
+  "${apt[@]}" update >>"$log" 2>&1 || failed "apt-get update failed"
+  echo " done" >&2
+  # How many packages the install brings in all, their dependencies with them.
+  total=$(LC_ALL=C apt-get -s --no-install-recommends install "${missing[@]}" 2>/dev/null |
+          grep -c '^Inst ' || true)
+  [[ $total -gt 0 ]] || total=${#missing[@]}
+  printf 'bootstrap: installing %s packages (%s asked for, the rest what they need)…' \
+    "$total" "${#missing[@]}" >&2
+  "${apt[@]}" install -y --no-install-recommends "${missing[@]}" >>"$log" 2>&1 ||
+    failed "apt-get install failed"
+  for p in "${missing[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+    [[ "$status" == "install ok installed" ]] ||
+      failed "package $p is still missing after apt-get install"
+  done
+  echo " done" >&2
+fi
+if [[ $need_locale == true ]]; then
+  printf 'bootstrap: making the locale ru_RU.UTF-8 for the number-text tests…' >&2
+  # Not fatal: the tests that need the locale skip without it.
+  if "${SUDO[@]}" localedef -i ru_RU -f UTF-8 ru_RU.UTF-8 >>"$log" 2>&1; then
+    echo " done" >&2
+  else
+    echo " failed; the tests that need it will be skipped (log: $log)" >&2
+  fi
+fi

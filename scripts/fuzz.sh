@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (clang, AddressSanitizer, UndefinedBehaviorSanitizer) into
-# build-fuzz/ and runs each for SECONDS (default 60) on its corpus, one after the other.
+# Builds the libFuzzer targets (clang, AddressSanitizer, UndefinedBehaviorSanitizer; a warning in
+# the project's own code is an error) into build-fuzz/ and runs each for SECONDS (default 60) on its corpus, one after the other.
 # Usage: scripts/fuzz.sh [SECONDS] [TARGET...]
 #   SECONDS 0 only replays each input of the corpus once.
 #   The committed seeds in fuzz/corpus/<target>/ are only read; inputs the run finds new go to
@@ -18,9 +18,9 @@ jobs=$(nproc 2>/dev/null || echo 2)
 if [[ ! -f "$build/CMakeCache.txt" ]]; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DLP_FUZZ=ON -DLP_SANITIZE=ON -DLP_BUILD_GUI=OFF -DLP_BUILD_TESTS=OFF \
-    -DLP_BUILD_BENCHMARKS=OFF >/dev/null || exit 1
+    -DLP_BUILD_BENCHMARKS=OFF -DLP_WERROR=ON >/dev/null || exit 1
 else
-  cmake -S "$root" -B "$build" >/dev/null || exit 1
+  cmake -S "$root" -B "$build" -DLP_WERROR=ON >/dev/null || exit 1
 fi
 cmake --build "$build" -j "$jobs" --target lp_fuzzers || exit 1
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building and running need (not what only the tests need: scripts/test.sh installs
-# that), configures, builds and starts quarvex, saying what it does as it goes. Without a display
-# it solves an example problem in the terminal instead and says how to open the windows.
-# Arguments go to quarvex (a problem file to open).
+# that), configures, builds and starts quarvex, saying what it does as it goes. Arguments go to
+# quarvex (a problem file to open). Without a display it solves that file in the terminal
+# instead (the textbook example when none is given) and says how to open the windows.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
@@ -41,10 +41,20 @@ if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" && -x "$build/quarvex/quarvex" ]]; t
   exec "$build/quarvex/quarvex" "$@"
 fi
 if [[ -x "$build/quarvex/cli/quarvex-solve" ]]; then
-  say "no display: solving examples/textbook_max.txt in the terminal."
+  # The problem file given (the one argument that is no option), else the textbook example.
+  files=()
+  for arg in "$@"; do
+    [[ $arg == -* ]] || files+=("$arg")
+  done
+  if [[ ${#files[@]} -gt 1 ]]; then
+    say "no display, and more than one file given (${files[*]}): quarvex-solve solves one."
+    exit 2
+  fi
+  problem=${files[0]:-$root/examples/textbook_max.txt}
+  say "no display: solving $problem in the terminal (build/quarvex/cli/quarvex-solve)."
   say "run this command from a desktop session for the windows (build/quarvex/quarvex)."
   rm -f "$log"
-  exec "$build/quarvex/cli/quarvex-solve" "$root/examples/textbook_max.txt"
+  exec "$build/quarvex/cli/quarvex-solve" "$problem"
 fi
 say "built in $build, but neither build/quarvex/quarvex nor build/quarvex/cli/quarvex-solve is there."
 exit 1

@@ -8,6 +8,8 @@
 #   build-asan/  the same project with AddressSanitizer and UndefinedBehaviorSanitizer (benchmarks
 #                left out to save time); any sanitizer report fails the test that raised it.
 # Then each fuzz target runs for a few seconds on its committed corpus (scripts/fuzz.sh).
+# Each build treats a warning in the project's own code as an error (-DLP_WERROR=ON; the fuzz build
+# too): they all build without one, and a new one fails the stage that meets it.
 # Every ctest summary is printed; the script fails if any of the four stages fails, after all
 # of them have run.
 set -uo pipefail
@@ -45,13 +47,14 @@ run_suite() {  # run_suite LABEL BUILD_DIR [cmake -D options...]
 }
 
 # The plain build may have been made by scripts/run.sh without tests and benchmarks: turn them on.
-run_suite "plain build" "$root/build" -DLP_BUILD_TESTS=ON -DLP_BUILD_BENCHMARKS=ON
+# Every stage builds with -DLP_WERROR=ON: a new warning in the project's own code fails its build.
+run_suite "plain build" "$root/build" -DLP_BUILD_TESTS=ON -DLP_BUILD_BENCHMARKS=ON -DLP_WERROR=ON
 # The handouts' documents (pdflatex, chromium) are checked once, by the plain build: the other two
 # would only repeat the same external programs on the same files.
 run_suite "core build without Qt" "$root/build-core" -DLP_BUILD_GUI=OFF -DLP_BUILD_BENCHMARKS=OFF \
-  -DLP_CHECK_HANDOUTS=OFF
+  -DLP_CHECK_HANDOUTS=OFF -DLP_WERROR=ON
 run_suite "sanitizer build" "$root/build-asan" -DLP_SANITIZE=ON -DLP_BUILD_BENCHMARKS=OFF \
-  -DLP_CHECK_HANDOUTS=OFF
+  -DLP_CHECK_HANDOUTS=OFF -DLP_WERROR=ON
 
 echo "== fuzzing: each target for ${fuzz_seconds}s on its corpus"
 fuzz_start=$SECONDS

@@ -37,8 +37,8 @@ CDialogTemplate AboutTemplate() {
 CAboutDlg::CAboutDlg(QWidget* parent) : CDialog(AboutTemplate(), parent) {}
 
 QString CAboutDlg::DocsFile() {
-    return ShippedPath(QStringLiteral("doc/lp-teaching-tools/README.md"),
-                       QStringLiteral("README.md"));
+    return ShippedPath(QStringLiteral("doc/lp-teaching-tools/manual/index.html"),
+                       QStringLiteral("docs/manual/index.html"));
 }
 
 QString CAboutDlg::LicenceFile() {

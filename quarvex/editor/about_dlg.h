@@ -16,8 +16,8 @@ public:
     static constexpr const char* kDocsText = "Документация";
     static constexpr const char* kLicenceText = "Лицензия MIT";
 
-    // The files the links open: the README and the licence installed with the program
-    // (share/doc/lp-teaching-tools/README.md and copyright), or those of the source tree of a
+    // The files the links open: the user manual and the licence installed with the program
+    // (share/doc/lp-teaching-tools/manual/index.html and copyright), or those of the source tree of a
     // program run from its build. Empty when the file is not there (then the link shows no
     // address and opening it is reported as for any link that fails).
     static QString DocsFile();

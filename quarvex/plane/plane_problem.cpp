@@ -81,7 +81,14 @@ CPlaneReading ReadPlaneProblem(const CTypedProblem& typed) {
 }
 
 std::string PlanePointText(const CFraction& x, const CFraction& y, int numberMode) {
-    return "(" + NumberText(numberMode, x) + ", " + NumberText(numberMode, y) + ")";
+    // Appended piece by piece: GCC 12 at -O3 takes "(" + std::string&& for an overlapping copy and
+    // warns (-Wrestrict), a false positive of its string header.
+    std::string text = "(";
+    text += NumberText(numberMode, x);
+    text += ", ";
+    text += NumberText(numberMode, y);
+    text += ")";
+    return text;
 }
 
 std::string PlaneRowText(const CPlaneProblem& problem, const CPlaneRow& row, int numberMode) {

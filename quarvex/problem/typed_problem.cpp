@@ -5,10 +5,13 @@
 CTypedProblem::CTypedProblem() { SetupGrids(); }
 
 std::string CTypedProblem::VariableHeader(int c) const {
-    if (m_bDual) return "y" + std::to_string(c + 1);
-    if (c >= 0 && static_cast<std::size_t>(c) < m_columnCaptions.size())
+    if (!m_bDual && c >= 0 && static_cast<std::size_t>(c) < m_columnCaptions.size())
         return m_columnCaptions[static_cast<std::size_t>(c)];
-    return "x" + std::to_string(c + 1);
+    // Appended rather than written "y" + std::to_string(...): GCC 12 at -O3 takes that operator+
+    // for an overlapping copy and warns (-Wrestrict), a false positive of its string header.
+    std::string name(1, m_bDual ? 'y' : 'x');
+    name += std::to_string(c + 1);
+    return name;
 }
 
 std::string CTypedProblem::RhsHeader() const {

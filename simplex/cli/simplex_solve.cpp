@@ -4,11 +4,15 @@
 //
 // The problem is "Пример 2.6", "Задание 2.6", random data as the K-th press (default 1) of
 // "Случайные" after start on an M x N problem, or a file of plain numbers: m and n, then A row by
-// row, then B, then C, separated by white space ("-" reads standard input). Numbers are read as
-// the data form reads its cells, with the decimal separator of the user's locale.
+// row, then B, then C, separated by white space ("-" reads standard input).
 //
 // Prints the log lines, the status panel of each result window and its grid; --json prints
 //   {"log": [lines], "basic": {"panel": text, "grid": [[cells]]}, "optimal": {...} | null}.
+//
+// Files and JSON mean the same on every machine: a file's numbers are read with a decimal point
+// whatever the locale (a decimal comma is read too, so that files written for a comma locale keep
+// working; no number holds both), and the JSON writes its numbers with a point. Only the text
+// output follows the user's locale (LC_NUMERIC), as the windows do.
 //
 // Options are read as in the terminal programs of quarvex: before or after FILE, each once,
 // "--option=VALUE" as "--option VALUE" (for --random, its M), "--" ends the options, and an
@@ -67,7 +71,8 @@ constexpr const char* kHelp =
     "  --help, --version\n"
     "\n"
     "The file holds numbers separated by white space (spaces, tabs, line breaks), read as the\n"
-    "data form reads its cells, with the decimal separator of the user's locale:\n"
+    "data form reads its cells but the same way in every locale: a decimal point (4.5), or a\n"
+    "decimal comma (4,5) as a file written for a comma locale has it:\n"
     "  m n             the numbers of equations and variables, 1..50 each\n"
     "  a11 ... a1n     A, m rows of n numbers\n"
     "  ...\n"
@@ -79,6 +84,9 @@ constexpr const char* kHelp =
     "  1 -1 0\n"
     "  4 1\n"
     "  2 3 1\n"
+    "\n"
+    "The JSON output writes its numbers with a decimal point in every locale; the text output\n"
+    "writes them with the decimal separator of the user's locale (LC_NUMERIC), as the windows do.\n"
     "\n"
     "Options may stand before or after FILE, each once; --option=VALUE is --option VALUE;\n"
     "-- ends the options. Numbers are written in plain decimal digits.\n"
@@ -189,6 +197,25 @@ std::string ReadWhole(int fd, const std::string& shown) {
     return content;
 }
 
+// A number of a problem file as the solver reads it in the C locale: a decimal comma becomes a
+// point when that makes a number of it ("4,5"); any other text stays as written, so that a refusal
+// shows it as the file has it.
+std::string FileNumber(const std::string& token) {
+    const std::size_t comma = token.find(',');
+    if (comma == std::string::npos || token.find(',', comma + 1) != std::string::npos ||
+        token.find('.') != std::string::npos)
+        return token;
+    std::string point = token;
+    point[comma] = '.';
+    try {
+        simplex::StrToFloat(point);
+    } catch (const simplex::TConvertError&) {
+        return token;
+    }
+    return point;
+}
+
+// Reads the file in the C locale's numeric form (the caller has set LC_NUMERIC to "C").
 TDataTexts ReadProblemFile(const std::string& path) {
     std::string content;
     if (path == "-") {
@@ -220,10 +247,10 @@ TDataTexts ReadProblemFile(const std::string& path) {
     }
     std::size_t t = 2;
     for (std::size_t i = 0; i < m; ++i) {
-        for (std::size_t j = 0; j < n; ++j) texts.A[i][j] = tokens[t++];
+        for (std::size_t j = 0; j < n; ++j) texts.A[i][j] = FileNumber(tokens[t++]);
     }
-    for (std::size_t i = 0; i < m; ++i) texts.B[i] = tokens[t++];
-    for (std::size_t j = 0; j < n; ++j) texts.C[j] = tokens[t++];
+    for (std::size_t i = 0; i < m; ++i) texts.B[i] = FileNumber(tokens[t++]);
+    for (std::size_t j = 0; j < n; ++j) texts.C[j] = FileNumber(tokens[t++]);
     return texts;
 }
 
@@ -334,9 +361,11 @@ struct Run {
 };
 
 // The menu command "Исходные данные" without the windows: both searches, their grids and texts.
-Run Solve(const TDataTexts& texts) {
+// The data are read in the C locale; the texts are written with the numeric locale `shown`.
+Run Solve(const TDataTexts& texts, const std::string& shown) {
     const simplex::TTwoSearches searches = simplex::RunTwoSearches(texts);
     if (searches.Outcome == simplex::TOutcome::OutOfMemory) throw simplex::TMemoryError();
+    std::setlocale(LC_NUMERIC, shown.c_str());
     Run run;
     searches.Basic.ShowInGrid(run.basic.grid);
     searches.Basic.Report(run.log, run.basic.panel, false);
@@ -425,12 +454,17 @@ void AppendJson(std::string& out, const Window& window) {
 
 // The program without the final check of its output.
 int SolveAndPrint(int argc, char** argv) {
-    std::setlocale(LC_ALL, "");  // the user's locale decides the decimal separator, as in the form
+    // The user's numeric locale writes the numbers of the text output, as in the windows; files
+    // are read, and the JSON is written, in the C locale's form, the same on every machine.
+    std::setlocale(LC_ALL, "");
+    const char* user = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string userNumeric = user != nullptr ? user : "C";
+    std::setlocale(LC_NUMERIC, "C");
     // Made while memory is there: the message for memory that runs out later.
     const simplex::TMemoryError memory;
     try {
         const Options options = ParseArguments(argc, argv);
-        const Run run = Solve(options.texts);
+        const Run run = Solve(options.texts, options.json ? std::string("C") : userNumeric);
         std::string text;
         if (options.json) {
             text = "{\"log\":";

@@ -199,11 +199,11 @@ TEST(FileCommands, SaveChecksTheCellsAndAsksBeforeReplacing) {
 }
 
 // The About box names no web or mail address (the project has none in public): its links open
-// the documentation and the licence that came with the program, here those of the source tree.
+// the user manual and the licence that came with the program, here those of the source tree.
 TEST(AboutBox, ShowsTheProgramAndItsTwoLinks) {
     const QString readme =
         QUrl::fromLocalFile(
-            QFileInfo(QStringLiteral(LP_SOURCE_DIR "/README.md")).canonicalFilePath())
+            QFileInfo(QStringLiteral(LP_SOURCE_DIR "/docs/manual/index.html")).canonicalFilePath())
             .toString();
     const QString licence =
         QUrl::fromLocalFile(QFileInfo(QStringLiteral(LP_SOURCE_DIR "/LICENSE")).canonicalFilePath())

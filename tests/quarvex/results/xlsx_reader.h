@@ -8,7 +8,15 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+// GCC 12 with the sanitizers warns (-Wmaybe-uninitialized) that the regular-expression compiler of
+// its own <regex> copies a std::function out of a state it has not initialised (the temporary
+// _StateT of bits/regex_automaton.h, whose std::function member is initialised for the opcodes
+// that use it). It is a false positive of the library's header, not of this reader: the header
+// alone is read with that warning off.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 #include <string>
 #include <vector>
 

@@ -178,19 +178,63 @@ TEST(SimplexSolve, FileAndStandardInput) {
     EXPECT_EQ(piped.out, r.out);
 }
 
-TEST(SimplexSolve, LocaleDecidesTheSeparator) {
+// A file and a JSON document mean the same on every machine: the file is read, and the JSON
+// written, with a decimal point under C and under a comma locale alike; a decimal comma in a file
+// (as files written for a comma locale have it) reads as the same number. Only the text output
+// follows the locale.
+TEST(SimplexSolve, FilesAndJsonDoNotDependOnTheLocale) {
     if (std::setlocale(LC_NUMERIC, "ru_RU.UTF-8") == nullptr) GTEST_SKIP() << "no ru_RU.UTF-8";
     std::setlocale(LC_NUMERIC, "C");
-    const Result task = RunProgram("--json --task", "LC_ALL=ru_RU.UTF-8");
-    ASSERT_EQ(task.status, 0) << task.err;
-    EXPECT_EQ(json::parse(task.out)["log"][1], " X°=( 1,5 ;  0 ;  0,5 ;  1 ;  0 ;  0 ;  0 ) ");
-    const std::string file = WriteFile("comma.txt", "1 1\n2\n0,5\n1\n");
-    const Result comma = RunProgram("--json " + file, "LC_ALL=ru_RU.UTF-8");
-    ASSERT_EQ(comma.status, 0) << comma.err;
-    EXPECT_EQ(json::parse(comma.out)["log"][2], " F(X°)= 0,25");
-    const Result point = RunProgram(file);
-    EXPECT_EQ(point.status, 2);
-    EXPECT_EQ(point.err, "simplex-solve: '0,5' is not a valid floating point value\n");
+    const std::string point = WriteFile("point.txt", "1 2\n2 1.5\n4.5\n1 0.25\n");
+    const std::string comma = WriteFile("comma.txt", "1 2\n2 1,5\n4,5\n1 0,25\n");
+    const Result reference = RunProgram("--json " + point, "LC_ALL=C");
+    ASSERT_EQ(reference.status, 0) << reference.err;
+    EXPECT_EQ(json::parse(reference.out)["log"][2], " F(X°)= 2.25");
+    struct Case {
+        const char* name;
+        std::string args;
+        const char* env;
+    };
+    const Case cases[] = {
+        {"point, comma locale", "--json " + point, "LC_ALL=ru_RU.UTF-8"},
+        {"comma, C locale", "--json " + comma, "LC_ALL=C"},
+        {"comma, comma locale", "--json " + comma, "LC_ALL=ru_RU.UTF-8"},
+        {"point, comma numbers only", "--json " + point, "LC_ALL=C LC_NUMERIC=ru_RU.UTF-8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = RunProgram(c.args, c.env);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, reference.out);  // byte for byte
+    }
+    // The samples' JSON too.
+    EXPECT_EQ(RunProgram("--json --task", "LC_ALL=ru_RU.UTF-8").out,
+              RunProgram("--json --task", "LC_ALL=C").out);
+
+    // The text output writes the locale's decimal sign, whichever sign the file has.
+    const Result textRu = RunProgram(point, "LC_ALL=ru_RU.UTF-8");
+    ASSERT_EQ(textRu.status, 0) << textRu.err;
+    EXPECT_NE(textRu.out.find(" F(X°)= 2,25\n"), std::string::npos) << textRu.out;
+    EXPECT_EQ(RunProgram(comma, "LC_ALL=ru_RU.UTF-8").out, textRu.out);
+    const Result textC = RunProgram(comma, "LC_ALL=C");
+    EXPECT_NE(textC.out.find(" F(X°)= 2.25\n"), std::string::npos) << textC.out;
+}
+
+// A text that is no number in either form is refused under every locale, shown as the file has it.
+TEST(SimplexSolve, NumberInNeitherFormIsRefusedAsWritten) {
+    const bool comma = std::setlocale(LC_NUMERIC, "ru_RU.UTF-8") != nullptr;
+    std::setlocale(LC_NUMERIC, "C");
+    for (const char* text : {"1,5,0", "1.5,0", "1,5.0", ",", "1,5x"}) {
+        const std::string file = WriteFile("refused.txt", std::string("1 1\n2\n1\n") + text + "\n");
+        for (const char* env : {"LC_ALL=C", "LC_ALL=ru_RU.UTF-8"}) {
+            if (!comma && std::string(env) != "LC_ALL=C") continue;
+            SCOPED_TRACE(std::string(text) + " " + env);
+            const Result r = RunProgram(file, env);
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(r.err, "simplex-solve: '" + std::string(text) +
+                                 "' is not a valid floating point value\n");
+        }
+    }
 }
 
 struct RefusedCase {
