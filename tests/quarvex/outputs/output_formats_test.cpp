@@ -32,9 +32,10 @@ TEST(OutputFormats, EveryFormatHasItsOwnOptionAndExtensions) {
         ASSERT_FALSE(format.m_extensions.empty()) << format.m_szOption;
         EXPECT_NE(format.m_write, nullptr) << format.m_szOption;
         // A format the dialog offers is found again by its own extensions.
-        if (format.m_szDialogName != nullptr)
+        if (format.m_szDialogName != nullptr) {
             for (const char* ext : format.m_extensions)
                 EXPECT_EQ(DialogFormatOf(std::string("run.") + ext), &format) << ext;
+        }
         options.push_back(format.m_szOption);
     }
     EXPECT_EQ(options, (std::vector<std::string>{"--xlsx", "--latex", "--html"}));
