@@ -176,11 +176,38 @@ void LatexTable(std::string& out, const CHandoutTable& table, int width) {
     out += "\\medskip\n";
 }
 
+// The document from its title to its end, for pages that take `width` characters a line.
+std::string LatexBody(const CHandout& handout, int width) {
+    std::string out;
+    out +=
+        "\\begin{center}\\large\\bfseries " + LatexEscape(handout.m_strTitle) + "\\end{center}\n";
+    for (const CHandoutSection& section : handout.m_sections) {
+        out += "\\section*{" + LatexEscape(section.m_strTitle) + "}\n";
+        bool inLines = false;
+        for (const CHandoutBlock& block : section.m_blocks) {
+            if (block.m_bLines != inLines) {
+                out += block.m_bLines ? "{\\ttfamily\\small\n" : "}\n";
+                inLines = block.m_bLines;
+            }
+            if (block.m_table) {
+                LatexTable(out, *block.m_table, width);
+            } else {
+                LatexLines(out, block.m_strText);
+                if (!block.m_bLines) out += "\\smallskip\n";
+            }
+        }
+        if (inLines) out += "}\n";
+    }
+    out += "\\end{document}\n";
+    return out;
+}
+
 }  // namespace
 
 std::string HandoutLatex(const CHandout& handout) {
     bool landscape = false;
     const int width = DocumentWidth(handout, landscape);
+    const std::string body = LatexBody(handout, width);
     std::string out;
     out += "% The handout of one run of the big-M method, written by quarvex.\n";
     out += "% Compiles with pdflatex; needs the Russian fonts of cm-super (T2A).\n";
@@ -201,6 +228,23 @@ std::string HandoutLatex(const CHandout& handout) {
            "\\DeclareFontFamily{T2A}{cmtt}{\\hyphenchar\\font=-1 }\n"
            "\\DeclareFontShape{T2A}{cmtt}{m}{n}{<-> latt1000}{}\n"
            "\\DeclareFontShape{T2A}{cmtt}{bx}{n}{<-> ssub * cmtt/m/n}{}\n";
+    // The straight quote and the grave accent (\\textquotesingle, \\textasciigrave) are not in
+    // T2A: they come from the symbol fonts (TS1), drawn likewise from their 10 pt design. Declared
+    // only when a text holds one, so that other documents stay as they were.
+    if (body.find("\\textquotesingle{}") != std::string::npos ||
+        body.find("\\textasciigrave{}") != std::string::npos)
+        out +=
+            "\\DeclareFontFamily{TS1}{cmr}{\\hyphenchar\\font=-1 }\n"
+            "\\DeclareFontShape{TS1}{cmr}{m}{n}{<-> tcrm1000}{}\n"
+            "\\DeclareFontShape{TS1}{cmr}{bx}{n}{<-> tcbx1000}{}\n"
+            "\\DeclareFontShape{TS1}{cmr}{m}{it}{<-> tcti1000}{}\n"
+            "\\DeclareFontShape{TS1}{cmr}{bx}{it}{<-> tcbi1000}{}\n"
+            "\\DeclareFontShape{TS1}{cmr}{m}{sl}{<-> tcsl1000}{}\n"
+            "\\DeclareFontShape{TS1}{cmr}{m}{sc}{<-> ssub * cmr/m/n}{}\n"
+            "\\DeclareFontShape{TS1}{cmr}{b}{n}{<-> ssub * cmr/bx/n}{}\n"
+            "\\DeclareFontFamily{TS1}{cmtt}{\\hyphenchar\\font=-1 }\n"
+            "\\DeclareFontShape{TS1}{cmtt}{m}{n}{<-> tctt1000}{}\n"
+            "\\DeclareFontShape{TS1}{cmtt}{bx}{n}{<-> ssub * cmtt/m/n}{}\n";
     out += std::string("\\usepackage[a4paper,margin=15mm") + (landscape ? ",landscape" : "") +
            "]{geometry}\n";
     out += "\\usepackage{array}\n\\usepackage{longtable}\n";
@@ -236,25 +280,6 @@ std::string HandoutLatex(const CHandout& handout) {
     // Ragged lines: the log's fixed-width face cannot stretch its blanks, and a long plan must
     // break at any blank rather than run into the margin.
     out += "\\pagestyle{plain}\n\\begin{document}\n\\raggedright\\sloppy\n";
-    out += "\\begin{center}\\large\\bfseries " + LatexEscape(handout.m_strTitle) +
-           "\\end{center}\n";
-    for (const CHandoutSection& section : handout.m_sections) {
-        out += "\\section*{" + LatexEscape(section.m_strTitle) + "}\n";
-        bool inLines = false;
-        for (const CHandoutBlock& block : section.m_blocks) {
-            if (block.m_bLines != inLines) {
-                out += block.m_bLines ? "{\\ttfamily\\small\n" : "}\n";
-                inLines = block.m_bLines;
-            }
-            if (block.m_table) {
-                LatexTable(out, *block.m_table, width);
-            } else {
-                LatexLines(out, block.m_strText);
-                if (!block.m_bLines) out += "\\smallskip\n";
-            }
-        }
-        if (inLines) out += "}\n";
-    }
-    out += "\\end{document}\n";
+    out += body;
     return out;
 }
