@@ -3,6 +3,7 @@
 #include <array>
 
 #include "quarvex/files/output_file.h"
+#include "quarvex/files/utf8.h"
 #include "quarvex/outputs/handout_document.h"
 #include "quarvex/outputs/handout_html.h"
 #include "quarvex/outputs/handout_latex.h"
@@ -22,8 +23,8 @@ std::optional<COutputFault> WriteWorkbook(const std::string& path, const CRunRec
 
 std::optional<COutputFault> WriteHandout(const std::string& path, const std::string& bytes) {
     if (const std::optional<COutputFileFault> fault = WriteOutputFile(path, bytes))
-        return COutputFault{
-            false, "Cannot write the handout " + path + ": " + OutputFileFaultReason(*fault)};
+        return COutputFault{false, "Cannot write the handout " + EscapedText(path) + ": " +
+                                       OutputFileFaultReason(*fault)};
     return std::nullopt;
 }
 
