@@ -110,7 +110,8 @@ Options ParseArguments(int argc, char** argv) {
         QString::fromStdString(options.out).section(QLatin1Char('.'), -1).toLower();
     if (options.out.find('.') == std::string::npos ||
         (suffix != QStringLiteral("png") && suffix != QStringLiteral("svg")))
-        throw Refused{"the picture file must end in .png or .svg: " + QuotedText(options.out)};
+        throw Refused{"the picture file must end in .png or .svg: '" + EscapedText(options.out) +
+                      "'"};
     return options;
 }
 

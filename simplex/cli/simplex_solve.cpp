@@ -195,11 +195,12 @@ TDataTexts ReadProblemFile(const std::string& path) {
     if (path == "-") {
         content = ReadWhole(STDIN_FILENO, "standard input");
     } else {
+        // A file's name is shown whole, however long: it is what the user must find.
+        const std::string shown = "'" + simplex::EscapedText(path) + "'";
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            throw Refused{"cannot open " + simplex::QuotedText(path) + ": " + std::strerror(errno)};
+        if (fd < 0) throw Refused{"cannot open " + shown + ": " + std::strerror(errno)};
         try {
-            content = ReadWhole(fd, simplex::QuotedText(path));
+            content = ReadWhole(fd, shown);
         } catch (...) {
             ::close(fd);
             throw;
