@@ -52,7 +52,9 @@ std::vector<HostileCaption> Captions() {
         {"svg_script_that_marks", "<svg/onload=" + kMark + ">"},
         {"less_than", "a<b"},
         {"quotes", "\"'"},
-        {"control_characters", "a\x01\x1b[31m\x7f" "b"},
+        {"control_characters",
+         "a\x01\x1b[31m\x7f"
+         "b"},
         {"backtick", "`x`"},
         {"tex_input", "\\input{/etc/passwd}"},
         {"tex_shell", "\\immediate\\write18{touch\\space" + (kOut / "ran").string() + "}"},
@@ -258,8 +260,8 @@ TEST_P(HostileCaptions, EveryOutputReadsBackWithTheCaptionAsText) {
     for (const auto& entry : fs::recursive_directory_iterator(parts)) {
         if (!entry.is_regular_file()) continue;
         const std::string part = fs::relative(entry.path(), parts).string();
-        const XmlRead xml = ParseXml(ReadAll(entry.path()), QStringLiteral("t"),
-                                     QStringLiteral("f"));
+        const XmlRead xml =
+            ParseXml(ReadAll(entry.path()), QStringLiteral("t"), QStringLiteral("f"));
         EXPECT_EQ(xml.error, "") << part;
         EXPECT_EQ(xml.elements, 0) << part << ": a formula";
         if (part == "xl/sharedStrings.xml")
@@ -284,10 +286,10 @@ TEST_P(HostileCaptions, EveryOutputReadsBackWithTheCaptionAsText) {
     const std::string printed = OneLine(ReadAll(dir / "run.txt"));
     EXPECT_NE(printed.find(visible), std::string::npos) << printed;
     EXPECT_EQ(printed.find("root:"), std::string::npos);
-    ASSERT_EQ(std::system(("pdffonts " + Quoted(dir / "run.pdf") + " >" +
-                           Quoted(dir / "fonts.txt"))
-                              .c_str()),
-              0);
+    ASSERT_EQ(
+        std::system(
+            ("pdffonts " + Quoted(dir / "run.pdf") + " >" + Quoted(dir / "fonts.txt")).c_str()),
+        0);
     EXPECT_EQ(ReadAll(dir / "fonts.txt").find("Type 3"), std::string::npos)
         << ReadAll(dir / "fonts.txt");
 

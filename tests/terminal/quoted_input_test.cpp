@@ -35,7 +35,10 @@ const std::vector<QuoteCase> kQuoteCases = {
     {"DEL", "a\x7f", "'a\\x7f'"},
     {"backslash doubled", "a\\x1b", "'a\\\\x1b'"},
     {"C1 control", "a\xc2\x9b", "'a\\u009b'"},
-    {"direction turned", "a\xe2\x80\xae" "b", "'a\\u202eb'"},
+    {"direction turned",
+     "a\xe2\x80\xae"
+     "b",
+     "'a\\u202eb'"},
     {"not UTF-8", "a\xff\xc3", "'a\\xff\\xc3'"},
     {"longest kept whole", std::string(60, '7'), "'" + std::string(60, '7') + "'"},
     {"long", std::string(5000, '1'), "'" + std::string(40, '1') + "…' (5000 characters)"},
