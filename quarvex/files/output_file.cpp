@@ -177,10 +177,13 @@ private:
 // writer ends. Nothing else tells them apart safely (a process id may by now name another,
 // live process; a file's age says nothing about a writer that is slow). A file system that
 // takes no locks makes both sides fail alike, and the hidden file is then kept.
-bool HoldWhileWriting(int fd) {
+// Returns 0 once the lock is held, EWOULDBLOCK when another holds it (a later write that took the
+// new file for a stale one: it is about to remove it), or the error of a file system that takes
+// no locks. Never waits.
+int HoldWhileWriting(int fd) {
     for (;;) {
-        if (::flock(fd, LOCK_EX) == 0) return true;
-        if (errno != EINTR) return false;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+        if (errno != EINTR) return errno;
     }
 }
 
@@ -269,13 +272,14 @@ std::optional<COutputFileFault> WriteNamed(const std::string& target,
         if (fd < 0 && errno != EEXIST) break;
         if (fd < 0) continue;
         // Between the open and the lock another write may have taken the new, empty file for a
-        // stale one and removed it: then it is given up for another name.
+        // stale one, and holds it or has removed it: then it is given up for another name.
+        const int held = HoldWhileWriting(fd);
         struct stat opened {};
         struct stat named {};
-        if (HoldWhileWriting(fd) &&
-            (::fstat(fd, &opened) != 0 || opened.st_nlink == 0 ||
-             ::lstat(temp.c_str(), &named) != 0 || named.st_dev != opened.st_dev ||
-             named.st_ino != opened.st_ino)) {
+        if (held == EWOULDBLOCK ||
+            (held == 0 && (::fstat(fd, &opened) != 0 || opened.st_nlink == 0 ||
+                           ::lstat(temp.c_str(), &named) != 0 || named.st_dev != opened.st_dev ||
+                           named.st_ino != opened.st_ino))) {
             ::close(fd);
             fd = -1;
             errno = EEXIST;
