@@ -58,6 +58,8 @@ std::vector<HostileCaption> Captions() {
         {"backtick", "`x`"},
         {"tex_input", "\\input{/etc/passwd}"},
         {"tex_shell", "\\immediate\\write18{touch\\space" + (kOut / "ran").string() + "}"},
+        // A command that pdflatex's default (restricted) shell escape allows, and logs.
+        {"tex_allowed_shell", "\\immediate\\write18{kpsewhich\\space\\jobname.tex}"},
         {"tex_specials", "%#^^41~_}{$x$"},
         {"shell", "$(rm)"},
         {"formula", "=1+1"},
