@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "quarvex/cli/program_end.h"
+#include "quarvex/files/utf8.h"
 
 CCommandLine::CCommandLine(int argc, char** argv, std::vector<COptionSpec> options,
                            const std::string& usage, const std::string& help,
@@ -31,7 +32,7 @@ CCommandLine::CCommandLine(int argc, char** argv, std::vector<COptionSpec> optio
         if (arg == "--version") throw Answered{version};
         const auto spec = std::find_if(options.begin(), options.end(),
                                        [&arg](const COptionSpec& o) { return arg == o.name; });
-        if (spec == options.end()) refuse("unknown option '" + arg + "'");
+        if (spec == options.end()) refuse("unknown option " + QuotedText(arg));
         if (Find(arg)) refuse(arg + " is given more than once");
         CGiven given{arg, std::nullopt};
         if (spec->value == nullptr) {

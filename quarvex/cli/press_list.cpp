@@ -2,6 +2,7 @@
 
 #include "quarvex/cli/command_line.h"
 #include "quarvex/cli/program_end.h"
+#include "quarvex/files/utf8.h"
 
 std::vector<Press> ParsePresses(const std::string& list) {
     std::vector<Press> presses;
@@ -19,11 +20,12 @@ std::vector<Press> ParsePresses(const std::string& list) {
                 k = WholeNumber(rest.substr(colon + 1));
             }
             if (!r || !k)
-                throw Refused{"--press: '" + item +
-                              "' is not manual:R:K with whole numbers R and K"};
+                throw Refused{"--press: " + QuotedText(item) +
+                              " is not manual:R:K with whole numbers R and K"};
             presses.push_back({PressKind::Manual, *r, *k});
         } else {
-            throw Refused{"--press: unknown button '" + item + "' (auto, result or manual:R:K)"};
+            throw Refused{"--press: unknown button " + QuotedText(item) +
+                          " (auto, result or manual:R:K)"};
         }
     }
     if (presses.empty()) throw Refused{"--press needs at least one button"};

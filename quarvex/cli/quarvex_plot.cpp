@@ -32,9 +32,10 @@
 #include "quarvex/cli/problem_input.h"
 #include "quarvex/cli/program_end.h"
 #include "quarvex/engine/problem_store.h"
+#include "quarvex/files/output_file.h"
+#include "quarvex/files/utf8.h"
 #include "quarvex/plane/plane_path.h"
 #include "quarvex/plane_picture/plane_picture.h"
-#include "quarvex/files/output_file.h"
 #include "quarvex/run/results_run.h"
 
 namespace {
@@ -78,7 +79,7 @@ QSize ParseSize(const std::string& text) {
     const std::optional<int> height =
         x == std::string::npos ? std::nullopt : WholeNumber(text.substr(x + 1));
     if (!width || !height)
-        throw Refused{"--size: '" + text + "' is not WxH with whole numbers W and H"};
+        throw Refused{"--size: " + QuotedText(text) + " is not WxH with whole numbers W and H"};
     const int w = *width, h = *height;
     if (w < kPictureMinWidth || h < kPictureMinHeight || w > kPictureMaxSide || h > kPictureMaxSide)
         throw Refused{"--size: " + text + " is outside " + std::to_string(kPictureMinWidth) + "x" +
@@ -109,7 +110,8 @@ Options ParseArguments(int argc, char** argv) {
         QString::fromStdString(options.out).section(QLatin1Char('.'), -1).toLower();
     if (options.out.find('.') == std::string::npos ||
         (suffix != QStringLiteral("png") && suffix != QStringLiteral("svg")))
-        throw Refused{"the picture file must end in .png or .svg: '" + options.out + "'"};
+        throw Refused{"the picture file must end in .png or .svg: '" + EscapedText(options.out) +
+                      "'"};
     return options;
 }
 
@@ -138,11 +140,12 @@ int Run(const Options& options) {
     const std::variant<QByteArray, CPictureFileFault> bytes =
         picture.FileBytes(QString::fromStdString(options.out), options.size);
     if (std::holds_alternative<CPictureFileFault>(bytes))
-        throw Failed{"Cannot write the picture " + options.out + ": the PNG could not be made."};
+        throw Failed{"Cannot write the picture " + EscapedText(options.out) +
+                     ": the PNG could not be made."};
     const QByteArray& data = std::get<QByteArray>(bytes);
     if (const std::optional<COutputFileFault> fault = WriteOutputFile(
             options.out, std::string_view(data.constData(), std::size_t(data.size()))))
-        throw Failed{"Cannot write the picture " + options.out + ": " +
+        throw Failed{"Cannot write the picture " + EscapedText(options.out) + ": " +
                      OutputFileFaultReason(*fault)};
     return 0;
 }

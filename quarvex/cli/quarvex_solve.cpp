@@ -59,6 +59,7 @@
 #include "quarvex/cli/program_end.h"
 #include "quarvex/engine/dual.h"
 #include "quarvex/engine/problem_store.h"
+#include "quarvex/files/utf8.h"
 #include "quarvex/outputs/output_formats.h"
 #include "quarvex/outputs/run_json.h"
 #include "quarvex/outputs/run_stream.h"
@@ -194,7 +195,8 @@ int RunDual(const Options& options) {
         for (const std::string& item : SplitCommas(*options.freeList)) {
             const std::optional<int> k = WholeNumber(item);
             if (!k || *k < 1 || *k > problem.m_nVariables)
-                throw Refused{"--free: '" + item + "' is not the number of a variable (1.." +
+                throw Refused{"--free: " + QuotedText(item) +
+                              " is not the number of a variable (1.." +
                               std::to_string(problem.m_nVariables) + ")"};
             problem.m_nVarSign[static_cast<std::size_t>(*k)] = kVarSignFree;
         }

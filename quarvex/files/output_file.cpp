@@ -1,6 +1,8 @@
 #include "quarvex/files/output_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -167,23 +169,76 @@ public:
     }
 
     std::string Next() {
-        static constexpr std::string_view kLetters =
-            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-        std::string name = "." + m_name + kSuffix;
+        std::string name = Prefix();
         std::uint64_t bits = NextRandom(m_state);
         for (std::size_t k = 0; k < kLetterCount; ++k, bits /= kLetters.size())
             name += kLetters[bits % kLetters.size()];
         return name;
     }
 
+    // Whether `name` is one of the hidden names of this target.
+    bool IsOne(std::string_view name) const {
+        const std::string prefix = Prefix();
+        if (name.size() != prefix.size() + kLetterCount || name.substr(0, prefix.size()) != prefix)
+            return false;
+        return name.find_first_not_of(kLetters, prefix.size()) == std::string_view::npos;
+    }
+
     static constexpr int kTries = 100;
 
 private:
+    std::string Prefix() const { return "." + m_name + kSuffix; }
+
     static constexpr const char* kSuffix = ".quarvex-tmp-";
     static constexpr std::size_t kLetterCount = 6;
+    static constexpr std::string_view kLetters =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::string m_name;
     std::uint64_t m_state = 0;
 };
+
+// A writer holds an advisory lock (flock) on its new file for as long as the file may carry a
+// hidden name, so that a later write can tell a hidden file that a killed writer left from one
+// that a live writer is still filling or renaming: the system lets go of the lock however the
+// writer ends. Nothing else tells them apart safely (a process id may by now name another,
+// live process; a file's age says nothing about a writer that is slow). A file system that
+// takes no locks makes both sides fail alike, and the hidden file is then kept.
+// Returns 0 once the lock is held, EWOULDBLOCK when another holds it (a later write that took the
+// new file for a stale one: it is about to remove it), or the error of a file system that takes
+// no locks. Never waits.
+int HoldWhileWriting(int fd) {
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+        if (errno != EINTR) return errno;
+    }
+}
+
+// Removes the hidden files of the target (CHiddenNames) in `folder` that no writer holds: left by
+// a writer killed between naming its file and renaming it over the target. A file whose lock is
+// held, or that cannot be opened or locked, is kept; so is anything but a regular file.
+void RemoveStaleHiddenFiles(const std::string& folder, const CHiddenNames& hidden) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return;
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir))
+        if (hidden.IsOne(entry->d_name)) names.emplace_back(entry->d_name);
+    ::closedir(dir);
+    for (const std::string& name : names) {
+        const std::string path = (std::filesystem::path(folder) / name).string();
+        constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+        int fd = ::open(path.c_str(), O_RDONLY | kFlags);
+        if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_WRONLY | kFlags);
+        if (fd < 0) continue;
+        struct stat opened {};
+        struct stat named {};
+        // The name must still lead to the file locked: it is the one removed.
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+            ::unlink(path.c_str());
+        ::close(fd);
+    }
+}
 
 // Gives the nameless file on `fd` the name `name`. Returns 0 or errno: EEXIST when the name is
 // taken; any other error means the file could not be named this way.
@@ -241,6 +296,20 @@ std::optional<COutputFileFault> WriteNamed(const std::string& target,
         temp = (folder / hidden.Next()).string();
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) break;
+        if (fd < 0) continue;
+        // Between the open and the lock another write may have taken the new, empty file for a
+        // stale one, and holds it or has removed it: then it is given up for another name.
+        const int held = HoldWhileWriting(fd);
+        struct stat opened {};
+        struct stat named {};
+        if (held == EWOULDBLOCK ||
+            (held == 0 && (::fstat(fd, &opened) != 0 || opened.st_nlink == 0 ||
+                           ::lstat(temp.c_str(), &named) != 0 || named.st_dev != opened.st_dev ||
+                           named.st_ino != opened.st_ino))) {
+            ::close(fd);
+            fd = -1;
+            errno = EEXIST;
+        }
     }
     if (fd < 0) return CreateFault(errno, old != nullptr);
     int error = Fill(fd, content, old);
@@ -297,10 +366,13 @@ std::optional<COutputFileFault> WriteContent(const std::string& path, const CCon
     const std::filesystem::path folder = std::filesystem::path(target).parent_path();
     const std::string folderName = folder.empty() ? std::string(".") : folder.string();
     CHiddenNames hidden(folderName, std::filesystem::path(target).filename().string());
+    RemoveStaleHiddenFiles(folderName, hidden);
 
     const int fd = OpenUnnamedFile(folderName, O_WRONLY, 0666);
     if (fd < 0 && !IsNoUnnamedFile(errno)) return CreateFault(errno, existed);
     if (fd >= 0) {
+        // Locked before it gets any name: no one can open it to lock it first.
+        HoldWhileWriting(fd);
         error = Fill(fd, content, replaced);
         CPlacing placing;
         if (error == 0) placing = PlaceUnnamed(fd, target, folder, hidden, existed);

@@ -16,8 +16,10 @@
 // name: the finished file is linked under a hidden name beside the target (".NAME.quarvex-tmp-"
 // and six letters, shortened in NAME to fit the folder's longest name) and at once renamed over
 // it. Where the folder's file system makes no nameless files, or the system gives no way to name
-// one, the bytes go to the hidden name from the start; only then can a killed program leave a
-// file, and its name says what it is.
+// one, the bytes go to the hidden name from the start. A program killed while its file has the
+// hidden name leaves that file behind; the writer holds an advisory lock (flock) on its file all
+// the while, and a later write of the same target removes every hidden file of it that no writer
+// holds any more.
 // A regular file without any write permission bit (read-only, as editors treat it, also for
 // root) or that the user may not write is refused. So is a regular file whose folder takes no new
 // files: a file cannot be replaced in place safely (a full disk, a killed program or a stopped

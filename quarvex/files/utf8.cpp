@@ -1,5 +1,6 @@
 #include "quarvex/files/utf8.h"
 
+#include <cstdio>
 
 long NextCodePoint(std::string_view text, std::size_t& i) {
     const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
@@ -73,4 +74,63 @@ std::size_t CharactersEnd(std::string_view text, std::size_t count) {
     for (std::size_t i = 0; i < text.size(); ++i)
         if ((static_cast<unsigned char>(text[i]) & 0xC0u) != 0x80u && ++chars > count) return i;
     return text.size();
+}
+
+namespace {
+
+void AppendCode(std::string& out, const char* format, unsigned code) {
+    char shown[12];
+    std::snprintf(shown, sizeof shown, format, code);
+    out += shown;
+}
+
+// The marks of bidirectional text that change the order in which what follows them is shown.
+bool TurnsDirection(long cp) {
+    return cp == 0x061C || cp == 0x200E || cp == 0x200F || (cp >= 0x202A && cp <= 0x202E) ||
+           (cp >= 0x2066 && cp <= 0x2069);
+}
+
+}  // namespace
+
+std::string EscapedText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t start = i;
+        const long cp = NextCodePoint(text, i);
+        if (cp < 0) {
+            AppendCode(out, "\\x%02x", static_cast<unsigned char>(text[start]));
+        } else if (cp == 0) {
+            // "\0" unless a digit follows, which would read as part of an octal number.
+            const bool digit = i < text.size() && text[i] >= '0' && text[i] <= '9';
+            out += digit ? "\\x00" : "\\0";
+        } else if (cp == '\t') {
+            out += "\\t";
+        } else if (cp == '\n') {
+            out += "\\n";
+        } else if (cp == '\r') {
+            out += "\\r";
+        } else if (cp == '\\') {
+            out += "\\\\";
+        } else if (cp < 0x20 || cp == 0x7F) {
+            AppendCode(out, "\\x%02x", static_cast<unsigned>(cp));
+        } else if ((cp >= 0x80 && cp <= 0x9F) || TurnsDirection(cp)) {
+            AppendCode(out, "\\u%04x", static_cast<unsigned>(cp));
+        } else {
+            out.append(text.substr(start, i - start));
+        }
+    }
+    return out;
+}
+
+std::string QuotedText(std::string_view text) {
+    std::size_t characters = 0;
+    std::size_t shownEnd = 0;
+    for (std::size_t i = 0; i < text.size(); ++characters) {
+        NextCodePoint(text, i);
+        if (characters < kQuotedShown) shownEnd = i;
+    }
+    if (characters <= kQuotedLongest) return "'" + EscapedText(text) + "'";
+    return "'" + EscapedText(text.substr(0, shownEnd)) + "…' (" + std::to_string(characters) +
+           " characters)";
 }

@@ -1,5 +1,6 @@
 // UTF-8, as every text of the program is held: reading it a code point at a time, writing a code
-// point, counting the characters of a text and cutting one without splitting a character.
+// point, counting the characters of a text, cutting one without splitting a character, and
+// showing one in a message with its control characters escaped.
 #pragma once
 
 #include <cstddef>
@@ -44,3 +45,16 @@ std::size_t CharacterStart(std::string_view text, std::size_t at);
 
 // The byte offset just past the first `count` characters of a text (its size if it has fewer).
 std::size_t CharactersEnd(std::string_view text, std::size_t count);
+
+// A text the user typed or a file held, as a message in a terminal shows it: a control character
+// (U+0000 to U+001F, U+007F to U+009F), a mark that turns the direction of what follows and a byte
+// that is not UTF-8 as an escape ("\0", or "\x00" before a digit, "\t", "\n", "\r", "\x1b",
+// "\u202e", "\xff"), a backslash doubled, so that the text cannot move the cursor, colour the
+// terminal or cut the message short. Every other character is kept.
+std::string EscapedText(std::string_view text);
+
+// The same, quoted for a message: "'12'". A text of more than kQuotedLongest characters is cut to
+// its first kQuotedShown, and its length said: "'12345…' (5000 characters)".
+inline constexpr std::size_t kQuotedLongest = 60;
+inline constexpr std::size_t kQuotedShown = 40;
+std::string QuotedText(std::string_view text);

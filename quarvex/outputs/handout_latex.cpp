@@ -163,10 +163,17 @@ void LatexTable(std::string& out, const CHandoutTable& table,
 
 }  // namespace
 
+void CLatexWriter::Emit(std::string& out) {
+    if (out.find("\\textquotesingle{}") != std::string::npos ||
+        out.find("\\textasciigrave{}") != std::string::npos)
+        m_bSymbols = true;
+    m_body(out);
+}
+
 void CLatexWriter::Title(const std::string& title) {
     std::string out =
         "\\begin{center}\\large\\bfseries " + LatexEscape(title) + "\\end{center}\n";
-    m_body(out);
+    Emit(out);
 }
 
 void CLatexWriter::EndLines(std::string& out) {
@@ -178,7 +185,7 @@ void CLatexWriter::Section(const std::string& title) {
     std::string out;
     EndLines(out);
     out += "\\section*{" + LatexEscape(title) + "}\n";
-    m_body(out);
+    Emit(out);
 }
 
 void CLatexWriter::Block(const CHandoutBlock& block) {
@@ -204,14 +211,14 @@ void CLatexWriter::Block(const CHandoutBlock& block) {
         LatexLines(out, block.m_strText);
         if (!block.m_bLines) out += "\\smallskip\n";
     }
-    m_body(out);
+    Emit(out);
 }
 
 void CLatexWriter::Finish() {
     std::string out;
     EndLines(out);
     out += "\\end{document}\n";
-    m_body(out);
+    Emit(out);
 }
 
 std::string CLatexWriter::Preamble() const {
@@ -235,6 +242,22 @@ std::string CLatexWriter::Preamble() const {
            "\\DeclareFontFamily{T2A}{cmtt}{\\hyphenchar\\font=-1 }\n"
            "\\DeclareFontShape{T2A}{cmtt}{m}{n}{<-> latt1000}{}\n"
            "\\DeclareFontShape{T2A}{cmtt}{bx}{n}{<-> ssub * cmtt/m/n}{}\n";
+    // The straight quote and the grave accent (\\textquotesingle, \\textasciigrave) are not in
+    // T2A: they come from the symbol fonts (TS1), drawn likewise from their 10 pt design. Declared
+    // only when a text holds one, so that other documents stay as they were.
+    if (m_bSymbols)
+        out +=
+            "\\DeclareFontFamily{TS1}{cmr}{\\hyphenchar\\font=-1 }\n"
+            "\\DeclareFontShape{TS1}{cmr}{m}{n}{<-> tcrm1000}{}\n"
+            "\\DeclareFontShape{TS1}{cmr}{bx}{n}{<-> tcbx1000}{}\n"
+            "\\DeclareFontShape{TS1}{cmr}{m}{it}{<-> tcti1000}{}\n"
+            "\\DeclareFontShape{TS1}{cmr}{bx}{it}{<-> tcbi1000}{}\n"
+            "\\DeclareFontShape{TS1}{cmr}{m}{sl}{<-> tcsl1000}{}\n"
+            "\\DeclareFontShape{TS1}{cmr}{m}{sc}{<-> ssub * cmr/m/n}{}\n"
+            "\\DeclareFontShape{TS1}{cmr}{b}{n}{<-> ssub * cmr/bx/n}{}\n"
+            "\\DeclareFontFamily{TS1}{cmtt}{\\hyphenchar\\font=-1 }\n"
+            "\\DeclareFontShape{TS1}{cmtt}{m}{n}{<-> tctt1000}{}\n"
+            "\\DeclareFontShape{TS1}{cmtt}{bx}{n}{<-> ssub * cmtt/m/n}{}\n";
     out += std::string("\\usepackage[a4paper,margin=15mm") + (m_bLandscape ? ",landscape" : "") +
            "]{geometry}\n";
     out += "\\usepackage{array}\n\\usepackage{longtable}\n";

@@ -28,10 +28,13 @@ private:
     static constexpr int kLandscapeChars = 150;
     int Width() const { return m_bLandscape ? kLandscapeChars : kPortraitChars; }
     void EndLines(std::string& out);
+    // Hands a piece of the body on, noting whether it needs the symbol fonts.
+    void Emit(std::string& out);
 
     std::function<void(std::string&)> m_body;
     bool m_bLandscape = false;
     bool m_bInLines = false;
+    bool m_bSymbols = false;  // a straight quote or a grave accent is printed
     std::size_t m_nColumns = 1;
 };
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "quarvex/files/output_file.h"
+#include "quarvex/files/utf8.h"
 #include "quarvex/outputs/handout_document.h"
 #include "quarvex/outputs/handout_html.h"
 #include "quarvex/outputs/handout_latex.h"
@@ -75,7 +76,7 @@ public:
             fault = WriteOutputFileFrom(m_strPath, m_scratch.Descriptor(),
                                         m_latex != nullptr ? m_latex->Preamble() : std::string());
         if (fault)
-            m_fault = COutputFault{false, "Cannot write the handout " + m_strPath + ": " +
+            m_fault = COutputFault{false, "Cannot write the handout " + EscapedText(m_strPath) + ": " +
                                               OutputFileFaultReason(*fault)};
     }
     const std::optional<COutputFault>& Fault() const override { return m_fault; }

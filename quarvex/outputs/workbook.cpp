@@ -76,7 +76,7 @@ double CharacterWidth(char32_t cp) {
 std::string Reason(lxw_error error) { return lxw_strerror(error); }
 
 CWorkbookResult Refused(const std::string& path, const std::string& reason) {
-    return CWorkbookResult{false, "Cannot write the workbook " + path + ": " + reason};
+    return CWorkbookResult{false, "Cannot write the workbook " + EscapedText(path) + ": " + reason};
 }
 
 // While it lives, standard error goes nowhere: the library prints its own line for a failure that

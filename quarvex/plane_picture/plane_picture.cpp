@@ -35,7 +35,42 @@ const QColor kGrid(232, 232, 232);
 QColor LineColour(std::size_t i) { return kLineColours[i % std::size(kLineColours)]; }
 Qt::PenStyle LineStyle(std::size_t i) { return kLineStyles[i % std::size(kLineStyles)]; }
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+// A text of the problem as the picture draws it. Characters that XML 1.0 does not allow (control
+// characters other than the tab and the line ends, U+FFFE and U+FFFF) would make the SVG a file
+// no viewer opens, and draw as nothing or a box in a PNG: the tab and the line ends become
+// blanks, as the picture's one-line texts show them, and the rest are left out.
+QString Q(const std::string& text) {
+    const QString typed = QString::fromStdString(text);
+    QString drawn;
+    drawn.reserve(typed.size());
+    for (const QChar ch : typed) {
+        const char16_t code = ch.unicode();
+        if (code == u'\t' || code == u'\n' || code == u'\r')
+            drawn += QLatin1Char(' ');
+        else if (code >= 0x20 && !(code >= 0x7F && code <= 0x9F) && code != 0xFFFE &&
+                 code != 0xFFFF)
+            drawn += ch;
+    }
+    return drawn;
+}
+
+// A text as the content of an SVG element that QSvgGenerator writes as it is given (the title and
+// the description): the five characters that XML gives a meaning escaped.
+QString XmlText(const QString& text) {
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar ch : text) {
+        switch (ch.unicode()) {
+            case u'&': escaped += QStringLiteral("&amp;"); break;
+            case u'<': escaped += QStringLiteral("&lt;"); break;
+            case u'>': escaped += QStringLiteral("&gt;"); break;
+            case u'"': escaped += QStringLiteral("&quot;"); break;
+            case u'\'': escaped += QStringLiteral("&apos;"); break;
+            default: escaped += ch;
+        }
+    }
+    return escaped;
+}
 
 QFont PictureFont(int pixels, bool bold = false) {
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -490,8 +525,10 @@ QByteArray CPlanePicture::Svg(const QSize& size) const {
     svg.setOutputDevice(&buffer);
     svg.setSize(size);
     svg.setViewBox(QRect(QPoint(0, 0), size));
-    svg.setTitle(QString::fromUtf8(kPlaneCaption));
-    svg.setDescription(Q(PlaneObjectiveText(m_problem, m_nNumberMode)));
+    // The description holds the captions the user typed: escaped, or a caption such as
+    // "<script>" would become markup that a browser runs.
+    svg.setTitle(XmlText(QString::fromUtf8(kPlaneCaption)));
+    svg.setDescription(XmlText(Q(PlaneObjectiveText(m_problem, m_nNumberMode))));
     QPainter painter(&svg);
     Paint(painter, QRectF(QPointF(0, 0), QSizeF(size)));
     painter.end();

@@ -28,10 +28,10 @@ bool HasFileSpace(std::string_view text) {
     return false;
 }
 
-// A word as a message shows it: quoted, and cut short when long.
+// A word as a message shows it: quoted, cut short when long, its control characters escaped.
 std::string Quoted(std::string_view word) {
     const std::size_t end = CharactersEnd(word, 24);
-    std::string shown(word.substr(0, end));
+    std::string shown = EscapedText(word.substr(0, end));
     if (end < word.size()) shown += "…";
     return "«" + shown + "»";
 }
@@ -379,7 +379,7 @@ std::optional<CProblemFileFault> WriteProblemFile(const std::string& path,
     std::variant<std::string, CProblemFileFault> encoded = ProblemToFileText(problem);
     if (auto* fault = std::get_if<CProblemFileFault>(&encoded)) return *fault;
     const std::string& bytes = std::get<std::string>(encoded);
-    const std::string shown = "«" + path + "»";
+    const std::string shown = "«" + EscapedText(path) + "»";
     if (path.empty()) return CProblemFileFault{"Не указано имя файла"};
     auto fault = [&shown](int error) {
         return CProblemFileFault{"Не удаётся записать файл " + shown + ": " + ErrnoText(error)};
@@ -406,7 +406,7 @@ std::optional<CProblemFileFault> WriteProblemFile(const std::string& path,
 
 std::variant<CTypedProblem, CProblemFileFault> ReadProblemFile(const std::string& path,
                                                                const CTypedProblem& current) {
-    const std::string shown = "«" + path + "»";
+    const std::string shown = "«" + EscapedText(path) + "»";
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
         return CProblemFileFault{"Не удаётся открыть файл " + shown + ": " + ErrnoText(errno)};

@@ -43,6 +43,7 @@
 
 #include "simplex/solver/data_texts.h"
 #include "simplex/solver/float_text.h"
+#include "simplex/solver/quoted_text.h"
 #include "simplex/solver/simp_table.h"
 #include "simplex/solver/text_grid.h"
 #include "simplex/solver/two_searches.h"
@@ -150,7 +151,7 @@ std::int32_t ParseCount(const std::string& text, const std::string& what, std::i
     if (first == 1) value = -value;
     if (!plain || value < low || value > high) {
         throw Refused{what + " must be a whole number from " + std::to_string(low) + " to " +
-                      std::to_string(high) + ", not '" + text + "'"};
+                      std::to_string(high) + ", not " + simplex::QuotedText(text)};
     }
     return static_cast<std::int32_t>(value);
 }
@@ -221,10 +222,12 @@ TDataTexts ReadProblemFile(const std::string& path) {
     if (path == "-") {
         content = ReadWhole(STDIN_FILENO, "standard input");
     } else {
+        // A file's name is shown whole, however long: it is what the user must find.
+        const std::string shown = "'" + simplex::EscapedText(path) + "'";
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) throw Refused{"cannot open '" + path + "': " + std::strerror(errno)};
+        if (fd < 0) throw Refused{"cannot open " + shown + ": " + std::strerror(errno)};
         try {
-            content = ReadWhole(fd, "'" + path + "'");
+            content = ReadWhole(fd, shown);
         } catch (...) {
             ::close(fd);
             throw;
@@ -232,15 +235,17 @@ TDataTexts ReadProblemFile(const std::string& path) {
         ::close(fd);
     }
     const std::vector<std::string> tokens = Words(content);
-    if (tokens.size() < 2) throw Refused{path + ": the first line must hold m and n"};
+    // The file's name begins the messages about what it holds.
+    const std::string name = simplex::EscapedText(path);
+    if (tokens.size() < 2) throw Refused{name + ": the first line must hold m and n"};
     TDataTexts texts;
-    texts.RowNum = ParseCount(tokens[0], path + ": m (equations)", 1, simplex::kMaxEquations);
-    texts.ColNum = ParseCount(tokens[1], path + ": n (variables)", 1, simplex::kMaxVariables);
+    texts.RowNum = ParseCount(tokens[0], name + ": m (equations)", 1, simplex::kMaxEquations);
+    texts.ColNum = ParseCount(tokens[1], name + ": n (variables)", 1, simplex::kMaxVariables);
     const auto m = static_cast<std::size_t>(texts.RowNum);
     const auto n = static_cast<std::size_t>(texts.ColNum);
     const std::size_t expected = 2 + m * n + m + n;
     if (tokens.size() != expected) {
-        throw Refused{path + ": " + std::to_string(expected - 2) +
+        throw Refused{name + ": " + std::to_string(expected - 2) +
                       " numbers expected after m and n (" + std::to_string(m * n) + " of A, " +
                       std::to_string(m) + " of B, " + std::to_string(n) + " of C), found " +
                       std::to_string(tokens.size() - 2)};
@@ -325,7 +330,7 @@ Options ParseArguments(int argc, char** argv) {
             flag();
             throw Answered{"simplex-solve " LP_VERSION};
         } else {
-            throw Refused{"unknown option '" + arg + "'\n" + kUsage};
+            throw Refused{"unknown option " + simplex::QuotedText(arg) + "\n" + kUsage};
         }
     }
     if (!source) throw Refused{"no problem given\n" + std::string(kUsage)};

@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "simplex/solver/quoted_text.h"
+
 namespace simplex {
 
 TConvertError::TConvertError(const std::string& text, TCellPlace place)
-    : std::runtime_error("'" + text + "' is not a valid floating point value"),
+    : std::runtime_error(QuotedText(text) + " is not a valid floating point value"),
       m_text(text),
       m_place(place) {}
 

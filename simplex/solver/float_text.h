@@ -18,8 +18,8 @@ struct TCellPlace {
 };
 
 // A cell text that is not a number. what() is the conversion's own text, e.g.
-// "'abc' is not a valid floating point value" (the terminal program prints it); the windows show
-// CellFaultMessage instead.
+// "'abc' is not a valid floating point value", with the text quoted as QuotedText quotes it (the
+// terminal program prints it); the windows show CellFaultMessage instead.
 class TConvertError : public std::runtime_error {
 public:
     explicit TConvertError(const std::string& text, TCellPlace place = {});

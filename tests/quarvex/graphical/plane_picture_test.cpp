@@ -2,7 +2,11 @@
 // large size, with numbers from tiny to large, must draw and carry its texts.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QSvgRenderer>
+#include <QXmlStreamReader>
 
 #include "quarvex/plane_picture/plane_picture.h"
 #include "tests/support/typed_problem_fixture.h"
@@ -96,6 +100,56 @@ TEST(PlanePicture, TablesAtOnePointShareOneNumberLabel) {
                      {{CFraction(4), CFraction(0)}, 3, false, true}});
     const QByteArray svg = picture.Svg(QSize(800, 600));
     EXPECT_TRUE(svg.contains(">1, 2<")) << svg.toStdString();
+}
+
+// A picture saved as "Сохранить рисунок" saves it is well-formed XML whatever the captions hold,
+// and carries them as text: the description escapes what Qt writes as given, control characters
+// are left out of every text.
+TEST(PlanePicture, SavedSvgIsWellFormedWithAnyCaption) {
+    struct Case {
+        const char* name;
+        std::string caption;
+        std::string drawn;  // as the picture's texts carry it
+    };
+    const Case cases[] = {
+        {"script", "<script>alert(1)</script>&R&D", "<script>alert(1)</script>&R&D"},
+        {"less than", "a<b", "a<b"},
+        {"quotes", "\"'", "\"'"},
+        {"control characters",
+         "a\x01\x1b[31m\x7f\xc2\x85"
+         "b",
+         "a[31mb"},
+        {"line ends and tab", "a\tb\nc", "a b c"},
+        {"not characters",
+         "a\xef\xbf\xbe\xef\xbf\xbf"
+         "b",
+         "ab"},
+    };
+    const QString path = QDir::temp().filePath(
+        QStringLiteral("quarvex_picture_%1.svg").arg(QCoreApplication::applicationPid()));
+    for (const Case& c : cases) {
+        CTypedProblem typed = TwoSlackExample();
+        typed.m_columnCaptions = {c.caption, "y", "b"};
+        typed.RefreshHeaders();
+        const CPlanePicture picture(Plane(typed), 0);
+        ASSERT_EQ(picture.Save(path, QSize(800, 600)), "") << c.name;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.name;
+        QXmlStreamReader xml(&file);
+        QStringList descriptions, texts;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+            if (xml.name() == QStringLiteral("desc")) descriptions << xml.readElementText();
+            if (xml.name() == QStringLiteral("text")) texts << xml.readElementText();
+        }
+        EXPECT_FALSE(xml.hasError()) << c.name << ": " << xml.errorString().toStdString();
+        const QString drawn = QString::fromStdString(c.drawn);
+        ASSERT_EQ(descriptions.size(), 1) << c.name;
+        EXPECT_TRUE(descriptions[0].contains(drawn))
+            << c.name << ": " << descriptions[0].toStdString();
+        EXPECT_TRUE(texts.join(QLatin1Char('|')).contains(drawn)) << c.name;
+    }
+    QFile::remove(path);
 }
 
 }  // namespace

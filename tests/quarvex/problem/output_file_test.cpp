@@ -11,6 +11,7 @@
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -271,6 +272,18 @@ std::vector<SyscallRule> NamingCalls(std::uint32_t action) {
 #endif
 #ifdef SYS_link
     rules.push_back({SYS_link, -1, 0, action});
+#endif
+    return rules;
+}
+
+// The calls that rename a finished file over the target.
+std::vector<SyscallRule> RenameCalls(std::uint32_t action) {
+    std::vector<SyscallRule> rules = {{SYS_renameat, -1, 0, action}};
+#ifdef SYS_renameat2
+    rules.push_back({SYS_renameat2, -1, 0, action});
+#endif
+#ifdef SYS_rename
+    rules.push_back({SYS_rename, -1, 0, action});
 #endif
     return rules;
 }
@@ -592,6 +605,81 @@ TEST_P(OutputFile, KilledWriterLeavesNoFileBehind) {
             }
         }
     }
+}
+
+// A writer killed at the rename leaves its complete file under its hidden name, on every system;
+// the next write of the same target removes it, as no writer holds it any more.
+TEST_P(OutputFile, FileLeftByAWriterKilledAtTheRenameGoesWithTheNextWrite) {
+    int k = 0;
+    for (const System* system : {&kNamelessFiles, &kNoNamelessFiles, &kNoProcNotRoot}) {
+        SCOPED_TRACE(system->name);
+        const auto [out, temp] = FoldersForRun(k++);
+        const fs::path target = out / ("problem" + std::string(W().extension));
+        WriteWhole(target, "old");
+        fs::permissions(target, fs::perms(0666));
+        const Writer& writer = W();
+        const ChildEnd end = RunInChild([&]() -> std::string {
+            if (!Enter(*system)) ::_exit(77);
+            ::setenv("TMPDIR", temp.c_str(), 1);
+            if (!InstallSyscallRules(RenameCalls(SECCOMP_RET_KILL_PROCESS))) ::_exit(77);
+            const std::optional<std::string> fault = writer.write(target.string());
+            return fault ? *fault : std::string("written");
+        });
+        if (end.exited && end.code == 77) GTEST_SKIP() << system->name;
+        ASSERT_FALSE(end.exited) << end.code << ": " << end.out;
+        EXPECT_EQ(end.signal, SIGSYS);
+        EXPECT_EQ(ReadWhole(target), "old");
+        std::vector<std::string> names = Names(out);
+        ASSERT_EQ(names.size(), 2u);
+        const std::string& left = names[0] == target.filename() ? names[1] : names[0];
+        EXPECT_TRUE(IsHiddenNameOf(left, target.filename())) << left;
+
+        EXPECT_EQ(writer.write(target.string()), std::nullopt);
+        EXPECT_TRUE(W().isContents(ReadWhole(target)));
+        EXPECT_EQ(Names(out), std::vector<std::string>{target.filename()});
+    }
+}
+
+// What a write removes beside its target: a hidden file of the target that no writer holds. A
+// file that a live writer holds (its lock on another descriptor) is kept, and so is whatever
+// only looks like one: another target's, a name of other letters, a folder, a link.
+TEST_P(OutputFile, OnlyHiddenFilesNoWriterHoldsAreRemoved) {
+    const fs::path target = Target("problem");
+    const std::string hidden = "." + target.filename().string() + ".quarvex-tmp-";
+    WriteWhole(target, "old");
+    const fs::path stale = m_dir / (hidden + "Ab3xYz");
+    const fs::path held = m_dir / (hidden + "q1W2e3");
+    const fs::path another =
+        m_dir / (".other" + std::string(W().extension) + ".quarvex-tmp-Ab3xYz");
+    const fs::path otherLetters = m_dir / (hidden + "abc-ef");
+    const fs::path tooShort = m_dir / (hidden + "abcde");
+    const fs::path folder = m_dir / (hidden + "folder");
+    const fs::path folderOfSix = m_dir / (hidden + "dir123");
+    const fs::path link = m_dir / (hidden + "link12");
+    for (const fs::path& file : {stale, held, another, otherLetters, tooShort})
+        WriteWhole(file, "left");
+    // A stale file the writer could not read is removed too.
+    fs::permissions(stale, fs::perms(0200));
+    fs::create_directories(folder);
+    fs::create_directories(folderOfSix);
+    fs::create_symlink(stale.filename(), link);
+    const int fd = ::open(held.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+
+    EXPECT_EQ(W().write(target.string()), std::nullopt);
+    EXPECT_TRUE(W().isContents(ReadWhole(target)));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(stale)));
+    for (const fs::path& kept : {held, another, otherLetters, tooShort})
+        EXPECT_EQ(ReadWhole(kept), "left") << kept.filename();
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_TRUE(fs::is_directory(folderOfSix));
+    EXPECT_TRUE(fs::is_symlink(link));
+
+    // Once its writer lets go, the held file goes with the next write.
+    ::close(fd);
+    EXPECT_EQ(W().write(target.string()), std::nullopt);
+    EXPECT_FALSE(fs::exists(held));
 }
 
 // A replaced file keeps its owner, group and permissions where the writer may set them: root

@@ -69,7 +69,20 @@ struct Example {
     int mode;  // 0 common fractions, 1 decimals
     std::function<void(HandoutRun&)> press;  // empty: "Авто" to the end
     std::vector<std::string> texts;          // besides the section titles
+    // When not empty: the captions of the columns, in place of the file's.
+    std::vector<std::string> captions = {};
+    const char* name = nullptr;  // the test's and the folder's name, when not the file's
 };
+
+// Every printable ASCII character, the blank included, shared out among `parts` captions short
+// enough for a table's column: each must print from a Type 1 face (the straight quote and the
+// backtick come from the symbol fonts, not the Cyrillic ones).
+std::vector<std::string> EveryPrintableAscii(std::size_t parts) {
+    std::vector<std::string> captions(parts);
+    for (char ch = 0x20; ch < 0x7F; ++ch)
+        captions[static_cast<std::size_t>(ch - 0x20) * parts / (0x7F - 0x20)] += ch;
+    return captions;
+}
 
 std::vector<Example> Examples() {
     return {
@@ -86,6 +99,7 @@ std::vector<Example> Examples() {
          {},
          {"Анализ чувствительности", "Теневая цена", "Приведённая стоимость", "План оптимален",
           "∞"}},
+        {"furniture_captions.txt", 0, {}, {"План оптимален"}, EveryPrintableAscii(3), "ascii"},
     };
 }
 
@@ -117,11 +131,16 @@ TEST_P(HandoutDocuments, LatexCompilesAndWebPagePrintsAndBothReadBack) {
     std::variant<CTypedProblem, CProblemFileFault> read =
         ReadProblemFile(source.string(), CTypedProblem());
     ASSERT_TRUE(std::holds_alternative<CTypedProblem>(read)) << source;
-    const HandoutRun run(std::get<CTypedProblem>(read), example.press, example.mode);
+    CTypedProblem& problem = std::get<CTypedProblem>(read);
+    if (!example.captions.empty()) {
+        problem.m_columnCaptions = example.captions;
+        problem.RefreshHeaders();
+    }
+    const HandoutRun run(problem, example.press, example.mode);
     ASSERT_TRUE(run.built);
     const CHandout handout = run.Make();
 
-    const std::string stem = fs::path(example.file).stem().string();
+    const std::string stem = example.name ? example.name : fs::path(example.file).stem().string();
     const fs::path dir = kOut / stem;
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -164,10 +183,13 @@ TEST_P(HandoutDocuments, LatexCompilesAndWebPagePrintsAndBothReadBack) {
     CheckPdf(printed, example, run);
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, HandoutDocuments, ::testing::Range(0, 4),
+INSTANTIATE_TEST_SUITE_P(Examples, HandoutDocuments,
+                         ::testing::Range(0, static_cast<int>(Examples().size())),
                          [](const ::testing::TestParamInfo<int>& param) {
-                             std::string name =
-                                 Examples()[static_cast<std::size_t>(param.param)].file;
+                             const Example example =
+                                 Examples()[static_cast<std::size_t>(param.param)];
+                             if (example.name) return std::string(example.name);
+                             const std::string name = example.file;
                              return name.substr(0, name.find('.'));
                          });
 
