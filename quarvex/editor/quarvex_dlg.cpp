@@ -37,12 +37,12 @@ CDialogTemplate MainTemplate() {
         {CQuarvexDlg::IDC_GRID_MATRIX, ControlKind::Grid, {}, 7, 27, 336, 89},
         {CQuarvexDlg::IDC_GRID_FUNCTION, ControlKind::Grid, {}, 94, 150, 249, 40},
         {CQuarvexDlg::IDC_STATIC_MATRIX, ControlKind::Static,
-         QStringLiteral("Введите элементы матрицы"), 19, 8, 170, 12, kCenter},
+         QStringLiteral("Введите элементы &матрицы"), 19, 8, 170, 12, kCenter},
         {CQuarvexDlg::IDC_STATIC_FUNCTION, ControlKind::Static,
-         QStringLiteral("Введите элементы функции"), 34, 126, 144, 11},
+         QStringLiteral("Введите элементы ф&ункции"), 34, 126, 144, 11},
         {CQuarvexDlg::IDC_GOAL, ControlKind::ComboBox, {}, 17, 158, 39, 49, kSort},
-        {CQuarvexDlg::IDC_STATIC_FX, ControlKind::Static, QStringLiteral("F(x)"), 65, 158, 20, 11},
-        {CQuarvexDlg::IDC_COMPUTE, ControlKind::PushButton, QStringLiteral("Вычислить"), 32, 196,
+        {CQuarvexDlg::IDC_STATIC_FX, ControlKind::Static, QStringLiteral("&F(x)"), 65, 158, 20, 11},
+        {CQuarvexDlg::IDC_COMPUTE, ControlKind::PushButton, QStringLiteral("&Вычислить"), 32, 196,
          68, 19},
     };
     // Every title and item has its access key; the file commands also their usual shortcuts.
@@ -135,6 +135,10 @@ bool CQuarvexDlg::OnInitDialog() {
     m_problem.m_bDual = false;
     InitInputControls();
     SetupGrids();
+    // The labels' access keys: the two grids under their titles, the goal beside "F(x)".
+    SetLabelBuddy(IDC_STATIC_MATRIX, IDC_GRID_MATRIX);
+    SetLabelBuddy(IDC_STATIC_FUNCTION, IDC_GRID_FUNCTION);
+    SetLabelBuddy(IDC_STATIC_FX, IDC_GOAL);
     m_savedProblem = m_problem;
     setAcceptDrops(true);
     if (!m_strStartFile.isEmpty()) {

@@ -14,8 +14,8 @@
 
 #include <algorithm>
 
-#include "quarvex/plane/plane_layout.h"
 #include "quarvex/layout/window_place.h"
+#include "quarvex/plane/plane_layout.h"
 #include "quarvex/platform/dialog.h"
 #include "quarvex/platform/file_dialog.h"
 #include "quarvex/platform/modal.h"
@@ -58,7 +58,7 @@ CGraphicalDlg::CGraphicalDlg(QWidget* owner) : QWidget(owner, Qt::Window) {
     setWindowTitle(QString::fromUtf8(kPlaneCaption));
     setWindowIcon(platform::ApplicationIcon());
     m_canvas = new CCanvas(*this);
-    m_btnSave = new QPushButton(QStringLiteral("Сохранить рисунок"), this);
+    m_btnSave = new QPushButton(QStringLiteral("&Сохранить рисунок"), this);
     connect(m_btnSave, &QPushButton::clicked, this, [this] { OnSavePicture(); });
     // Wrapped, so that the line never holds the window wider than the picture's smallest size.
     m_labelNotice = new QLabel(this);

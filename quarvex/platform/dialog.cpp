@@ -14,6 +14,7 @@
 #include <QShortcut>
 #include <QTimer>
 
+#include "quarvex/platform/access_keys.h"
 #include "quarvex/platform/controls.h"
 #include "quarvex/platform/grid_ctrl.h"
 #include "quarvex/platform/modal_internal.h"
@@ -187,6 +188,7 @@ CDialog::CDialog(CDialogTemplate dialogTemplate, QWidget* parent)
     m_units = platform::BaseUnits(font());
     setWindowTitle(m_template.caption);
     setSizeGripEnabled(false);
+    InstallAccessKeyTwins();
 }
 
 CDialog::~CDialog() = default;
@@ -256,6 +258,11 @@ void CDialog::SetDlgItemText(int id, const QString& text) {
 QString CDialog::GetDlgItemText(int id) const {
     const QWidget* item = GetDlgItem(id);
     return item != nullptr ? WindowText(item) : QString();
+}
+
+void CDialog::SetLabelBuddy(int labelId, int controlId) {
+    auto* label = qobject_cast<QLabel*>(GetDlgItem(labelId));
+    if (label != nullptr) label->setBuddy(GetDlgItem(controlId));
 }
 
 void CDialog::EnableItem(int id, bool enabled) {
@@ -354,6 +361,22 @@ void CDialog::CreateFromTemplate() {
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("client"));
     for (const auto& control : m_template.controls) CreateControl(control);
+    // A label with an access key gives the focus to the control after it in the template that
+    // takes the focus (SetLabelBuddy names another one).
+    const auto& controls = m_template.controls;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (controls[i].kind != ControlKind::Static || (controls[i].style & kNoPrefix) != 0 ||
+            AccessKeyOf(controls[i].text).isNull())
+            continue;
+        auto* label = qobject_cast<QLabel*>(m_created[i]);
+        for (std::size_t j = i + 1; j < controls.size() && label != nullptr; ++j) {
+            if (m_created[j] != nullptr && m_created[j]->focusPolicy() != Qt::NoFocus &&
+                controls[j].kind != ControlKind::Static) {
+                label->setBuddy(m_created[j]);
+                break;
+            }
+        }
+    }
     const int clientWidth = DluToPixelsX(m_template.cx, m_units);
     const int clientHeight = DluToPixelsY(m_template.cy, m_units);
     const int menuHeight = m_menuBar != nullptr ? m_menuBar->sizeHint().height() : 0;
@@ -493,6 +516,7 @@ void CDialog::CreateControl(const CControlTemplate& c) {
             break;
     }
     m_lastKind = c.kind;
+    m_created.push_back(widget);
     QRect rect = MapDialogRect(QRect(c.x, c.y, c.cx, c.cy));
     if (c.kind == ControlKind::ComboBox) {
         // The template's height is that of the opened list; the box itself is one line high.
@@ -505,8 +529,12 @@ void CDialog::CreateControl(const CControlTemplate& c) {
         // wider than the box the layout gives them; a one-line label grows to its text (away from
         // the side it is aligned to) rather than cut its last letter.
         const QFontMetrics metrics(font());
-        const int needed = std::max(metrics.horizontalAdvance(c.text),
-                                    metrics.tightBoundingRect(c.text).right() + 1);
+        // An access key's '&' is not drawn.
+        QString shown = c.text;
+        if ((c.style & kNoPrefix) == 0 && !AccessKeyOf(shown).isNull())
+            shown.remove(shown.indexOf(QLatin1Char('&')), 1);
+        const int needed = std::max(metrics.horizontalAdvance(shown),
+                                    metrics.tightBoundingRect(shown).right() + 1);
         const int excess = needed - rect.width();
         if (excess > 0) {
             if ((c.style & kCenter) != 0)
@@ -575,7 +603,14 @@ void CDialog::keyPressEvent(QKeyEvent* event) {
             DispatchCommand(kOk);
             return;
         }
-        default: QWidget::keyPressEvent(event);
+        default:
+            // Ctrl+Tab and F6 move on as Tab does (a grid takes them first to leave itself).
+            if (const int leave = CGridCtrl::LeaveKey(*event); leave != 0) {
+                event->accept();
+                focusNextPrevChild(leave > 0);
+                return;
+            }
+            QWidget::keyPressEvent(event);
     }
 }
 

@@ -105,6 +105,9 @@ public:
     }
     void SetDlgItemText(int id, const QString& text);
     QString GetDlgItemText(int id) const;
+    // The control a label's access key gives the focus to (by default the next control of the
+    // template that takes the focus).
+    void SetLabelBuddy(int labelId, int controlId);
     void EnableItem(int id, bool enabled);
     bool IsItemEnabled(int id) const;
     // Style bits the control was created with (dialog_template.h).
@@ -185,6 +188,7 @@ private:
     QWidget* m_owner = nullptr;
     platform::CBaseUnits m_units;
     std::map<int, QWidget*> m_items;
+    std::vector<QWidget*> m_created;  // one per template control, in template order
     std::map<int, unsigned> m_styles;
     std::map<int, QAction*> m_menuActions;
     std::map<int, std::function<void()>> m_handlers;
