@@ -72,7 +72,7 @@ void CBoundsDlg::OnOK() {
             signs.push_back(kVarSignFree);
         } else {
             MessageBox(BoundMessage(i), QString::fromUtf8(kInputFaultCaption), kExclamation);
-            m_gridBounds->SetFocusCell(i - 1, 1);
+            m_gridBounds->FocusCell(i - 1, 1);
             return;
         }
     }

@@ -233,7 +233,7 @@ bool CQuarvexDlg::ValidateInput() {
 
 void CQuarvexDlg::FocusFaultCell(const CInputFault& fault) {
     CGridCtrl* grid = fault.m_grid == CInputGrid::Matrix ? m_gridMatrix : m_gridFunction;
-    grid->SetFocusCell(fault.m_nRow, fault.m_nCol);
+    grid->FocusCell(fault.m_nRow, fault.m_nCol);
 }
 
 void CQuarvexDlg::OnCompute() {

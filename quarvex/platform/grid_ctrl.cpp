@@ -478,6 +478,16 @@ void CGridCtrl::SetFocusCell(int row, int col) {
     viewport()->update();
 }
 
+void CGridCtrl::FocusCell(int row, int col) {
+    const QModelIndex index = ModelIndex(row, col);
+    if (!index.isValid()) return;
+    EndEditing();
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    scrollTo(index);
+    setFocus(Qt::OtherFocusReason);
+    viewport()->update();
+}
+
 CCellID CGridCtrl::GetFocusCell() const {
     const QModelIndex index = currentIndex();
     if (!index.isValid()) return {};

@@ -104,6 +104,9 @@ public:
     // the keyboard focus.
     void SetFocusCell(int row, int col);
     CCellID GetFocusCell() const;
+    // Frames a cell for the user to put right: it becomes the focus cell, scrolls into view and the
+    // grid takes the keyboard focus, so that what is typed next goes into that cell.
+    void FocusCell(int row, int col);
 
     // Repaints the whole grid with its current texts.
     void Redraw();

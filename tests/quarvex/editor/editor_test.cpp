@@ -213,7 +213,7 @@ TEST_F(EditorTest, ValidationStopsAtTheFirstFaultAndMarksItsCell) {
             EXPECT_EQ(messages[0].ownerCaption, QStringLiteral("Rovanta 3.1"));
             CGridCtrl& grid = c.inMatrix ? *e.MatrixGrid() : *e.FunctionGrid();
             EXPECT_EQ(grid.GetFocusCell(), c.focus);
-            EXPECT_FALSE(grid.hasFocus());
+            EXPECT_TRUE(grid.hasFocus()) << "the framed cell does not take what is typed next";
             EXPECT_EQ(Headers(*e.MatrixGrid()), before);
             if (std::string(c.name) == "unreadable coefficient before an objective fault")
                 SaveWindowPicture(&e, QStringLiteral("editor_validation_fault"));
