@@ -17,6 +17,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
@@ -69,6 +70,7 @@ void DefaultResultsRunner(CQuarvexDlg& owner, CProblemStore& store) {
     CResultsDlg results(store, owner.Settings().Run(), owner.Settings().m_nOutputWidth, &owner);
     results.SetProblem(owner.Problem());
     owner.FollowInPicture(results.Run());
+    owner.PlaceBesidePicture(results);
     results.DoModal();
 }
 
@@ -460,6 +462,13 @@ void CQuarvexDlg::FollowInPicture(CResultsRun& run) {
     // The picture shows the problem being computed, as the build left it in the grids, and the
     // run's path on it; a problem it cannot draw is said in the window instead.
     if (ShowInPicture()) m_graphical->FollowRun(run);
+}
+
+void CQuarvexDlg::PlaceBesidePicture(CDialog& dialog) {
+    if (m_graphical == nullptr || !m_graphical->isVisible()) return;
+    dialog.PlaceOnShow([graphical = QPointer<CGraphicalDlg>(m_graphical)](CDialog& d) {
+        if (graphical != nullptr) graphical->PlaceWindowBeside(d);
+    });
 }
 
 bool CQuarvexDlg::ShowInPicture() {

@@ -142,6 +142,25 @@ void CGraphicalDlg::PlaceBeside(QWidget& editor, const QRect& keepClear) {
     m_placedFrame = frame;
 }
 
+void CGraphicalDlg::PlaceWindowBeside(QWidget& window) const {
+    const QScreen* screen = this->screen();
+    if (screen == nullptr || !isVisible()) return;
+    const QMargins margins = window.isVisible() && window.frameGeometry() != window.geometry()
+                                 ? FrameMargins(window)
+                                 : FrameMargins(*this);
+    const QSize extra(margins.left() + margins.right(), margins.top() + margins.bottom());
+    const QSize wanted = window.size() + extra;
+    const QSize smallest =
+        (window.minimumSizeHint().expandedTo(window.minimumSize()) + extra).boundedTo(wanted);
+    const QRect own = frameGeometry();
+    const CWindowPlace place =
+        PlaceBesideEditor(ToScreen(screen->availableGeometry()), ToScreen(own), ToScreen(own),
+                          {wanted.width(), wanted.height()}, {smallest.width(), smallest.height()});
+    const QRect frame = FromScreen(place.window);
+    if (frame.size() != wanted) window.resize(frame.size() - extra);
+    window.move(frame.topLeft());
+}
+
 void CGraphicalDlg::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!m_placedFrame) return;

@@ -11,7 +11,9 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QTimer>
 
 #include "quarvex/platform/access_keys.h"
@@ -53,6 +55,29 @@ QWidget* RequireItem(CDataExchange* dx, int id) {
 }
 
 }  // namespace
+
+void KeepOnScreen(QWidget& window) {
+    const QScreen* screen = window.screen();
+    if (screen == nullptr) return;
+    const QRect room = screen->availableGeometry();
+    // The frame: the window's own once the window manager framed it, else with the margins of
+    // its owner's frame, from the same window manager.
+    QRect frame = window.frameGeometry();
+    const QWidget* owner =
+        window.parentWidget() != nullptr ? window.parentWidget()->window() : nullptr;
+    if (frame.size() == window.size() && owner != nullptr) {
+        const QRect outer = owner->frameGeometry();
+        const QRect inner = owner->geometry();
+        frame.adjust(outer.left() - inner.left(), outer.top() - inner.top(),
+                     outer.right() - inner.right(), outer.bottom() - inner.bottom());
+        frame.moveTopLeft(window.frameGeometry().topLeft());
+    }
+    const int x = std::clamp(frame.left(), room.left(),
+                             std::max(room.left(), room.right() + 1 - frame.width()));
+    const int y = std::clamp(frame.top(), room.top(),
+                             std::max(room.top(), room.bottom() + 1 - frame.height()));
+    if (x != frame.left() || y != frame.top()) window.move(x, y);
+}
 
 QString IntegerMessage() { return QStringLiteral("Введите целое число."); }
 
@@ -621,6 +646,15 @@ void CDialog::closeEvent(QCloseEvent* event) {
     }
     event->ignore();
     DispatchCommand(kCancel);
+}
+
+void CDialog::showEvent(QShowEvent* event) {
+    if (!m_bPlaced && !event->spontaneous()) {
+        m_bPlaced = true;
+        if (m_place) m_place(*this);
+        KeepOnScreen(*this);
+    }
+    QDialog::showEvent(event);
 }
 
 void CDialog::resizeEvent(QResizeEvent* event) {

@@ -75,6 +75,11 @@ void ExchangeRadio(CDataExchange* dx, int firstId, int& index);
 // The message of a failed whole-number exchange.
 QString IntegerMessage();
 
+// Moves a window whose frame reaches beyond the free part of its screen back inside it (a frame
+// larger than the screen keeps its title bar at the top): every dialog opens with its title bar
+// on screen, however the toolkit centred it over its owner.
+void KeepOnScreen(QWidget& window);
+
 // The application's icon (set once at start-up; a plain drawn icon until then).
 void SetApplicationIcon(const QIcon& icon);
 QIcon ApplicationIcon();
@@ -143,6 +148,8 @@ public:
 
     // Registers the handler of a button or menu command.
     void OnCommand(int id, std::function<void()> handler);
+    // Places the dialog when it is first shown (after the toolkit centred it over its owner).
+    void PlaceOnShow(std::function<void(CDialog&)> place) { m_place = std::move(place); }
     // Runs a command as its button or menu item would (nothing when that control is disabled).
     void SendCommand(int id);
 
@@ -171,6 +178,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     friend int RunModalThroughSeam(CDialog& dialog);
@@ -192,6 +200,8 @@ private:
     std::map<int, unsigned> m_styles;
     std::map<int, QAction*> m_menuActions;
     std::map<int, std::function<void()>> m_handlers;
+    std::function<void(CDialog&)> m_place;
+    bool m_bPlaced = false;
     QButtonGroup* m_radioGroup = nullptr;
     ControlKind m_lastKind = ControlKind::Static;
     bool m_bCreated = false;
