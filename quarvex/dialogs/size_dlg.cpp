@@ -23,8 +23,8 @@ CDialogTemplate SizeTemplate() {
     t.cx = 172;
     t.cy = 78;
     t.controls = {
-        {kOk, ControlKind::PushButton, QStringLiteral("OK"), 29, 57, 50, 14, kDefault},
-        {kCancel, ControlKind::PushButton, QStringLiteral("Отмена"), 92, 57, 50, 14},
+        {kOk, ControlKind::PushButton, QStringLiteral("&OK"), 29, 57, 50, 14, kDefault},
+        {kCancel, ControlKind::PushButton, QStringLiteral("&Отмена"), 92, 57, 50, 14},
         {CSizeDlg::IDC_EQ_LABEL, ControlKind::Static, QStringLiteral("Количество уравнений"), 11,
          14, 78, 8},
         {CSizeDlg::IDC_VAR_LABEL, ControlKind::Static, QStringLiteral("Количество переменных"), 11,
@@ -64,6 +64,17 @@ void CSizeDlg::DoDataExchange(CDataExchange* dx) {
 bool CSizeDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     SetWindowText(m_strTitle);
+    // Each label's access key is the first letter of its second word ("Количество &уравнений",
+    // "Введите &переменную"), unless the caller marked one; it gives the focus to the edit beside.
+    for (const int label : {IDC_EQ_LABEL, IDC_VAR_LABEL}) {
+        QString text = GetDlgItemText(label);
+        const qsizetype space = text.indexOf(QLatin1Char(' '));
+        if (!text.contains(QLatin1Char('&')) && space >= 0)
+            text.insert(space + 1, QLatin1Char('&'));
+        SetDlgItemText(label, text);
+    }
+    SetLabelBuddy(IDC_EQ_LABEL, IDC_EQ_EDIT);
+    SetLabelBuddy(IDC_VAR_LABEL, IDC_VAR_EDIT);
     m_spinEquations->SetBuddy(GetDlgItem(IDC_EQ_EDIT));
     m_spinEquations->SetRange(kMinProblemSize, kMaxProblemSize);
     m_spinEquations->SetBase(10);

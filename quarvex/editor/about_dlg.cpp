@@ -23,7 +23,7 @@ CDialogTemplate AboutTemplate() {
         {-1, ControlKind::Static,
          QStringLiteral("Учебная программа: М-метод\nв точных дробях, шаг за шагом"), 39, 25, 170,
          23, kWordWrap},
-        {kOk, ControlKind::PushButton, QStringLiteral("OK"), 178, 7, 50, 14, kDefault},
+        {kOk, ControlKind::PushButton, QStringLiteral("&OK"), 178, 7, 50, 14, kDefault},
         {CAboutDlg::IDC_DOCS, ControlKind::Custom, QString::fromUtf8(CAboutDlg::kDocsText), 39, 50,
          70, 8, kNoStyle, MakeLink},
         {CAboutDlg::IDC_LICENCE, ControlKind::Custom, QString::fromUtf8(CAboutDlg::kLicenceText),

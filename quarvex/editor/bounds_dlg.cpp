@@ -18,8 +18,8 @@ CDialogTemplate BoundsTemplate() {
     t.cx = 139;
     t.cy = 151;
     t.controls = {
-        {kOk, ControlKind::PushButton, QStringLiteral("OK"), 11, 130, 50, 14, kDefault},
-        {kCancel, ControlKind::PushButton, QStringLiteral("Отмена"), 78, 130, 50, 14},
+        {kOk, ControlKind::PushButton, QStringLiteral("&OK"), 11, 130, 50, 14, kDefault},
+        {kCancel, ControlKind::PushButton, QStringLiteral("&Отмена"), 78, 130, 50, 14},
         {CBoundsDlg::IDC_GRID, ControlKind::Grid, {}, 7, 7, 125, 116},
     };
     return t;
@@ -72,7 +72,7 @@ void CBoundsDlg::OnOK() {
             signs.push_back(kVarSignFree);
         } else {
             MessageBox(BoundMessage(i), QString::fromUtf8(kInputFaultCaption), kExclamation);
-            m_gridBounds->SetFocusCell(i - 1, 1);
+            m_gridBounds->FocusCell(i - 1, 1);
             return;
         }
     }

@@ -16,8 +16,8 @@ CDialogTemplate CaptionsTemplate() {
     t.cx = 152;
     t.cy = 156;
     t.controls = {
-        {kOk, ControlKind::PushButton, QStringLiteral("OK"), 18, 135, 50, 14, kDefault},
-        {kCancel, ControlKind::PushButton, QStringLiteral("Отмена"), 83, 135, 50, 14},
+        {kOk, ControlKind::PushButton, QStringLiteral("&OK"), 18, 135, 50, 14, kDefault},
+        {kCancel, ControlKind::PushButton, QStringLiteral("&Отмена"), 83, 135, 50, 14},
         {CCaptionsDlg::IDC_GRID, ControlKind::Grid, {}, 7, 7, 138, 118},
     };
     return t;

@@ -17,6 +17,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
@@ -37,12 +38,12 @@ CDialogTemplate MainTemplate() {
         {CQuarvexDlg::IDC_GRID_MATRIX, ControlKind::Grid, {}, 7, 27, 336, 89},
         {CQuarvexDlg::IDC_GRID_FUNCTION, ControlKind::Grid, {}, 94, 150, 249, 40},
         {CQuarvexDlg::IDC_STATIC_MATRIX, ControlKind::Static,
-         QStringLiteral("Введите элементы матрицы"), 19, 8, 170, 12, kCenter},
+         QStringLiteral("Введите элементы &матрицы"), 19, 8, 170, 12, kCenter},
         {CQuarvexDlg::IDC_STATIC_FUNCTION, ControlKind::Static,
-         QStringLiteral("Введите элементы функции"), 34, 126, 144, 11},
+         QStringLiteral("Введите элементы ф&ункции"), 34, 126, 144, 11},
         {CQuarvexDlg::IDC_GOAL, ControlKind::ComboBox, {}, 17, 158, 39, 49, kSort},
-        {CQuarvexDlg::IDC_STATIC_FX, ControlKind::Static, QStringLiteral("F(x)"), 65, 158, 20, 11},
-        {CQuarvexDlg::IDC_COMPUTE, ControlKind::PushButton, QStringLiteral("Вычислить"), 32, 196,
+        {CQuarvexDlg::IDC_STATIC_FX, ControlKind::Static, QStringLiteral("&F(x)"), 65, 158, 20, 11},
+        {CQuarvexDlg::IDC_COMPUTE, ControlKind::PushButton, QStringLiteral("&Вычислить"), 32, 196,
          68, 19},
     };
     // Every title and item has its access key; the file commands also their usual shortcuts.
@@ -69,6 +70,7 @@ void DefaultResultsRunner(CQuarvexDlg& owner, CProblemStore& store) {
     CResultsDlg results(store, owner.Settings().Run(), owner.Settings().m_nOutputWidth, &owner);
     results.SetProblem(owner.Problem());
     owner.FollowInPicture(results.Run());
+    owner.PlaceBesidePicture(results);
     results.DoModal();
 }
 
@@ -135,6 +137,10 @@ bool CQuarvexDlg::OnInitDialog() {
     m_problem.m_bDual = false;
     InitInputControls();
     SetupGrids();
+    // The labels' access keys: the two grids under their titles, the goal beside "F(x)".
+    SetLabelBuddy(IDC_STATIC_MATRIX, IDC_GRID_MATRIX);
+    SetLabelBuddy(IDC_STATIC_FUNCTION, IDC_GRID_FUNCTION);
+    SetLabelBuddy(IDC_STATIC_FX, IDC_GOAL);
     m_savedProblem = m_problem;
     setAcceptDrops(true);
     if (!m_strStartFile.isEmpty()) {
@@ -229,7 +235,7 @@ bool CQuarvexDlg::ValidateInput() {
 
 void CQuarvexDlg::FocusFaultCell(const CInputFault& fault) {
     CGridCtrl* grid = fault.m_grid == CInputGrid::Matrix ? m_gridMatrix : m_gridFunction;
-    grid->SetFocusCell(fault.m_nRow, fault.m_nCol);
+    grid->FocusCell(fault.m_nRow, fault.m_nCol);
 }
 
 void CQuarvexDlg::OnCompute() {
@@ -456,6 +462,13 @@ void CQuarvexDlg::FollowInPicture(CResultsRun& run) {
     // The picture shows the problem being computed, as the build left it in the grids, and the
     // run's path on it; a problem it cannot draw is said in the window instead.
     if (ShowInPicture()) m_graphical->FollowRun(run);
+}
+
+void CQuarvexDlg::PlaceBesidePicture(CDialog& dialog) {
+    if (m_graphical == nullptr || !m_graphical->isVisible()) return;
+    dialog.PlaceOnShow([graphical = QPointer<CGraphicalDlg>(m_graphical)](CDialog& d) {
+        if (graphical != nullptr) graphical->PlaceWindowBeside(d);
+    });
 }
 
 bool CQuarvexDlg::ShowInPicture() {

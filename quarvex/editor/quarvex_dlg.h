@@ -76,6 +76,8 @@ public:
     CGraphicalDlg* GraphicalWindow() const { return m_graphical; }
     // The open window "Графический метод", if any, follows the run from its opening on.
     void FollowInPicture(CResultsRun& run);
+    // A dialog opened while the graphical window is shown opens beside it, not over the path.
+    void PlaceBesidePicture(CDialog& dialog);
 
     // Copies the cell texts and the goal of the grids into the typed problem.
     void ReadGrids();

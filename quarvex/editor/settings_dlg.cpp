@@ -16,20 +16,20 @@ CDialogTemplate SettingsTemplate() {
     t.cx = 150;
     t.cy = 161;
     t.controls = {
-        {kOk, ControlKind::PushButton, QStringLiteral("OK"), 18, 140, 50, 14, kDefault},
-        {kCancel, ControlKind::PushButton, QStringLiteral("Отмена"), 82, 140, 50, 14},
-        {-1, ControlKind::Static, QStringLiteral("Ширина полей ввода"), 13, 17, 71, 8},
-        {-1, ControlKind::Static, QStringLiteral("Ширина полей вывода"), 13, 40, 76, 8},
+        {kOk, ControlKind::PushButton, QStringLiteral("&OK"), 18, 140, 50, 14, kDefault},
+        {kCancel, ControlKind::PushButton, QStringLiteral("&Отмена"), 82, 140, 50, 14},
+        {-1, ControlKind::Static, QStringLiteral("Ширина полей &ввода"), 13, 17, 71, 8},
         {CSettingsDlg::IDC_IN_EDIT, ControlKind::Edit, {}, 99, 15, 27, 12},
+        {-1, ControlKind::Static, QStringLiteral("Ширина полей в&ывода"), 13, 40, 76, 8},
         {CSettingsDlg::IDC_OUT_EDIT, ControlKind::Edit, {}, 99, 38, 27, 12},
         {CSettingsDlg::IDC_IN_SPIN, ControlKind::Spin, {}, 126, 14, 11, 14, kArrowKeys},
         {CSettingsDlg::IDC_OUT_SPIN, ControlKind::Spin, {}, 125, 37, 11, 14, kArrowKeys},
         {-1, ControlKind::GroupBox, QStringLiteral("Режим отображения"), 7, 61, 136, 56},
-        {CSettingsDlg::IDC_COMMON, ControlKind::RadioButton, QStringLiteral("Обыкновенные дроби"),
+        {CSettingsDlg::IDC_COMMON, ControlKind::RadioButton, QStringLiteral("О&быкновенные дроби"),
          21, 76, 97, 10, kGroup},
-        {CSettingsDlg::IDC_DECIMAL, ControlKind::RadioButton, QStringLiteral("Десятичные дроби"),
+        {CSettingsDlg::IDC_DECIMAL, ControlKind::RadioButton, QStringLiteral("&Десятичные дроби"),
          21, 97, 96, 10},
-        {CSettingsDlg::IDC_EXCEL, ControlKind::CheckBox, QStringLiteral("Вывод в Excel"), 25, 123,
+        {CSettingsDlg::IDC_EXCEL, ControlKind::CheckBox, QStringLiteral("Вывод в &Excel"), 25, 123,
          98, 10},
     };
     return t;
@@ -87,8 +87,8 @@ void CSettingsDlg::OnOK() {
         return;
     }
     m_settings = CEditorSettings{.m_nInputWidth = m_nInWidth,
-                                .m_nOutputWidth = m_nOutWidth,
-                                .m_nNumberMode = m_nMode == 1 ? 1 : 0,
-                                .m_bExcelOutput = m_bExcel};
+                                 .m_nOutputWidth = m_nOutWidth,
+                                 .m_nNumberMode = m_nMode == 1 ? 1 : 0,
+                                 .m_bExcelOutput = m_bExcel};
     EndDialog(kOk);
 }

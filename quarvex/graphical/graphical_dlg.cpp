@@ -14,8 +14,8 @@
 
 #include <algorithm>
 
-#include "quarvex/plane/plane_layout.h"
 #include "quarvex/layout/window_place.h"
+#include "quarvex/plane/plane_layout.h"
 #include "quarvex/platform/dialog.h"
 #include "quarvex/platform/file_dialog.h"
 #include "quarvex/platform/modal.h"
@@ -58,7 +58,7 @@ CGraphicalDlg::CGraphicalDlg(QWidget* owner) : QWidget(owner, Qt::Window) {
     setWindowTitle(QString::fromUtf8(kPlaneCaption));
     setWindowIcon(platform::ApplicationIcon());
     m_canvas = new CCanvas(*this);
-    m_btnSave = new QPushButton(QStringLiteral("Сохранить рисунок"), this);
+    m_btnSave = new QPushButton(QStringLiteral("&Сохранить рисунок"), this);
     connect(m_btnSave, &QPushButton::clicked, this, [this] { OnSavePicture(); });
     // Wrapped, so that the line never holds the window wider than the picture's smallest size.
     m_labelNotice = new QLabel(this);
@@ -140,6 +140,25 @@ void CGraphicalDlg::PlaceBeside(QWidget& editor, const QRect& keepClear) {
     resize(frame.size() - extra);
     move(frame.topLeft());
     m_placedFrame = frame;
+}
+
+void CGraphicalDlg::PlaceWindowBeside(QWidget& window) const {
+    const QScreen* screen = this->screen();
+    if (screen == nullptr || !isVisible()) return;
+    const QMargins margins = window.isVisible() && window.frameGeometry() != window.geometry()
+                                 ? FrameMargins(window)
+                                 : FrameMargins(*this);
+    const QSize extra(margins.left() + margins.right(), margins.top() + margins.bottom());
+    const QSize wanted = window.size() + extra;
+    const QSize smallest =
+        (window.minimumSizeHint().expandedTo(window.minimumSize()) + extra).boundedTo(wanted);
+    const QRect own = frameGeometry();
+    const CWindowPlace place =
+        PlaceBesideEditor(ToScreen(screen->availableGeometry()), ToScreen(own), ToScreen(own),
+                          {wanted.width(), wanted.height()}, {smallest.width(), smallest.height()});
+    const QRect frame = FromScreen(place.window);
+    if (frame.size() != wanted) window.resize(frame.size() - extra);
+    window.move(frame.topLeft());
 }
 
 void CGraphicalDlg::showEvent(QShowEvent* event) {

@@ -48,6 +48,9 @@ public:
     // screen pixels: the editor's part with "Вычислить") in sight; moves the editor aside when
     // only that leaves room beside it.
     void PlaceBeside(QWidget& editor, const QRect& keepClear);
+    // Puts another window (the results of a run the picture follows) beside this one, by the same
+    // rules, keeping the whole picture in sight; this window stays where it is.
+    void PlaceWindowBeside(QWidget& window) const;
     // From now on, every table of the run adds a point to the path.
     void FollowRun(CResultsRun& run);
     // Forgets the path of an earlier run (a run the picture cannot show has begun).

@@ -38,7 +38,8 @@ bool ParseWholeNumber(const QString& text, int& value);
 }  // namespace platform
 
 // Label (ControlKind::Static, ControlKind::Icon). Text starts at the top left like a dialog label,
-// centred with kCenter; '&' is shown as it is.
+// centred with kCenter; an '&' marks the access key of a label that has a partner control, and is
+// shown as it is in any other.
 class CStatic : public QLabel {
 public:
     explicit CStatic(QWidget* parent = nullptr) : QLabel(parent) {}

@@ -11,9 +11,12 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QTimer>
 
+#include "quarvex/platform/access_keys.h"
 #include "quarvex/platform/controls.h"
 #include "quarvex/platform/grid_ctrl.h"
 #include "quarvex/platform/modal_internal.h"
@@ -52,6 +55,29 @@ QWidget* RequireItem(CDataExchange* dx, int id) {
 }
 
 }  // namespace
+
+void KeepOnScreen(QWidget& window) {
+    const QScreen* screen = window.screen();
+    if (screen == nullptr) return;
+    const QRect room = screen->availableGeometry();
+    // The frame: the window's own once the window manager framed it, else with the margins of
+    // its owner's frame, from the same window manager.
+    QRect frame = window.frameGeometry();
+    const QWidget* owner =
+        window.parentWidget() != nullptr ? window.parentWidget()->window() : nullptr;
+    if (frame.size() == window.size() && owner != nullptr) {
+        const QRect outer = owner->frameGeometry();
+        const QRect inner = owner->geometry();
+        frame.adjust(outer.left() - inner.left(), outer.top() - inner.top(),
+                     outer.right() - inner.right(), outer.bottom() - inner.bottom());
+        frame.moveTopLeft(window.frameGeometry().topLeft());
+    }
+    const int x = std::clamp(frame.left(), room.left(),
+                             std::max(room.left(), room.right() + 1 - frame.width()));
+    const int y = std::clamp(frame.top(), room.top(),
+                             std::max(room.top(), room.bottom() + 1 - frame.height()));
+    if (x != frame.left() || y != frame.top()) window.move(x, y);
+}
 
 QString IntegerMessage() { return QStringLiteral("Введите целое число."); }
 
@@ -187,6 +213,7 @@ CDialog::CDialog(CDialogTemplate dialogTemplate, QWidget* parent)
     m_units = platform::BaseUnits(font());
     setWindowTitle(m_template.caption);
     setSizeGripEnabled(false);
+    InstallAccessKeyTwins();
 }
 
 CDialog::~CDialog() = default;
@@ -256,6 +283,11 @@ void CDialog::SetDlgItemText(int id, const QString& text) {
 QString CDialog::GetDlgItemText(int id) const {
     const QWidget* item = GetDlgItem(id);
     return item != nullptr ? WindowText(item) : QString();
+}
+
+void CDialog::SetLabelBuddy(int labelId, int controlId) {
+    auto* label = qobject_cast<QLabel*>(GetDlgItem(labelId));
+    if (label != nullptr) label->setBuddy(GetDlgItem(controlId));
 }
 
 void CDialog::EnableItem(int id, bool enabled) {
@@ -354,6 +386,22 @@ void CDialog::CreateFromTemplate() {
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("client"));
     for (const auto& control : m_template.controls) CreateControl(control);
+    // A label with an access key gives the focus to the control after it in the template that
+    // takes the focus (SetLabelBuddy names another one).
+    const auto& controls = m_template.controls;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (controls[i].kind != ControlKind::Static || (controls[i].style & kNoPrefix) != 0 ||
+            AccessKeyOf(controls[i].text).isNull())
+            continue;
+        auto* label = qobject_cast<QLabel*>(m_created[i]);
+        for (std::size_t j = i + 1; j < controls.size() && label != nullptr; ++j) {
+            if (m_created[j] != nullptr && m_created[j]->focusPolicy() != Qt::NoFocus &&
+                controls[j].kind != ControlKind::Static) {
+                label->setBuddy(m_created[j]);
+                break;
+            }
+        }
+    }
     const int clientWidth = DluToPixelsX(m_template.cx, m_units);
     const int clientHeight = DluToPixelsY(m_template.cy, m_units);
     const int menuHeight = m_menuBar != nullptr ? m_menuBar->sizeHint().height() : 0;
@@ -493,6 +541,7 @@ void CDialog::CreateControl(const CControlTemplate& c) {
             break;
     }
     m_lastKind = c.kind;
+    m_created.push_back(widget);
     QRect rect = MapDialogRect(QRect(c.x, c.y, c.cx, c.cy));
     if (c.kind == ControlKind::ComboBox) {
         // The template's height is that of the opened list; the box itself is one line high.
@@ -505,8 +554,12 @@ void CDialog::CreateControl(const CControlTemplate& c) {
         // wider than the box the layout gives them; a one-line label grows to its text (away from
         // the side it is aligned to) rather than cut its last letter.
         const QFontMetrics metrics(font());
-        const int needed = std::max(metrics.horizontalAdvance(c.text),
-                                    metrics.tightBoundingRect(c.text).right() + 1);
+        // An access key's '&' is not drawn.
+        QString shown = c.text;
+        if ((c.style & kNoPrefix) == 0 && !AccessKeyOf(shown).isNull())
+            shown.remove(shown.indexOf(QLatin1Char('&')), 1);
+        const int needed = std::max(metrics.horizontalAdvance(shown),
+                                    metrics.tightBoundingRect(shown).right() + 1);
         const int excess = needed - rect.width();
         if (excess > 0) {
             if ((c.style & kCenter) != 0)
@@ -575,7 +628,14 @@ void CDialog::keyPressEvent(QKeyEvent* event) {
             DispatchCommand(kOk);
             return;
         }
-        default: QWidget::keyPressEvent(event);
+        default:
+            // Ctrl+Tab and F6 move on as Tab does (a grid takes them first to leave itself).
+            if (const int leave = CGridCtrl::LeaveKey(*event); leave != 0) {
+                event->accept();
+                focusNextPrevChild(leave > 0);
+                return;
+            }
+            QWidget::keyPressEvent(event);
     }
 }
 
@@ -586,6 +646,15 @@ void CDialog::closeEvent(QCloseEvent* event) {
     }
     event->ignore();
     DispatchCommand(kCancel);
+}
+
+void CDialog::showEvent(QShowEvent* event) {
+    if (!m_bPlaced && !event->spontaneous()) {
+        m_bPlaced = true;
+        if (m_place) m_place(*this);
+        KeepOnScreen(*this);
+    }
+    QDialog::showEvent(event);
 }
 
 void CDialog::resizeEvent(QResizeEvent* event) {

@@ -75,6 +75,11 @@ void ExchangeRadio(CDataExchange* dx, int firstId, int& index);
 // The message of a failed whole-number exchange.
 QString IntegerMessage();
 
+// Moves a window whose frame reaches beyond the free part of its screen back inside it (a frame
+// larger than the screen keeps its title bar at the top): every dialog opens with its title bar
+// on screen, however the toolkit centred it over its owner.
+void KeepOnScreen(QWidget& window);
+
 // The application's icon (set once at start-up; a plain drawn icon until then).
 void SetApplicationIcon(const QIcon& icon);
 QIcon ApplicationIcon();
@@ -105,6 +110,9 @@ public:
     }
     void SetDlgItemText(int id, const QString& text);
     QString GetDlgItemText(int id) const;
+    // The control a label's access key gives the focus to (by default the next control of the
+    // template that takes the focus).
+    void SetLabelBuddy(int labelId, int controlId);
     void EnableItem(int id, bool enabled);
     bool IsItemEnabled(int id) const;
     // Style bits the control was created with (dialog_template.h).
@@ -140,6 +148,8 @@ public:
 
     // Registers the handler of a button or menu command.
     void OnCommand(int id, std::function<void()> handler);
+    // Places the dialog when it is first shown (after the toolkit centred it over its owner).
+    void PlaceOnShow(std::function<void(CDialog&)> place) { m_place = std::move(place); }
     // Runs a command as its button or menu item would (nothing when that control is disabled).
     void SendCommand(int id);
 
@@ -168,6 +178,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     friend int RunModalThroughSeam(CDialog& dialog);
@@ -185,9 +196,12 @@ private:
     QWidget* m_owner = nullptr;
     platform::CBaseUnits m_units;
     std::map<int, QWidget*> m_items;
+    std::vector<QWidget*> m_created;  // one per template control, in template order
     std::map<int, unsigned> m_styles;
     std::map<int, QAction*> m_menuActions;
     std::map<int, std::function<void()>> m_handlers;
+    std::function<void(CDialog&)> m_place;
+    bool m_bPlaced = false;
     QButtonGroup* m_radioGroup = nullptr;
     ControlKind m_lastKind = ControlKind::Static;
     bool m_bCreated = false;

@@ -40,8 +40,9 @@ enum class ControlKind {
 enum ControlStyle : unsigned {
     kNoStyle = 0,
     kCenter = 1u << 0,  // static: centred text
-    kNoPrefix =
-        1u << 1,  // static: '&' is shown as it is (always so in this layer; kept for clarity)
+    // static: '&' is shown as it is; without it the letter after an '&' is the label's access
+    // key, which gives the focus to its partner (CDialog::SetLabelBuddy)
+    kNoPrefix = 1u << 1,
     kWordWrap = 1u << 2,   // static: the text breaks into lines
     kMultiLine = 1u << 3,  // edit: several lines
     kReadOnly = 1u << 4,   // edit: the user cannot change the text

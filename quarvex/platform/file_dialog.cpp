@@ -1,5 +1,7 @@
 #include "quarvex/platform/file_dialog.h"
 
+#include "quarvex/platform/dialog.h"
+
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileIconProvider>
@@ -35,6 +37,16 @@ public:
 
 // Once a folder has been read, the columns are widened to their texts and the dialog grows (as far
 // as the screen allows) so that all of them fit the list.
+// Keeps a window on screen when it is shown.
+class CShownOnScreen : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType())
+            platform::KeepOnScreen(*static_cast<QWidget*>(watched));
+        return false;
+    }
+};
+
 void FitColumns(QFileDialog& dialog, int passes = 3) {
     auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
     if (view == nullptr || view->model() == nullptr) return;
@@ -143,6 +155,9 @@ int CFileDialog::DoModal() {
                 QObject::connect(model, &QFileSystemModel::directoryLoaded, &dialog,
                                  [&dialog]() { FitColumns(dialog); });
             }
+            // Opens with its title bar on screen, wherever the toolkit centred it.
+            CShownOnScreen onScreen;
+            dialog.installEventFilter(&onScreen);
             detail::PushRunning(&dialog);
             const int result = dialog.exec();
             detail::PopRunning(&dialog);

@@ -166,6 +166,14 @@ protected:
             if (combo != nullptr && (key == Qt::Key_Up || key == Qt::Key_Down ||
                                      key == Qt::Key_PageUp || key == Qt::Key_PageDown))
                 combo->setProperty("lpArrowStep", true);
+            // Ctrl+Tab and F6 (with Shift: backwards) keep the edit and leave the grid for the
+            // next (previous) control, from any cell.
+            if (const int leave = CGridCtrl::LeaveKey(*static_cast<QKeyEvent*>(event));
+                leave != 0) {
+                m_grid->LeaveGrid(leave > 0);
+                event->setAccepted(true);
+                return true;
+            }
             // Tab and Shift+Tab keep what was typed or picked and open the next or the previous
             // cell, as in an ordinary cell.
             if (combo != nullptr && (key == Qt::Key_Tab || key == Qt::Key_Backtab)) {
@@ -470,6 +478,16 @@ void CGridCtrl::SetFocusCell(int row, int col) {
     viewport()->update();
 }
 
+void CGridCtrl::FocusCell(int row, int col) {
+    const QModelIndex index = ModelIndex(row, col);
+    if (!index.isValid()) return;
+    EndEditing();
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    scrollTo(index);
+    setFocus(Qt::OtherFocusReason);
+    viewport()->update();
+}
+
 CCellID CGridCtrl::GetFocusCell() const {
     const QModelIndex index = currentIndex();
     if (!index.isValid()) return {};
@@ -530,11 +548,79 @@ void CGridCtrl::resizeEvent(QResizeEvent* event) { QTableView::resizeEvent(event
 
 void CGridCtrl::paintEvent(QPaintEvent* event) { QTableView::paintEvent(event); }
 
+int CGridCtrl::LeaveKey(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
+    const bool shift = (mods & Qt::ShiftModifier) != 0;
+    const bool ctrl = (mods & Qt::ControlModifier) != 0;
+    if ((mods & ~(Qt::ShiftModifier | Qt::ControlModifier)) != 0) return 0;
+    switch (event.key()) {
+        case Qt::Key_Tab: return ctrl ? (shift ? -1 : 1) : 0;
+        case Qt::Key_Backtab: return ctrl ? -1 : 0;
+        case Qt::Key_F6: return ctrl ? 0 : (shift ? -1 : 1);
+        default: return 0;
+    }
+}
+
+QModelIndex CGridCtrl::EndCell(bool last) const {
+    const int rows = m_model->rowCount();
+    const int cols = m_model->columnCount();
+    if (rows <= 0 || cols <= 0) return {};
+    return last ? m_model->index(rows - 1, cols - 1) : m_model->index(0, 0);
+}
+
+void CGridCtrl::LeaveGrid(bool next) {
+    EndEditing();
+    QTableView::focusNextPrevChild(next);
+}
+
+void CGridCtrl::keyPressEvent(QKeyEvent* event) {
+    if (const int leave = LeaveKey(*event); leave != 0) {
+        event->accept();
+        LeaveGrid(leave > 0);
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void CGridCtrl::focusInEvent(QFocusEvent* event) {
+    // Entered by Tab (Shift+Tab), an editable grid starts at its first (last) cell, so that the
+    // keys typed next land in a cell the frame shows and Tab walks every cell once before leaving;
+    // a read-only grid keeps the cell chosen in it, if any.
+    const bool byTab =
+        event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    if (byTab && (m_bEditable || !currentIndex().isValid())) {
+        const QModelIndex start = EndCell(event->reason() == Qt::BacktabFocusReason);
+        if (start.isValid()) {
+            const bool scroll = hasAutoScroll();
+            setAutoScroll(false);
+            selectionModel()->setCurrentIndex(start, QItemSelectionModel::NoUpdate);
+            setAutoScroll(scroll);
+            scrollTo(start);
+        }
+    }
+    QTableView::focusInEvent(event);
+    viewport()->update();
+}
+
+void CGridCtrl::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    // Tab from the last cell (Shift+Tab from the first) keeps the edit and leaves the grid.
+    const bool forward = hint == QAbstractItemDelegate::EditNextItem;
+    if ((forward || hint == QAbstractItemDelegate::EditPreviousItem) &&
+        currentIndex() == EndCell(forward)) {
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        QTableView::focusNextPrevChild(forward);
+        return;
+    }
+    QTableView::closeEditor(editor, hint);
+}
+
 bool CGridCtrl::focusNextPrevChild(bool next) {
     // Tab from the focus cell goes where Tab from its editor goes: the next (previous) cell, opened
-    // for typing, instead of the next control of the dialog.
+    // for typing, instead of the next control of the dialog; from the last cell (Shift+Tab: the
+    // first) it leaves the grid.
     const QModelIndex current = currentIndex();
-    if (m_bEditable && current.isValid() && state() != QAbstractItemView::EditingState) {
+    if (m_bEditable && current.isValid() && state() != QAbstractItemView::EditingState &&
+        current != EndCell(next)) {
         const QModelIndex target = moveCursor(next ? MoveNext : MovePrevious, Qt::NoModifier);
         if (target.isValid()) {
             selectionModel()->setCurrentIndex(target, m_bSelection

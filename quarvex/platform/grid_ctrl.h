@@ -11,7 +11,11 @@
 // types any text (here too the first key typed into the selected cell replaces its text).
 //
 // In an editable grid Tab and Shift+Tab open the next and the previous cell (along the row, then on
-// to the next row), from a cell being edited and from the focus cell alike.
+// to the next row), from a cell being edited and from the focus cell alike; Tab from the last cell
+// and Shift+Tab from the first leave the grid for the next (previous) control of the window.
+// Ctrl+Tab and F6 leave the grid from any cell (Ctrl+Shift+Tab and Shift+F6 backwards), keeping an
+// edit in progress. An editable grid entered by Tab starts at its first cell, by Shift+Tab at its
+// last; a read-only one keeps its focus cell (the first or last cell when it has none).
 //
 // The focus cell is the cell the keyboard works on; it is drawn with a dark frame. Selection of
 // ranges, row resizing and column resizing can be switched off (the program always does).
@@ -26,6 +30,8 @@
 #include <QString>
 #include <QStringList>
 #include <QTableView>
+
+class QKeyEvent;
 
 #include <string>
 #include <vector>
@@ -98,6 +104,9 @@ public:
     // the keyboard focus.
     void SetFocusCell(int row, int col);
     CCellID GetFocusCell() const;
+    // Frames a cell for the user to put right: it becomes the focus cell, scrolls into view and the
+    // grid takes the keyboard focus, so that what is typed next goes into that cell.
+    void FocusCell(int row, int col);
 
     // Repaints the whole grid with its current texts.
     void Redraw();
@@ -112,8 +121,17 @@ public:
     // does not exist). A test clicks at its centre.
     QRect CellRect(int row, int col) const;
 
+    // +1 when the key leaves a grid forwards (Ctrl+Tab, F6), -1 backwards (Ctrl+Shift+Tab,
+    // Shift+F6), else 0.
+    static int LeaveKey(const QKeyEvent& event);
+    // Keeps an edit in progress and gives the focus to the next (previous) control of the window.
+    void LeaveGrid(bool next);
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -138,6 +156,8 @@ private:
     void RefreshHeaders();
     int DefaultRowHeight() const;
     QModelIndex ModelIndex(int row, int col) const;
+    // The first (last) ordinary cell, or an invalid index when the grid has none.
+    QModelIndex EndCell(bool last) const;
 
     CGridModel* m_model = nullptr;
     std::vector<std::vector<Cell>> m_cells;  // [row][col], fixed ones included

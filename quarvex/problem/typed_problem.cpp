@@ -59,10 +59,20 @@ bool HasUnsavedWork(const CTypedProblem& now, const CTypedProblem& saved) {
         return texts;
     };
     const std::vector<std::string> cells = typed(now);
-    const bool somethingToLose =
-        std::any_of(cells.begin(), cells.end(), [](const std::string& t) { return !t.empty(); }) ||
-        std::any_of(now.m_columnCaptions.begin(), now.m_columnCaptions.end(),
-                    [](const std::string& t) { return !t.empty(); });
+    // A caption is work of the user's when it is neither its column's own name (x1, ..., b) nor
+    // the one the problem was started, opened or saved with: an editor emptied by a size change
+    // keeps the captions of the file it opened, and has nothing to lose.
+    const auto typedCaption = [&now, &saved](std::size_t i) {
+        const std::string& text = now.m_columnCaptions[i];
+        const auto n = static_cast<std::size_t>(now.m_nVariables);
+        const std::string own = i < n ? "x" + std::to_string(i + 1) : std::string("b");
+        const bool kept = i < saved.m_columnCaptions.size() && saved.m_columnCaptions[i] == text;
+        return !text.empty() && text != own && !kept;
+    };
+    bool somethingToLose =
+        std::any_of(cells.begin(), cells.end(), [](const std::string& t) { return !t.empty(); });
+    for (std::size_t i = 0; i < now.m_columnCaptions.size() && !somethingToLose; ++i)
+        somethingToLose = typedCaption(i);
     if (!somethingToLose) return false;
     return now.m_nEquations != saved.m_nEquations || now.m_nVariables != saved.m_nVariables ||
            cells != typed(saved) || now.m_strGoal != saved.m_strGoal ||

@@ -94,6 +94,7 @@ private:
 
 // Whether `now` holds typed work that would be lost if it were replaced: it differs from `saved`
 // (the problem as it was started, opened or last saved) in a size, a cell, the goal, a caption or
-// the dual flag, and it has something to lose (a cell or a caption that is not empty). Headers are
-// not compared: they follow from the captions and the dual flag.
+// the dual flag, and it has something to lose: a cell that is not empty, or a caption typed since
+// (neither its column's own name nor the caption `saved` has). Headers are not compared: they
+// follow from the captions and the dual flag.
 bool HasUnsavedWork(const CTypedProblem& now, const CTypedProblem& saved);

@@ -61,9 +61,9 @@ CDialogTemplate ResultsTemplate() {
     t.style = kResizable | kMaximizeBox;
     t.controls = {
         {CResultsDlg::IDC_GRID, ControlKind::Grid, {}, 7, 7, 422, 103},
-        {CResultsDlg::IDC_STEP_LABEL, ControlKind::Static, QStringLiteral("Шаг симплекс метода"),
+        {CResultsDlg::IDC_STEP_LABEL, ControlKind::Static, QStringLiteral("&Шаг симплекс метода"),
          16, 119, 115, 15},
-        {CResultsDlg::IDC_ACTIONS_LABEL, ControlKind::Static, QStringLiteral("Действия"), 147, 119,
+        {CResultsDlg::IDC_ACTIONS_LABEL, ControlKind::Static, QStringLiteral("&Действия"), 147, 119,
          60, 13},
         {CResultsDlg::IDC_ACTIONS,
          ControlKind::Edit,
@@ -73,20 +73,21 @@ CDialogTemplate ResultsTemplate() {
          196,
          54,
          kMultiLine | kReadOnly},
-        {CResultsDlg::IDC_AUTO, ControlKind::PushButton, QStringLiteral("Авто"), 29, 154, 63, 13},
-        {CResultsDlg::IDC_MANUAL, ControlKind::PushButton, QStringLiteral("Вручную"), 29, 172, 63,
+        {CResultsDlg::IDC_AUTO, ControlKind::PushButton, QStringLiteral("&Авто"), 29, 154, 63, 13},
+        {CResultsDlg::IDC_MANUAL, ControlKind::PushButton, QStringLiteral("&Вручную"), 29, 172, 63,
          13},
-        {CResultsDlg::IDC_OUTPUT_LABEL, ControlKind::Static, QStringLiteral("Вывод результатов"),
+        {CResultsDlg::IDC_OUTPUT_LABEL, ControlKind::Static, QStringLiteral("Вывод ре&зультатов"),
          337, 119, 88, 15},
-        {CResultsDlg::IDC_EXCEL, ControlKind::PushButton, QStringLiteral("Excel"), 346, 138, 63,
+        {CResultsDlg::IDC_EXCEL, ControlKind::PushButton, QStringLiteral("&Excel"), 346, 138, 63,
          18},
-        {CResultsDlg::IDC_RESULT, ControlKind::PushButton, QStringLiteral("Результат"), 29, 136, 63,
-         13},
+        {CResultsDlg::IDC_RESULT, ControlKind::PushButton, QStringLiteral("&Результат"), 29, 136,
+         63, 13},
         // Under "Excel", the other outputs of the run: the sensitivity report of its optimum and
         // the whole run as a document.
-        {CResultsDlg::IDC_ANALYSIS, ControlKind::PushButton, QString::fromUtf8(kAnalysisButtonText),
-         346, 159, 63, 16, kDisabled},
-        {CResultsDlg::IDC_HANDOUT, ControlKind::PushButton, QStringLiteral("Отчёт"), 346, 178, 63,
+        {CResultsDlg::IDC_ANALYSIS, ControlKind::PushButton,
+         QString::fromUtf8(kAnalysisButtonText).insert(1, QLatin1Char('&')), 346, 159, 63, 16,
+         kDisabled},
+        {CResultsDlg::IDC_HANDOUT, ControlKind::PushButton, QStringLiteral("&Отчёт"), 346, 178, 63,
          16},
     };
     return t;
@@ -199,6 +200,16 @@ bool CResultsDlg::OnInitDialog() {
 
     SetupGrid();
     SetupProgress();
+    // Tab goes down the step buttons, through the log, down the outputs; "Шаг симплекс метода"
+    // heads the step buttons, and its access key reaches the first of them.
+    SetLabelBuddy(IDC_STEP_LABEL, IDC_RESULT);
+    QWidget* previous = GetDlgItem(IDC_GRID);
+    for (const int id :
+         {IDC_RESULT, IDC_AUTO, IDC_MANUAL, IDC_ACTIONS, IDC_EXCEL, IDC_ANALYSIS, IDC_HANDOUT}) {
+        QWidget* next = GetDlgItem(id);
+        if (previous != nullptr && next != nullptr) setTabOrder(previous, next);
+        if (next != nullptr) previous = next;
+    }
     const CRunMessages messages = m_run->Open();
     ShowRun(messages);
     // "Авто" is what a user presses first (Enter presses it too). The grid shows no focus cell:
@@ -242,9 +253,10 @@ void CResultsDlg::OnSize(int cx, int cy) {
     CDialog::OnSize(cx, cy);
     m_resizer.OnSize();
     if (GetDlgItem(IDC_HANDOUT) != nullptr && GetDlgItem(IDC_EXCEL) != nullptr) {
-        MoveItem(IDC_HANDOUT, ItemRect(IDC_HANDOUT).translated(
-                                  ItemRect(IDC_EXCEL).topLeft() + QPoint(0, m_nHandoutBelowExcel) -
-                                  ItemRect(IDC_HANDOUT).topLeft()));
+        MoveItem(IDC_HANDOUT,
+                 ItemRect(IDC_HANDOUT)
+                     .translated(ItemRect(IDC_EXCEL).topLeft() + QPoint(0, m_nHandoutBelowExcel) -
+                                 ItemRect(IDC_HANDOUT).topLeft()));
     }
     PlaceProgress();
 }
@@ -269,7 +281,7 @@ void CResultsDlg::SetupProgress() {
     layout->addWidget(bar);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    m_btnStop = new QPushButton(QStringLiteral("Стоп"), m_progress);
+    m_btnStop = new QPushButton(QStringLiteral("&Стоп"), m_progress);
     m_btnStop->setObjectName(QStringLiteral("stopButton"));
     m_btnStop->setAutoDefault(false);
     buttons->addWidget(m_btnStop);
@@ -289,7 +301,8 @@ void CResultsDlg::PlaceProgress() {
     m_progressLabel->setText(QStringLiteral("Пройдено таблиц: 00000, идёт шаг 00000"));
     const QSize wanted = m_progress->sizeHint().expandedTo(QSize(area.width() / 2, 0));
     const QSize size = wanted.boundedTo(area.size());
-    m_progress->setGeometry(QRect(area.center() - QPoint(size.width() / 2, size.height() / 2), size));
+    m_progress->setGeometry(
+        QRect(area.center() - QPoint(size.width() / 2, size.height() / 2), size));
     UpdateProgress();
 }
 
@@ -300,14 +313,12 @@ QString CResultsDlg::ProgressText() const {
 void CResultsDlg::UpdateProgress() {
     if (m_progressLabel == nullptr) return;
     const int done = m_stepsDone.load();
-    m_progressLabel->setText(m_stopAsked ? QStringLiteral("Остановка…")
-                                         : QStringLiteral("Пройдено таблиц: %1, идёт шаг %2")
-                                               .arg(done)
-                                               .arg(done + 1));
+    m_progressLabel->setText(
+        m_stopAsked ? QStringLiteral("Остановка…")
+                    : QStringLiteral("Пройдено таблиц: %1, идёт шаг %2").arg(done).arg(done + 1));
 }
 
-CBigMResult CResultsDlg::RunEngine(
-    const std::function<CBigMResult(const CRunControl&)>& steps) {
+CBigMResult CResultsDlg::RunEngine(const std::function<CBigMResult(const CRunControl&)>& steps) {
     // The buttons go off while the command runs, which moves the focus off the pressed one; it
     // comes back to it afterwards, so that Enter presses it again.
     const QPointer<QWidget> focused = QApplication::focusWidget();
@@ -499,7 +510,8 @@ void CResultsDlg::OnAnalysis() {
     if (!report) {
         return;
     }
-    CSensitivityDlg dialog(SensitivityTables(m_store, m_run->Settings().m_nNumberMode, *report), this);
+    CSensitivityDlg dialog(SensitivityTables(m_store, m_run->Settings().m_nNumberMode, *report),
+                           this);
     dialog.DoModal();
 }
 

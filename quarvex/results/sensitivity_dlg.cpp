@@ -41,15 +41,15 @@ CDialogTemplate SensitivityTemplate() {
     // Positions are those of the smallest layout; OnSize places every control.
     t.controls = {
         {CSensitivityDlg::IDC_CONSTRAINTS_LABEL, ControlKind::Static,
-         QString::fromUtf8(kConstraintsTitle), 7, 7, 150, 12},
+         QStringLiteral("&") + QString::fromUtf8(kConstraintsTitle), 7, 7, 150, 12},
         {CSensitivityDlg::IDC_CONSTRAINTS, ControlKind::Grid, {}, 7, 21, 316, 60},
         {CSensitivityDlg::IDC_VARIABLES_LABEL, ControlKind::Static,
-         QString::fromUtf8(kVariablesTitle), 7, 86, 150, 12},
+         QStringLiteral("&") + QString::fromUtf8(kVariablesTitle), 7, 86, 150, 12},
         {CSensitivityDlg::IDC_VARIABLES, ControlKind::Grid, {}, 7, 100, 316, 60},
         {CSensitivityDlg::IDC_NOTE, ControlKind::Static, {}, 7, 164, 316, 10, kWordWrap},
-        {CSensitivityDlg::IDC_COPY, ControlKind::PushButton, QStringLiteral("Копировать"), 199, 179,
-         kButtonWidth, kButtonHeight},
-        {platform::kCancel, ControlKind::PushButton, QStringLiteral("Закрыть"), 263, 179,
+        {CSensitivityDlg::IDC_COPY, ControlKind::PushButton, QStringLiteral("&Копировать"), 199,
+         179, kButtonWidth, kButtonHeight},
+        {platform::kCancel, ControlKind::PushButton, QStringLiteral("&Закрыть"), 263, 179,
          kButtonWidth, kButtonHeight},
     };
     return t;

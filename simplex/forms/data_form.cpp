@@ -1,5 +1,6 @@
 #include "simplex/forms/data_form.h"
 
+#include <QKeyEvent>
 #include <QScrollBar>
 
 #include "simplex/platform/application.h"
@@ -103,6 +104,15 @@ TDataForm::TDataForm() {
             MatrixASelectCell(col, row, canSelect);
         };
     }
+}
+
+void TDataForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        Close();
+        return;
+    }
+    TForm::keyPressEvent(event);
 }
 
 void TDataForm::FormCreate() {

@@ -41,6 +41,10 @@ public:
     void Button3Click();
     void MatrixASelectCell(int col, int row, bool& canSelect);
 
+    // Esc closes the form as its close box does (which starts the run); Esc in a cell being typed
+    // into only drops what was typed there.
+    void keyPressEvent(QKeyEvent* event) override;
+
     // What the solver reads.
     std::int32_t RowCount() const override { return RowNum; }
     std::int32_t ColCount() const override { return ColNum; }

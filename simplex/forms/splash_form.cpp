@@ -1,5 +1,7 @@
 #include "simplex/forms/splash_form.h"
 
+#include <QKeyEvent>
+
 #include "simplex/platform/controls.h"
 
 TForm1* Form1 = nullptr;
@@ -46,3 +48,15 @@ TForm1::TForm1() {
 void TForm1::FormClick() { Close(); }
 
 void TForm1::Image1Click() { Close(); }
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Escape:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            event->accept();
+            Close();
+            return;
+        default: TForm::keyPressEvent(event);
+    }
+}

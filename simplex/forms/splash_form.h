@@ -1,5 +1,5 @@
 // The splash window "Simplex": a picture on blue with the letters of the title over it. A click on
-// the picture or on the form closes it.
+// the picture or on the form closes it, and so do Esc and Enter.
 #pragma once
 
 #include "simplex/platform/form.h"
@@ -22,6 +22,9 @@ public:
 
     void FormClick();
     void Image1Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 extern TForm1* Form1;

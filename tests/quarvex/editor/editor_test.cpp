@@ -213,7 +213,7 @@ TEST_F(EditorTest, ValidationStopsAtTheFirstFaultAndMarksItsCell) {
             EXPECT_EQ(messages[0].ownerCaption, QStringLiteral("Rovanta 3.1"));
             CGridCtrl& grid = c.inMatrix ? *e.MatrixGrid() : *e.FunctionGrid();
             EXPECT_EQ(grid.GetFocusCell(), c.focus);
-            EXPECT_FALSE(grid.hasFocus());
+            EXPECT_TRUE(grid.hasFocus()) << "the framed cell does not take what is typed next";
             EXPECT_EQ(Headers(*e.MatrixGrid()), before);
             if (std::string(c.name) == "unreadable coefficient before an objective fault")
                 SaveWindowPicture(&e, QStringLiteral("editor_validation_fault"));
@@ -264,9 +264,9 @@ TEST_F(EditorTest, SizeDialogShowsTheSizesAndRebuildsTheGrids) {
             EXPECT_EQ(d.GetDlgItemText(CSizeDlg::IDC_EQ_EDIT), QStringLiteral("3"));
             EXPECT_EQ(d.GetDlgItemText(CSizeDlg::IDC_VAR_EDIT), QStringLiteral("3"));
             EXPECT_EQ(d.GetDlgItemText(CSizeDlg::IDC_EQ_LABEL),
-                      QStringLiteral("Количество уравнений"));
+                      QStringLiteral("Количество &уравнений"));
             EXPECT_EQ(d.GetDlgItemText(CSizeDlg::IDC_VAR_LABEL),
-                      QStringLiteral("Количество переменных"));
+                      QStringLiteral("Количество &переменных"));
             SaveWindowPicture(&d, QStringLiteral("size_dialog"));
             wt::ClickButton(d, kOk);
         });
@@ -332,7 +332,7 @@ TEST(SizeDialog, KeyElementModeStartsAtOneAndTakesAnyNumbers) {
         EXPECT_EQ(d.GetWindowText(), QStringLiteral("Ввод ключевого элемента"));
         EXPECT_EQ(d.GetDlgItemText(CSizeDlg::IDC_EQ_EDIT), QStringLiteral("1"));
         EXPECT_EQ(d.GetDlgItemText(CSizeDlg::IDC_VAR_EDIT), QStringLiteral("1"));
-        EXPECT_EQ(d.GetDlgItemText(CSizeDlg::IDC_EQ_LABEL), QStringLiteral("Введите уравнение"));
+        EXPECT_EQ(d.GetDlgItemText(CSizeDlg::IDC_EQ_LABEL), QStringLiteral("Введите &уравнение"));
         SaveWindowPicture(&d, QStringLiteral("size_dialog_key_element"));
         wt::TypeIntoEdit(d, CSizeDlg::IDC_VAR_EDIT, "150");
         wt::ClickButton(d, kOk);

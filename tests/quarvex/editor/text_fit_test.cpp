@@ -27,6 +27,13 @@ using platform::CModalScript;
 
 namespace {
 
+// A text as drawn: the '&' of an access key is not shown ("&&" shows one '&').
+QString Drawn(QString text) {
+    const qsizetype at = text.indexOf(QLatin1Char('&'));
+    if (at >= 0 && at + 1 < text.size() && text[at + 1] != QLatin1Char('&')) text.remove(at, 1);
+    return text.replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+
 // The texts of a window that do not fit their controls, one line each ("" when all fit).
 std::string ClippedTexts(const QWidget& window) {
     std::string faults;
@@ -37,18 +44,18 @@ std::string ClippedTexts(const QWidget& window) {
     };
     for (const QLabel* label : window.findChildren<QLabel*>()) {
         if (!label->isVisibleTo(&window) || label->text().isEmpty()) continue;
+        // A label draws an access key's '&' only when it has no partner control.
+        const QString text = label->buddy() != nullptr ? Drawn(label->text()) : label->text();
         const QFontMetrics metrics(label->font());
         const QRect room = label->contentsRect();
         QSize need;
         if (label->wordWrap()) {
-            need =
-                metrics
-                    .boundingRect(QRect(0, 0, room.width(), 10000), Qt::TextWordWrap, label->text())
-                    .size();
+            need = metrics.boundingRect(QRect(0, 0, room.width(), 10000), Qt::TextWordWrap, text)
+                       .size();
         } else {
             // One line: as wide as its ink reaches (the advance of the last letter may end in
             // empty space), as high as ascent plus descent.
-            need = QSize(metrics.tightBoundingRect(label->text()).right() + 1, metrics.height());
+            need = QSize(metrics.tightBoundingRect(text).right() + 1, metrics.height());
         }
         if (need.width() > room.width() || need.height() > room.height())
             report(label, label->text(), need, room.size());
@@ -61,7 +68,7 @@ std::string ClippedTexts(const QWidget& window) {
         // Push buttons are as wide as the layout gives them; their hint carries a minimum width
         // that has nothing to do with the text, so only the text and its margins count there.
         if (qobject_cast<const QPushButton*>(button) != nullptr) {
-            const int text = QFontMetrics(button->font()).horizontalAdvance(button->text());
+            const int text = QFontMetrics(button->font()).horizontalAdvance(Drawn(button->text()));
             if (text + 8 > room.width())
                 report(button, button->text(), QSize(text + 8, need.height()), room);
             continue;

@@ -507,3 +507,41 @@ TEST(GraphicalWindow, SavesThePictureThroughTheSaveDialog) {
 }
 
 }  // namespace
+
+// A dialog opened while the picture is shown (the results window) opens beside it, not over the
+// path; a dialog placed off the screen comes back with its title bar on it.
+TEST(GraphicalWindow, DialogsOpenBesideThePictureWithTheirTitleBarOnScreen) {
+    CModalScript script;
+    wt::RunEditor(script, [&script](CQuarvexDlg& e) {
+        wt::ChangeSize(script, e, "2", "2");
+        wt::TypeProblem(e, {CTypedRow{{"2", "1"}, ">=", "4"}, CTypedRow{{"1", "1"}, "<=", "6"}},
+                        {"1", "1"}, "Max");
+        CGraphicalDlg* window = OpenGraphical(e);
+        ASSERT_NE(window, nullptr);
+        window->resize(window->minimumSizeHint());
+        window->move(0, 0);
+        QTest::qWait(10);
+        const QRect room = e.screen()->availableGeometry();
+        CDialogTemplate small;
+        small.caption = QStringLiteral("Проба");
+        small.cx = 120;
+        small.cy = 60;
+        small.style = kResizable;
+        CDialog beside(small, &e);
+        e.PlaceBesidePicture(beside);
+        script.Dialog([&](CDialog& d) {
+            EXPECT_FALSE(d.frameGeometry().intersects(window->frameGeometry()))
+                << "the dialog covers the picture";
+            EXPECT_TRUE(room.contains(d.frameGeometry().topLeft()));
+        });
+        beside.DoModal();
+        CDialog offScreen(small, &e);
+        offScreen.move(room.left() - 300, room.top() - 200);
+        script.Dialog([&](CDialog& d) {
+            EXPECT_TRUE(room.contains(d.frameGeometry().topLeft())) << "title bar off screen";
+        });
+        offScreen.DoModal();
+        script.Message(platform::kNo);
+        wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
+    });
+}

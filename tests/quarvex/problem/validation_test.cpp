@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <tuple>
 #include <variant>
 
@@ -197,3 +198,41 @@ TEST(TypedProblem, SizeDialogEmptiesCellsAndDropsCaptionsOnlyWhenVariablesChange
 }
 
 }  // namespace
+
+// The save question: asked only when something typed would be lost. An editor emptied by a size
+// change, holding only the captions of the file it opened or its columns' own names, has nothing
+// to lose; a cell typed or a caption typed since does.
+TEST(UnsavedWork, OnlyWhatWasTypedSinceCounts) {
+    CTypedProblem opened;
+    opened.SetSize(2, 2);
+    opened.m_columnCaptions = {"Столы", "Стулья", "b"};
+    opened.MatrixCell(1, 0) = "1";
+    struct Case {
+        const char* name;
+        std::function<void(CTypedProblem&)> change;
+        bool asks;
+    } cases[] = {
+        {"as opened", [](CTypedProblem&) {}, false},
+        {"emptied by a size change, captions kept", [](CTypedProblem& p) { p.SetSize(3, 2); },
+         false},
+        {"emptied, own names as captions",
+         [](CTypedProblem& p) {
+             p.SetSize(3, 3);
+             p.m_columnCaptions = {"x1", "x2", "x3", "b"};
+         },
+         false},
+        {"emptied, a caption typed since",
+         [](CTypedProblem& p) {
+             p.SetSize(3, 2);
+             p.m_columnCaptions[1] = "Шкафы";
+         },
+         true},
+        {"a cell typed", [](CTypedProblem& p) { p.MatrixCell(2, 1) = "5"; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTypedProblem now = opened;
+        c.change(now);
+        EXPECT_EQ(HasUnsavedWork(now, opened), c.asks);
+    }
+}

@@ -174,13 +174,17 @@ protected:
         SetModalAnswerer([this](TForm& form) {
             if (&form == Form1) {
                 splashShown = true;
-                QTest::mouseClick(Form1->Image1, Qt::LeftButton, Qt::NoModifier, QPoint(300, 300));
+                if (splashKey != 0)
+                    QTest::keyClick(Form1, static_cast<Qt::Key>(splashKey));
+                else
+                    QTest::mouseClick(Form1->Image1, Qt::LeftButton, Qt::NoModifier,
+                                      QPoint(300, 300));
             } else if (&form == DataForm) {
                 ASSERT_TRUE(QTest::qWaitForWindowExposed(DataForm));
                 if (onDataForm) {
                     onDataForm();
                 }
-                DataForm->Close();
+                if (DataForm->Visible()) DataForm->Close();
             }
         });
         CreateSimplexForms();
@@ -209,7 +213,33 @@ protected:
     std::vector<TMessageRecord> messages;
     std::function<void()> onDataForm;
     bool splashShown = false;
+    int splashKey = 0;  // the key that closes the splash; 0: a click on the picture
 };
+
+// Esc and Enter close the splash; Esc on the data form closes it as its close box does, and the
+// run starts.
+TEST_F(SimplexWindows, EscAndEnterCloseTheSplashAndEscClosesTheDataForm) {
+    for (const int key : {int(Qt::Key_Escape), int(Qt::Key_Return)}) {
+        SCOPED_TRACE(key);
+        splashKey = key;
+        splashShown = false;
+        DestroySimplexForms();
+        CreateSimplexForms();
+        StartUp();
+        EXPECT_FALSE(Form1->Visible()) << "the key left the splash open";
+    }
+    bool escClosed = false;
+    RunFromMenu([&] {
+        ClickButton(DataForm->Button1);
+        QTest::keyClick(DataForm, Qt::Key_Escape);
+        escClosed = !DataForm->Visible();
+    });
+    EXPECT_TRUE(escClosed) << "Esc left the data form open";
+    EXPECT_THAT(messages, IsEmpty());
+    EXPECT_THAT(LogLines(),
+                ElementsAre(" Поиск опорного решения :", " X°=( 5 ;  2 ;  0 ) ", " F(X°)= 13",
+                            " Поиск оптимального решения :", " X°=( 5 ;  2 ;  0 ) ", " F(X°)= 13"));
+}
 
 // Every menu title and item of the main window has its own access key ('&' before the letter)
 // and keeps its text; F10 opens "Файл", Esc closes the open menu and never the window, and a
