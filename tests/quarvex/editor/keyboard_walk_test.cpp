@@ -163,7 +163,9 @@ TEST_F(KeyboardWalk, CtrlTabAndF6LeaveAGridFromAnyCell) {
             EXPECT_FALSE(matrix.IsEditing());
             EXPECT_EQ(e.focusWidget(), c.forward ? static_cast<QWidget*>(e.FunctionGrid())
                                                  : e.GetDlgItem(CQuarvexDlg::IDC_COMPUTE));
-            if (c.editing) EXPECT_EQ(wt::MatrixText(e, 2, 1), QStringLiteral("7"));
+            if (c.editing) {
+                EXPECT_EQ(wt::MatrixText(e, 2, 1), QStringLiteral("7"));
+            }
             // From the objective, on to Max/Min.
             if (c.forward) {
                 QTest::keyClick(Focused(), c.key, c.modifiers);
