@@ -141,8 +141,8 @@ CHandoutTable Tableau(const CSnapshot& grid, int number, const std::vector<CKeyE
         const bool inside = r >= 1 && static_cast<std::size_t>(r) + 1 < grid.size() && c >= 2 &&
                             static_cast<std::size_t>(c) < grid[0].size() &&
                             static_cast<std::size_t>(c) < grid[static_cast<std::size_t>(r)].size();
-        note += "Ключевой элемент (" + std::to_string(r) + "," + std::to_string(key->m_nColumn) +
-                ")";
+        note +=
+            "Ключевой элемент (" + std::to_string(r) + "," + std::to_string(key->m_nColumn) + ")";
         if (inside) {
             table.m_marked = std::make_pair(r, c);
             const CSnapshotRowView row = grid[static_cast<std::size_t>(r)];
@@ -198,12 +198,18 @@ CHandout MakeHandout(const CRunRecord& run, const std::vector<CHandoutSection>& 
     }
     handout.m_sections.push_back(std::move(log));
 
-    CHandoutSection answer{"Ответ", {}};
-    if (run.Messages().empty())
+    // The answer is the last box of the run that is not the refusal of a key element typed by
+    // hand: a refused step changes nothing, and its box says nothing of the problem.
+    CHandoutSection answer{kAnswerSectionTitle, {}};
+    const CRunMessages& boxes = run.Messages();
+    const auto last = std::find_if(boxes.rbegin(), boxes.rend(), [](const CRunMessage& box) {
+        return box.m_strCaption != kInputFaultCaption;
+    });
+    if (last == boxes.rend()) {
         answer.m_blocks.push_back(Paragraph("Решение не завершено: ответа ещё нет."));
-    for (const CRunMessage& message : run.Messages()) {
-        answer.m_blocks.push_back(Paragraph("«" + message.m_strCaption + "»"));
-        answer.m_blocks.push_back(Paragraph(message.m_strText));
+    } else {
+        answer.m_blocks.push_back(Paragraph("«" + last->m_strCaption + "»"));
+        answer.m_blocks.push_back(Paragraph(last->m_strText));
     }
     handout.m_sections.push_back(std::move(answer));
     // At an optimum, the sensitivity report as the window "Анализ" shows it.
@@ -223,6 +229,7 @@ CHandoutSection SensitivitySection(const CSensitivityTables& tables) {
         t.m_cells = cells;
         return CHandoutBlock{std::string(), t, false};
     };
+    if (!tables.m_strTable.empty()) section.m_blocks.push_back({tables.m_strTable, {}, false});
     section.m_blocks.push_back(table(kConstraintsTitle, tables.m_constraints));
     section.m_blocks.push_back(table(kVariablesTitle, tables.m_variables));
     if (!tables.m_strNote.empty()) section.m_blocks.push_back({tables.m_strNote, {}, false});

@@ -87,10 +87,9 @@ int DocumentWidth(const CHandout& handout, bool& landscape) {
     landscape = false;
     for (const CHandoutSection& section : handout.m_sections)
         for (const CHandoutBlock& block : section.m_blocks)
-            if (block.m_table &&
-                ColumnParts(block.m_table->m_cells, block.m_table->m_nRepeatedColumns,
-                            kPortraitChars)
-                        .size() > 1)
+            if (block.m_table && ColumnParts(block.m_table->m_cells,
+                                             block.m_table->m_nRepeatedColumns, kPortraitChars)
+                                         .size() > 1)
                 landscape = true;
     return landscape ? kLandscapeChars : kPortraitChars;
 }
@@ -190,17 +189,18 @@ std::string HandoutLatex(const CHandout& handout) {
     // Every size and face is drawn from the 10 pt design of the Cyrillic fonts, scaled: those are
     // the ones cm-super's smallest set holds as Type 1 fonts, so no face falls back to a bitmap
     // (whose text a PDF reader cannot read back).
-    out += "\\DeclareFontFamily{T2A}{cmr}{\\hyphenchar\\font45 }\n"
-           "\\DeclareFontShape{T2A}{cmr}{m}{n}{<-> larm1000}{}\n"
-           "\\DeclareFontShape{T2A}{cmr}{bx}{n}{<-> labx1000}{}\n"
-           "\\DeclareFontShape{T2A}{cmr}{m}{it}{<-> lati1000}{}\n"
-           "\\DeclareFontShape{T2A}{cmr}{bx}{it}{<-> labi1000}{}\n"
-           "\\DeclareFontShape{T2A}{cmr}{m}{sl}{<-> lasl1000}{}\n"
-           "\\DeclareFontShape{T2A}{cmr}{m}{sc}{<-> lacc1000}{}\n"
-           "\\DeclareFontShape{T2A}{cmr}{b}{n}{<-> ssub * cmr/bx/n}{}\n"
-           "\\DeclareFontFamily{T2A}{cmtt}{\\hyphenchar\\font=-1 }\n"
-           "\\DeclareFontShape{T2A}{cmtt}{m}{n}{<-> latt1000}{}\n"
-           "\\DeclareFontShape{T2A}{cmtt}{bx}{n}{<-> ssub * cmtt/m/n}{}\n";
+    out +=
+        "\\DeclareFontFamily{T2A}{cmr}{\\hyphenchar\\font45 }\n"
+        "\\DeclareFontShape{T2A}{cmr}{m}{n}{<-> larm1000}{}\n"
+        "\\DeclareFontShape{T2A}{cmr}{bx}{n}{<-> labx1000}{}\n"
+        "\\DeclareFontShape{T2A}{cmr}{m}{it}{<-> lati1000}{}\n"
+        "\\DeclareFontShape{T2A}{cmr}{bx}{it}{<-> labi1000}{}\n"
+        "\\DeclareFontShape{T2A}{cmr}{m}{sl}{<-> lasl1000}{}\n"
+        "\\DeclareFontShape{T2A}{cmr}{m}{sc}{<-> lacc1000}{}\n"
+        "\\DeclareFontShape{T2A}{cmr}{b}{n}{<-> ssub * cmr/bx/n}{}\n"
+        "\\DeclareFontFamily{T2A}{cmtt}{\\hyphenchar\\font=-1 }\n"
+        "\\DeclareFontShape{T2A}{cmtt}{m}{n}{<-> latt1000}{}\n"
+        "\\DeclareFontShape{T2A}{cmtt}{bx}{n}{<-> ssub * cmtt/m/n}{}\n";
     out += std::string("\\usepackage[a4paper,margin=15mm") + (landscape ? ",landscape" : "") +
            "]{geometry}\n";
     out += "\\usepackage{array}\n\\usepackage{longtable}\n";
@@ -214,10 +214,11 @@ std::string HandoutLatex(const CHandout& handout) {
                     columns = std::max(columns, part.size());
     for (std::size_t c = 0; c < columns; ++c)
         out += "\\expandafter\\newdimen\\csname hdw" + std::to_string(c) + "\\endcsname\n";
-    out += "\\newcommand{\\hdcol}[1]{\\csname hdw#1\\endcsname}\n"
-           "\\newcommand{\\hdreset}[1]{\\global\\hdcol{#1}=0.5pt}\n"
-           "\\newcommand{\\hdfit}[2]{\\settowidth{\\dimen0}{#2}\\advance\\dimen0 by 0.5pt"
-           "\\ifdim\\dimen0>\\hdcol{#1}\\global\\hdcol{#1}=\\dimen0\\fi}\n";
+    out +=
+        "\\newcommand{\\hdcol}[1]{\\csname hdw#1\\endcsname}\n"
+        "\\newcommand{\\hdreset}[1]{\\global\\hdcol{#1}=0.5pt}\n"
+        "\\newcommand{\\hdfit}[2]{\\settowidth{\\dimen0}{#2}\\advance\\dimen0 by 0.5pt"
+        "\\ifdim\\dimen0>\\hdcol{#1}\\global\\hdcol{#1}=\\dimen0\\fi}\n";
     // Each table as one chunk: its columns take their widths from all of its rows in the first
     // run already, so one run of pdflatex gives aligned tables.
     out += "\\setcounter{LTchunksize}{1000}\n";
@@ -229,16 +230,20 @@ std::string HandoutLatex(const CHandout& handout) {
     // A new page unless the rest of this one takes #1 lines. Every register number ends with
     // \relax: TeX expands what follows a number to look for more digits, and "\dimen2\newpage"
     // would run \newpage inside the test.
-    out += "\\newcommand{\\needlines}[1]{\\par\\begingroup\\dimen0=\\pagegoal\\relax"
-           "\\advance\\dimen0 by -\\pagetotal\\relax\\dimen2=#1\\baselineskip\\relax"
-           "\\ifdim\\dimen2<\\textheight\\relax\\ifdim\\dimen0<\\dimen2\\relax\\newpage\\fi\\fi"
-           "\\endgroup}\n";
+    out +=
+        "\\newcommand{\\needlines}[1]{\\par\\begingroup\\dimen0=\\pagegoal\\relax"
+        "\\advance\\dimen0 by -\\pagetotal\\relax\\dimen2=#1\\baselineskip\\relax"
+        "\\ifdim\\dimen2<\\textheight\\relax\\ifdim\\dimen0<\\dimen2\\relax\\newpage\\fi\\fi"
+        "\\endgroup}\n";
     // Ragged lines: the log's fixed-width face cannot stretch its blanks, and a long plan must
     // break at any blank rather than run into the margin.
     out += "\\pagestyle{plain}\n\\begin{document}\n\\raggedright\\sloppy\n";
-    out += "\\begin{center}\\large\\bfseries " + LatexEscape(handout.m_strTitle) +
-           "\\end{center}\n";
+    out +=
+        "\\begin{center}\\large\\bfseries " + LatexEscape(handout.m_strTitle) + "\\end{center}\n";
     for (const CHandoutSection& section : handout.m_sections) {
+        // The answer is read as one: a box of one line's width holds it on one page.
+        const bool together = section.m_strTitle == kAnswerSectionTitle;
+        if (together) out += "\\par\\noindent\\begin{minipage}{\\linewidth}\\raggedright\\sloppy\n";
         out += "\\section*{" + LatexEscape(section.m_strTitle) + "}\n";
         bool inLines = false;
         for (const CHandoutBlock& block : section.m_blocks) {
@@ -254,6 +259,7 @@ std::string HandoutLatex(const CHandout& handout) {
             }
         }
         if (inLines) out += "}\n";
+        if (together) out += "\\end{minipage}\\par\n";
     }
     out += "\\end{document}\n";
     return out;

@@ -1017,12 +1017,13 @@ TEST(ResultsWindow, AnalysisShowsTheSensitivityReportOfTheOptimum) {
                     EXPECT_EQ(GridOf(window, CSensitivityDlg::IDC_CONSTRAINTS),
                               tables.m_constraints);
                     EXPECT_EQ(GridOf(window, CSensitivityDlg::IDC_VARIABLES), tables.m_variables);
-                    EXPECT_EQ(window.GetDlgItem(CSensitivityDlg::IDC_NOTE)->isHidden(),
-                              !c.degenerate);
-                    if (c.degenerate) {
-                        EXPECT_EQ(platform::FromQ(window.GetDlgItemText(CSensitivityDlg::IDC_NOTE)),
-                                  kDegenerateOptimumText);
-                    }
+                    // The note names the table and plan the report reads, then says whether
+                    // the optimum is degenerate.
+                    EXPECT_FALSE(window.GetDlgItem(CSensitivityDlg::IDC_NOTE)->isHidden());
+                    EXPECT_FALSE(tables.m_strTable.empty());
+                    EXPECT_EQ(platform::FromQ(window.GetDlgItemText(CSensitivityDlg::IDC_NOTE)),
+                              c.degenerate ? tables.m_strTable + "\n" + kDegenerateOptimumText
+                                           : tables.m_strTable);
                     ExpectTidy(window);
                     SaveWindowPicture(&window, c.picture);
 
