@@ -145,7 +145,7 @@ void BM_RowsForm(benchmark::State& state, const char* file, CRowsForm form, int 
         if (autoPresses == 0) {
             run.ToEnd();
         } else {
-            const CRunControl control{[](int) { return true; }};
+            const CRunControl control{[](int) { return true; }, {}};
             for (int press = 0; press < autoPresses && run.Outcome() == CRunOutcome::Open; ++press)
                 run.Auto(control);
         }

@@ -364,8 +364,9 @@ bool CBigMRun::StepsOnIntegerRows(int steps, const CRunControl& control, CBigMRe
     try {
         CIntegerRows rows(m_store, m_rowsForm, steps);
         CBigMResult taken;
-        if (control.m_continue)
-            rows.SetInterrupt([&] { return control.GoOn(static_cast<int>(taken.m_steps.size())); });
+        if (control.m_continue || control.m_continueInStep)
+            rows.SetInterrupt(
+                [&] { return control.GoOnInStep(static_cast<int>(taken.m_steps.size())); });
         for (int decisions = 0; !taken.m_end && decisions != steps; ++decisions) {
             if (!control.GoOn(static_cast<int>(taken.m_steps.size()))) throw CStepInterrupted{};
             bool switched = false;

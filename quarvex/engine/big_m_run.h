@@ -112,8 +112,14 @@ struct CBigMResult {
 // after the command's last decision: a command that got that far ends as without a control.
 struct CRunControl {
     std::function<bool(int stepsDone)> m_continue;
+    // When given, asked instead of m_continue between the rows of a step: the step after the
+    // stepsDone finished is being taken (a question before a step may still find the end).
+    std::function<bool(int stepsDone)> m_continueInStep;
 
     bool GoOn(int stepsDone) const { return !m_continue || m_continue(stepsDone); }
+    bool GoOnInStep(int stepsDone) const {
+        return m_continueInStep ? m_continueInStep(stepsDone) : GoOn(stepsDone);
+    }
 };
 
 // Why Manual refuses a key element; the table stays as it was.

@@ -141,8 +141,8 @@ CHandoutTable Tableau(const CSnapshot& grid, int number, const std::vector<CKeyE
         const bool inside = r >= 1 && static_cast<std::size_t>(r) + 1 < grid.size() && c >= 2 &&
                             static_cast<std::size_t>(c) < grid[0].size() &&
                             static_cast<std::size_t>(c) < grid[static_cast<std::size_t>(r)].size();
-        note += "Ключевой элемент (" + std::to_string(r) + "," + std::to_string(key->m_nColumn) +
-                ")";
+        note +=
+            "Ключевой элемент (" + std::to_string(r) + "," + std::to_string(key->m_nColumn) + ")";
         if (inside) {
             table.m_marked = std::make_pair(r, c);
             const CSnapshotRowView row = grid[static_cast<std::size_t>(r)];
@@ -229,12 +229,18 @@ void CHandoutMaker::End(const CRunRecord& run) {
         block.m_bLines = true;
         m_sink.Block(block);
     }
-    m_sink.Section("Ответ");
-    if (run.Messages().empty())
+    // The answer is the last box of the run that is not the refusal of a key element typed by
+    // hand: a refused step changes nothing, and its box says nothing of the problem.
+    m_sink.Section(kAnswerSectionTitle);
+    const CRunMessages& boxes = run.Messages();
+    const auto last = std::find_if(boxes.rbegin(), boxes.rend(), [](const CRunMessage& box) {
+        return box.m_strCaption != kInputFaultCaption;
+    });
+    if (last == boxes.rend()) {
         m_sink.Block(Paragraph("Решение не завершено: ответа ещё нет."));
-    for (const CRunMessage& message : run.Messages()) {
-        m_sink.Block(Paragraph("«" + message.m_strCaption + "»"));
-        m_sink.Block(Paragraph(message.m_strText));
+    } else {
+        m_sink.Block(Paragraph("«" + last->m_strCaption + "»"));
+        m_sink.Block(Paragraph(last->m_strText));
     }
     // At an optimum, the sensitivity report as the window "Анализ" shows it.
     if (const std::optional<CSensitivity>& report = run.Sensitivity())
@@ -260,6 +266,7 @@ CHandoutSection SensitivitySection(const CSensitivityTables& tables) {
         t.m_cells = cells;
         return CHandoutBlock{std::string(), t, false};
     };
+    if (!tables.m_strTable.empty()) section.m_blocks.push_back({tables.m_strTable, {}, false});
     section.m_blocks.push_back(table(kConstraintsTitle, tables.m_constraints));
     section.m_blocks.push_back(table(kVariablesTitle, tables.m_variables));
     if (!tables.m_strNote.empty()) section.m_blocks.push_back({tables.m_strNote, {}, false});

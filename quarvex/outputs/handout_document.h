@@ -16,7 +16,9 @@
 //                          marked (boxed in LaTeX, highlighted on the page) with its row and column
 //                          named; the index row reads as in the window ("2M-1")
 //   "Действия"             each line of the action log
-//   "Ответ"                each message box of the run: caption and text
+//   "Ответ"                the run's last answer: its last message box that is not the refusal
+//                          of a key element typed by hand (those stay in the log and in the
+//                          record's boxes); printed on one page
 //   "Анализ чувствительности"  at an optimum: the two tables of the report and its note
 //   extra sections         whatever the caller adds, each with paragraphs and tables
 //
@@ -56,6 +58,9 @@ struct CHandoutBlock {
     // A paragraph printed in a fixed-width face, line by line (the log).
     bool m_bLines = false;
 };
+
+// The title of the answer's section, which a printed handout keeps on one page.
+inline constexpr const char* kAnswerSectionTitle = "Ответ";
 
 struct CHandoutSection {
     std::string m_strTitle;

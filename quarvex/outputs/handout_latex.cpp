@@ -78,9 +78,6 @@ std::string LatexEscape(const std::string& text) {
 
 namespace {
 
-// Digits a line of a table holds at the document's table font (\small): A4 portrait or
-// landscape, 15 mm margins, with a little to spare for bold headers.
-
 std::string Cell(const std::string& text) { return LatexEscape(text); }
 
 void LatexLines(std::string& out, const std::string& text) {
@@ -181,9 +178,18 @@ void CLatexWriter::EndLines(std::string& out) {
     m_bInLines = false;
 }
 
+void CLatexWriter::EndSection(std::string& out) {
+    EndLines(out);
+    if (m_bTogether) out += "\\end{minipage}\\par\n";
+    m_bTogether = false;
+}
+
 void CLatexWriter::Section(const std::string& title) {
     std::string out;
-    EndLines(out);
+    EndSection(out);
+    // The answer is read as one: a box of one line's width holds it on one page.
+    m_bTogether = title == kAnswerSectionTitle;
+    if (m_bTogether) out += "\\par\\noindent\\begin{minipage}{\\linewidth}\\raggedright\\sloppy\n";
     out += "\\section*{" + LatexEscape(title) + "}\n";
     Emit(out);
 }
@@ -216,7 +222,7 @@ void CLatexWriter::Block(const CHandoutBlock& block) {
 
 void CLatexWriter::Finish() {
     std::string out;
-    EndLines(out);
+    EndSection(out);
     out += "\\end{document}\n";
     Emit(out);
 }
@@ -264,10 +270,11 @@ std::string CLatexWriter::Preamble() const {
     // One width register for each column of the widest part of a table.
     for (std::size_t c = 0; c < m_nColumns; ++c)
         out += "\\expandafter\\newdimen\\csname hdw" + std::to_string(c) + "\\endcsname\n";
-    out += "\\newcommand{\\hdcol}[1]{\\csname hdw#1\\endcsname}\n"
-           "\\newcommand{\\hdreset}[1]{\\global\\hdcol{#1}=0.5pt}\n"
-           "\\newcommand{\\hdfit}[2]{\\settowidth{\\dimen0}{#2}\\advance\\dimen0 by 0.5pt"
-           "\\ifdim\\dimen0>\\hdcol{#1}\\global\\hdcol{#1}=\\dimen0\\fi}\n";
+    out +=
+        "\\newcommand{\\hdcol}[1]{\\csname hdw#1\\endcsname}\n"
+        "\\newcommand{\\hdreset}[1]{\\global\\hdcol{#1}=0.5pt}\n"
+        "\\newcommand{\\hdfit}[2]{\\settowidth{\\dimen0}{#2}\\advance\\dimen0 by 0.5pt"
+        "\\ifdim\\dimen0>\\hdcol{#1}\\global\\hdcol{#1}=\\dimen0\\fi}\n";
     // Each table as one chunk: its columns take their widths from all of its rows in the first
     // run already, so one run of pdflatex gives aligned tables.
     out += "\\setcounter{LTchunksize}{1000}\n";
@@ -279,10 +286,11 @@ std::string CLatexWriter::Preamble() const {
     // A new page unless the rest of this one takes #1 lines. Every register number ends with
     // \relax: TeX expands what follows a number to look for more digits, and "\dimen2\newpage"
     // would run \newpage inside the test.
-    out += "\\newcommand{\\needlines}[1]{\\par\\begingroup\\dimen0=\\pagegoal\\relax"
-           "\\advance\\dimen0 by -\\pagetotal\\relax\\dimen2=#1\\baselineskip\\relax"
-           "\\ifdim\\dimen2<\\textheight\\relax\\ifdim\\dimen0<\\dimen2\\relax\\newpage\\fi\\fi"
-           "\\endgroup}\n";
+    out +=
+        "\\newcommand{\\needlines}[1]{\\par\\begingroup\\dimen0=\\pagegoal\\relax"
+        "\\advance\\dimen0 by -\\pagetotal\\relax\\dimen2=#1\\baselineskip\\relax"
+        "\\ifdim\\dimen2<\\textheight\\relax\\ifdim\\dimen0<\\dimen2\\relax\\newpage\\fi\\fi"
+        "\\endgroup}\n";
     // Ragged lines: the log's fixed-width face cannot stretch its blanks, and a long plan must
     // break at any blank rather than run into the margin.
     out += "\\pagestyle{plain}\n\\begin{document}\n\\raggedright\\sloppy\n";

@@ -28,6 +28,8 @@ private:
     static constexpr int kLandscapeChars = 150;
     int Width() const { return m_bLandscape ? kLandscapeChars : kPortraitChars; }
     void EndLines(std::string& out);
+    // The end of a section: its fixed-width lines, and the box that holds the answer.
+    void EndSection(std::string& out);
     // Hands a piece of the body on, noting whether it needs the symbol fonts.
     void Emit(std::string& out);
 
@@ -35,6 +37,7 @@ private:
     bool m_bLandscape = false;
     bool m_bInLines = false;
     bool m_bSymbols = false;  // a straight quote or a grave accent is printed
+    bool m_bTogether = false;  // in the section held on one page (the answer)
     std::size_t m_nColumns = 1;
 };
 

@@ -1,8 +1,8 @@
 #include "quarvex/outputs/sensitivity_output.h"
 
 #include "quarvex/outputs/json_text.h"
-#include "quarvex/outputs/text_table.h"
 #include "quarvex/outputs/sensitivity_text.h"
+#include "quarvex/outputs/text_table.h"
 #include "quarvex/run/tableau_text.h"
 
 namespace {
@@ -27,6 +27,7 @@ std::string SensitivityText(const CProblemStore& store, int numberMode,
                             const CSensitivity& report) {
     const CSensitivityTables tables = SensitivityTables(store, numberMode, report);
     std::string text = std::string("\n") + kSensitivityCaption + "\n";
+    if (!tables.m_strTable.empty()) text += tables.m_strTable + "\n";
     text += std::string(kConstraintsTitle) + "\n" + AlignedColumns(tables.m_constraints);
     text += std::string(kVariablesTitle) + "\n" + AlignedColumns(tables.m_variables);
     if (!tables.m_strNote.empty()) text += tables.m_strNote + "\n";
@@ -67,7 +68,17 @@ std::string SensitivityJson(const CProblemStore& store, const std::optional<CSen
         AppendBound(out, variable.m_costHigh);
         out += '}';
     }
-    out += "]}";
+    out += ']';
+    // The table the report reads: its number among the run's tables and its plan.
+    if (report->m_nTable > 0) {
+        out += ",\"table\":{\"number\":" + std::to_string(report->m_nTable) + ",\"plan\":[";
+        for (std::size_t j = 0; j < report->m_variables.size(); ++j) {
+            if (j > 0) out += ',';
+            AppendJsonString(out, report->m_variables[j].m_value.ToString());
+        }
+        out += "]}";
+    }
+    out += '}';
     return out;
 }
 

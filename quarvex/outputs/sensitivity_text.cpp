@@ -1,5 +1,6 @@
 #include "quarvex/outputs/sensitivity_text.h"
 
+#include "quarvex/engine/stopping_tests.h"
 #include "quarvex/run/tableau_text.h"
 
 const char* const kDegenerateOptimumText =
@@ -39,7 +40,18 @@ CSensitivityTables SensitivityTables(const CProblemStore& store, int mode,
              RangeBoundText(mode, variable.m_costLow, true),
              RangeBoundText(mode, variable.m_costHigh, false)});
     if (report.m_bDegenerate) tables.m_strNote = kDegenerateOptimumText;
+    tables.m_strTable = SensitivityTableLine(store, mode, report);
     return tables;
+}
+
+std::string SensitivityTableLine(const CProblemStore& store, int numberMode,
+                                 const CSensitivity& report) {
+    if (report.m_nTable <= 0) return {};
+    std::vector<CFraction> plan;
+    for (const CVariableSensitivity& variable : report.m_variables)
+        plan.push_back(variable.m_value);
+    return "По таблице " + std::to_string(report.m_nTable) + ", план " + PlanLetter(store) +
+           "* = " + PlanText(numberMode, plan);
 }
 
 namespace {
@@ -57,7 +69,9 @@ void AppendTabbed(const CSnapshot& table, std::string& out) {
 }  // namespace
 
 std::string SensitivityTabText(const CSensitivityTables& tables) {
-    std::string out = std::string(kConstraintsTitle) + "\n";
+    std::string out;
+    if (!tables.m_strTable.empty()) out += tables.m_strTable + "\n\n";
+    out += std::string(kConstraintsTitle) + "\n";
     AppendTabbed(tables.m_constraints, out);
     out += std::string("\n") + kVariablesTitle + "\n";
     AppendTabbed(tables.m_variables, out);

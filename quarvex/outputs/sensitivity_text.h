@@ -35,7 +35,14 @@ struct CSensitivityTables {
     CSnapshot m_variables;
     // kDegenerateOptimumText for a degenerate optimum, else empty.
     std::string m_strNote;
+    // Which table and plan the report reads, "По таблице N, план x* = (…)" (the run's table
+    // number, CRunRecord::TableNumber); empty for a report that no run numbered.
+    std::string m_strTable;
 };
+
+// "По таблице N, план x* = (…)" of the report, in the number mode; empty without a table number.
+std::string SensitivityTableLine(const CProblemStore& store, int numberMode,
+                                 const CSensitivity& report);
 
 // The tables of the report for the store's problem (captions, dual mode) in the number mode.
 CSensitivityTables SensitivityTables(const CProblemStore& store, int numberMode,

@@ -237,7 +237,10 @@ lxw_error WriteSensitivitySheet(lxw_worksheet* sheet, lxw_format* titleFormat,
             writer.Block(top, kVariablesTitle, tables.m_variables, TableWidth(tables.m_variables));
     top += static_cast<lxw_row_t>(tables.m_variables.size()) + 2;
     if (error == LXW_NO_ERROR && !tables.m_strNote.empty())
-        error = worksheet_write_string(sheet, top, 0, tables.m_strNote.c_str(), nullptr);
+        error = worksheet_write_string(sheet, top++, 0, tables.m_strNote.c_str(), nullptr);
+    // The table the report reads, which with many optimal plans is not among the blocks.
+    if (error == LXW_NO_ERROR && !tables.m_strTable.empty())
+        error = worksheet_write_string(sheet, top, 0, tables.m_strTable.c_str(), nullptr);
     if (error == LXW_NO_ERROR) error = writer.FitColumns();
     return error;
 }

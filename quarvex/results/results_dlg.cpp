@@ -2,37 +2,37 @@
 
 #include "quarvex/dialogs/size_dlg.h"
 #include "quarvex/engine/problem_store.h"
+#include "quarvex/outputs/excel_export.h"
+#include "quarvex/outputs/handout_document.h"
+#include "quarvex/outputs/output_formats.h"
+#include "quarvex/outputs/sensitivity_text.h"
 #include "quarvex/platform/controls.h"
 #include "quarvex/platform/file_dialog.h"
 #include "quarvex/platform/grid_ctrl.h"
 #include "quarvex/platform/modal.h"
-#include "quarvex/outputs/excel_export.h"
-#include "quarvex/outputs/handout_document.h"
-#include "quarvex/outputs/output_formats.h"
-#include "quarvex/run/results_run.h"
 #include "quarvex/results/sensitivity_dlg.h"
-#include "quarvex/outputs/sensitivity_text.h"
+#include "quarvex/run/results_run.h"
 #include "quarvex/run/tableau_text.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QDir>
 #include <QEvent>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
-#include <QProgressBar>
-#include <QApplication>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
-#include <QVBoxLayout>
-#include <QFontMetrics>
-#include <QHelpEvent>
-#include <QStandardPaths>
 #include <QToolTip>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <ctime>
@@ -313,9 +313,18 @@ QString CResultsDlg::ProgressText() const {
 void CResultsDlg::UpdateProgress() {
     if (m_progressLabel == nullptr) return;
     const int done = m_stepsDone.load();
-    m_progressLabel->setText(
-        m_stopAsked ? QStringLiteral("Остановка…")
-                    : QStringLiteral("Пройдено таблиц: %1, идёт шаг %2").arg(done).arg(done + 1));
+    // A step is named only while it is being taken: the question before a step may still find
+    // the end of the run instead.
+    QString text;
+    if (m_stopAsked)
+        text = QStringLiteral("Остановка…");
+    else if (m_bReportRunning)
+        text = QStringLiteral("Идёт анализ чувствительности");
+    else if (m_inStep)
+        text = QStringLiteral("Пройдено таблиц: %1, идёт шаг %2").arg(done).arg(done + 1);
+    else
+        text = QStringLiteral("Пройдено таблиц: %1").arg(done);
+    m_progressLabel->setText(text);
 }
 
 CBigMResult CResultsDlg::RunEngine(const std::function<CBigMResult(const CRunControl&)>& steps) {
@@ -325,11 +334,19 @@ CBigMResult CResultsDlg::RunEngine(const std::function<CBigMResult(const CRunCon
     m_bCommandRunning = true;
     m_stopAsked = false;
     m_stepsDone = 0;
-    for (int id : {IDC_AUTO, IDC_MANUAL, IDC_RESULT, IDC_EXCEL}) EnableItem(id, false);
+    m_inStep = false;
+    for (int id : {IDC_AUTO, IDC_MANUAL, IDC_RESULT, IDC_EXCEL, IDC_ANALYSIS, IDC_HANDOUT})
+        EnableItem(id, false);
     const CRunControl control{[this](int done) {
-        m_stepsDone = done;
-        return !m_stopAsked.load();
-    }};
+                                  m_stepsDone = done;
+                                  m_inStep = false;
+                                  return !m_stopAsked.load();
+                              },
+                              [this](int done) {
+                                  m_stepsDone = done;
+                                  m_inStep = true;
+                                  return !m_stopAsked.load();
+                              }};
     CBigMResult result;
     std::exception_ptr fault;
     QEventLoop loop;
@@ -471,6 +488,7 @@ void CResultsDlg::ShowRun(const Messages& messages) {
     EnableItem(IDC_RESULT, m_run->IsResultEnabled());
     EnableItem(IDC_EXCEL, m_run->IsExcelEnabled());
     EnableItem(IDC_ANALYSIS, m_run->IsAnalysisEnabled());
+    EnableItem(IDC_HANDOUT, true);
     if (focus != nullptr && focus->isEnabled()) focus->setFocus(Qt::OtherFocusReason);
     for (const CRunMessage& message : messages) {
         platform::ShowMessage(this, ToQ(message.m_strText), ToQ(message.m_strCaption),
@@ -505,7 +523,24 @@ void CResultsDlg::OnManual() {
 
 void CResultsDlg::OnResult() { RunCommand(&CResultsRun::ResultSteps, &CResultsRun::ShowResult); }
 
+bool CResultsDlg::ReportReady() {
+    const CRunRecord& record = m_run->Record();
+    if (!record.HasSensitivity() || record.IsSensitivityComputed()) return true;
+    m_bReportRunning = true;
+    const CBigMResult result = RunEngine([&record](const CRunControl& control) {
+        CBigMResult done;
+        done.m_bStopped = !record.ComputeSensitivity([&control] { return control.GoOn(0); });
+        return done;
+    });
+    m_bReportRunning = false;
+    if (result.m_bStopped) m_run->ReportStopped();
+    if (CloseIfAsked()) return false;
+    ShowRun(CRunMessages{});
+    return !result.m_bStopped;
+}
+
 void CResultsDlg::OnAnalysis() {
+    if (!ReportReady()) return;
     const std::optional<CSensitivity>& report = m_run->Sensitivity();
     if (!report) {
         return;
@@ -516,6 +551,7 @@ void CResultsDlg::OnAnalysis() {
 }
 
 void CResultsDlg::OnExcel() {
+    if (!ReportReady()) return;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -532,6 +568,7 @@ void CResultsDlg::OnExcel() {
 CHandout CResultsDlg::Handout() const { return MakeHandout(m_run->Record()); }
 
 void CResultsDlg::OnHandout() {
+    if (!ReportReady()) return;
     // The formats of the handout, a web page unless the name asks for another.
     CFileDialog dialog(false, QString::fromUtf8(DialogDefaultExtension()), QString(),
                        CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt,

@@ -22,10 +22,15 @@
 // counters and the buttons as they were before it. Closing the window during a command stops it
 // the same way, without a question, and closes the window once the engine's thread has ended;
 // only then is the store given back to the code that opened the window.
+//
+// The sensitivity report is computed only when an output asks for it ("Анализ", the workbook's
+// sheet of "Excel", the handout's section of "Отчёт"), the same way: on a thread of its own with
+// the same panel and "Стоп". A stopped report leaves a line in the log, and the output that asked
+// for it is not made.
 #pragma once
 
-#include "quarvex/platform/dialog.h"
 #include "quarvex/layout/dlg_resizer.h"
+#include "quarvex/platform/dialog.h"
 
 #include <QFont>
 #include <QIcon>
@@ -39,8 +44,8 @@
 #include <string>
 #include <vector>
 
-#include "quarvex/problem/typed_problem.h"
 #include "quarvex/outputs/handout_document.h"
+#include "quarvex/problem/typed_problem.h"
 #include "quarvex/run/results_run.h"
 
 class CProblemStore;
@@ -102,7 +107,7 @@ public:
     QFrame* ProgressPanel() const { return m_progress; }
     QString ProgressText() const;
     QPushButton* StopButton() const { return m_btnStop; }
-    // A command is stepping the engine on its thread.
+    // A command is stepping the engine (or computing the report) on its thread.
     bool IsCommandRunning() const { return m_bCommandRunning; }
     // The steps the running command has finished, as it last said.
     int StepsDone() const { return m_stepsDone.load(); }
@@ -139,6 +144,10 @@ private:
     CBigMResult RunEngine(const std::function<CBigMResult(const CRunControl&)>& steps);
     // After a command: closes the window when it was closed during the command (true).
     bool CloseIfAsked();
+    // The sensitivity report for an output that shows it: computed on a thread of its own when
+    // it is not yet (see RunEngine). False when the report was stopped or the window closed
+    // meanwhile: the output is not made. True also when the run has no report.
+    bool ReportReady();
     // "Авто" or "Результат": the engine's half on its thread, then the showing half.
     void RunCommand(CBigMResult (CResultsRun::*steps)(const CRunControl&),
                     std::vector<CRunMessage> (CResultsRun::*showHalf)(const CBigMResult&));
@@ -172,6 +181,10 @@ private:
     QPointer<QWidget> m_focusAfterRun;
     std::atomic<bool> m_stopAsked{false};
     std::atomic<int> m_stepsDone{0};
+    // The engine asked from within a step (between its rows): the step after m_stepsDone is
+    // being taken, not only looked for.
+    std::atomic<bool> m_inStep{false};
+    bool m_bReportRunning = false;  // the running work is the sensitivity report
 
     CProblemStore& m_store;
     const int m_nColumnWidth;

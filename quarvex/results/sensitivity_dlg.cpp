@@ -143,8 +143,12 @@ bool CSensitivityDlg::OnInitDialog() {
     }
     if (m_gridConstraints != nullptr) FillGrid(m_gridConstraints, m_tables.m_constraints);
     if (m_gridVariables != nullptr) FillGrid(m_gridVariables, m_tables.m_variables);
-    SetDlgItemText(IDC_NOTE, ToQ(m_tables.m_strNote));
-    if (QWidget* note = GetDlgItem(IDC_NOTE)) note->setVisible(!m_tables.m_strNote.empty());
+    // The note says which table the report reads, then whether its optimum is degenerate.
+    std::string note = m_tables.m_strTable;
+    if (!note.empty() && !m_tables.m_strNote.empty()) note += "\n";
+    note += m_tables.m_strNote;
+    SetDlgItemText(IDC_NOTE, ToQ(note));
+    if (QWidget* label = GetDlgItem(IDC_NOTE)) label->setVisible(!note.empty());
 
     // Large enough for both tables whole, within the screen.
     if (m_gridConstraints != nullptr && m_gridVariables != nullptr) {

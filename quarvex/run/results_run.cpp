@@ -18,7 +18,8 @@ std::string KeyElementLine(int r, int k) {
 std::string NotAPlanText(const CProblemStore& store, int numberMode, int row) {
     return "Таблица не задаёт план: базисная переменная " +
            RowLabel(store, store.m_basis[static_cast<std::size_t>(row)]) + " в " +
-           std::to_string(row) + " уравнении равна " + NumberText(numberMode, store.m_table[row][1]) +
+           std::to_string(row) + " уравнении равна " +
+           NumberText(numberMode, store.m_table[row][1]) +
            "\nШаги, выбранные вручную, вывели таблицу за пределы множества планов, и оптимальный "
            "план по "
            "ней не определить";
@@ -77,6 +78,25 @@ void CResultsRun::LogStep(const CBigMStep& step) {
     LogText(KeyElementLine(step.m_nRow, step.m_nColumn));
     ScrollLog();
     m_record.m_pendingKeys.push_back({step.m_nRow, step.m_nColumn});
+    ++m_record.m_nTable;
+}
+
+static std::string StoppedLine(const std::string& what, int table) {
+    return "Остановлено: " + what + " прерван, оставлена таблица " + std::to_string(table) +
+           " и всё, что было до команды\r\n";
+}
+
+void CResultsRun::LogStopped(const std::string& what) {
+    ++m_nScrollLines;
+    LogText(StoppedLine(what, m_record.m_nTable));
+    ScrollLog();
+}
+
+void CResultsRun::ReportStopped() {
+    ++m_nScrollLines;
+    LogText("Остановлено: анализ чувствительности прерван, таблица " +
+            std::to_string(m_record.m_nTable) + " и журнал остались прежними\r\n");
+    ScrollLog();
 }
 
 // A run that ends without an answer by a fault has none to give, so "Результат" goes out with
@@ -91,8 +111,8 @@ void CResultsRun::ReportEnd(const CBigMEnding& ending, CRunMessages& out) {
     if (ending.m_bBlandSwitch) LogBlandSwitch();
     switch (ending.m_end) {
         case CBigMEnd::Unique:
-            out.push_back(
-                {kResultCaption, CMessageIcon::Information, UniqueOptimumBoxText(m_store, m_settings.m_nNumberMode)});
+            out.push_back({kResultCaption, CMessageIcon::Information,
+                           UniqueOptimumBoxText(m_store, m_settings.m_nNumberMode)});
             LogText(UniqueOptimumLogText(m_store, m_settings.m_nNumberMode));
             break;
         case CBigMEnd::Many: {
@@ -100,9 +120,11 @@ void CResultsRun::ReportEnd(const CBigMEnding& ending, CRunMessages& out) {
             LogText(KeyElementLine(ending.m_step.m_nRow, ending.m_step.m_nColumn));
             ScrollLog();
             m_record.m_pendingKeys.push_back({ending.m_step.m_nRow, ending.m_step.m_nColumn});
+            ++m_record.m_nTable;
             ShowTable();
-            const std::string joined = FirstOptimumText(m_store, m_settings.m_nNumberMode, ending.m_firstPlan) +
-                                       kManyOptimaJoint + PlanText(m_store, m_settings.m_nNumberMode, true) + "\r\n";
+            const std::string joined =
+                FirstOptimumText(m_store, m_settings.m_nNumberMode, ending.m_firstPlan) +
+                kManyOptimaJoint + PlanText(m_store, m_settings.m_nNumberMode, true) + "\r\n";
             out.push_back({kResultCaption, CMessageIcon::Information, kManyOptimaText + joined});
             LogText(joined);
             ScrollLog();
@@ -115,7 +137,9 @@ void CResultsRun::ReportEnd(const CBigMEnding& ending, CRunMessages& out) {
             out.push_back({kFailureCaption, CMessageIcon::Warning, kArtificialText});
             break;
         case CBigMEnd::SmallM: ReportFault(out, kSmallMText); break;
-        case CBigMEnd::NotAPlan: ReportFault(out, NotAPlanText(m_store, m_settings.m_nNumberMode, ending.m_nRow)); break;
+        case CBigMEnd::NotAPlan:
+            ReportFault(out, NotAPlanText(m_store, m_settings.m_nNumberMode, ending.m_nRow));
+            break;
         case CBigMEnd::Fault:
             // The step that failed was already chosen: its key element is in the log.
             if (ending.m_bSecondVertexStep) ++m_nScrollLines;
@@ -165,7 +189,11 @@ CBigMResult CResultsRun::Stopped() {
 
 CRunMessages CResultsRun::ShowAuto(const CBigMResult& result) {
     CRunMessages out;
-    if (!m_bAutoEnabled || result.m_bStopped) return out;
+    if (!m_bAutoEnabled) return out;
+    if (result.m_bStopped) {
+        LogStopped("«Авто»");
+        return out;
+    }
     m_record.m_sensitivity.reset();
     m_bResultEnabled = false;
     ++m_nScrollLines;
@@ -209,6 +237,7 @@ CRunMessages CResultsRun::OnManual(int equation, int variable) {
         ReportFault(out, FaultText(result.m_end->m_fault));
         return Raised(std::move(out));
     }
+    ++m_record.m_nTable;
     ShowTable();
     ++m_nTableaux;
     RecordSnapshot();
@@ -228,7 +257,11 @@ CBigMResult CResultsRun::ResultSteps(const CRunControl& control) {
 
 CRunMessages CResultsRun::ShowResult(const CBigMResult& result) {
     CRunMessages out;
-    if (!m_bResultEnabled || result.m_bStopped) return out;
+    if (!m_bResultEnabled) return out;
+    if (result.m_bStopped) {
+        LogStopped("«Результат»");
+        return out;
+    }
     m_record.m_sensitivity.reset();
     m_record.m_bExportEnabled = false;
     m_nScrollLines = 0;

@@ -11,7 +11,11 @@
 //   after Результат  "Авто", "Результат" and "Excel" off
 // "Вручную" is never disabled: it also steps on the final table of an ended run.
 // "Анализ" (the sensitivity report) is on while the run has ended with an optimum (unique or many)
-// and the table still is one: a step by hand after the end may leave the optimum.
+// and the table still is one: a step by hand after the end may leave the optimum. That test reads
+// the table's signs only; the report itself is computed when an output asks for it.
+//
+// A command or a report stopped by its control (the window's "Стоп") writes one line to the log,
+// "Остановлено: …", saying what was stopped and which table stayed; nothing else changes.
 //
 // Every decision of the method (which step, how the run ended) is the engine's
 // (quarvex/engine/big_m_run.h); this model turns them into texts and button states, and keeps
@@ -89,8 +93,9 @@ public:
     CRunMessages OnResult();
 
     // "Авто" and "Результат" that a control can stop (big_m_run.h, CRunControl). A stopped
-    // command changes nothing: the table, the log, the counters, the snapshots and the buttons
-    // stay as they were before it, and the same command can be given again. Unstopped, they do
+    // command changes nothing but the log, which gets the line "Остановлено: …": the table, the
+    // counters, the snapshots and the buttons stay as they were before it, and the same command
+    // can be given again. Unstopped, they do
     // exactly what OnAuto() and OnResult() do.
     CRunMessages OnAuto(const CRunControl& control);
     CRunMessages OnResult(const CRunControl& control);
@@ -124,7 +129,10 @@ public:
     bool IsManualEnabled() const { return true; }
     bool IsResultEnabled() const { return m_bResultEnabled; }
     bool IsExcelEnabled() const { return m_record.m_bExportEnabled; }
-    bool IsAnalysisEnabled() const { return Sensitivity().has_value(); }
+    bool IsAnalysisEnabled() const { return m_record.HasSensitivity(); }
+    // The report was asked for and its control stopped it (CRunRecord::ComputeSensitivity
+    // returned false): writes the line "Остановлено: …" to the log.
+    void ReportStopped();
 
     // The sensitivity report of the table, while "Анализ" is on; nothing otherwise. Computed when
     // first asked after a command, then kept until the next one.
@@ -166,6 +174,8 @@ private:
     void LogBlandSwitch();
     // The log of a step: the switch to Bland's rule when it came with it, then the key element.
     void LogStep(const CBigMStep& step);
+    // The line of a stop: what was stopped ("«Результат»") and the table that stayed.
+    void LogStopped(const std::string& what);
     // Shows how the run ended: its box and log lines, "Авто" off, and "Результат" too when
     // the run ended without an answer by a fault.
     void ReportEnd(const CBigMEnding& ending, CRunMessages& out);

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "quarvex/engine/integer_rows.h"
 #include "quarvex/run/tableau_text.h"
 
 const char* IconName(CMessageIcon icon) {
@@ -60,14 +61,22 @@ std::size_t CRunRecord::ExportedCount() const {
 }
 
 const std::optional<CSensitivity>& CRunRecord::Sensitivity() const {
-    if (!m_sensitivity) {
-        // Memory the exact values of the report could not get leaves the report out, and the run
-        // as it is.
-        try {
-            m_sensitivity.emplace(SensitivityOf(m_engine));
-        } catch (const std::bad_alloc&) {
-            m_sensitivity.emplace();
-        }
-    }
+    ComputeSensitivity({});
     return *m_sensitivity;
+}
+
+bool CRunRecord::ComputeSensitivity(const std::function<bool()>& goOn) const {
+    if (m_sensitivity) return true;
+    // Memory the exact values of the report could not get leaves the report out, and the run
+    // as it is.
+    try {
+        std::optional<CSensitivity> report = SensitivityOf(m_engine, goOn);
+        if (report) report->m_nTable = m_nTable;
+        m_sensitivity.emplace(std::move(report));
+    } catch (const CStepInterrupted&) {
+        return false;
+    } catch (const std::bad_alloc&) {
+        m_sensitivity.emplace();
+    }
+    return true;
 }

@@ -17,6 +17,7 @@
 // CResultsRun (results_run.h) keeps the record up to date; nothing else changes it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -108,6 +109,19 @@ public:
     // many) and the table still is one; nothing otherwise, or when the report's exact values
     // found no memory. Computed when first asked after a command, then kept until the next.
     const std::optional<CSensitivity>& Sensitivity() const;
+    // The test behind Sensitivity() without the report: the run ended with an optimum and the
+    // table still is one. Reads the table's signs only.
+    bool HasSensitivity() const { return ::HasSensitivity(m_engine); }
+    // The report has been computed since the last command (Sensitivity() then costs nothing).
+    bool IsSensitivityComputed() const { return m_sensitivity.has_value(); }
+    // Computes the report as Sensitivity() does, asking `goOn` between the rows of the work:
+    // false when it stopped the work, which leaves the report to compute. For a caller that
+    // computes it on a thread of its own while nothing else reads the record.
+    bool ComputeSensitivity(const std::function<bool()>& goOn) const;
+    // The number of the table shown last among the run's tables: the starting table is 1, and
+    // every step taken (by any command, the step to a second optimal vertex included) makes the
+    // next one.
+    int TableNumber() const { return m_nTable; }
 
     // The store of the run: its table as it stands and its captions.
     const CProblemStore& Store() const { return m_engine.Store(); }
@@ -129,6 +143,7 @@ private:
     std::string m_strActions;
     CRunMessages m_messages;
     bool m_bExportEnabled = false;
+    int m_nTable = 1;
     // The report of the table as it stands, once computed; reset by every command.
     mutable std::optional<std::optional<CSensitivity>> m_sensitivity;
 };

@@ -489,6 +489,7 @@ TEST(QuarvexSolveRanges, TextTablesAfterTheRun) {
               plain.m_strOut +
                   "\n"
                   "Анализ чувствительности\n"
+                  "По таблице 2, план x* = (4, 0)\n"
                   "Ограничения\n"
                   "Ограничение  Знак  Теневая цена  Правая часть  Нижняя граница  Верхняя граница\n"
                   "1              <=             3             4               0                6\n"
@@ -525,7 +526,8 @@ TEST(QuarvexSolveRanges, JsonSensitivityObject) {
           {"column": 1, "name": "x1", "value": "4", "reduced_cost": "0", "cost": "3",
            "cost_low": "2", "cost_high": null},
           {"column": 2, "name": "x2", "value": "0", "reduced_cost": "-1", "cost": "2",
-           "cost_low": null, "cost_high": "3"}]})"));
+           "cost_low": null, "cost_high": "3"}],
+        "table": {"number": 2, "plan": ["4", "0"]}})"));
     // The other keys are those of a run without --ranges, and "sensitivity" comes last.
     json plain = SolveJson({kExamples + "textbook_max.txt"});
     json ranged = out;

@@ -63,13 +63,13 @@ struct CStopAtCall {
         return {[this](int steps) {
             counts.push_back(steps);
             return ++calls < stopAt;
-        }};
+        }, {}};
     }
 };
 
 // A control that stops as soon as the command has finished `steps` steps.
 CRunControl StopAfterSteps(int steps) {
-    return {[steps](int done) { return done < steps; }};
+    return {[steps](int done) { return done < steps; }, {}};
 }
 
 struct CRunFrom {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <string>
 #include <vector>
 
+#include "quarvex/engine/stopping_tests.h"
 #include "quarvex/outputs/handout_html.h"
 #include "quarvex/outputs/handout_latex.h"
 #include "quarvex/outputs/output_formats.h"
@@ -339,3 +341,43 @@ TEST(HandoutFile, WriteRefusesAReadOnlyFileAndLeavesIt) {
 }
 
 }  // namespace
+
+// The answer is the run's last box that is not the refusal of a key element typed by hand: a
+// refusal before the end and one after it stay in the record of boxes (and the log), not under
+// "Ответ"; the printed answer is one unbreakable box.
+TEST(HandoutAnswer, IsTheLastAnswerBoxNotARefusedKeyElement) {
+    const HandoutRun r(TwoSlackExample(), [](HandoutRun& h) {
+        h.run->OnManual(1, 99);  // refused: no such variable
+        for (int i = 0; i < 100 && h.run->IsAutoEnabled(); ++i) h.run->OnAuto();
+        h.run->OnManual(1, 1);  // refused or taken, after the end
+        h.run->OnManual(99, 1);  // refused: no such equation
+    });
+    const CRunMessages& boxes = r.run->Record().Messages();
+    ASSERT_GE(boxes.size(), 3u);
+    EXPECT_EQ(boxes.front().m_strCaption, kInputFaultCaption);
+    EXPECT_EQ(boxes.back().m_strCaption, kInputFaultCaption);
+    const auto answer = std::find_if(boxes.rbegin(), boxes.rend(), [](const CRunMessage& box) {
+        return box.m_strCaption != kInputFaultCaption;
+    });
+    ASSERT_NE(answer, boxes.rend());
+    EXPECT_EQ(answer->m_strCaption, kResultCaption);
+
+    const CHandout handout = r.Make();
+    const auto section =
+        std::find_if(handout.m_sections.begin(), handout.m_sections.end(),
+                     [](const CHandoutSection& s) { return s.m_strTitle == "Ответ"; });
+    ASSERT_NE(section, handout.m_sections.end());
+    ASSERT_EQ(section->m_blocks.size(), 2u);
+    EXPECT_EQ(section->m_blocks[0].m_strText, "«" + answer->m_strCaption + "»");
+    EXPECT_EQ(section->m_blocks[1].m_strText, answer->m_strText);
+
+    const std::string latex = HandoutLatex(handout);
+    const std::size_t title = latex.find("\\section*{Ответ}");
+    ASSERT_NE(title, std::string::npos);
+    const std::size_t open = latex.rfind("\\begin{minipage}", title);
+    const std::size_t close = latex.find("\\end{minipage}", title);
+    ASSERT_NE(open, std::string::npos);
+    ASSERT_NE(close, std::string::npos);
+    EXPECT_EQ(latex.find("\\section*", title + 1) > close, true) << "the box ends with the answer";
+    EXPECT_EQ(latex.find("Ошибка ввода", open), std::string::npos) << "no refusal in the answer";
+}

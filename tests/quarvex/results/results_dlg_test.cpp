@@ -773,6 +773,21 @@ WindowState StateOf(CResultsDlg& dialog) {
             ButtonStates(dialog), dialog.Run().Tableaux(), dialog.Run().Snapshots().size()};
 }
 
+// After a stopped "Результат": the window as `before`, its log with `stops` lines of the stop
+// more.
+void ExpectStopped(CResultsDlg& dialog, const WindowState& before, int stops) {
+    WindowState now = StateOf(dialog);
+    ASSERT_EQ(now.log.substr(0, before.log.size()), before.log);
+    const std::string added = now.log.substr(before.log.size());
+    const std::string line = "Остановлено: «Результат» прерван, оставлена таблица 1";
+    int found = 0;
+    for (std::size_t at = added.find(line); at != std::string::npos; at = added.find(line, at + 1))
+        ++found;
+    EXPECT_EQ(found, stops) << added;
+    now.log = before.log;
+    EXPECT_EQ(now, before);
+}
+
 // Watches a command from the window's event loop while it runs: once its progress panel is up and
 // it has finished `steps` steps, `act` runs once.
 class CRunWatcher {
@@ -798,7 +813,7 @@ private:
 
 // A long "Результат" runs off the window's thread: the window shows the panel with the tables done
 // and "Стоп", keeps repainting and resizing, has its other buttons off, and "Стоп" ends the command
-// with the table, the log, the counters and the buttons as before the press. The command can then
+// with the table, the counters and the buttons as before the press and a line in the log. The command can then
 // be given again.
 TEST(ResultsWindow, LongResultShowsProgressAndStopLeavesTheRunAsBefore) {
     CProblemStore store;
@@ -838,7 +853,7 @@ TEST(ResultsWindow, LongResultShowsProgressAndStopLeavesTheRunAsBefore) {
         EXPECT_TRUE(panelOverGrid);
         EXPECT_FALSE(dialog.IsCommandRunning());
         EXPECT_FALSE(dialog.ProgressPanel()->isVisible());
-        EXPECT_EQ(StateOf(dialog), before);
+        ExpectStopped(dialog, before, 1);
         EXPECT_EQ(dialog.Run().Outcome(), CRunOutcome::Open);
         SaveWindowPicture(&dialog, "results_window_long_result_stopped");
 
@@ -846,7 +861,7 @@ TEST(ResultsWindow, LongResultShowsProgressAndStopLeavesTheRunAsBefore) {
         CRunWatcher again(dialog, 0, [&] { dialog.StopButton()->click(); });
         Press(dialog, CResultsDlg::IDC_RESULT);
         EXPECT_TRUE(again.Acted());
-        EXPECT_EQ(StateOf(dialog), before);
+        ExpectStopped(dialog, before, 2);
     });
     EXPECT_TRUE(Messages(script).empty());
     EXPECT_EQ(script.Unscripted(), 0);
@@ -1002,12 +1017,13 @@ TEST(ResultsWindow, AnalysisShowsTheSensitivityReportOfTheOptimum) {
                     EXPECT_EQ(GridOf(window, CSensitivityDlg::IDC_CONSTRAINTS),
                               tables.m_constraints);
                     EXPECT_EQ(GridOf(window, CSensitivityDlg::IDC_VARIABLES), tables.m_variables);
-                    EXPECT_EQ(window.GetDlgItem(CSensitivityDlg::IDC_NOTE)->isHidden(),
-                              !c.degenerate);
-                    if (c.degenerate) {
-                        EXPECT_EQ(platform::FromQ(window.GetDlgItemText(CSensitivityDlg::IDC_NOTE)),
-                                  kDegenerateOptimumText);
-                    }
+                    // The note names the table and plan the report reads, then says whether
+                    // the optimum is degenerate.
+                    EXPECT_FALSE(window.GetDlgItem(CSensitivityDlg::IDC_NOTE)->isHidden());
+                    EXPECT_FALSE(tables.m_strTable.empty());
+                    EXPECT_EQ(platform::FromQ(window.GetDlgItemText(CSensitivityDlg::IDC_NOTE)),
+                              c.degenerate ? tables.m_strTable + "\n" + kDegenerateOptimumText
+                                           : tables.m_strTable);
                     ExpectTidy(window);
                     SaveWindowPicture(&window, c.picture);
 

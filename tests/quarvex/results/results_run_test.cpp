@@ -534,39 +534,62 @@ CShownState Shown(const CResultsRun& run) {
             run.Outcome()};
 }
 
+// The same, apart from the lines a stop writes to the log and the scrolling that follows them.
+CShownState ApartFromStops(const CResultsRun& run) {
+    CShownState state = Shown(run);
+    std::string kept;
+    std::size_t at = 0;
+    while (at < state.actions.size()) {
+        std::size_t end = state.actions.find("\r\n", at);
+        end = end == std::string::npos ? state.actions.size() : end + 2;
+        const std::string line = state.actions.substr(at, end - at);
+        if (line.rfind("Остановлено: ", 0) != 0) kept += line;
+        at = end;
+    }
+    state.actions = kept;
+    state.scroll = state.lines = 0;
+    return state;
+}
+
 CRunControl StopAfterSteps(int steps) {
-    return {[steps](int done) { return done < steps; }};
+    return {[steps](int done) { return done < steps; }, {}};
 }
 
 }  // namespace
 
-// "Результат" and "Авто" stopped by their control: the log, the counters, the snapshots, the grid
-// and the buttons stay as before the press, and the same press given again does exactly what it
+// "Результат" and "Авто" stopped by their control: the log gets one line that says so; the
+// counters, the snapshots, the grid and the buttons stay as before the press, and the same press given again does exactly what it
 // does in a run that was never stopped.
 TEST(ResultsRun, StoppedCommandsChangeNothingAndThePressGoesOnAsUnstopped) {
     for (int stopAfter : {0, 1, 2}) {
         SCOPED_TRACE(stopAfter);
         OpenRun plain(ManyOptimaExample()), stopped(ManyOptimaExample());
         // One "Авто" first, stopped, then given; then "Авто" to the end.
-        const CShownState before = Shown(*stopped.run);
+        const CShownState before = ApartFromStops(*stopped.run);
         EXPECT_TRUE(stopped.run->OnAuto(StopAfterSteps(0)).empty());
-        EXPECT_EQ(Shown(*stopped.run), before);
+        EXPECT_EQ(ApartFromStops(*stopped.run), before);
+        EXPECT_EQ(stopped.run->Actions(),
+                  Shown(*plain.run).actions +
+                      "Остановлено: «Авто» прерван, оставлена таблица 1 и всё, что было до "
+                      "команды\r\n");
         for (int press = 0; press < 5; ++press) {
             const CRunMessages a = plain.run->OnAuto();
             EXPECT_TRUE(stopped.run->OnAuto(StopAfterSteps(0)).empty());
             const CRunMessages b = stopped.run->OnAuto(StopAfterSteps(1));
             EXPECT_EQ(a, b);
-            EXPECT_EQ(Shown(*plain.run), Shown(*stopped.run));
+            EXPECT_EQ(ApartFromStops(*plain.run), ApartFromStops(*stopped.run));
         }
         EXPECT_EQ(plain.shown, stopped.shown);
 
         OpenRun whole(ManyOptimaExample()), again(ManyOptimaExample());
-        const CShownState opened = Shown(*again.run);
+        const CShownState opened = ApartFromStops(*again.run);
         EXPECT_TRUE(again.run->OnResult(StopAfterSteps(stopAfter)).empty());
-        EXPECT_EQ(Shown(*again.run), opened);
+        EXPECT_EQ(ApartFromStops(*again.run), opened);
+        EXPECT_NE(again.run->Actions().find("Остановлено: «Результат» прерван, оставлена таблица 1"),
+                  std::string::npos);
         EXPECT_EQ(again.shown.size(), 1u) << "a stopped Результат shows no table";
         EXPECT_EQ(whole.run->OnResult(), again.run->OnResult(StopAfterSteps(100)));
-        EXPECT_EQ(Shown(*whole.run), Shown(*again.run));
+        EXPECT_EQ(ApartFromStops(*whole.run), ApartFromStops(*again.run));
         EXPECT_EQ(whole.shown, again.shown);
     }
 }

@@ -108,6 +108,7 @@ TEST(SensitivityTables, ClipboardTextIsTabSeparated) {
     OpenedRun r(TwoSlackExample());
     r.ToEnd();
     EXPECT_EQ(SensitivityTabText(r.Tables()),
+              "По таблице 2, план x* = (4, 0)\n\n"
               "Ограничения\n"
               "Ограничение\tЗнак\tТеневая цена\tПравая часть\tНижняя граница\tВерхняя граница\n"
               "1\t<=\t3\t4\t0\t6\n"
