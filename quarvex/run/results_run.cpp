@@ -81,9 +81,9 @@ void CResultsRun::LogStep(const CBigMStep& step) {
     ++m_record.m_nTable;
 }
 
+// Short enough to read whole in the results window's log.
 static std::string StoppedLine(const std::string& what, int table) {
-    return "Остановлено: " + what + " прерван, оставлена таблица " + std::to_string(table) +
-           " и всё, что было до команды\r\n";
+    return "Остановлено: " + what + ", таблица " + std::to_string(table) + " без изменений\r\n";
 }
 
 void CResultsRun::LogStopped(const std::string& what) {
@@ -94,8 +94,7 @@ void CResultsRun::LogStopped(const std::string& what) {
 
 void CResultsRun::ReportStopped() {
     ++m_nScrollLines;
-    LogText("Остановлено: анализ чувствительности прерван, таблица " +
-            std::to_string(m_record.m_nTable) + " и журнал остались прежними\r\n");
+    LogText(StoppedLine("анализ", m_record.m_nTable));
     ScrollLog();
 }
 

@@ -779,7 +779,7 @@ void ExpectStopped(CResultsDlg& dialog, const WindowState& before, int stops) {
     WindowState now = StateOf(dialog);
     ASSERT_EQ(now.log.substr(0, before.log.size()), before.log);
     const std::string added = now.log.substr(before.log.size());
-    const std::string line = "Остановлено: «Результат» прерван, оставлена таблица 1";
+    const std::string line = "Остановлено: «Результат», таблица 1 без изменений";
     int found = 0;
     for (std::size_t at = added.find(line); at != std::string::npos; at = added.find(line, at + 1))
         ++found;

@@ -570,8 +570,7 @@ TEST(ResultsRun, StoppedCommandsChangeNothingAndThePressGoesOnAsUnstopped) {
         EXPECT_EQ(ApartFromStops(*stopped.run), before);
         EXPECT_EQ(stopped.run->Actions(),
                   Shown(*plain.run).actions +
-                      "Остановлено: «Авто» прерван, оставлена таблица 1 и всё, что было до "
-                      "команды\r\n");
+                      "Остановлено: «Авто», таблица 1 без изменений\r\n");
         for (int press = 0; press < 5; ++press) {
             const CRunMessages a = plain.run->OnAuto();
             EXPECT_TRUE(stopped.run->OnAuto(StopAfterSteps(0)).empty());
@@ -585,7 +584,7 @@ TEST(ResultsRun, StoppedCommandsChangeNothingAndThePressGoesOnAsUnstopped) {
         const CShownState opened = ApartFromStops(*again.run);
         EXPECT_TRUE(again.run->OnResult(StopAfterSteps(stopAfter)).empty());
         EXPECT_EQ(ApartFromStops(*again.run), opened);
-        EXPECT_NE(again.run->Actions().find("Остановлено: «Результат» прерван, оставлена таблица 1"),
+        EXPECT_NE(again.run->Actions().find("Остановлено: «Результат», таблица 1 без изменений"),
                   std::string::npos);
         EXPECT_EQ(again.shown.size(), 1u) << "a stopped Результат shows no table";
         EXPECT_EQ(whole.run->OnResult(), again.run->OnResult(StopAfterSteps(100)));
