@@ -628,14 +628,16 @@ void CDialog::keyPressEvent(QKeyEvent* event) {
             DispatchCommand(kOk);
             return;
         }
-        default:
+        default: {
             // Ctrl+Tab and F6 move on as Tab does (a grid takes them first to leave itself).
-            if (const int leave = CGridCtrl::LeaveKey(*event); leave != 0) {
+            const int leave = CGridCtrl::LeaveKey(*event);
+            if (leave != 0) {
                 event->accept();
                 focusNextPrevChild(leave > 0);
                 return;
             }
             QWidget::keyPressEvent(event);
+        }
     }
 }
 

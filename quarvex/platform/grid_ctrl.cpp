@@ -244,6 +244,8 @@ CGridCtrl::CGridCtrl(QWidget* parent) : QTableView(parent) {
     horizontalHeader()->setDefaultSectionSize(kDefaultColumnWidth);
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     if (QAbstractButton* corner = CornerButton(this)) corner->installEventFilter(this);
+    // Its own keys too: Ctrl+Tab and F6 leave the grid before the view's own keys see them.
+    installEventFilter(this);
     Reshape();
 }
 
@@ -573,14 +575,6 @@ void CGridCtrl::LeaveGrid(bool next) {
     QTableView::focusNextPrevChild(next);
 }
 
-void CGridCtrl::keyPressEvent(QKeyEvent* event) {
-    if (const int leave = LeaveKey(*event); leave != 0) {
-        event->accept();
-        LeaveGrid(leave > 0);
-        return;
-    }
-    QTableView::keyPressEvent(event);
-}
 
 void CGridCtrl::focusInEvent(QFocusEvent* event) {
     // Entered by Tab (Shift+Tab), an editable grid starts at its first (last) cell, so that the
@@ -634,6 +628,15 @@ bool CGridCtrl::focusNextPrevChild(bool next) {
 }
 
 bool CGridCtrl::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == this && event->type() == QEvent::KeyPress) {
+        const int leave = LeaveKey(*static_cast<QKeyEvent*>(event));
+        if (leave != 0) {
+            event->setAccepted(true);
+            LeaveGrid(leave > 0);
+            return true;
+        }
+        return false;
+    }
     // The corner of a grid with a fixed row and a fixed column shows cell (0, 0) like a header.
     if (event->type() == QEvent::Paint && watched == CornerButton(this)) {
         auto* corner = static_cast<QWidget*>(watched);
