@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <iostream>
@@ -55,7 +56,35 @@ int CloseOutput(const char* program, int status) {
     return status == 0 ? 1 : status;
 }
 
+namespace {
+
+const char* g_program = "";
+
+// GMP found no memory: the run's memory message and exit status 1, from where it stands (GMP
+// cannot be left by an exception). Standard output has nothing of the run yet: it gets its text
+// only once the run is through. Written without allocating.
+[[noreturn]] void EndForGmpMemory() {
+    const char* const parts[] = {g_program, ": ", CFractionMemory().what(), "\n"};
+    for (const char* part : parts) {
+        std::size_t left = std::strlen(part);
+        while (left > 0) {
+            const ssize_t written = ::write(STDERR_FILENO, part, left);
+            if (written <= 0) {
+                if (written < 0 && errno == EINTR) continue;
+                break;
+            }
+            part += written;
+            left -= static_cast<std::size_t>(written);
+        }
+    }
+    std::_Exit(1);
+}
+
+}  // namespace
+
 int RunProgram(const char* program, const std::function<int()>& work) {
+    g_program = program;
+    SetGmpMemoryEnd(EndForGmpMemory);
     // The handlers allocate nothing, so that none of them can fail in turn when memory is short.
     try {
         return work();

@@ -93,15 +93,25 @@ UInt128 Gcd128(UInt128 u, UInt128 v) {
 
 // ---- GMP side -------------------------------------------------------------------------------
 
+std::atomic<CGmpMemoryEnd> g_memoryEnd{nullptr};
+
+[[noreturn]] void NoMemoryForLimbs() {
+    if (const CGmpMemoryEnd end = g_memoryEnd.load()) {
+        end();
+        std::_Exit(1);  // an end that returned
+    }
+    throw CFractionMemory();
+}
+
 void* AllocateLimbs(std::size_t size) {
     void* p = std::malloc(size);
-    if (p == nullptr) throw CFractionMemory();
+    if (p == nullptr) NoMemoryForLimbs();
     return p;
 }
 
 void* ReallocateLimbs(void* old, std::size_t, std::size_t size) {
     void* p = std::realloc(old, size);
-    if (p == nullptr) throw CFractionMemory();  // `old` is still GMP's, unchanged
+    if (p == nullptr) NoMemoryForLimbs();  // `old` is still GMP's, unchanged
     return p;
 }
 
@@ -385,6 +395,8 @@ std::string UInt128Text(UInt128 v) {
 }
 
 }  // namespace
+
+void SetGmpMemoryEnd(CGmpMemoryEnd end) { g_memoryEnd.store(end); }
 
 const char* CFractionMemory::what() const noexcept {
     return "Недостаточно памяти: для точного значения дроби не хватило памяти компьютера. "

@@ -20,6 +20,15 @@ public:
     const char* what() const noexcept override;
 };
 
+// What the program does when GMP cannot get memory for a value. GMP's own functions must not be
+// left by an exception from its allocation functions: a number it was changing may be left
+// pointing at memory it already gave back, and freeing it again crashes the program. A program
+// that can end then installs `end`, which must not return (the terminal programs say their memory
+// message and exit: nothing half-written, as every output is made in scratch files first). Without
+// one, the allocation throws CFractionMemory as it always has.
+using CGmpMemoryEnd = void (*)();
+void SetGmpMemoryEnd(CGmpMemoryEnd end);
+
 // The arbitrary-precision value behind a large CFraction (defined where the arithmetic is).
 struct CLargeRational;
 

@@ -5,7 +5,9 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <future>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -318,6 +320,78 @@ TEST_F(TerminalPrograms, MemoryThatRunsOutEndsWithTheMemoryMessage) {
                                 ": the PNG could not be made.\n");
     EXPECT_FALSE(fs::exists(m_dir / "big.png"));
 #endif
+}
+
+// A dense 50 x 50 problem of ten-digit coefficients, the same every time: its "Результат" needs
+// some 9 MB, most of it GMP's (a value of 64 bits or more at every step).
+std::string DenseTenDigitProblem() {
+    std::uint64_t state = 98;
+    auto next = [&state](std::int64_t low, std::int64_t high) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        return low + static_cast<std::int64_t>((state >> 11) % static_cast<std::uint64_t>(high - low + 1));
+    };
+    constexpr int n = 50;
+    std::string text = std::to_string(n) + " " + std::to_string(n) + "\r\n";
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) text += std::to_string(next(-2147483647, 2147483647)) + " ";
+        text += "<= " + std::to_string(next(1, 2147483647)) + "\r\n";
+    }
+    text += "max\r\n";
+    for (int j = 0; j < n; ++j) text += std::to_string(next(1, 2147483647)) + (j < n - 1 ? " " : "");
+    return text + "\r\n";
+}
+
+// Memory that runs out at any point of a run, inside GMP too, ends the program with its memory
+// message and exit status 1, never by a signal (GMP cannot be left by an exception: a number it
+// was changing could be freed twice), and nothing half-written on standard output. Every limit
+// from where the programs start to beyond what each run needs, in small steps (before, the dense
+// problem's run crashed with a double free at some of them).
+TEST_F(TerminalPrograms, MemoryThatRunsOutNeverEndsByASignal) {
+#ifdef LP_SANITIZED
+    GTEST_SKIP() << "the sanitizers take more address space than any limit here leaves";
+#endif
+    const fs::path dense = m_dir / "dense_ten_digits.txt";
+    std::ofstream(dense, std::ios::binary) << DenseTenDigitProblem();
+    struct Run {
+        const char* program;
+        std::vector<std::string> args;
+        std::string memory;  // the memory message, all of standard error
+        int from, to, step;  // the limits, KiB
+    };
+    const std::vector<Run> runs = {
+        {QUARVEX_SOLVE, {"--press", "result", dense.string()},
+         std::string("quarvex-solve: ") + CFractionMemory().what() + "\n", 5000, 14000, 250},
+        {QUARVEX_SOLVE, {"--json", kNetlib + "kb2.txt"},
+         std::string("quarvex-solve: ") + CFractionMemory().what() + "\n", 5000, 20000, 500},
+        {SIMPLEX_SOLVE, {"--json", "--random", "50", "50", "--presses", "7"},
+         std::string("simplex-solve: ") + simplex::TMemoryError().what() + "\n", 5000, 40000, 1000},
+    };
+    for (const Run& r : runs) {
+        const std::string whole = RunProgram(r.program, r.args).m_strOut;
+        // The limits run side by side; the results do not depend on how many do.
+        std::vector<std::future<std::string>> checks;
+        for (int limit = r.from; limit <= r.to; limit += r.step) {
+            checks.push_back(std::async(std::launch::async, [&r, &whole, limit]() -> std::string {
+                const CProgramRun run = RunLimited(r.program, r.args, limit);
+                const std::string at = " under " + std::to_string(limit) + " KiB";
+                // Below what the loader needs, the program does not start at all.
+                if (run.m_nStatus == 127 &&
+                    run.m_strErr.find("error while loading shared libraries") != std::string::npos)
+                    return {};
+                if (run.m_nStatus == 0)
+                    return run.m_strOut == whole ? std::string() : "incomplete output" + at;
+                if (run.m_nStatus != 1) return "exit status " + std::to_string(run.m_nStatus) + at;
+                if (run.m_strErr != r.memory) return "standard error '" + run.m_strErr + "'" + at;
+                if (!run.m_strOut.empty()) return "half-written output" + at;
+                return {};
+            }));
+            if (checks.size() == 8) {
+                for (auto& check : checks) EXPECT_EQ(check.get(), "") << ProgramName(r.program);
+                checks.clear();
+            }
+        }
+        for (auto& check : checks) EXPECT_EQ(check.get(), "") << ProgramName(r.program);
+    }
 }
 
 }  // namespace
