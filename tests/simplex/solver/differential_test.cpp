@@ -475,6 +475,7 @@ struct Warned {
     Answer answer;
     TOutcome outcome = TOutcome::Plan;
     bool warned = false;  // the log carries a line that doubts the answer
+    std::string why;      // the line after the warning that says which check failed
 };
 
 // The shortest text that reads back as the same double, then a power of ten as typed.
@@ -550,6 +551,10 @@ Warned SolveHereWithLog(const Lp& lp) {
     run.Basic.Report(log, panel, false);
     if (run.Optimal) run.Optimal->Report(log, panel, true);
     out.warned = Warns(log);
+    if (run.Optimal && !run.Optimal->Doubt.empty())
+        out.why = run.Optimal->Doubt;
+    else
+        out.why = run.Basic.Doubt;
     switch (run.Outcome) {
         case TOutcome::Infeasible: out.answer.status = Status::Infeasible; break;
         case TOutcome::Unbounded: out.answer.status = Status::Unbounded; break;
@@ -696,7 +701,7 @@ Tally CompareScaled(std::uint64_t seed, int count) {
         if (ours.warned && Disagreement(k, ours, reference, reference).empty()) {
             ++tally.needlessUnscaled;
             ADD_FAILURE() << "problem " << b << " before scaling (" << bases[b].kind << ", seed "
-                          << seed << "): a right answer with a warning line";
+                          << seed << "): a right answer with a warning line:" << ours.why;
         }
     }
     return tally;
