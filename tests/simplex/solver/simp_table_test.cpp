@@ -485,13 +485,15 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // Each plan is checked against the problem as typed. Rounding residues read as signs lead some
-// searches astray; their plans get one more log line, the status panel keeps its text.
+// searches astray; their plans get two more log lines, the warning and which check failed by how
+// much; the status panel keeps its text.
 struct PlanCheckCase {
     const char* name;
     TDataTexts problem;
     bool basicUnreliable;
     bool optimalUnreliable;
     bool exactZero = false;  // with the bare exact-zero sign tests
+    const char* doubt = "";  // the line after the warning of the optimal plan
 };
 
 class PlanCheck : public ::testing::TestWithParam<PlanCheckCase> {};
@@ -505,9 +507,10 @@ TEST_P(PlanCheck, WarningLineFollowsOnlyABrokenPlan) {
     const auto warnings = std::count(run.log.begin(), run.log.end(), std::string(kUnreliableLine));
     EXPECT_EQ(warnings, int{k.basicUnreliable} + int{k.optimalUnreliable});
     if (k.optimalUnreliable) {
-        ASSERT_GE(run.log.size(), 3u);
-        EXPECT_EQ(run.log.back(), kUnreliableLine);
-        EXPECT_EQ(run.log[run.log.size() - 2].rfind(" F(X°)= ", 0), 0u);  // right after the plan
+        ASSERT_GE(run.log.size(), 4u);
+        EXPECT_EQ(run.log.back(), k.doubt);
+        EXPECT_EQ(run.log[run.log.size() - 2], kUnreliableLine);
+        EXPECT_EQ(run.log[run.log.size() - 3].rfind(" F(X°)= ", 0), 0u);  // right after the plan
     }
     EXPECT_EQ(run.optimalPanel.find("Внимание"), std::string::npos);
     EXPECT_EQ(run.optimalPanel.rfind(" X°=(", 0), 0u);
@@ -532,10 +535,13 @@ INSTANTIATE_TEST_SUITE_P(
         // With exact-zero sign tests: the residue 2.7e-20 (exactly 0) is taken as a key element:
         // the unbounded problem ends "optimal" at X = (0; 1.75E19; 1.66E19; 6.83E18), which breaks
         // 6 x1 = 2.85
-        PlanCheckCase{"RoundoffPivotWrongOptimum", kRoundoffPivot, false, true, true},
+        PlanCheckCase{"RoundoffPivotWrongOptimum", kRoundoffPivot, false, true, true,
+                      "  Проверка плана: уравнение 3 не выполняется, невязка 1 от его масштаба при "
+                      "допуске 1E-9 "},
         // With exact-zero sign tests: the first search leaves x4 at -4.2E-18 (within the check);
         // from there the second reaches x1 = -0.257
-        PlanCheckCase{"RoundoffNegativePlan", kRoundoffNegative, false, true, true}),
+        PlanCheckCase{"RoundoffNegativePlan", kRoundoffNegative, false, true, true,
+                      "  Проверка плана: x1 = -0.26 меньше нуля сверх допуска "}),
     [](const ::testing::TestParamInfo<PlanCheckCase>& param) {
         return std::string(param.param.name);
     });
@@ -641,8 +647,10 @@ TEST(EndingCheck, EndingOfAnUnfinishedSearchIsNotConfirmed) {
         EXPECT_EQ(basic.Outcome(), TOutcome::Infeasible);
         EXPECT_TRUE(basic.Unconfirmed);
         basic.Report(log, panel, false);
-        EXPECT_EQ(log, (Texts{" Поиск опорного решения :", "  Задача не допустима ",
-                              kUnconfirmedLine}));
+        EXPECT_EQ(log,
+                  (Texts{" Поиск опорного решения :", "  Задача не допустима ", kUnconfirmedLine,
+                         "  Проверка недопустимости: множители уравнений дают столбцу x1 "
+                         "отрицательную сумму "}));
         EXPECT_EQ(panel, "  Задача не допустима ");
     }
     {
@@ -661,9 +669,11 @@ TEST(EndingCheck, EndingOfAnUnfinishedSearchIsNotConfirmed) {
         EXPECT_TRUE(optimal.Unconfirmed);
         log.clear();
         optimal.Report(log, panel, true);
-        EXPECT_EQ(log, (Texts{" Поиск оптимального решения :",
-                              " X°=( 1.5 ;  0 ;  0.5 ;  1 ;  0 ;  0 ;  0 ) ", " F(X°)= 4.5",
-                              kUnconfirmedLine}));
+        EXPECT_EQ(
+            log,
+            (Texts{" Поиск оптимального решения :", " X°=( 1.5 ;  0 ;  0.5 ;  1 ;  0 ;  0 ;  0 ) ",
+                   " F(X°)= 4.5", kUnconfirmedLine,
+                   "  Проверка оптимальности: оценка столбца x2 отрицательна (-6.5) "}));
         EXPECT_EQ(panel, " X°=( 1.5 ;  0 ;  0.5 ;  1 ;  0 ;  0 ;  0 )   ,   F(X°)= 4.5");
     }
     {
@@ -676,8 +686,10 @@ TEST(EndingCheck, EndingOfAnUnfinishedSearchIsNotConfirmed) {
         EXPECT_TRUE(run.Optimal->Unconfirmed);
         log.clear();
         run.Optimal->Report(log, panel, true);
-        EXPECT_EQ(log, (Texts{" Поиск оптимального решения :", "  Задача не разрешима ",
-                              kUnconfirmedLine}));
+        EXPECT_EQ(
+            log, (Texts{" Поиск оптимального решения :", "  Задача не разрешима ", kUnconfirmedLine,
+                        "  Проверка луча: нет столбца с отрицательной оценкой без "
+                        "положительных элементов "}));
     }
 }
 
