@@ -355,6 +355,59 @@ std::string TSimpTable::OptimalDoubt() const {
     if (!duals) {
         return "  Проверка оптимальности: базис по данным задачи вырожден ";
     }
+    return VertexDoubt();
+}
+
+// The plan read off the tableau meets the equations within the tolerance, but on an
+// ill-conditioned basis that leaves room for a plan far from the basis' own vertex, which may
+// not be a plan at all: the exact problem can be infeasible with a plan of ours that meets every
+// equation to 1e-10. So the vertex is solved from the data, B x_B = b on the kept equations, and
+// must be non-negative and meet the equations the first search dropped, both to the rounding of
+// the typed numbers (kCertainSign). The solve is backward stable: its vertex is exact for a basis
+// within some 1e-19 of B, so a vertex that passes is the plan of a problem within that rounding.
+// One that fails on a basis so ill-conditioned that the solve's own rounding reaches kCertainSign
+// fails for want of a certificate, which is what the warning says.
+std::string TSimpTable::VertexDoubt() const {
+    std::vector<std::vector<Wide>> solved(1, std::vector<Wide>(static_cast<std::size_t>(EqCount)));
+    for (std::int32_t r = 0; r < EqCount; ++r)
+        solved.front()[r] = m_loadedB[static_cast<std::size_t>(m_equations[r])];
+    if (!SolveWithBasis(false, solved, nullptr))
+        return "  Проверка оптимальности: базис по данным задачи вырожден ";
+    std::vector<Wide> x(static_cast<std::size_t>(VarCount) + 1, 0.0);
+    for (std::int32_t i = 0; i < EqCount; ++i)
+        x[BasisNumber(Rows[FirstRow + i])] = solved.front()[i];
+    std::vector<Wide> scales(m_loadedA.size());
+    std::vector<bool> kept(m_loadedA.size(), false);
+    for (const std::int32_t e : m_equations) kept[static_cast<std::size_t>(e)] = true;
+    for (std::size_t i = 0; i < m_loadedA.size(); ++i) {
+        Wide lhs = 0.0;
+        Wide scale = std::fabs(static_cast<Wide>(m_loadedB[i]));
+        for (std::int32_t j = 1; j <= VarCount; ++j) {
+            const Wide term = x[j] * m_loadedA[i][j - 1];
+            lhs += term;
+            scale += std::fabs(term);
+        }
+        scales[i] = scale;
+        const Wide residue = std::fabs(lhs - m_loadedB[i]);
+        if (!kept[i] && !(residue <= kCertainSign * scale)) {
+            return "  Проверка оптимальности: вершина базиса по данным задачи не удовлетворяет "
+                   "уравнению " +
+                   std::to_string(i + 1) + ", невязка " + Residue(residue, scale, kCertainSign) +
+                   " ";
+        }
+    }
+    for (std::int32_t k = 1; k <= VarCount; ++k) {
+        if (x[k] >= 0) continue;
+        Wide size = 0.0;  // the value of x_k that would show in one of its equations
+        for (std::size_t i = 0; i < m_loadedA.size(); ++i) {
+            const double a = m_loadedA[i][k - 1];
+            if (a != 0 && std::isfinite(a)) size = std::max(size, scales[i] / std::fabs(a));
+        }
+        if (!(x[k] >= -kCertainSign * size)) {
+            return "  Проверка оптимальности: вершина базиса по данным задачи имеет " +
+                   Variable(static_cast<std::size_t>(k)) + " = " + Figure(x[k]) + " ";
+        }
+    }
     return {};
 }
 

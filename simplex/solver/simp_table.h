@@ -237,6 +237,7 @@ private:
                         long double* condition) const;
     std::string InfeasibleDoubt() const;
     std::string OptimalDoubt() const;
+    std::string VertexDoubt() const;
     std::string UnboundedDoubt() const;
 
     std::set<std::vector<std::int32_t>> m_seenBases;   // sorted bases of every tableau so far
