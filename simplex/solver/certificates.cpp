@@ -230,8 +230,9 @@ std::string TSimpTable::PlanFault() const {
 
 // "Задача не допустима" is confirmed by a certificate that no plan exists (Farkas), checked on
 // the data: multipliers pi with pi . A_j >= 0 for every problem column and pi . B < 0. For any
-// X >= 0, pi . (A X) >= 0 then, so A X = B cannot hold. The first within the tolerance of the
-// check, the second beyond the rounding of its terms.
+// X >= 0, pi . (A X) >= 0 then, so A X = B cannot hold. The first to the rounding of its terms,
+// the second beyond it (kCertainSign): within the tolerance, multipliers that miss by 1e-10 of
+// their terms prove nothing, and ill-conditioned problems with plans were called infeasible.
 // pi are the first search's last multipliers, c_B times the inverse basis that the artificial
 // columns of the tableau hold: minus the sum of the inverse basis' rows of the artificial variables
 // left basic. A row whose artificial variable is zero and which has no non-zero entry in the
@@ -267,7 +268,7 @@ std::string TSimpTable::InfeasibleDoubt() const {
             sum += pi[i] * m_loadedA[i][j - 1];
             terms += size[i] * std::fabs(m_loadedA[i][j - 1]);
         }
-        if (!(sum >= -tolerance * terms)) {
+        if (!(sum >= -kCertainSign * terms)) {
             return "  Проверка недопустимости: множители уравнений дают столбцу " +
                    Variable(static_cast<std::size_t>(j)) + " отрицательную сумму ";
         }
@@ -313,7 +314,10 @@ std::string TSimpTable::OptimalDoubt() const {
     const std::vector<double> zeros = DeltaZeros();
     // The multipliers of the basis from the data, y B = c_B: the deltas y A_j - c_j they give do
     // not inherit the rounding of the tableau's columns, which on an ill-conditioned basis can
-    // pass ColumnChecks and still leave a delta with the wrong sign.
+    // pass ColumnChecks and still leave a delta with the wrong sign. The solve is backward
+    // stable (y is exact for a basis within some 1e-19 of B), so these deltas must not be below
+    // zero beyond the rounding of their terms (kCertainSign): one within the tolerance but beyond
+    // that is a better plan the tableau's rounding hid.
     std::vector<std::vector<Wide>> solved(1, std::vector<Wide>(static_cast<std::size_t>(EqCount)));
     for (std::int32_t i = 0; i < EqCount; ++i) solved.front()[i] = Rows[FirstRow + i][1];
     const bool duals = SolveWithBasis(true, solved, nullptr);
@@ -347,7 +351,7 @@ std::string TSimpTable::OptimalDoubt() const {
             fromData += term;
             dataTerms += std::fabs(term);
         }
-        if (fromData < -tolerance * dataTerms && fromData < -zeros[j]) {
+        if (fromData < -kCertainSign * dataTerms) {
             return "  Проверка оптимальности: оценка столбца " + column +
                    " по данным задачи отрицательна (" + Figure(fromData) + ") ";
         }

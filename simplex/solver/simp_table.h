@@ -42,9 +42,11 @@
 // 1e-12 solves as one around 1. After each step every entry within its tolerance is stored as
 // exact 0: rounding residues neither steer later steps nor show in the texts.
 //
-// Before an ending is reported, TakeSolution checks it against the data in extended precision, at
-// the search's own tolerance: the plan against the equations (Unreliable), and the ending by its
-// certificate (Unconfirmed). Either failure adds a warning line to the log after the answer, and
+// Before an ending is reported, TakeSolution checks it against the data in extended precision: the
+// plan against the equations at the search's own tolerance (Unreliable), and the ending by its
+// certificate (Unconfirmed), solved from the data where a sign decides it (the multipliers and
+// the vertex of an optimal basis, the ray of an unbounded objective) and held to the rounding of
+// the typed numbers. Either failure adds a warning line to the log after the answer, and
 // after it a line that says which check failed and by how much (Doubt).
 //
 // The definitions, by concern: simp_table_storage.cpp (the tableaux, the loads, the units of the

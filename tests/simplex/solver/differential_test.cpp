@@ -956,6 +956,7 @@ struct Tally {
     int agreed = 0;
     int unanswered = 0;
     int atTheLimit = 0;
+    int needlessWarnings = 0;  // a warning line after an answer that agrees
     std::map<std::string, int> warned;
     std::map<std::string, int> silent;  // silent disagreements beyond the limit: failures
 };
@@ -992,6 +993,7 @@ Tally Compare(std::uint64_t seed, int count) {
         answers[k] = scaled::SolveHereWithLog(problems[k]);
         if (Agrees(problems[k], answers[k], references[k])) {
             ++tally.agreed;
+            if (answers[k].warned) ++tally.needlessWarnings;
         } else if (answers[k].warned) {
             ++tally.warned[Kind(problems[k], answers[k], references[k])];
         } else {
@@ -1027,7 +1029,8 @@ Tally Compare(std::uint64_t seed, int count) {
         if (const char* dump = std::getenv("SIMPLEX_DIFF_DUMP"))
             Dump(problems[k], std::filesystem::path(dump) / ("ill_" + std::to_string(k) + ".txt"));
         ADD_FAILURE() << "problem " << k << " (" << problems[k].kind << ", seed " << seed
-                      << "): " << kind << " with no warning, and not at the rounding of the data; ours "
+                      << "): " << kind
+                      << " with no warning, and not at the rounding of the data; ours "
                       << LpStatusName(answers[k].answer.status) << " "
                       << Text(answers[k].answer.value) << ", glpsol "
                       << LpStatusName(references[k].status) << " " << Text(references[k].value);
@@ -1048,7 +1051,8 @@ TEST(IllConditionedDifferential, NoSilentDisagreementBeyondDoublePrecision) {
     std::cout << "seed " << seed << ": " << tally.problems << " ill-conditioned and Hilbert-row "
               << "problems, " << tally.agreed << " agree with glpsol, " << tally.atTheLimit
               << " disagree only at the rounding of the data; " << tally.unanswered
-              << " left out, glpsol ran out of time\n";
+              << " left out, glpsol ran out of time; " << tally.needlessWarnings
+              << " right answers carry a warning line\n";
     EXPECT_GE(tally.problems, count * 9 / 10);
     for (const auto& [kind, n] : tally.warned)
         std::cout << "  " << n << " " << kind << ", warned\n";
