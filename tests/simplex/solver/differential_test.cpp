@@ -461,6 +461,7 @@ TEST(ScaleInvariance, PowersOfTenChangeNoDecision) {
               << " logs under a power of ten differ in a fifteenth digit\n";
 }
 
+
 // Problems whose rows and columns are in very different units: each equation with its right-hand
 // side, each column of A with its cost multiplied by a power of ten from 1e-6 to 1e6, and the
 // costs as a whole by one from 1e-3 to 1e3. Scaling changes neither the status nor the plan (up to
@@ -637,10 +638,9 @@ std::string Disagreement(const Case& k, const Warned& ours, const Answer& scaled
     for (const Answer* reference : references) {
         std::string kind;
         if (ours.answer.status != reference->status) {
-            kind =
-                std::string(ours.outcome == TOutcome::Stalled ? "stalled"
-                                                              : LpStatusName(ours.answer.status)) +
-                " where glpsol finds " + LpStatusName(reference->status);
+            kind = std::string(ours.outcome == TOutcome::Stalled ? "stalled"
+                                                                  : LpStatusName(ours.answer.status)) +
+                   " where glpsol finds " + LpStatusName(reference->status);
         } else if (ours.answer.status == Status::Optimal) {
             kind = PlanFault(k.lp, ours.answer.x);
             if (kind.empty() &&
