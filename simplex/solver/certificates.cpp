@@ -99,6 +99,24 @@ TOutcome TSimpTable::Outcome() const {
 
 bool TSimpTable::CheckPlan() const { return PlanFault().empty(); }
 
+// The size of multipliers y of the kept equations: the sum over them of |y_r| times the largest
+// |a_rj| / u_j of the equation. y . A_j for a column of unit u_j is at most this times u_j, and
+// this times u_j is what a sum is measured against where its own terms are residues of the solve
+// (the multipliers of the equations it is in are zero but for rounding).
+Wide TSimpTable::MultiplierScale(const std::vector<Wide>& y) const {
+    Wide scale = 0.0;
+    for (std::size_t r = 0; r < y.size(); ++r) {
+        const auto& equation = m_loadedA[static_cast<std::size_t>(m_equations[r])];
+        Wide unit = 0.0;
+        for (std::int32_t j = 1; j <= VarCount; ++j) {
+            const double a = equation[static_cast<std::size_t>(j - 1)];
+            if (std::isfinite(a)) unit = std::max<Wide>(unit, std::fabs(a) / m_units[j]);
+        }
+        scale += std::fabs(y[r]) * unit;
+    }
+    return scale;
+}
+
 // The basis of the current tableau taken from the data: entry (r, i) is the loaded coefficient of
 // the basis variable of row i in kept equation r. Each of `columns` is solved by Gaussian
 // elimination with partial pivoting in extended precision, B x = column (or B^T x = column,
@@ -116,8 +134,12 @@ bool TSimpTable::SolveWithBasis(bool transposed, std::vector<std::vector<Wide>>&
         const auto& equation = m_loadedA[static_cast<std::size_t>(m_equations[r])];
         for (std::size_t i = 0; i < m; ++i) {
             const std::int32_t k = BasisNumber(Rows[FirstRow + static_cast<std::int32_t>(i)]);
-            if (k < 1 || k > VarCount) return false;
-            (transposed ? basis[i][r] : basis[r][i]) = equation[static_cast<std::size_t>(k - 1)];
+            if (k < 1 || k > ColTotal) return false;
+            // an artificial variable (first search) has the unit column of its equation
+            const Wide entry = k <= VarCount
+                                   ? static_cast<Wide>(equation[static_cast<std::size_t>(k - 1)])
+                                   : (m_equations[r] == k - VarCount - 1 ? 1.0 : 0.0);
+            (transposed ? basis[i][r] : basis[r][i]) = entry;
         }
     }
     const std::size_t given = columns.size();
@@ -233,20 +255,18 @@ std::string TSimpTable::PlanFault() const {
 // X >= 0, pi . (A X) >= 0 then, so A X = B cannot hold. The first to the rounding of its terms,
 // the second beyond it (kCertainSign): within the tolerance, multipliers that miss by 1e-10 of
 // their terms prove nothing, and ill-conditioned problems with plans were called infeasible.
-// pi are the first search's last multipliers, c_B times the inverse basis that the artificial
-// columns of the tableau hold: minus the sum of the inverse basis' rows of the artificial variables
-// left basic. A row whose artificial variable is zero and which has no non-zero entry in the
+// pi are the first search's last multipliers, c_B times the inverse basis, solved from the data:
+// minus the sum of the inverse basis' rows of the artificial variables left basic. A row whose artificial variable is zero and which has no non-zero entry in the
 // problem's columns is left out: it belongs to an equation that follows from others, its row of
 // the inverse is a dependence among the equations, which adds nothing to pi . A or pi . B but,
 // among equations of very different sizes, terms large enough to drown the certificate.
-// The sums that make pi carry rounding of the size of their terms, and so do the sums pi . A_j
-// and pi . B: each is measured against the terms of pi's sums times the data (a multiplier that
-// is zero but for rounding makes no sign).
+// The sums pi . A_j and pi . B are measured against their terms |pi_i| times the data.
 std::string TSimpTable::InfeasibleDoubt() const {
     const std::int32_t n = VarCount;
-    const Wide tolerance = CheckTolerance(Settings);
-    std::vector<Wide> pi(static_cast<std::size_t>(EqCount), 0.0);
-    std::vector<Wide> size(static_cast<std::size_t>(EqCount), 0.0);  // the terms of each pi_i
+    // The costs of the basis variables, those of the dependence rows left out, and pi solved from
+    // them on the data: pi B = c_B, backward stable, so pi is exact for a basis within some 1e-19
+    // of B, where the tableau's inverse basis carries the rounding of every step.
+    std::vector<std::vector<Wide>> solved(1, std::vector<Wide>(static_cast<std::size_t>(EqCount)));
     for (std::int32_t r = 0; r < EqCount; ++r) {
         const auto& row = Rows[FirstRow + r];
         const std::int32_t k = BasisNumber(row);
@@ -254,13 +274,14 @@ std::string TSimpTable::InfeasibleDoubt() const {
         bool dependence = std::fabs(row[2]) <= EntryZero(k, 0);
         for (std::int32_t j = 1; j <= n && dependence; ++j)
             dependence = std::fabs(row[j + 2]) <= EntryZero(k, j);
-        if (dependence) continue;
-        for (std::int32_t i = 0; i < EqCount; ++i) {
-            const Wide term = static_cast<Wide>(row[1]) * row[n + i + 3];
-            pi[i] += term;
-            size[i] += std::fabs(term);
-        }
+        if (!dependence) solved.front()[r] = row[1];
     }
+    if (!SolveWithBasis(true, solved, nullptr))
+        return "  Проверка недопустимости: базис по данным задачи вырожден ";
+    const std::vector<Wide>& pi = solved.front();
+    std::vector<Wide> size(static_cast<std::size_t>(EqCount));  // |pi_i|, the terms of pi . A_j
+    for (std::int32_t i = 0; i < EqCount; ++i) size[i] = std::fabs(pi[i]);
+    const Wide scale = MultiplierScale(pi);
     for (std::int32_t j = 1; j <= n; ++j) {
         Wide sum = 0.0;
         Wide terms = 0.0;
@@ -268,7 +289,7 @@ std::string TSimpTable::InfeasibleDoubt() const {
             sum += pi[i] * m_loadedA[i][j - 1];
             terms += size[i] * std::fabs(m_loadedA[i][j - 1]);
         }
-        if (!(sum >= -kCertainSign * terms)) {
+        if (!(sum >= -kCertainSign * std::max(terms, scale * m_units[j]))) {
             return "  Проверка недопустимости: множители уравнений дают столбцу " +
                    Variable(static_cast<std::size_t>(j)) + " отрицательную сумму ";
         }

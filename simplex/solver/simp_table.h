@@ -240,6 +240,7 @@ private:
     std::string InfeasibleDoubt() const;
     std::string OptimalDoubt() const;
     std::string VertexDoubt() const;
+    long double MultiplierScale(const std::vector<long double>& y) const;
     std::string UnboundedDoubt() const;
 
     std::set<std::vector<std::int32_t>> m_seenBases;   // sorted bases of every tableau so far
