@@ -399,8 +399,15 @@ std::string TSimpTable::VertexDoubt() const {
     if (!SolveWithBasis(false, solved, nullptr))
         return "  Проверка оптимальности: базис по данным задачи вырожден ";
     std::vector<Wide> x(static_cast<std::size_t>(VarCount) + 1, 0.0);
-    for (std::int32_t i = 0; i < EqCount; ++i)
-        x[BasisNumber(Rows[FirstRow + i])] = solved.front()[i];
+    // The vertex's largest entry in the units of the variables: an entry below zero that is a
+    // residue of the solve (a zero of a degenerate vertex comes out as 1e-20, and so may the terms
+    // of the equations it is in) is measured against it.
+    Wide largest = 0.0;
+    for (std::int32_t i = 0; i < EqCount; ++i) {
+        const std::int32_t k = BasisNumber(Rows[FirstRow + i]);
+        x[k] = solved.front()[i];
+        largest = std::max<Wide>(largest, std::fabs(x[k]) * m_units[k]);
+    }
     std::vector<Wide> scales(m_loadedA.size());
     std::vector<bool> kept(m_loadedA.size(), false);
     for (const std::int32_t e : m_equations) kept[static_cast<std::size_t>(e)] = true;
@@ -428,7 +435,7 @@ std::string TSimpTable::VertexDoubt() const {
             const double a = m_loadedA[i][k - 1];
             if (a != 0 && std::isfinite(a)) size = std::max(size, scales[i] / std::fabs(a));
         }
-        if (!(x[k] >= -kCertainSign * size)) {
+        if (!(x[k] >= -kCertainSign * std::max(size, largest / m_units[k]))) {
             return "  Проверка оптимальности: вершина базиса по данным задачи имеет " +
                    Variable(static_cast<std::size_t>(k)) + " = " + Figure(x[k]) + " ";
         }

@@ -461,7 +461,6 @@ TEST(ScaleInvariance, PowersOfTenChangeNoDecision) {
               << " logs under a power of ten differ in a fifteenth digit\n";
 }
 
-
 // Problems whose rows and columns are in very different units: each equation with its right-hand
 // side, each column of A with its cost multiplied by a power of ten from 1e-6 to 1e6, and the
 // costs as a whole by one from 1e-3 to 1e3. Scaling changes neither the status nor the plan (up to
@@ -638,9 +637,10 @@ std::string Disagreement(const Case& k, const Warned& ours, const Answer& scaled
     for (const Answer* reference : references) {
         std::string kind;
         if (ours.answer.status != reference->status) {
-            kind = std::string(ours.outcome == TOutcome::Stalled ? "stalled"
-                                                                  : LpStatusName(ours.answer.status)) +
-                   " where glpsol finds " + LpStatusName(reference->status);
+            kind =
+                std::string(ours.outcome == TOutcome::Stalled ? "stalled"
+                                                              : LpStatusName(ours.answer.status)) +
+                " where glpsol finds " + LpStatusName(reference->status);
         } else if (ours.answer.status == Status::Optimal) {
             kind = PlanFault(k.lp, ours.answer.x);
             if (kind.empty() &&
@@ -887,8 +887,9 @@ bool Solve(std::vector<std::vector<long double>> t, std::vector<long double>& v)
 // RoundingUnits of the typed one. Its vertex and its multipliers are solved from the data in
 // extended precision, a backward stable solve: each is exact for a basis within some 1e-19 of
 // B. Then the vertex must meet every equation (those the first search dropped too) within
-// RoundingUnits of its terms and be non-negative within as much of what shows in its equations,
-// and no c_j - y . A_j may exceed RoundingUnits of its terms. The plan printed is that vertex as
+// RoundingUnits of its terms and be non-negative within as much of what shows in its equations
+// (or of its largest entry, column by column in the unit of the column's largest entry), and no
+// c_j - y . A_j may exceed RoundingUnits of its terms. The plan printed is that vertex as
 // the tableau computed it, which the solver checks against the equations at its tolerance; on an
 // ill-conditioned basis it is only that close to the vertex, and so is its value.
 bool BasisAtTheLimit(const Lp& lp, const Warned& ours) {
@@ -910,6 +911,17 @@ bool BasisAtTheLimit(const Lp& lp, const Warned& ours) {
     if (!Solve(basis, vertex) || !Solve(transposed, y)) return false;
     std::vector<long double> x(lp.Cols(), 0.0);
     for (std::size_t i = 0; i < m; ++i) x[ours.basis[i] - 1] = vertex[i];
+    // Each column in the unit of its largest entry; the vertex's largest entry in those units is
+    // what an entry below zero is measured against where it is a residue of the solve (the zero
+    // entries of a degenerate vertex come out as 1e-20).
+    std::vector<long double> columnUnits(lp.Cols(), 0.0);
+    long double largest = 0;
+    for (int j = 0; j < lp.Cols(); ++j) {
+        for (int i = 0; i < lp.Rows(); ++i)
+            columnUnits[j] = std::max<long double>(columnUnits[j], std::fabs(lp.a[i][j]));
+        if (columnUnits[j] == 0) columnUnits[j] = 1;
+        largest = std::max(largest, std::fabs(x[j]) * columnUnits[j]);
+    }
     std::vector<long double> scales(lp.Rows());
     for (int i = 0; i < lp.Rows(); ++i) {
         long double lhs = 0;
@@ -925,7 +937,7 @@ bool BasisAtTheLimit(const Lp& lp, const Warned& ours) {
         long double size = 0;
         for (int i = 0; i < lp.Rows(); ++i)
             if (lp.a[i][j] != 0) size = std::max(size, scales[i] / std::fabs(lp.a[i][j]));
-        if (!(x[j] >= -units * size)) return false;
+        if (!(x[j] >= -units * std::max(size, largest / columnUnits[j]))) return false;
         long double reduced = lp.c[j];
         long double terms = std::fabs(reduced);
         for (std::size_t r = 0; r < m; ++r) {
