@@ -422,14 +422,20 @@ std::string TSimpTable::VertexDoubt() const {
     for (std::size_t i = 0; i < m_loadedA.size(); ++i) {
         Wide lhs = 0.0;
         Wide scale = std::fabs(static_cast<Wide>(m_loadedB[i]));
+        Wide unit = 0.0;  // the equation's largest |a_ij| / u_j
         for (std::int32_t j = 1; j <= VarCount; ++j) {
-            const Wide term = x[j] * m_loadedA[i][j - 1];
+            const double a = m_loadedA[i][j - 1];
+            const Wide term = x[j] * a;
             lhs += term;
             scale += std::fabs(term);
+            if (std::isfinite(a)) unit = std::max<Wide>(unit, std::fabs(a) / m_units[j]);
         }
         scales[i] = scale;
         const Wide residue = std::fabs(lhs - m_loadedB[i]);
-        if (!kept[i] && !(residue <= kCertainSign * scale)) {
+        // where the equation's terms are residues of the solve too (its variables are zeros of
+        // a degenerate vertex), a few LDBL_EPSILON per equation of the vertex's size is no miss
+        const Wide solve = 64 * EqCount * std::numeric_limits<Wide>::epsilon() * unit * largest;
+        if (!kept[i] && !(residue <= kCertainSign * scale) && !(residue <= solve)) {
             return "  Проверка оптимальности: вершина базиса по данным задачи не удовлетворяет "
                    "уравнению " +
                    std::to_string(i + 1) + ", невязка " + Residue(residue, scale, kCertainSign) +
