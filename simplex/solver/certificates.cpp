@@ -345,9 +345,6 @@ std::string TSimpTable::OptimalDoubt() const {
     const std::vector<Wide>& y = solved.front();
     const Wide residue =
         duals ? 64 * EqCount * std::numeric_limits<Wide>::epsilon() * MultiplierScale(y) : 0.0;
-    std::vector<bool> basic(static_cast<std::size_t>(ColTotal) + 1, false);
-    for (std::int32_t i = 0; i < EqCount; ++i)
-        basic[static_cast<std::size_t>(BasisNumber(Rows[FirstRow + i]))] = true;
     for (std::int32_t j = 1; j <= ColTotal; ++j) {
         const std::string column = Variable(static_cast<std::size_t>(j));
         if (!ColumnChecks(j)) {
@@ -377,10 +374,10 @@ std::string TSimpTable::OptimalDoubt() const {
             fromData += term;
             dataTerms += std::fabs(term);
         }
-        // A basic column's delta is the residue of the solve: one of a few LDBL_EPSILON of the
-        // multipliers' size is no sign, even where its own terms are residues too.
-        if (fromData < -kCertainSign * dataTerms &&
-            (!basic[static_cast<std::size_t>(j)] || fromData < -residue * m_units[j])) {
+        // Where the delta's terms are residues of the solve too (the multipliers of the equations
+        // of the column are zero but for rounding, and so is a basic column's delta), a few
+        // LDBL_EPSILON of the multipliers' size in the column's unit is no sign.
+        if (fromData < -kCertainSign * dataTerms && fromData < -residue * m_units[j]) {
             return "  Проверка оптимальности: оценка столбца " + column +
                    " по данным задачи отрицательна (" + Figure(fromData) + ") ";
         }
