@@ -18,7 +18,11 @@
 // plan (seed roundoff_pivot_wrong_optimum); a basic variable left a hair below zero (-4.2e-18) at
 // the end of the first search made the second one step to a plan with a negative variable (seed
 // roundoff_negative_plan); deltas a hair below zero kept two bases alternating (seed
-// cycling_two_bases).
+// cycling_two_bases). Nor may a right ending carry the mark of an unconfirmed certificate: the
+// checks that solve multipliers, vertices and rays from the data took the solve's own residues
+// (1e-20) for signs where every term of a sum was such a residue (seeds
+// dependent_multipliers_residue, degenerate_vertex_residue, basic_delta_residue,
+// dropped_equation_residue, nonbasic_delta_residue).
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>

@@ -42,9 +42,12 @@
 // 1e-12 solves as one around 1. After each step every entry within its tolerance is stored as
 // exact 0: rounding residues neither steer later steps nor show in the texts.
 //
-// Before an ending is reported, TakeSolution checks it against the data in extended precision:
-// the plan against the equations (Unreliable), and the ending by its certificate (Unconfirmed).
-// Either failure adds a warning line to the log after the answer.
+// Before an ending is reported, TakeSolution checks it against the data in extended precision: the
+// plan against the equations at the search's own tolerance (Unreliable), and the ending by its
+// certificate (Unconfirmed), solved from the data where a sign decides it (the multipliers and
+// the vertex of an optimal basis, the ray of an unbounded objective) and held to the rounding of
+// the typed numbers. Either failure adds a warning line to the log after the answer, and
+// after it a line that says which check failed and by how much (Doubt).
 //
 // The definitions, by concern: simp_table_storage.cpp (the tableaux, the loads, the units of the
 // data), zero_tests.cpp (the tolerances of the zero and sign tests), pivot_rules.cpp (the deltas,
@@ -145,14 +148,19 @@ public:
     bool Stalled = false;
     // Set by TakeSolution when the plan it took does not check out against the problem as loaded
     // (see CheckPlan): rounding led the search astray, or genuine values fell within the
-    // tolerance. The plan is still reported, followed by kUnreliableLine.
+    // tolerance. The plan is still reported, followed by kUnreliableLine and Doubt.
     bool Unreliable = false;
     // Set by TakeSolution when the ending the tableau shows is not borne out by its certificate,
     // checked against the problem as loaded in extended precision: for "Задача не допустима" the
     // multipliers that prove no plan exists, for "Задача не разрешима" the ray along which the
     // objective grows, for the optimal plan the deltas of its basis. The ending is still reported,
-    // followed by kUnconfirmedLine. Not checked for a plan already found broken (Unreliable).
+    // followed by kUnconfirmedLine and Doubt. Not checked for a plan already found broken
+    // (Unreliable).
     bool Unconfirmed = false;
+    // Set by TakeSolution with Unreliable or Unconfirmed: the log line that says which check
+    // failed ("  Проверка плана: уравнение 2 не выполняется, невязка 1.7E-7 ..."); empty when
+    // every check passed.
+    std::string Doubt;
 
     void AllocCosts();
     // Appends one tableau of zeros and makes it current; throws TMemoryError (nothing changed) when
@@ -185,8 +193,9 @@ public:
     TOutcome Outcome() const;
     // True when X[1..n] is finite, solves every loaded equation i (A and B as loaded, equations
     // with a negative right-hand side multiplied by -1, redundant ones included) within
-    // 1e-7 * (|B_i| + sum over j of |A_ij * X_j|), and has no X_k below zero by more than 1e-7
-    // times the largest of those sums divided by |A_ik|.
+    // t * (|B_i| + sum over j of |A_ij * X_j|), and has no X_k below zero by more than t times
+    // the largest of those sums divided by |A_ik|; t is the search's tolerance (kZeroTolerance
+    // for the bare exact-zero tests). The sums are taken in extended precision.
     bool CheckPlan() const;
     // Evaluate; while KeyCol != 0: ChooseRow, NextTable, Evaluate.
     void RunSearch();
@@ -197,6 +206,8 @@ public:
     // Output (window-free): every tableau into a grid, and the log lines and the status-panel text.
     void ShowInGrid(TTextGrid& grid) const;
     void Report(std::vector<std::string>& log, std::string& panel, bool optimal) const;
+    // The warning line of an ending whose check failed, then Doubt; nothing for one that passed.
+    void Warn(std::vector<std::string>& log) const;
 
     // Bytes held by the tableaux (capacity of Rows and its rows).
     std::size_t StorageBytes() const;
@@ -220,11 +231,17 @@ private:
     // The tolerance / u_k for the basis variable k of each row of the current tableau: an entry
     // of column j in row i is zero within RowZeros()[i] * u_j.
     std::vector<double> RowZeros() const;
-    // The certificates of an ending (see Unconfirmed).
+    // The checks of an ending (see Unreliable and Unconfirmed): each returns the line for Doubt
+    // when it fails, an empty text when it passes.
+    std::string PlanFault() const;
     bool ColumnChecks(std::int32_t j) const;
-    bool ConfirmInfeasible() const;
-    bool ConfirmOptimal() const;
-    bool ConfirmUnbounded() const;
+    bool SolveWithBasis(bool transposed, std::vector<std::vector<long double>>& columns,
+                        long double* condition) const;
+    std::string InfeasibleDoubt() const;
+    std::string OptimalDoubt() const;
+    std::string VertexDoubt() const;
+    long double MultiplierScale(const std::vector<long double>& y) const;
+    std::string UnboundedDoubt() const;
 
     std::set<std::vector<std::int32_t>> m_seenBases;   // sorted bases of every tableau so far
     std::set<std::vector<std::int32_t>> m_blandBases;  // those since the tie-break switched
@@ -240,8 +257,8 @@ private:
     // The problem as loaded, kept for CheckPlan: A row by row (n entries each) and B, every equation.
     std::vector<std::vector<double>> m_loadedA;
     std::vector<double> m_loadedB;
-    // The equation (index into m_loadedA and m_loadedB) of each tableau row: all in the first
-    // search, those not redundant in the second.
+    // The equations (indices into m_loadedA and m_loadedB) the tableaux stand for: all in the
+    // first search, those not redundant in the second, in the order of the data.
     std::vector<std::int32_t> m_equations;
     std::size_t m_storedFloats = 0;
 };

@@ -47,13 +47,13 @@ void TSimpTable::Report(std::vector<std::string>& log, std::string& panel, bool 
     if (Infeasible) {
         log.emplace_back("  Задача не допустима ");
         panel = "  Задача не допустима ";
-        if (Unconfirmed) log.emplace_back(kUnconfirmedLine);
+        Warn(log);
         return;
     }
     if (Unsolvable) {
         log.emplace_back("  Задача не разрешима ");
         panel = "  Задача не разрешима ";
-        if (Unconfirmed) log.emplace_back(kUnconfirmedLine);
+        Warn(log);
         return;
     }
     auto x = [this](std::int32_t k) {
@@ -67,8 +67,13 @@ void TSimpTable::Report(std::vector<std::string>& log, std::string& panel, bool 
     const std::string value = " F(X°)= " + x(0);
     log.push_back(value);
     panel += value;
+    Warn(log);
+}
+
+void TSimpTable::Warn(std::vector<std::string>& log) const {
     if (Unreliable) log.emplace_back(kUnreliableLine);
     if (Unconfirmed) log.emplace_back(kUnconfirmedLine);
+    if ((Unreliable || Unconfirmed) && !Doubt.empty()) log.push_back(Doubt);
 }
 
 }  // namespace simplex

@@ -157,7 +157,18 @@ void TSimpTable::LoadFromBasic(const TSimpTable& basic) {
     // them as well.
     m_loadedA = basic.m_loadedA;
     m_loadedB = basic.m_loadedB;
-    m_equations = kept;
+    // The equations the second search keeps: all but the one of each redundant row, which is the
+    // equation of the artificial variable basic there (not the row's position: pivots move
+    // variables between rows).
+    std::vector<bool> dropped(static_cast<std::size_t>(basic.EqCount), false);
+    for (const std::int32_t row : basic.RedundantRows) {
+        const std::int32_t k = BasisNumber(basic.Rows[basic.FirstRow + row]);
+        if (k > n && k - n - 1 < basic.EqCount) dropped[static_cast<std::size_t>(k - n - 1)] = true;
+    }
+    for (std::int32_t i = 0; i < basic.EqCount; ++i) {
+        if (!dropped[static_cast<std::size_t>(i)]) m_equations.push_back(i);
+    }
+    if (m_equations.size() != kept.size()) m_equations = kept;
 
     EqCount = static_cast<std::int32_t>(kept.size());
     ColTotal = n;

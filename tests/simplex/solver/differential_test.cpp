@@ -15,8 +15,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -459,7 +461,6 @@ TEST(ScaleInvariance, PowersOfTenChangeNoDecision) {
               << " logs under a power of ten differ in a fifteenth digit\n";
 }
 
-
 // Problems whose rows and columns are in very different units: each equation with its right-hand
 // side, each column of A with its cost multiplied by a power of ten from 1e-6 to 1e6, and the
 // costs as a whole by one from 1e-3 to 1e3. Scaling changes neither the status nor the plan (up to
@@ -474,7 +475,10 @@ namespace scaled {
 struct Warned {
     Answer answer;
     TOutcome outcome = TOutcome::Plan;
-    bool warned = false;  // the log carries a line that doubts the answer
+    bool warned = false;         // the log carries a line that doubts the answer
+    std::string why;             // the line after the warning that says which check failed
+    std::vector<int> basis;      // the optimal plan's basis variables (1..n), row by row
+    std::vector<int> equations;  // the equations the second search kept, in the data's order
 };
 
 // The shortest text that reads back as the same double, then a power of ten as typed.
@@ -550,6 +554,10 @@ Warned SolveHereWithLog(const Lp& lp) {
     run.Basic.Report(log, panel, false);
     if (run.Optimal) run.Optimal->Report(log, panel, true);
     out.warned = Warns(log);
+    if (run.Optimal && !run.Optimal->Doubt.empty())
+        out.why = run.Optimal->Doubt;
+    else
+        out.why = run.Basic.Doubt;
     switch (run.Outcome) {
         case TOutcome::Infeasible: out.answer.status = Status::Infeasible; break;
         case TOutcome::Unbounded: out.answer.status = Status::Unbounded; break;
@@ -557,6 +565,19 @@ Warned SolveHereWithLog(const Lp& lp) {
             out.answer.status = Status::Optimal;
             out.answer.value = run.Optimal->X[0];
             out.answer.x.assign(run.Optimal->X.begin() + 1, run.Optimal->X.end());
+            for (std::int32_t i = 0; i < run.Optimal->EqCount; ++i)
+                out.basis.push_back(
+                    static_cast<int>(run.Optimal->Rows[run.Optimal->FirstRow + i][0]));
+            // every equation but that of the artificial variable of each redundant row
+            for (int i = 0; i < lp.Rows(); ++i) {
+                const bool dropped = std::any_of(
+                    run.Basic.RedundantRows.begin(), run.Basic.RedundantRows.end(),
+                    [&](std::int32_t row) {
+                        return static_cast<int>(run.Basic.Rows[run.Basic.FirstRow + row][0]) ==
+                               lp.Cols() + i + 1;
+                    });
+                if (!dropped) out.equations.push_back(i);
+            }
             break;
         default: break;
     }
@@ -616,9 +637,10 @@ std::string Disagreement(const Case& k, const Warned& ours, const Answer& scaled
     for (const Answer* reference : references) {
         std::string kind;
         if (ours.answer.status != reference->status) {
-            kind = std::string(ours.outcome == TOutcome::Stalled ? "stalled"
-                                                                  : LpStatusName(ours.answer.status)) +
-                   " where glpsol finds " + LpStatusName(reference->status);
+            kind =
+                std::string(ours.outcome == TOutcome::Stalled ? "stalled"
+                                                              : LpStatusName(ours.answer.status)) +
+                " where glpsol finds " + LpStatusName(reference->status);
         } else if (ours.answer.status == Status::Optimal) {
             kind = PlanFault(k.lp, ours.answer.x);
             if (kind.empty() &&
@@ -696,7 +718,7 @@ Tally CompareScaled(std::uint64_t seed, int count) {
         if (ours.warned && Disagreement(k, ours, reference, reference).empty()) {
             ++tally.needlessUnscaled;
             ADD_FAILURE() << "problem " << b << " before scaling (" << bases[b].kind << ", seed "
-                          << seed << "): a right answer with a warning line";
+                          << seed << "): a right answer with a warning line:" << ours.why;
         }
     }
     return tally;
@@ -720,7 +742,332 @@ TEST(ScaledDifferential, NoSilentWrongAnswerOnScaledData) {
               << " before scaling)\n";
     // most problems must have a reference, or the test shows nothing
     EXPECT_GE(tally.problems, count * 9 / 10);
-    for (const auto& [kind, n] : tally.warned) std::cout << "  " << n << " " << kind << ", warned\n";
+    for (const auto& [kind, n] : tally.warned)
+        std::cout << "  " << n << " " << kind << ", warned\n";
+    for (const auto& [kind, n] : tally.silent)
+        std::cout << "  " << n << " " << kind << ", no warning\n";
+}
+
+// Ill-conditioned data: equations that are multiples of others but for a part in 1e4 to 1e12,
+// some with ten-digit coefficients; and Hilbert rows, a_ij = 1 / (i + j + s - 1), whose bases
+// are nearly singular. Either family also with its rows, columns and costs scaled by powers of
+// ten. The right-hand sides are B = A * x0 rounded to doubles, so the exact problem may have lost
+// its plans through the rounding alone; some have a right-hand side shifted a little, or a column
+// that may pay without bound.
+//
+// The answer must agree with glpsol --exact, carry the warning mark, or disagree only at the limit
+// of double precision: glpsol --exact gives our answer on the problem with its right-hand sides
+// within a rounding unit of the typed ones. Without a plan of ours, that is asked of glpsol with each
+// b_i moved by one rounding unit up or down, a few draws. With one, the exact problem's optimum may
+// be far from ours although the data moved by a rounding unit have ours (a Hilbert basis turns
+// 1e-16 of B into 1e-4 of the optimum) and glpsol reads the data as doubles, so the answer is
+// checked instead to be the optimum of a problem within a few rounding units of the typed one
+// (BasisAtTheLimit). Anything else is a silent wrong answer. SIMPLEX_DIFF_ILL sets the number of problems (default
+// 300); SIMPLEX_DIFF_SEED and SIMPLEX_DIFF_DUMP work as for the first test.
+namespace ill {
+
+using scaled::Warned;
+
+// B = A * x0 in extended precision, rounded once; sometimes shifted or given a paying column.
+void Complete(std::mt19937_64& random, Lp& lp) {
+    const int m = lp.Rows();
+    const int n = static_cast<int>(lp.a.front().size());
+    std::vector<double> x0(n);
+    for (auto& v : x0) {
+        const int pick = Draw(random, 0, 5);
+        v = pick <= 1 ? 0.0 : pick <= 4 ? pick - 1.0 : Draw(random, 1, 1000);
+    }
+    lp.b.assign(m, 0.0);
+    for (int i = 0; i < m; ++i) {
+        long double sum = 0;
+        for (int j = 0; j < n; ++j) sum += static_cast<long double>(lp.a[i][j]) * x0[j];
+        lp.b[i] = static_cast<double>(sum);
+    }
+    if (Draw(random, 0, 19) < 3) {
+        const int i = Draw(random, 0, m - 1);
+        lp.b[i] += (std::fabs(lp.b[i]) + 1) * std::pow(10.0, -Draw(random, 3, 9));
+        lp.kind += ", shifted";
+    }
+    lp.c.resize(n);
+    for (auto& v : lp.c) v = Draw(random, -9, 9);
+    if (Draw(random, 0, 9) == 0) {
+        for (auto& row : lp.a) row.push_back(-Draw(random, 0, 3));
+        lp.c.push_back(Draw(random, 1, 5));
+        lp.kind += ", paying column";
+    }
+}
+
+Lp MakeIllConditioned(std::mt19937_64& random) {
+    Lp lp;
+    lp.kind = "ill-conditioned";
+    const int m = Draw(random, 2, 6);
+    const int n = Draw(random, m, m + 5);
+    lp.a.assign(m, std::vector<double>(n));
+    for (auto& row : lp.a) {
+        for (auto& v : row) v = Draw(random, -9, 9);
+    }
+    const int near = Draw(random, 1, std::max(1, m - 1));
+    for (int k = 0; k < near; ++k) {
+        const int i = Draw(random, 1, m - 1);
+        const int p = Draw(random, 0, i - 1);
+        const double part = std::pow(10.0, -Draw(random, 4, 12));
+        const int factor = std::vector<int>{1, 2, -1, 3}[Draw(random, 0, 3)];
+        for (int j = 0; j < n; ++j) lp.a[i][j] = factor * lp.a[p][j] + part * Draw(random, -9, 9);
+    }
+    if (Draw(random, 0, 9) < 3) {
+        lp.kind += ", ten digits";
+        for (auto& row : lp.a) {
+            for (auto& v : row) v *= 1 + Draw(random, 0, 1000000000) * 1e-10;
+        }
+    }
+    Complete(random, lp);
+    return lp;
+}
+
+Lp MakeHilbertRows(std::mt19937_64& random) {
+    Lp lp;
+    lp.kind = "Hilbert rows";
+    const int m = Draw(random, 2, 7);
+    const int n = Draw(random, m, m + 5);
+    const int shift = Draw(random, 0, 3);
+    lp.a.assign(m, std::vector<double>(n));
+    for (int i = 0; i < m; ++i) {
+        for (int j = 0; j < n; ++j) lp.a[i][j] = 1.0 / (i + j + shift + 1);
+    }
+    if (Draw(random, 0, 1) == 0) {
+        for (auto& row : lp.a) {
+            if (Draw(random, 0, 9) < 3)
+                for (auto& v : row) v = -v;
+        }
+    }
+    if (Draw(random, 0, 9) < 3) std::shuffle(lp.a.begin(), lp.a.end(), random);
+    Complete(random, lp);
+    return lp;
+}
+
+bool Agrees(const Lp& lp, const Warned& ours, const Answer& reference) {
+    if (ours.answer.status != reference.status) return false;
+    if (ours.answer.status != Status::Optimal) return true;
+    return scaled::PlanFault(lp, ours.answer.x).empty() &&
+           scaled::SameOptimum(lp, ours.answer.x, ours.answer.value, reference.value);
+}
+
+// The rounding units within which a disagreement is at the limit of double precision: 16 n of
+// them, n the number of variables, for the terms of a sum of n products.
+double RoundingUnits(const Lp& lp) {
+    return 16 * lp.Cols() * std::numeric_limits<double>::epsilon();
+}
+
+// Solves M z = v (m x m) by Gaussian elimination with partial pivoting in extended precision;
+// false when a pivot is exactly zero.
+bool Solve(std::vector<std::vector<long double>> t, std::vector<long double>& v) {
+    const std::size_t m = v.size();
+    for (std::size_t col = 0; col < m; ++col) {
+        std::size_t pivot = col;
+        for (std::size_t r = col + 1; r < m; ++r)
+            if (std::fabs(t[r][col]) > std::fabs(t[pivot][col])) pivot = r;
+        if (t[pivot][col] == 0) return false;
+        std::swap(t[pivot], t[col]);
+        std::swap(v[pivot], v[col]);
+        for (std::size_t r = col + 1; r < m; ++r) {
+            const long double f = t[r][col] / t[col][col];
+            for (std::size_t c = col; c < m; ++c) t[r][c] -= f * t[col][c];
+            v[r] -= f * v[col];
+        }
+    }
+    for (std::size_t col = m; col-- > 0;) {
+        long double sum = v[col];
+        for (std::size_t c = col + 1; c < m; ++c) sum -= t[col][c] * v[c];
+        v[col] = sum / t[col][col];
+    }
+    return true;
+}
+
+// Whether the optimal basis of ours, taken on the data, is the optimal basis of a problem within
+// RoundingUnits of the typed one. Its vertex and its multipliers are solved from the data in
+// extended precision, a backward stable solve: each is exact for a basis within some 1e-19 of
+// B. Then the vertex must meet every equation (those the first search dropped too) within
+// RoundingUnits of its terms and be non-negative within as much of what shows in its equations
+// (or of its largest entry, column by column in the unit of the column's largest entry), and no
+// c_j - y . A_j may exceed RoundingUnits of its terms. The plan printed is that vertex as
+// the tableau computed it, which the solver checks against the equations at its tolerance; on an
+// ill-conditioned basis it is only that close to the vertex, and so is its value.
+bool BasisAtTheLimit(const Lp& lp, const Warned& ours) {
+    const std::size_t m = ours.basis.size();
+    if (m == 0 || ours.equations.size() != m) return false;
+    const double units = RoundingUnits(lp);
+    std::vector<std::vector<long double>> basis(m, std::vector<long double>(m));
+    std::vector<std::vector<long double>> transposed(m, std::vector<long double>(m));
+    std::vector<long double> vertex(m);
+    std::vector<long double> y(m);
+    for (std::size_t r = 0; r < m; ++r) {
+        for (std::size_t i = 0; i < m; ++i) {
+            basis[r][i] = lp.a[ours.equations[r]][ours.basis[i] - 1];
+            transposed[i][r] = basis[r][i];
+        }
+        vertex[r] = lp.b[ours.equations[r]];
+        y[r] = lp.c[ours.basis[r] - 1];
+    }
+    if (!Solve(basis, vertex) || !Solve(transposed, y)) return false;
+    std::vector<long double> x(lp.Cols(), 0.0);
+    for (std::size_t i = 0; i < m; ++i) x[ours.basis[i] - 1] = vertex[i];
+    // Each column in the unit of its largest entry; the vertex's largest entry in those units is
+    // what an entry below zero is measured against where it is a residue of the solve (the zero
+    // entries of a degenerate vertex come out as 1e-20).
+    std::vector<long double> columnUnits(lp.Cols(), 0.0);
+    long double largest = 0;
+    for (int j = 0; j < lp.Cols(); ++j) {
+        for (int i = 0; i < lp.Rows(); ++i)
+            columnUnits[j] = std::max<long double>(columnUnits[j], std::fabs(lp.a[i][j]));
+        if (columnUnits[j] == 0) columnUnits[j] = 1;
+        largest = std::max(largest, std::fabs(x[j]) * columnUnits[j]);
+    }
+    std::vector<long double> scales(lp.Rows());
+    for (int i = 0; i < lp.Rows(); ++i) {
+        long double lhs = 0;
+        long double scale = std::fabs(lp.b[i]);
+        for (int j = 0; j < lp.Cols(); ++j) {
+            lhs += lp.a[i][j] * x[j];
+            scale += std::fabs(lp.a[i][j] * x[j]);
+        }
+        scales[i] = scale;
+        if (!(std::fabs(lhs - lp.b[i]) <= units * scale)) return false;
+    }
+    for (int j = 0; j < lp.Cols(); ++j) {
+        long double size = 0;
+        for (int i = 0; i < lp.Rows(); ++i)
+            if (lp.a[i][j] != 0) size = std::max(size, scales[i] / std::fabs(lp.a[i][j]));
+        if (!(x[j] >= -units * std::max(size, largest / columnUnits[j]))) return false;
+        long double reduced = lp.c[j];
+        long double terms = std::fabs(reduced);
+        for (std::size_t r = 0; r < m; ++r) {
+            const long double term = y[r] * lp.a[ours.equations[r]][j];
+            reduced -= term;
+            terms += std::fabs(term);
+        }
+        if (!(reduced <= units * terms)) return false;
+    }
+    return true;
+}
+
+// Problems with each b_i moved by one rounding unit up or down, on which glpsol is asked for our
+// answer where we have no plan.
+std::vector<Lp> Perturbed(std::mt19937_64& random, const Lp& lp) {
+    std::vector<Lp> out;
+    for (int draw = 0; draw < 4; ++draw) {
+        Lp moved = lp;
+        for (double& b : moved.b)
+            b = std::nextafter(b, Draw(random, 0, 1) == 0 ? -HUGE_VAL : HUGE_VAL);
+        out.push_back(moved);
+    }
+    return out;
+}
+
+struct Tally {
+    int problems = 0;
+    int agreed = 0;
+    int unanswered = 0;
+    int atTheLimit = 0;
+    int needlessWarnings = 0;  // a warning line after an answer that agrees
+    std::map<std::string, int> warned;
+    std::map<std::string, int> silent;  // silent disagreements beyond the limit: failures
+};
+
+std::string Kind(const Lp& lp, const Warned& ours, const Answer& reference) {
+    if (ours.answer.status == reference.status) {
+        const std::string fault = scaled::PlanFault(lp, ours.answer.x);
+        return fault.empty() ? "another optimum" : fault;
+    }
+    return std::string(ours.outcome == TOutcome::Stalled ? "stalled"
+                                                         : LpStatusName(ours.answer.status)) +
+           " where glpsol finds " + LpStatusName(reference.status);
+}
+
+Tally Compare(std::uint64_t seed, int count) {
+    std::mt19937_64 random(seed);
+    std::vector<Lp> problems;
+    for (int p = 0; p < count; ++p) {
+        Lp lp = p % 2 == 0 ? MakeIllConditioned(random) : MakeHilbertRows(random);
+        if (p % 3 == 2) lp = scaled::DrawScaling(random, lp, 0).lp;
+        problems.push_back(std::move(lp));
+    }
+    const std::vector<Answer> references = SolveWithGlpsol(problems, 60);
+
+    Tally tally;
+    std::vector<std::size_t> doubted;  // silent disagreements, for the second look
+    std::vector<Warned> answers(problems.size());
+    for (std::size_t k = 0; k < problems.size(); ++k) {
+        if (references[k].status == Status::Other) {
+            ++tally.unanswered;
+            continue;
+        }
+        ++tally.problems;
+        answers[k] = scaled::SolveHereWithLog(problems[k]);
+        if (Agrees(problems[k], answers[k], references[k])) {
+            ++tally.agreed;
+            if (answers[k].warned) ++tally.needlessWarnings;
+        } else if (answers[k].warned) {
+            ++tally.warned[Kind(problems[k], answers[k], references[k])];
+        } else {
+            doubted.push_back(k);
+        }
+    }
+    // The silent disagreements: an optimal basis of a problem within the rounding of the data,
+    // or, without a plan, our answer from glpsol on the problem with B moved by a rounding unit.
+    std::set<std::size_t> explained;
+    std::vector<Lp> moved;
+    std::vector<std::size_t> of;
+    for (const std::size_t k : doubted) {
+        if (answers[k].answer.status == Status::Optimal) {
+            if (BasisAtTheLimit(problems[k], answers[k])) explained.insert(k);
+            continue;
+        }
+        for (Lp& lp : Perturbed(random, problems[k])) {
+            moved.push_back(std::move(lp));
+            of.push_back(k);
+        }
+    }
+    const std::vector<Answer> movedReferences = SolveWithGlpsol(moved, 60);
+    for (std::size_t t = 0; t < moved.size(); ++t) {
+        if (Agrees(problems[of[t]], answers[of[t]], movedReferences[t])) explained.insert(of[t]);
+    }
+    for (const std::size_t k : doubted) {
+        if (explained.count(k) != 0) {
+            ++tally.atTheLimit;
+            continue;
+        }
+        const std::string kind = Kind(problems[k], answers[k], references[k]);
+        ++tally.silent[kind];
+        if (const char* dump = std::getenv("SIMPLEX_DIFF_DUMP"))
+            Dump(problems[k], std::filesystem::path(dump) / ("ill_" + std::to_string(k) + ".txt"));
+        ADD_FAILURE() << "problem " << k << " (" << problems[k].kind << ", seed " << seed
+                      << "): " << kind
+                      << " with no warning, and not at the rounding of the data; ours "
+                      << LpStatusName(answers[k].answer.status) << " "
+                      << Text(answers[k].answer.value) << ", glpsol "
+                      << LpStatusName(references[k].status) << " " << Text(references[k].value);
+    }
+    return tally;
+}
+
+}  // namespace ill
+
+TEST(IllConditionedDifferential, NoSilentDisagreementBeyondDoublePrecision) {
+    if (!CGlpsol::Runs()) GTEST_SKIP() << "glpsol is missing";
+    std::uint64_t seed = 20270104;
+    if (const char* text = std::getenv("SIMPLEX_DIFF_SEED"))
+        seed = std::strtoull(text, nullptr, 10);
+    int count = 300;
+    if (const char* text = std::getenv("SIMPLEX_DIFF_ILL")) count = std::atoi(text);
+    const ill::Tally tally = ill::Compare(seed, count);
+    std::cout << "seed " << seed << ": " << tally.problems << " ill-conditioned and Hilbert-row "
+              << "problems, " << tally.agreed << " agree with glpsol, " << tally.atTheLimit
+              << " disagree only at the rounding of the data; " << tally.unanswered
+              << " left out, glpsol ran out of time; " << tally.needlessWarnings
+              << " right answers carry a warning line\n";
+    EXPECT_GE(tally.problems, count * 9 / 10);
+    for (const auto& [kind, n] : tally.warned)
+        std::cout << "  " << n << " " << kind << ", warned\n";
     for (const auto& [kind, n] : tally.silent)
         std::cout << "  " << n << " " << kind << ", no warning\n";
 }

@@ -485,13 +485,15 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // Each plan is checked against the problem as typed. Rounding residues read as signs lead some
-// searches astray; their plans get one more log line, the status panel keeps its text.
+// searches astray; their plans get two more log lines, the warning and which check failed by how
+// much; the status panel keeps its text.
 struct PlanCheckCase {
     const char* name;
     TDataTexts problem;
     bool basicUnreliable;
     bool optimalUnreliable;
     bool exactZero = false;  // with the bare exact-zero sign tests
+    const char* doubt = "";  // the line after the warning of the optimal plan
 };
 
 class PlanCheck : public ::testing::TestWithParam<PlanCheckCase> {};
@@ -505,9 +507,10 @@ TEST_P(PlanCheck, WarningLineFollowsOnlyABrokenPlan) {
     const auto warnings = std::count(run.log.begin(), run.log.end(), std::string(kUnreliableLine));
     EXPECT_EQ(warnings, int{k.basicUnreliable} + int{k.optimalUnreliable});
     if (k.optimalUnreliable) {
-        ASSERT_GE(run.log.size(), 3u);
-        EXPECT_EQ(run.log.back(), kUnreliableLine);
-        EXPECT_EQ(run.log[run.log.size() - 2].rfind(" F(X°)= ", 0), 0u);  // right after the plan
+        ASSERT_GE(run.log.size(), 4u);
+        EXPECT_EQ(run.log.back(), k.doubt);
+        EXPECT_EQ(run.log[run.log.size() - 2], kUnreliableLine);
+        EXPECT_EQ(run.log[run.log.size() - 3].rfind(" F(X°)= ", 0), 0u);  // right after the plan
     }
     EXPECT_EQ(run.optimalPanel.find("Внимание"), std::string::npos);
     EXPECT_EQ(run.optimalPanel.rfind(" X°=(", 0), 0u);
@@ -532,10 +535,13 @@ INSTANTIATE_TEST_SUITE_P(
         // With exact-zero sign tests: the residue 2.7e-20 (exactly 0) is taken as a key element:
         // the unbounded problem ends "optimal" at X = (0; 1.75E19; 1.66E19; 6.83E18), which breaks
         // 6 x1 = 2.85
-        PlanCheckCase{"RoundoffPivotWrongOptimum", kRoundoffPivot, false, true, true},
+        PlanCheckCase{"RoundoffPivotWrongOptimum", kRoundoffPivot, false, true, true,
+                      "  Проверка плана: уравнение 3 не выполняется, невязка 1 от его масштаба при "
+                      "допуске 1E-9 "},
         // With exact-zero sign tests: the first search leaves x4 at -4.2E-18 (within the check);
         // from there the second reaches x1 = -0.257
-        PlanCheckCase{"RoundoffNegativePlan", kRoundoffNegative, false, true, true}),
+        PlanCheckCase{"RoundoffNegativePlan", kRoundoffNegative, false, true, true,
+                      "  Проверка плана: x1 = -0.26 меньше нуля сверх допуска "}),
     [](const ::testing::TestParamInfo<PlanCheckCase>& param) {
         return std::string(param.param.name);
     });
@@ -623,6 +629,63 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(param.param.name);
     });
 
+// Ill-conditioned problems that ended with a wrong answer and no warning. Each check that fails
+// names itself and the figure it failed by, after the warning line; the rest of the log is as it
+// was.
+struct IllConditionedCase {
+    const char* name;
+    TDataTexts problem;
+    Texts optimalLog;  // the log of the second search
+};
+
+class IllConditioned : public ::testing::TestWithParam<IllConditionedCase> {};
+
+TEST_P(IllConditioned, WarningSaysWhichCheckFailed) {
+    const IllConditionedCase& k = GetParam();
+    const TwoSearches run = Solve(k.problem);
+    const auto from = std::find(run.log.begin(), run.log.end(), " Поиск оптимального решения :");
+    ASSERT_NE(from, run.log.end());
+    EXPECT_EQ(Texts(from, run.log.end()), k.optimalLog);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IllConditioned,
+    ::testing::Values(
+        // Equations 2 and 3 differ in the eleventh digit: the first search drops equation 3 as
+        // redundant, and the ray of x4 meets equations 1, 2 and 4 but leaves equation 3 by 3.6e-11
+        // of its terms, which grows without bound along it. The exact optimum is 1041.88.
+        IllConditionedCase{
+            "UnboundedAlongARayThatANearlyRedundantEquationStops",
+            Problem({{"-1", "-3", "4", "6", "-5", "-3", "-3", "1"},
+                     {"7", "4", "6", "-2", "9", "-1", "7", "0"},
+                     {"7", "3.99999999992", "5.99999999999", "-1.99999999993", "8.99999999998",
+                      "-1.00000000009", "6.99999999997", "-9.9999999999999994e-12"},
+                     {"1.000000008", "-1.9999999939999999", "-8.0000000060000005",
+                      "7.0000000040000003", "-8.0000000000000005e-09", "-9.0000000050000004",
+                      "-8.9999999979999998", "8.0000000080000007"}},
+                    {"-1019", "1876", "1875.99999999595", "22.999998420000004"},
+                    {"8", "-9", "-2", "-6", "5", "7", "-6", "7"}),
+            {" Поиск оптимального решения :", "  Задача не разрешима ", kUnconfirmedLine,
+             "  Проверка луча: уравнение 3 нарушается вдоль луча, невязка 3.6E-11 от его "
+             "масштаба при допуске 1E-14 "}},
+        // Row 2 is three times row 1 but for a part in 1e5: the plan misses equation 3 by 4.7e-9
+        // of its terms, above the tolerance (the check at 1e-7 let it pass).
+        IllConditionedCase{
+            "PlanMissesAnEquationAboveTheTolerance",
+            Problem({{"1", "-8", "-4", "-8", "-6", "-3"},
+                     {"3.00007", "-23.999949999999998", "-11.999969999999999",
+                      "-23.999970000000001", "-17.999949999999998", "0"},
+                     {"-1", "8", "0", "5", "9", "-2"}},
+                    {"-3568", "-10703.9733", "10"}, {"4", "-9", "6", "-6", "4", "3"}),
+            {" Поиск оптимального решения :",
+             " X°=( 0 ;  0 ;  888.000000014248 ;  1.99999998100233 ;  0 ;  0 ) ",
+             " F(X°)= 5316.00000019948", kUnreliableLine,
+             "  Проверка плана: уравнение 3 не выполняется, невязка 4.7E-9 от его масштаба при "
+             "допуске 1E-9 "}}),
+    [](const ::testing::TestParamInfo<IllConditionedCase>& param) {
+        return std::string(param.param.name);
+    });
+
 // Each ending is checked on the data by its certificate before it is reported: the multipliers
 // that prove no plan exists, the ray of an unbounded objective, the deltas of an optimal plan. An
 // ending read off a tableau where the search had not ended fails its check and gets the warning
@@ -641,8 +704,10 @@ TEST(EndingCheck, EndingOfAnUnfinishedSearchIsNotConfirmed) {
         EXPECT_EQ(basic.Outcome(), TOutcome::Infeasible);
         EXPECT_TRUE(basic.Unconfirmed);
         basic.Report(log, panel, false);
-        EXPECT_EQ(log, (Texts{" Поиск опорного решения :", "  Задача не допустима ",
-                              kUnconfirmedLine}));
+        EXPECT_EQ(log,
+                  (Texts{" Поиск опорного решения :", "  Задача не допустима ", kUnconfirmedLine,
+                         "  Проверка недопустимости: множители уравнений дают столбцу x1 "
+                         "отрицательную сумму "}));
         EXPECT_EQ(panel, "  Задача не допустима ");
     }
     {
@@ -661,9 +726,11 @@ TEST(EndingCheck, EndingOfAnUnfinishedSearchIsNotConfirmed) {
         EXPECT_TRUE(optimal.Unconfirmed);
         log.clear();
         optimal.Report(log, panel, true);
-        EXPECT_EQ(log, (Texts{" Поиск оптимального решения :",
-                              " X°=( 1.5 ;  0 ;  0.5 ;  1 ;  0 ;  0 ;  0 ) ", " F(X°)= 4.5",
-                              kUnconfirmedLine}));
+        EXPECT_EQ(
+            log,
+            (Texts{" Поиск оптимального решения :", " X°=( 1.5 ;  0 ;  0.5 ;  1 ;  0 ;  0 ;  0 ) ",
+                   " F(X°)= 4.5", kUnconfirmedLine,
+                   "  Проверка оптимальности: оценка столбца x2 отрицательна (-6.5) "}));
         EXPECT_EQ(panel, " X°=( 1.5 ;  0 ;  0.5 ;  1 ;  0 ;  0 ;  0 )   ,   F(X°)= 4.5");
     }
     {
@@ -676,8 +743,10 @@ TEST(EndingCheck, EndingOfAnUnfinishedSearchIsNotConfirmed) {
         EXPECT_TRUE(run.Optimal->Unconfirmed);
         log.clear();
         run.Optimal->Report(log, panel, true);
-        EXPECT_EQ(log, (Texts{" Поиск оптимального решения :", "  Задача не разрешима ",
-                              kUnconfirmedLine}));
+        EXPECT_EQ(
+            log, (Texts{" Поиск оптимального решения :", "  Задача не разрешима ", kUnconfirmedLine,
+                        "  Проверка луча: нет столбца с отрицательной оценкой без "
+                        "положительных элементов "}));
     }
 }
 
