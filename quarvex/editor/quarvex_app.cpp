@@ -6,13 +6,49 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <string>
 
 #include "quarvex/editor/quarvex_dlg.h"
+#include "quarvex/numbers/fraction.h"
+#include "quarvex/problem/problem_file.h"
 
 CQuarvexApp theApp;
 
 namespace {
+
+// The editor of the running program, for the last words of EndKeepingTheProblem.
+CQuarvexDlg* g_editor = nullptr;
+
+// Kept aside for GMP (KeepGmpMemoryReserve): far more than the largest table's step needs.
+constexpr std::size_t kGmpReserve = std::size_t{64} << 20;
+
+// Memory ran out inside GMP with the reserve spent: the program cannot go on (GMP cannot be left
+// by an exception), so the problem as typed is written to a file of its own first, and standard
+// error says where. The window shows nothing more: the toolkit itself may need memory.
+[[noreturn]] void EndKeepingTheProblem() {
+    std::string where;
+    try {
+        const char* state = std::getenv("XDG_STATE_HOME");
+        const char* home = std::getenv("HOME");
+        std::filesystem::path folder = state != nullptr && *state != '\0'
+                                           ? std::filesystem::path(state)
+                                           : std::filesystem::path(home != nullptr ? home : "/tmp") /
+                                                 ".local" / "state";
+        folder /= "quarvex";
+        std::filesystem::create_directories(folder);
+        const std::string path = (folder / "unsaved-problem.txt").string();
+        if (g_editor != nullptr && !WriteProblemFile(path, g_editor->Problem())) where = path;
+    } catch (...) {
+        where.clear();
+    }
+    std::cerr << "quarvex: " << CFractionMemory().what() << '\n';
+    if (!where.empty()) std::cerr << "quarvex: the problem as typed is saved in " << where << '\n';
+    std::cerr << std::flush;
+    std::_Exit(1);
+}
 
 // Prints what the command line answered or refused; returns the exit status.
 int Report(const CQuarvexCommandLine& line) {
@@ -94,6 +130,8 @@ int CQuarvexApp::Run(int argc, char** argv) {
     m_strStartFile = QString::fromLocal8Bit(line.m_strFile.c_str());
     SetNumberLocale();
     LoadToolkitTranslation();
+    KeepGmpMemoryReserve(kGmpReserve);
+    SetGmpMemoryEnd(EndKeepingTheProblem);
     InitInstance();
     return 0;
 }
@@ -102,7 +140,9 @@ bool CQuarvexApp::InitInstance() {
     CQuarvexDlg dialog;
     dialog.SetStartFile(m_strStartFile);
     m_pMainWnd = &dialog;
+    g_editor = &dialog;
     dialog.DoModal();
+    g_editor = nullptr;
     m_pMainWnd = nullptr;
     return false;
 }

@@ -44,6 +44,9 @@ namespace {
 template <typename Work>
 CArithmeticFault Guard(Work work) {
     try {
+        // Memory that ran out in the last piece of work, found in time by the reserve, refuses
+        // this one before it starts (a no-op without a reserve).
+        CheckGmpMemory();
         work();
         return CArithmeticFault::None;
     } catch (const CDivisionByZero&) {

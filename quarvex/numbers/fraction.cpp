@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <new>
 #include <utility>
 
@@ -95,6 +96,22 @@ UInt128 Gcd128(UInt128 u, UInt128 v) {
 
 std::atomic<CGmpMemoryEnd> g_memoryEnd{nullptr};
 
+// The reserve of KeepGmpMemoryReserve, and whether it has been spent.
+std::mutex g_reserveLock;
+void* g_reserve = nullptr;
+std::size_t g_reserveBytes = 0;
+std::atomic<bool> g_reserveSpent{false};
+
+// Gives the reserve back to the system heap; true when there was one to give.
+bool SpendReserve() {
+    const std::lock_guard<std::mutex> lock(g_reserveLock);
+    if (g_reserve == nullptr) return false;
+    std::free(g_reserve);
+    g_reserve = nullptr;
+    g_reserveSpent = true;
+    return true;
+}
+
 [[noreturn]] void NoMemoryForLimbs() {
     if (const CGmpMemoryEnd end = g_memoryEnd.load()) {
         end();
@@ -105,12 +122,14 @@ std::atomic<CGmpMemoryEnd> g_memoryEnd{nullptr};
 
 void* AllocateLimbs(std::size_t size) {
     void* p = std::malloc(size);
+    if (p == nullptr && SpendReserve()) p = std::malloc(size);
     if (p == nullptr) NoMemoryForLimbs();
     return p;
 }
 
 void* ReallocateLimbs(void* old, std::size_t, std::size_t size) {
     void* p = std::realloc(old, size);
+    if (p == nullptr && SpendReserve()) p = std::realloc(old, size);
     if (p == nullptr) NoMemoryForLimbs();  // `old` is still GMP's, unchanged
     return p;
 }
@@ -397,6 +416,22 @@ std::string UInt128Text(UInt128 v) {
 }  // namespace
 
 void SetGmpMemoryEnd(CGmpMemoryEnd end) { g_memoryEnd.store(end); }
+
+void KeepGmpMemoryReserve(std::size_t bytes) {
+    const std::lock_guard<std::mutex> lock(g_reserveLock);
+    std::free(g_reserve);
+    g_reserveBytes = bytes;
+    g_reserve = bytes > 0 ? std::malloc(bytes) : nullptr;
+    g_reserveSpent = g_reserve == nullptr && bytes > 0;
+}
+
+void CheckGmpMemory() {
+    if (!g_reserveSpent) return;
+    const std::lock_guard<std::mutex> lock(g_reserveLock);
+    if (g_reserve == nullptr) g_reserve = std::malloc(g_reserveBytes);
+    if (g_reserve == nullptr) throw CFractionMemory();
+    g_reserveSpent = false;
+}
 
 const char* CFractionMemory::what() const noexcept {
     return "Недостаточно памяти: для точного значения дроби не хватило памяти компьютера. "

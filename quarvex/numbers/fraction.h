@@ -29,6 +29,16 @@ public:
 using CGmpMemoryEnd = void (*)();
 void SetGmpMemoryEnd(CGmpMemoryEnd end);
 
+// For a program that goes on after memory ran out (the windowed program): `bytes` are kept aside,
+// and when GMP finds no memory they are given back and the allocation tried again, so that GMP
+// does not fail in the middle of a value. The next piece of work that asks CheckGmpMemory first
+// (every step of the engine does) is then refused with CFractionMemory, its table as it was,
+// until the reserve can be taken again; memory that runs out with the reserve spent ends the
+// program (SetGmpMemoryEnd).
+void KeepGmpMemoryReserve(std::size_t bytes);
+// Throws CFractionMemory while a spent reserve cannot be taken again; takes it again otherwise.
+void CheckGmpMemory();
+
 // The arbitrary-precision value behind a large CFraction (defined where the arithmetic is).
 struct CLargeRational;
 

@@ -1,8 +1,13 @@
 #include "quarvex/numbers/fraction.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <cstdint>
 #include <limits>
 #include <ostream>
@@ -626,6 +631,51 @@ TEST(FractionArithmetic, MultiplyAddIsTheTwoOperators) {
             << "(" << a.ToString() << ") + (" << b.ToString() << ") * (" << c.ToString() << ")";
         ASSERT_EQ(fused.ToString(), plain.ToString());
     }
+}
+
+// The address space the process has now and `extra` bytes more, for good.
+void LimitAddressSpace(std::size_t extra) {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    statm >> pages;
+    const rlim_t bytes = pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + extra;
+    const rlimit limit{bytes, bytes};
+    setrlimit(RLIMIT_AS, &limit);
+}
+
+// Squares a large value until it has grown by `bytes` or more of limbs.
+void Grow(CFraction& x, std::size_t bytes) {
+    std::size_t bits = 31;
+    while (bits / 8 < bytes) {
+        x = x * x;
+        bits *= 2;
+    }
+}
+
+[[noreturn]] void EndWhenTheReserveIsSpent() {
+    std::fputs("ended\n", stderr);
+    std::_Exit(3);
+}
+
+// In a child process: memory runs out inside GMP beyond the reserve too: the program ends from
+// the allocation function, never unwinding through GMP.
+[[noreturn]] void ReserveSpentEndsTheProgram() {
+    SetGmpMemoryEnd(EndWhenTheReserveIsSpent);
+    KeepGmpMemoryReserve(std::size_t{1} << 20);
+    CFraction x(2147483647);
+    LimitAddressSpace(std::size_t{2} << 20);
+    try {
+        Grow(x, std::size_t{64} << 20);
+    } catch (...) {
+        std::_Exit(1);  // an exception out of GMP: the fault the end is there for
+    }
+    std::_Exit(2);
+}
+
+TEST(FractionMemory, GmpIsNeverLeftByAnException) {
+    // A child started afresh: the limits are measured on a process of one thread.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ReserveSpentEndsTheProgram(), ::testing::ExitedWithCode(3), "ended");
 }
 
 }  // namespace

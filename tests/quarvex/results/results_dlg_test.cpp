@@ -22,6 +22,7 @@
 #include <QHelpEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
@@ -847,8 +848,15 @@ TEST(ResultsWindow, LongResultShowsProgressAndStopLeavesTheRunAsBefore) {
         ASSERT_TRUE(watcher.Acted()) << "the command ended before its progress showed";
         EXPECT_EQ(during, (Buttons{false, false, false, false}));
         EXPECT_TRUE(stopOn);
-        EXPECT_TRUE(text.startsWith(QStringLiteral("Пройдено таблиц: "))) << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral(", идёт шаг "))) << text.toStdString();
+        // "Пройдено таблиц: N", and ", идёт шаг N+1" while the panel was read inside a step:
+        // which of the two is a matter of timing, the numbers never are.
+        const QRegularExpression progress(
+            QStringLiteral("^Пройдено таблиц: (\\d+)(, идёт шаг (\\d+))?$"));
+        const QRegularExpressionMatch read = progress.match(text);
+        ASSERT_TRUE(read.hasMatch()) << text.toStdString();
+        if (read.hasCaptured(3)) {
+            EXPECT_EQ(read.captured(3).toInt(), read.captured(1).toInt() + 1) << text.toStdString();
+        }
         EXPECT_EQ(resized, QSize(1000, 600));
         EXPECT_TRUE(panelOverGrid);
         EXPECT_FALSE(dialog.IsCommandRunning());
