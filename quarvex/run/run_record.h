@@ -105,6 +105,9 @@ public:
     bool IsExportEnabled() const { return m_bExportEnabled; }
 
     CRunOutcome Outcome() const { return m_engine.Outcome(); }
+    // How the run ended (the first vertex of a segment, the unbounded column, the row that is no
+    // plan), or nothing while it is open.
+    const std::optional<CBigMEnding>& Ending() const { return m_engine.Ending(); }
     // The sensitivity report of the table while the run has ended with an optimum (unique or
     // many) and the table still is one; nothing otherwise, or when the report's exact values
     // found no memory. Computed when first asked after a command, then kept until the next.
