@@ -1,6 +1,5 @@
 #include "quarvex/outputs/run_json.h"
 
-#include "quarvex/engine/stopping_tests.h"
 #include "quarvex/numbers/number_value.h"
 #include "quarvex/outputs/json_text.h"
 #include "quarvex/outputs/sensitivity_output.h"
@@ -58,8 +57,8 @@ const char* ReasonText(const CBigMEnding& ending) {
 }
 
 // "solution": the answer of the run as data, every key present and null where it does not apply:
-//   "plan"      the plan of the table at an optimum (for a segment, its second vertex, which the
-//               table holds), the values of x 1..x n as exact texts in the run's number mode;
+//   "plan"      the optimal plan the run reported when it ended (for a segment, its second
+//               vertex), the values of x 1..x n as exact texts in the run's number mode;
 //   "objective" its objective value, for the problem's own goal;
 //   "vertices"  for a segment of optimal plans, its two vertices: the first one found, then the
 //               one the extra step reached ("x* = k(first) + (1-k) (second)");
@@ -71,24 +70,29 @@ void AppendSolution(std::string& out, const CRunRecord& run) {
     const std::optional<CBigMEnding>& ending = run.Ending();
     const CProblemStore& store = run.Store();
     const int mode = run.NumberMode();
-    const bool optimum =
-        ending && (ending->m_end == CBigMEnd::Unique || ending->m_end == CBigMEnd::Many);
+    // The answer as the run reported it at its end, not the table, which steps by hand after
+    // the end may have changed.
+    const CRunAnswer* answer =
+        ending && (ending->m_end == CBigMEnd::Unique || ending->m_end == CBigMEnd::Many) &&
+                run.Answer()
+            ? &*run.Answer()
+            : nullptr;
     out += "\"solution\":{\"plan\":";
-    if (optimum)
-        AppendPlan(out, mode, PlanValues(store));
+    if (answer)
+        AppendPlan(out, mode, answer->m_plan);
     else
         out += "null";
     out += ",\"objective\":";
-    if (optimum)
-        AppendJsonString(out, NumberText(mode, ObjectiveValue(store)));
+    if (answer)
+        AppendJsonString(out, NumberText(mode, answer->m_objective));
     else
         out += "null";
     out += ",\"vertices\":";
-    if (ending && ending->m_end == CBigMEnd::Many) {
+    if (answer && ending->m_end == CBigMEnd::Many) {
         out += '[';
         AppendPlan(out, mode, ending->m_firstPlan);
         out += ',';
-        AppendPlan(out, mode, PlanValues(store));
+        AppendPlan(out, mode, answer->m_plan);
         out += ']';
     } else {
         out += "null";

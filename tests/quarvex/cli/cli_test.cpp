@@ -811,6 +811,11 @@ TEST(QuarvexSolveJson, SolutionOfEachEnd) {
          with(
              R"({"reason": "steps chosen by hand left a basic variable negative: the table is no plan", "reason_row": 1})")},
         {{"--press", "auto", kExamples + "artificial_start.txt"}, none},
+        // A step by hand after the end changes the table, not the answer the run gave.
+        {{"--press", "auto,auto,manual:2:2", kExamples + "textbook_max.txt"},
+         with(R"({"plan": ["4", "0"], "objective": "12"})")},
+        {{"--press", "auto,auto,auto,manual:2:1", kExamples + "many_optima.txt"},
+         with(R"({"plan": ["0", "4"], "objective": "4", "vertices": [["3", "1"], ["0", "4"]]})")},
     };
     for (const auto& c : cases) {
         const json out = SolveJson(c.args);
