@@ -88,6 +88,11 @@ install(FILES "${PROJECT_SOURCE_DIR}/packaging/debian/copyright" "${lp_changelog
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/docs/manual/"
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lp-teaching-tools/manual)
 
+# The JSON Schema of quarvex-solve --json, for scripts that read the object; beside the examples
+# rather than under doc/, which an installation may leave out.
+install(FILES "${PROJECT_SOURCE_DIR}/docs/quarvex-solve.schema.json"
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/quarvex)
+
 if(IS_DIRECTORY "${PROJECT_SOURCE_DIR}/examples")
   install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/"
           DESTINATION ${CMAKE_INSTALL_DATADIR}/quarvex/examples

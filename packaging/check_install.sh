@@ -97,6 +97,8 @@ grep -q '^License: Expat' "$doc/copyright" || fail "the copyright file names no 
 gzip -t "$doc/changelog.gz" 2>/dev/null || fail "usr/share/doc/lp-teaching-tools/changelog.gz is missing"
 zcat "$doc/changelog.gz" | head -n 1 | grep -Eq '^lp-teaching-tools \([0-9.]+\) [a-z]+; urgency=' ||
   fail "changelog.gz is not a Debian changelog"
+grep -q '"\$schema"' "$usr/share/quarvex/quarvex-solve.schema.json" 2>/dev/null ||
+  fail "usr/share/quarvex/quarvex-solve.schema.json (the schema of quarvex-solve --json) is missing"
 # The user manual the About box links: its contents page, and a page for each program.
 for page in index "${programs[@]}"; do
   [[ -f "$doc/manual/$page.html" ]] || fail "usr/share/doc/lp-teaching-tools/manual/$page.html is missing"

@@ -15,8 +15,9 @@
 // --json prints one object instead:
 //   {"tableaux": [[[cell, ...], ...], ...], "log": text, "messages": [{"caption", "icon", "text"}],
 //    "outcome": "unique" | "many" | "unbounded" | "artificial" | "small_m" | "not_a_plan" | "open"
-//               | "fault", "snapshots": N}
-// (quarvex/outputs/run_json.h).
+//               | "fault", "snapshots": N, "solution": {"plan", "objective", "vertices",
+//    "ray_column", "ray_variable", "reason", "reason_row"}, "log_lines": [line, ...]}
+// (quarvex/outputs/run_json.h; the schema docs/quarvex-solve.schema.json).
 // --xlsx OUT writes the workbook the "Excel" button would write at the end of the presses (at an
 // optimum, with the sheet of the sensitivity report last).
 // --ranges adds the sensitivity report of the "Анализ" window: in text, its two tables after the
@@ -105,7 +106,8 @@ std::string Help() {
         "pressed\n"
         "                   until the run ends\n"
         "  --decimal        show numbers as decimals instead of common fractions\n"
-        "  --json           print one JSON object: tableaux, log, messages, outcome, snapshots\n";
+        "  --json           print one JSON object: tableaux, log, messages, outcome, snapshots,\n"
+        "                   solution (the answer as data), log_lines\n";
     for (const COutputFormat& format : OutputFormats())
         help += HelpLine(std::string(format.m_szOption) + " OUT", format.m_szHelp);
     help +=

@@ -61,13 +61,18 @@ std::string PlanText(int numberMode, const std::vector<CFraction>& plan) {
     return text + ")";
 }
 
+std::vector<CFraction> PlanValues(const CProblemStore& store) {
+    return choice::PlanOf(CStoreTable(store), store.m_nVariables);
+}
+
+CFraction ObjectiveValue(const CProblemStore& store) {
+    const CFraction& f = store.m_table[store.IndexRow()][1];
+    return store.IsMin() ? f * kMinusOne : f;
+}
+
 std::string PlanText(const CProblemStore& store, int numberMode, bool withValue) {
-    std::string text =
-        PlanText(numberMode, choice::PlanOf(CStoreTable(store), store.m_nVariables));
-    if (withValue) {
-        const CFraction& f = store.m_table[store.IndexRow()][1];
-        text += "\r\nf(x*)= " + NumberText(numberMode, store.IsMin() ? f * kMinusOne : f);
-    }
+    std::string text = PlanText(numberMode, PlanValues(store));
+    if (withValue) text += "\r\nf(x*)= " + NumberText(numberMode, ObjectiveValue(store));
     return text;
 }
 

@@ -66,6 +66,11 @@ bool HasFeasiblePlan(const CProblemStore& start);
 // CFractionMemory.
 int FindAlternativeColumn(const CProblemStore& store);
 
+// The plan of the table as it stands: the values of the own variables 1..n.
+std::vector<CFraction> PlanValues(const CProblemStore& store);
+// The objective value of the table's plan, for the problem's own goal ("Min" negated back).
+CFraction ObjectiveValue(const CProblemStore& store);
+
 // The answer texts show numbers in the run's number mode (0 common fractions, 1 decimals).
 // "(v1, v2, ..., vn)", with "\r\nf(x*)= " and the objective value when asked.
 std::string PlanText(const CProblemStore& store, int numberMode, bool withValue);

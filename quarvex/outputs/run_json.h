@@ -5,7 +5,13 @@
 //    "outcome": "unique" | "many" | "unbounded" | "artificial" | "small_m" | "not_a_plan" |
 //               "open" | "fault",
 //    "snapshots": N,                          what the "Excel" button would export (0 while off)
-//    "sensitivity": ...}                      with the report asked for (sensitivity_output.h)
+//    "sensitivity": ...,                      with the report asked for (sensitivity_output.h)
+//    "solution": {"plan", "objective", "vertices", "ray_column", "ray_variable", "reason",
+//                 "reason_row"},              the answer as data (run_json.cpp, AppendSolution)
+//    "log_lines": [line, ...]}                the action log's lines without their "\r\n"
+// The keys after "sensitivity" came later and stay last, so that a reader of the first form of
+// the object finds every byte of its keys as before. docs/quarvex-solve.schema.json describes the
+// object; the CLI test validates the output against it, so a key changed here is changed there.
 #pragma once
 
 #include <functional>

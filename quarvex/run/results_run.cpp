@@ -113,6 +113,7 @@ void CResultsRun::ReportEnd(const CBigMEnding& ending, CRunMessages& out) {
             out.push_back({kResultCaption, CMessageIcon::Information,
                            UniqueOptimumBoxText(m_store, m_settings.m_nNumberMode)});
             LogText(UniqueOptimumLogText(m_store, m_settings.m_nNumberMode));
+            m_record.m_answer = CRunAnswer{PlanValues(m_store), ObjectiveValue(m_store)};
             break;
         case CBigMEnd::Many: {
             ++m_nScrollLines;
@@ -125,6 +126,7 @@ void CResultsRun::ReportEnd(const CBigMEnding& ending, CRunMessages& out) {
                 FirstOptimumText(m_store, m_settings.m_nNumberMode, ending.m_firstPlan) +
                 kManyOptimaJoint + PlanText(m_store, m_settings.m_nNumberMode, true) + "\r\n";
             out.push_back({kResultCaption, CMessageIcon::Information, kManyOptimaText + joined});
+            m_record.m_answer = CRunAnswer{PlanValues(m_store), ObjectiveValue(m_store)};
             LogText(joined);
             ScrollLog();
             break;

@@ -79,6 +79,15 @@ struct CShownTable {
     bool m_bExported = false;
 };
 
+// The answer of an optimum as the run reported it when it ended: the plan of the own variables
+// 1..n and the objective value for the problem's own goal. For a segment of optimal plans, its
+// second vertex (the first one is in the ending). Kept apart from the table, which steps by hand
+// after the end may change.
+struct CRunAnswer {
+    std::vector<CFraction> m_plan;
+    CFraction m_objective;
+};
+
 class CRunRecord {
 public:
     CRunRecord(const CRunRecord&) = delete;
@@ -105,6 +114,12 @@ public:
     bool IsExportEnabled() const { return m_bExportEnabled; }
 
     CRunOutcome Outcome() const { return m_engine.Outcome(); }
+    // How the run ended (the first vertex of a segment, the unbounded column, the row that is no
+    // plan), or nothing while it is open.
+    const std::optional<CBigMEnding>& Ending() const { return m_engine.Ending(); }
+    // The answer the last end with an optimum (unique or many) reported; nothing before one.
+    // Read it only while Outcome() is such an optimum: a later end without one leaves it.
+    const std::optional<CRunAnswer>& Answer() const { return m_answer; }
     // The sensitivity report of the table while the run has ended with an optimum (unique or
     // many) and the table still is one; nothing otherwise, or when the report's exact values
     // found no memory. Computed when first asked after a command, then kept until the next.
@@ -142,6 +157,7 @@ private:
     std::vector<CKeyElement> m_pendingKeys;
     std::string m_strActions;
     CRunMessages m_messages;
+    std::optional<CRunAnswer> m_answer;
     bool m_bExportEnabled = false;
     int m_nTable = 1;
     // The report of the table as it stands, once computed; reset by every command.

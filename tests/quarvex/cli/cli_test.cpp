@@ -2,9 +2,12 @@
 // output forms and its exit statuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "quarvex/problem/validation.h"
 #include "tests/support/run_program.h"
@@ -528,7 +531,7 @@ TEST(QuarvexSolveRanges, JsonSensitivityObject) {
           {"column": 2, "name": "x2", "value": "0", "reduced_cost": "-1", "cost": "2",
            "cost_low": null, "cost_high": "3"}],
         "table": {"number": 2, "plan": ["4", "0"]}})"));
-    // The other keys are those of a run without --ranges, and "sensitivity" comes last.
+    // The other keys are those of a run without --ranges, and "sensitivity" follows them.
     json plain = SolveJson({kExamples + "textbook_max.txt"});
     json ranged = out;
     ranged.erase("sensitivity");
@@ -609,6 +612,220 @@ TEST(QuarvexSolveRanges, WorkbookAtTheOptimumHasTheSensitivitySheet) {
               0);
     EXPECT_EQ(XlsxSheetNames(path.string()), std::vector<std::string>{"Sheet1"});
     std::filesystem::remove(path);
+}
+
+// The shipped schema of --json (docs/quarvex-solve.schema.json), checked by a validator of the
+// keywords it uses: type (one or a list), required, properties, additionalProperties (false),
+// items, enum. Any other keyword in the schema is a fault, so that the schema never says more
+// than this test checks.
+class CSchemaCheck {
+public:
+    CSchemaCheck() {
+        std::ifstream in(std::string(LP_SOURCE_DIR) + "/docs/quarvex-solve.schema.json");
+        m_schema = json::parse(in);
+    }
+    // The faults of `value`, each with where it is; empty when it validates.
+    std::vector<std::string> Faults(const json& value) const {
+        std::vector<std::string> faults;
+        Check(m_schema, value, "$", faults);
+        return faults;
+    }
+
+private:
+    static bool HasType(const json& value, const std::string& type) {
+        if (type == "object") return value.is_object();
+        if (type == "array") return value.is_array();
+        if (type == "string") return value.is_string();
+        if (type == "integer") return value.is_number_integer();
+        if (type == "number") return value.is_number();
+        if (type == "boolean") return value.is_boolean();
+        if (type == "null") return value.is_null();
+        return false;
+    }
+    static void Check(const json& schema, const json& value, const std::string& at,
+                      std::vector<std::string>& faults) {
+        static const std::set<std::string> known = {
+            "$schema",  "$id",   "title", "description",          "type",
+            "required", "items", "enum",  "additionalProperties", "properties"};
+        for (auto it = schema.begin(); it != schema.end(); ++it)
+            if (!known.contains(it.key())) faults.push_back(at + ": keyword " + it.key());
+        if (schema.contains("type")) {
+            const json types =
+                schema["type"].is_array() ? schema["type"] : json::array({schema["type"]});
+            bool any = false;
+            for (const json& type : types) any = any || HasType(value, type.get<std::string>());
+            if (!any) {
+                faults.push_back(at + ": not " + schema["type"].dump());
+                return;
+            }
+        }
+        if (schema.contains("enum") &&
+            std::find(schema["enum"].begin(), schema["enum"].end(), value) == schema["enum"].end())
+            faults.push_back(at + ": " + value.dump() + " not in the enum");
+        if (value.is_object()) {
+            for (const json& key : schema.value("required", json::array()))
+                if (!value.contains(key.get<std::string>()))
+                    faults.push_back(at + ": no " + key.get<std::string>());
+            const json properties = schema.value("properties", json::object());
+            for (auto it = value.begin(); it != value.end(); ++it) {
+                if (properties.contains(it.key()))
+                    Check(properties[it.key()], it.value(), at + "." + it.key(), faults);
+                else if (schema.value("additionalProperties", true) == false)
+                    faults.push_back(at + ": key " + it.key() + " not in the schema");
+            }
+        }
+        if (value.is_array() && schema.contains("items"))
+            for (std::size_t i = 0; i < value.size(); ++i)
+                Check(schema["items"], value[i], at + "[" + std::to_string(i) + "]", faults);
+    }
+
+    json m_schema;
+};
+
+// Every example, under several press patterns and options, writes an object the schema accepts,
+// with "solution" filled as its outcome says and "log_lines" the lines of "log". The existing
+// keys come first, in their order, and the new ones after them.
+TEST(QuarvexSolveJsonSchema, EveryExampleValidatesAndCarriesTheSolution) {
+    const CSchemaCheck schema;
+    const std::vector<std::vector<std::string>> patterns = {
+        {},
+        {"--press", "result"},
+        {"--press", "auto"},
+        {"--press", "auto,auto"},
+        {"--decimal", "--press", "auto,result"},
+        {"--ranges"},
+        {"--ranges", "--press", "auto"},
+    };
+    std::set<std::string> outcomes;
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kExamples)) {
+        if (entry.path().extension() != ".txt") continue;
+        ++files;
+        for (const auto& pattern : patterns) {
+            std::vector<std::string> args = {"--json"};
+            args.insert(args.end(), pattern.begin(), pattern.end());
+            args.push_back(entry.path().string());
+            const CProgramRun run = Solve(args);
+            const std::string what = entry.path().filename().string() + " " + json(pattern).dump();
+            ASSERT_EQ(run.m_nStatus, 0) << what << run.m_strErr;
+            const json out = json::parse(run.m_strOut);
+            EXPECT_EQ(schema.Faults(out), std::vector<std::string>{}) << what;
+            ASSERT_TRUE(out.contains("solution")) << what;
+            const std::string outcome = out["outcome"];
+            outcomes.insert(outcome);
+            const json& solution = out["solution"];
+            const bool optimum = outcome == "unique" || outcome == "many";
+            EXPECT_EQ(solution["plan"].is_array(), optimum) << what;
+            EXPECT_EQ(solution["objective"].is_string(), optimum) << what;
+            EXPECT_EQ(solution["vertices"].is_array(), outcome == "many") << what;
+            EXPECT_EQ(solution["ray_column"].is_number(), outcome == "unbounded") << what;
+            EXPECT_EQ(solution["reason"].is_string(),
+                      !optimum && outcome != "unbounded" && outcome != "open")
+                << what;
+            // The message box says the same answer in words.
+            if (optimum) {
+                const std::string box = out["messages"].back()["text"];
+                EXPECT_NE(box.find("f(x*)= " + solution["objective"].get<std::string>()),
+                          std::string::npos)
+                    << what << box;
+            }
+            std::string joined;
+            for (const json& line : out["log_lines"]) joined += line.get<std::string>() + "\r\n";
+            EXPECT_EQ(joined, out["log"]) << what;
+            // The keys of the first form of the object keep their bytes: the new ones follow
+            // "snapshots" (and "sensitivity") and end the line.
+            const std::string& raw = run.m_strOut;
+            const std::size_t solutionAt = raw.find(",\"solution\":");
+            ASSERT_NE(solutionAt, std::string::npos) << what;
+            json old = out;
+            old.erase("solution");
+            old.erase("log_lines");
+            EXPECT_EQ(json::parse(raw.substr(0, solutionAt) + "}"), old) << what;
+            EXPECT_GT(raw.find(",\"log_lines\":"), solutionAt) << what;
+        }
+    }
+    EXPECT_GE(files, 10);
+    // The examples reach the ends with an answer, without one and a run left open.
+    for (const char* outcome : {"unique", "many", "unbounded", "artificial", "open"})
+        EXPECT_TRUE(outcomes.contains(outcome)) << outcome;
+}
+
+// The schema is strict: an object with a key lost, a key it does not know, a value of the wrong
+// type or an outcome it does not name is refused.
+TEST(QuarvexSolveJsonSchema, RefusesWhatTheProgramDoesNotWrite) {
+    const CSchemaCheck schema;
+    const json good = SolveJson({kExamples + "textbook_max.txt"});
+    ASSERT_EQ(schema.Faults(good), std::vector<std::string>{});
+    const struct {
+        const char* name;
+        std::function<void(json&)> change;
+    } cases[] = {
+        {"no solution", [](json& j) { j.erase("solution"); }},
+        {"extra key", [](json& j) { j["answer"] = 1; }},
+        {"extra key in solution", [](json& j) { j["solution"]["value"] = "12"; }},
+        {"plan of numbers",
+         [](json& j) {
+             j["solution"]["plan"] = json::array({4, 0});
+         }},
+        {"unknown outcome", [](json& j) { j["outcome"] = "optimal"; }},
+        {"log as lines", [](json& j) { j["log"] = j["log_lines"]; }},
+        {"ray column as text", [](json& j) { j["solution"]["ray_column"] = "x 2"; }},
+    };
+    for (const auto& c : cases) {
+        json changed = good;
+        c.change(changed);
+        EXPECT_NE(schema.Faults(changed), std::vector<std::string>{}) << c.name;
+    }
+}
+
+// The answer's values, exactly, for each way a run ends.
+TEST(QuarvexSolveJson, SolutionOfEachEnd) {
+    const std::filesystem::path smallM =
+        std::filesystem::path(testing::TempDir()) / "quarvex_solution_small_m.txt";
+    std::ofstream(smallM, std::ios::binary) << "1 1\r\n2 = 2\r\nmax\r\n-20000\r\n";
+    const json none = json::parse(R"({"plan": null, "objective": null, "vertices": null,
+        "ray_column": null, "ray_variable": null, "reason": null, "reason_row": null})");
+    const auto with = [&none](const char* text) {
+        json solution = none;
+        solution.update(json::parse(text));
+        return solution;
+    };
+    const struct {
+        std::vector<std::string> args;
+        json solution;
+    } cases[] = {
+        {{kExamples + "textbook_max.txt"}, with(R"({"plan": ["4", "0"], "objective": "12"})")},
+        {{"--decimal", kExamples + "textbook_max.txt"},
+         with(R"({"plan": ["4.000", "0.000"], "objective": "12.000"})")},
+        {{kExamples + "many_optima.txt"},
+         with(R"({"plan": ["0", "4"], "objective": "4", "vertices": [["3", "1"], ["0", "4"]]})")},
+        {{kExamples + "many_optima_min.txt"},
+         with(R"({"plan": ["0", "4"], "objective": "-4", "vertices": [["3", "1"], ["0", "4"]]})")},
+        {{kExamples + "unbounded.txt"}, with(R"({"ray_column": 2, "ray_variable": "x 2"})")},
+        {{kExamples + "no_plan.txt"},
+         with(R"({"reason": "the set of plans is empty: an artificial variable keeps a value"})")},
+        {{smallM.string()},
+         with(
+             R"({"reason": "M = 10000 is too small for the problem's numbers: an artificial variable keeps a value although plans exist"})")},
+        {{"--press", "manual:2:1,auto", kExamples + "textbook_max.txt"},
+         with(
+             R"({"reason": "steps chosen by hand left a basic variable negative: the table is no plan", "reason_row": 1})")},
+        {{"--press", "auto", kExamples + "artificial_start.txt"}, none},
+        // A step by hand after the end changes the table, not the answer the run gave.
+        {{"--press", "auto,auto,manual:2:2", kExamples + "textbook_max.txt"},
+         with(R"({"plan": ["4", "0"], "objective": "12"})")},
+        {{"--press", "auto,auto,auto,manual:2:1", kExamples + "many_optima.txt"},
+         with(R"({"plan": ["0", "4"], "objective": "4", "vertices": [["3", "1"], ["0", "4"]]})")},
+    };
+    for (const auto& c : cases) {
+        const json out = SolveJson(c.args);
+        EXPECT_EQ(out["solution"], c.solution) << json(c.args).dump() << " " << out["outcome"];
+    }
+    // The log lines of the textbook run, without their line ends.
+    EXPECT_EQ(SolveJson({kExamples + "textbook_max.txt"})["log_lines"],
+              json::parse(R"j(["Добавлено 2 дополнительные переменные",
+                              "Выбран ключевой элемент (1,1)",
+                              "Получен оптимальный план x* = (4, 0)", "f(x*)= 12"])j"));
 }
 
 }  // namespace
