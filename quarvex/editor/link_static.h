@@ -24,12 +24,10 @@ public:
     explicit CLinkStatic(QWidget* parent = nullptr);
 
     void Attach();
-    bool IsAttached() const { return m_bAttached; }
 
     // Stores the URL; when attached, fits the label to its text again and rebuilds the tip.
     void SetURL(const QString& url);
     QString GetURL() const { return m_strURL; }
-    QString GetTipText() const { return m_strTip; }
 
     bool IsVisited() const { return m_bVisited; }
     bool IsOver() const { return m_bOver; }

@@ -61,14 +61,11 @@ public:
     ~CQuarvexDlg() override;
 
     CTypedProblem& Problem() { return m_problem; }
-    const CTypedProblem& Problem() const { return m_problem; }
     // The session's settings ("Прочие настройки").
     const CEditorSettings& Settings() const { return m_settings; }
     // Takes new settings as "Прочие настройки" does after OK: the grids get the input width and
     // the graphical window the number mode; the next run gets the rest.
     void SetSettings(const CEditorSettings& settings);
-    CProblemStore& Store() { return *m_store; }
-    const CProblemStore& Store() const { return *m_store; }
     CGridCtrl* MatrixGrid() const { return m_gridMatrix; }
     CGridCtrl* FunctionGrid() const { return m_gridFunction; }
     CComboBox* GoalBox() const { return m_comboGoal; }

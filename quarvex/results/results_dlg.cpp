@@ -565,8 +565,6 @@ void CResultsDlg::OnExcel() {
     }
 }
 
-CHandout CResultsDlg::Handout() const { return MakeHandout(m_run->Record()); }
-
 void CResultsDlg::OnHandout() {
     if (!ReportReady()) return;
     // The formats of the handout, a web page unless the name asks for another.

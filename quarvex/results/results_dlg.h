@@ -88,15 +88,12 @@ public:
     ~CResultsDlg() override;
 
     // The run the dialog carries out; it starts when the dialog opens.
-    const CResultsRun& Run() const { return *m_run; }
     CResultsRun& Run() { return *m_run; }
     CGridCtrl* Grid() const { return m_grid; }
 
     // The problem as typed, for the handout ("Отчёт"); without it the handout starts at the
     // canonical form.
     void SetProblem(const CTypedProblem& problem) { m_run->SetTypedProblem(problem); }
-    // The handout of the run so far, as "Отчёт" writes it.
-    CHandout Handout() const;
 
     // The folder the "Excel" button writes its workbooks into: the user's documents folder, or the
     // home folder when there is none. A test may set another one (empty: back to the default).

@@ -27,7 +27,6 @@ public:
 
     explicit CSensitivityDlg(CSensitivityTables tables, QWidget* parent = nullptr);
 
-    const CSensitivityTables& Tables() const { return m_tables; }
     // What "Копировать" puts on the clipboard.
     std::string ClipboardText() const { return SensitivityTabText(m_tables); }
 

@@ -57,8 +57,6 @@ public:
     bool empty() const { return m_nCells == 0; }
     // The texts are read only: a const view, so that assigning to one does not compile.
     const std::string_view operator[](std::size_t c) const;
-    const std::string_view front() const { return (*this)[0]; }
-    const std::string_view back() const { return (*this)[m_nCells - 1]; }
     iterator begin() const { return iterator(m_snapshot, m_nFirst); }
     iterator end() const { return iterator(m_snapshot, m_nFirst + m_nCells); }
     // The row as strings of its own.
@@ -183,9 +181,6 @@ public:
     std::size_t size() const { return m_items.size(); }
     bool empty() const { return m_items.empty(); }
     const CSnapshot& operator[](std::size_t k) const { return *m_items[k]; }
-    const CSnapshot& back() const { return *m_items.back(); }
-    // Snapshot k itself, to be kept without a copy.
-    const std::shared_ptr<const CSnapshot>& Shared(std::size_t k) const { return m_items[k]; }
 
 private:
     std::vector<std::shared_ptr<const CSnapshot>> m_items;
