@@ -27,6 +27,16 @@ function(lp_add_test)
     target_link_libraries(${T_NAME} PRIVATE lp_qt_test_main Qt6::Widgets Qt6::Test)
   else()
     target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main)
+    # No moc for a test without windows: its compile lines stay the same whether the build has Qt
+    # or not, so that scripts/test.sh can add the windows to a window-free tree without compiling
+    # the other tests again.
+    set_target_properties(${T_NAME} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+  endif()
+  # The test's own sources are compiled with -Og: a test object at -O2 spends two thirds of its
+  # compile time in the optimiser (cli_test.cpp 14 s at -O2 -g, 8.5 s at -Og -g), and the test
+  # program's speed comes from the libraries it drives, which keep the build type's level.
+  if(LP_TEST_OPTIMIZE_DEBUG)
+    target_compile_options(${T_NAME} PRIVATE $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-Og>)
   endif()
   target_compile_definitions(${T_NAME} PRIVATE
     LP_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
@@ -39,6 +49,10 @@ function(lp_add_test)
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT})
   if(T_GUI)
     set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
+  if(T_GUI OR T_LIBS MATCHES "Qt6::|quarvex_ui|quarvex_picture|simplex_ui")
+    # Needs the toolkit: what scripts/test.sh runs once the windows are added to a tree.
+    set_property(TEST ${T_NAME} APPEND PROPERTY LABELS windows)
   endif()
 endfunction()
 
