@@ -101,7 +101,9 @@ if(LP_BUILD_TESTS)
   if(LP_SANITIZE)
     # On an X display the toolkit's keyboard library (libxkbcommon-x11) reads past a buffer of its
     # own, which AddressSanitizer stops at; the sanitizer build checks the programs offscreen only.
-    set_tests_properties(installed_programs PROPERTIES ENVIRONMENT "LP_CHECK_ON_XVFB=0")
+    # Its package is never shipped: lintian judges the plain build's.
+    set_tests_properties(installed_programs PROPERTIES
+                         ENVIRONMENT "LP_CHECK_ON_XVFB=0;LP_CHECK_LINTIAN=0")
   endif()
 endif()
 
