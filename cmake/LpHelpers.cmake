@@ -15,12 +15,14 @@ function(lp_add_subfolders)
   endforeach()
 endfunction()
 
-# lp_add_test(NAME name SOURCES ... [LIBS ...] [GUI])
+# lp_add_test(NAME name SOURCES ... [LIBS ...] [GUI] [OPTIMIZED])
 # One GoogleTest program per unit. GUI tests link the Qt test main (a QApplication on the
 # offscreen platform) instead of gtest_main and write their pictures to ${LP_PICTURE_DIR}.
+# OPTIMIZED keeps the build type's optimisation for a test whose own code computes much (its own
+# reference answers), where -Og would make the test itself the slow part.
 set(LP_PICTURE_DIR "${CMAKE_BINARY_DIR}/pictures" CACHE INTERNAL "Where window tests save PNGs")
 function(lp_add_test)
-  cmake_parse_arguments(T "GUI" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI;OPTIMIZED" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE lp_warnings ${T_LIBS} GTest::gmock)
   if(T_GUI)
@@ -35,7 +37,7 @@ function(lp_add_test)
   # The test's own sources are compiled with -Og: a test object at -O2 spends two thirds of its
   # compile time in the optimiser (cli_test.cpp 14 s at -O2 -g, 8.5 s at -Og -g), and the test
   # program's speed comes from the libraries it drives, which keep the build type's level.
-  if(LP_TEST_OPTIMIZE_DEBUG)
+  if(LP_TEST_OPTIMIZE_DEBUG AND NOT T_OPTIMIZED)
     target_compile_options(${T_NAME} PRIVATE $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-Og>)
   endif()
   target_compile_definitions(${T_NAME} PRIVATE
