@@ -37,6 +37,9 @@ function(lp_add_test)
   # The test's own sources are compiled with -Og: a test object at -O2 spends two thirds of its
   # compile time in the optimiser (cli_test.cpp 14 s at -O2 -g, 8.5 s at -Og -g), and the test
   # program's speed comes from the libraries it drives, which keep the build type's level.
+  # Precompiled headers were measured and left out: parsing is 15-35 % of a test object, and a
+  # header of GoogleTest (with QtWidgets and QTest for the window tests) saved 2-12 % per object,
+  # about what building it once in each tree costs.
   if(LP_TEST_OPTIMIZE_DEBUG AND NOT T_OPTIMIZED)
     target_compile_options(${T_NAME} PRIVATE $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-Og>)
   endif()
