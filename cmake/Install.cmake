@@ -136,10 +136,15 @@ if(LP_BUILD_TESTS)
            COMMAND "${PROJECT_SOURCE_DIR}/packaging/check_install.sh" "${CMAKE_BINARY_DIR}"
                    ${lp_programs})
   set_tests_properties(installed_programs PROPERTIES TIMEOUT 180)
+  if(LP_BUILD_GUI)
+    set_property(TEST installed_programs APPEND PROPERTY LABELS windows)
+  endif()
   if(LP_SANITIZE)
     # On an X display the toolkit's keyboard library (libxkbcommon-x11) reads past a buffer of its
     # own, which AddressSanitizer stops at; the sanitizer build checks the programs offscreen only.
-    set_tests_properties(installed_programs PROPERTIES ENVIRONMENT "LP_CHECK_ON_XVFB=0")
+    # Its package is never shipped: lintian judges the plain build's.
+    set_tests_properties(installed_programs PROPERTIES
+                         ENVIRONMENT "LP_CHECK_ON_XVFB=0;LP_CHECK_LINTIAN=0")
   endif()
 endif()
 

@@ -40,7 +40,9 @@ fi
 maintainer=$(dpkg-deb -f "$deb" Maintainer)
 [[ $maintainer == *"<"*@*.*">" && $maintainer != *localhost* ]] ||
   fail "the package's maintainer is not a real address: $maintainer"
-if command -v lintian >/dev/null; then
+# LP_CHECK_LINTIAN=0 leaves lintian out (the sanitizer build: its package is never shipped and
+# lacks the hardening flags on purpose; the plain build's package is the one lintian judges).
+if [[ ${LP_CHECK_LINTIAN:-1} != 0 ]] && command -v lintian >/dev/null; then
   lintian "$deb" >"$work/lintian.out" 2>&1 || true
   if grep -q '^E:' "$work/lintian.out"; then
     cat "$work/lintian.out" >&2
@@ -150,30 +152,40 @@ fi
 
 # A windowed program has passed when it is still running after a few seconds (then it is closed
 # with SIGTERM) or when it has closed itself without a fault. quarvex also starts with a problem
-# file on its command line.
-start_window() {  # start_window LABEL PROGRAM [ARGS...]
-  local label=$1 status=0
+# file on its command line. The three run side by side, so that the few seconds are waited once.
+window_labels=()
+window_pids=()
+start_window() {  # start_window LABEL PROGRAM [ARGS...]: started in the background
+  local label=$1 n=${#window_pids[@]}
   shift
-  timeout -s TERM 4 "$@" >"$work/window.out" 2>&1 || status=$?
-  if [[ $status -ne 0 && $status -ne 124 ]]; then
-    cat "$work/window.out" >&2
-    fail "$label exited with status $status after start"
-  fi
-  echo "$label: started and closed (status $status)"
+  timeout -s TERM 4 "$@" >"$work/window$n.out" 2>&1 &
+  window_pids+=("$!")
+  window_labels+=("$label")
 }
 has quarvex && start_window quarvex "$usr/bin/quarvex"
 has quarvex && start_window "quarvex FILE" "$usr/bin/quarvex" "$examples/textbook_max.txt"
 has simplex && start_window simplex "$usr/bin/simplex"
+for n in "${!window_pids[@]}"; do
+  status=0
+  wait "${window_pids[$n]}" || status=$?
+  if [[ $status -ne 0 && $status -ne 124 ]]; then
+    cat "$work/window$n.out" >&2
+    fail "${window_labels[$n]} exited with status $status after start"
+  fi
+  echo "${window_labels[$n]}: started and closed (status $status)"
+done
 
 # quarvex FILE reads the file at start as "Открыть" does: on a display (Xvfb, when installed) a
 # good file opens without a box, a file that cannot be read brings up the box "Открыть".
 # LP_CHECK_ON_XVFB=0 leaves this out.
 if has quarvex && [[ ${LP_CHECK_ON_XVFB:-1} != 0 ]] && command -v xvfb-run >/dev/null &&
    command -v xwininfo >/dev/null; then
-  windows_of() {  # windows_of FILE TITLE: the window titles once TITLE shows (at most 10 s)
+  # The wait ends as soon as the title shows; its bound only ends a program that never shows it,
+  # and is far above what a loaded machine takes to start one.
+  windows_of() {  # windows_of FILE TITLE: the window titles once TITLE shows (at most 60 s)
     env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
       "$1" "$2" & pid=$!
-      for i in $(seq 20); do
+      for i in $(seq 120); do
         sleep 0.5
         xwininfo -root -tree >"$4" 2>&1
         grep -q "\"$3\"" "$4" && break

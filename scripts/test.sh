@@ -1,17 +1,35 @@
 #!/usr/bin/env bash
 # Installs what is missing (everything the tests need, beyond what scripts/run.sh installs),
-# builds everything and runs every test, three times:
-#   build/       the ordinary build (what scripts/run.sh starts), which also compiles and prints
-#                the handouts of a few examples (pdflatex, headless chromium, pdftotext);
-#   build-core/  the cores and terminal programs alone, without Qt (-DLP_BUILD_GUI=OFF, no
-#                benchmarks): proves that nothing of the cores needs the toolkit;
-#   build-asan/  the same project with AddressSanitizer and UndefinedBehaviorSanitizer (benchmarks
-#                left out to save time); any sanitizer report fails the test that raised it.
-# Then each fuzz target runs for a few seconds on its committed corpus (scripts/fuzz.sh).
+# builds everything and runs every test, in four stages. Each stage proves something the others do
+# not, and none compiles or runs again what an earlier one already proved:
+#   1. plain build (build/): the ordinary build (what scripts/run.sh starts, with Debian's
+#      hardening flags), every test, the benchmarks compiled, the package checked
+#      (installed_programs) and the handouts of a few examples compiled and printed (pdflatex,
+#      headless chromium, pdftotext). This is the one stage that runs the code as it is shipped.
+#   2. cores under sanitizers, without Qt (build-asan/, -DLP_BUILD_GUI=OFF): the cores, the
+#      terminal programs quarvex-solve and simplex-solve and their tests, with AddressSanitizer and
+#      UndefinedBehaviorSanitizer. Proves two things at once: that nothing of the cores, of those
+#      programs or of their tests needs the toolkit (the tree is configured without Qt), and that
+#      the engine, the run, every output and the terminal programs are free of memory and
+#      undefined-behaviour faults on every test. A separate unsanitized build without Qt would
+#      compile the same sources with the same compiler once more and prove only the first half.
+#   3. windows under sanitizers (build-asan/ again, now with -DLP_BUILD_GUI=ON): the same tree with
+#      the windows added. The compile lines of everything stage 2 built stay the same with Qt
+#      (the tests without windows have no moc), so only the window libraries, the windowed
+#      programs, quarvex-plot and the tests that use them are compiled; only the tests labelled
+#      "windows" (those that link the toolkit or start a program that does) are run. The plain
+#      stage ran this code too, but without the sanitizers, which are what find a widget used
+#      after its parent deleted it.
+#   4. fuzzing (build-fuzz/, clang, scripts/fuzz.sh): each fuzz target for a few seconds on its
+#      committed corpus. Another compiler and the fuzzer's instrumentation, so it shares no object
+#      with the stages above.
+# The benchmarks are compiled by stage 1 only (they are never run by ctest), the handouts'
+# documents checked by stage 1 only (stages 2 and 3 would only run the same external programs on
+# the same files).
 # Each build treats a warning in the project's own code as an error (-DLP_WERROR=ON; the fuzz build
 # too): they all build without one, and a new one fails the stage that meets it.
-# Every ctest summary is printed; the script fails if any of the four stages fails, after all
-# of them have run.
+# Every ctest summary is printed with the stage's time; the script fails if any stage fails, after
+# all of them have run.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -26,35 +44,36 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 failed=()
 
-run_suite() {  # run_suite LABEL BUILD_DIR [cmake -D options...]
+run_suite() {  # run_suite LABEL BUILD_DIR CTEST_ARGS [cmake -D options...]
   local label=$1 dir=$2 start=$SECONDS
-  shift 2
+  local -a ctest_args
+  read -r -a ctest_args <<<"$3"
+  shift 3
   echo "== $label: building in $dir"
   if ! "$root/scripts/build.sh" "$dir" "$@"; then
-    echo "== $label: BUILD FAILED"
+    echo "== $label: BUILD FAILED ($((SECONDS - start)) s)"
     failed+=("$label build")
     return
   fi
-  echo "== $label: running the tests"
+  local built=$((SECONDS - start))
+  echo "== $label: running the tests ${ctest_args[*]}"
   local log
   log=$(mktemp)
-  (cd "$dir" && ctest --output-on-failure -j "$jobs") 2>&1 | tee "$log"
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" "${ctest_args[@]}") 2>&1 | tee "$log"
   local status=${PIPESTATUS[0]}
-  # Repeat the summary line at the end of the stage so that both runs can be found in the output.
-  echo "== $label: $(grep -E 'tests passed|tests failed' "$log" | tail -n 1) ($((SECONDS - start)) s with the build)"
+  # Repeat the summary line at the end of the stage so that every stage's can be found in the output.
+  echo "== $label: $(grep -E 'tests passed|tests failed' "$log" | tail -n 1) ($((SECONDS - start)) s: build $built s, tests $((SECONDS - start - built)) s)"
   rm -f "$log"
   [[ $status -eq 0 ]] || failed+=("$label tests")
 }
 
 # The plain build may have been made by scripts/run.sh without tests and benchmarks: turn them on.
 # Every stage builds with -DLP_WERROR=ON: a new warning in the project's own code fails its build.
-run_suite "plain build" "$root/build" -DLP_BUILD_TESTS=ON -DLP_BUILD_BENCHMARKS=ON -DLP_WERROR=ON
-# The handouts' documents (pdflatex, chromium) are checked once, by the plain build: the other two
-# would only repeat the same external programs on the same files.
-run_suite "core build without Qt" "$root/build-core" -DLP_BUILD_GUI=OFF -DLP_BUILD_BENCHMARKS=OFF \
-  -DLP_CHECK_HANDOUTS=OFF -DLP_WERROR=ON
-run_suite "sanitizer build" "$root/build-asan" -DLP_SANITIZE=ON -DLP_BUILD_BENCHMARKS=OFF \
-  -DLP_CHECK_HANDOUTS=OFF -DLP_WERROR=ON
+run_suite "plain build" "$root/build" "" -DLP_BUILD_TESTS=ON -DLP_BUILD_BENCHMARKS=ON -DLP_WERROR=ON
+run_suite "cores under sanitizers, without Qt" "$root/build-asan" "" -DLP_SANITIZE=ON \
+  -DLP_BUILD_GUI=OFF -DLP_BUILD_TESTS=ON -DLP_BUILD_BENCHMARKS=OFF -DLP_CHECK_HANDOUTS=OFF \
+  -DLP_WERROR=ON
+run_suite "windows under sanitizers" "$root/build-asan" "-L windows" -DLP_BUILD_GUI=ON -DLP_WERROR=ON
 
 echo "== fuzzing: each target for ${fuzz_seconds}s on its corpus"
 fuzz_start=$SECONDS
@@ -67,4 +86,4 @@ if [[ ${#failed[@]} -gt 0 ]]; then
   echo "== FAILED: ${failed[*]}"
   exit 1
 fi
-echo "== all passed: plain build, core build without Qt, sanitizer build, fuzzing ($SECONDS s)"
+echo "== all passed: plain build, cores under sanitizers without Qt, windows under sanitizers, fuzzing ($SECONDS s)"

@@ -10,6 +10,7 @@
 #include "editor_fixture.h"
 #include "quarvex/editor/bounds_dlg.h"
 #include "quarvex/problem/validation.h"
+#include "support/event_wait.h"
 #include "support/pictures.h"
 
 using namespace platform;
@@ -81,7 +82,8 @@ TEST(DualWindow, BuildsTheDualAndGreysTheCaptionsCommand) {
             ASSERT_NE(settings, nullptr);
             QTest::mouseClick(e.GetMenuBar(), Qt::LeftButton, {},
                               e.GetMenuBar()->actionGeometry(settings->menuAction()).center());
-            ASSERT_TRUE(QTest::qWaitFor([settings]() { return settings->isVisible(); }, 1000));
+            ASSERT_TRUE(QTest::qWaitFor([settings]() { return settings->isVisible(); },
+                                        lp_test::kEventWaitMs));
             SaveWindowPicture(settings, QStringLiteral("editor_dual_settings_menu"));
             settings->hide();
         }

@@ -17,6 +17,7 @@
 #include "quarvex/editor/captions_dlg.h"
 #include "quarvex/editor/link_static.h"
 #include "quarvex/results/results_dlg.h"
+#include "support/event_wait.h"
 #include "support/pictures.h"
 
 using namespace platform;
@@ -245,7 +246,8 @@ TEST(AboutBox, ShowsTheProgramAndItsTwoLinks) {
             EXPECT_EQ(docs->CurrentColour(), QColor(255, 0, 0));
             EXPECT_TRUE(docs->IsUnderlined());
             QTest::mouseMove(&d, QPoint(2, 2));
-            EXPECT_TRUE(QTest::qWaitFor([docs]() { return !docs->IsOver(); }, 1000));
+            EXPECT_TRUE(
+                QTest::qWaitFor([docs]() { return !docs->IsOver(); }, lp_test::kEventWaitMs));
             EXPECT_EQ(docs->CurrentColour(), QColor(0, 0, 238));
             EXPECT_FALSE(docs->IsUnderlined());
 

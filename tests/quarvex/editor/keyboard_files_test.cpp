@@ -20,6 +20,7 @@
 
 #include "editor_fixture.h"
 #include "quarvex/editor/quarvex_app.h"
+#include "support/event_wait.h"
 #include "support/pictures.h"
 
 using namespace platform;
@@ -111,12 +112,13 @@ TEST(Keyboard, F10AndAltOpenTheMenuAndEscClosesOnlyTheMenu) {
         Activate(e);
         QTest::keyClick(&e, Qt::Key_F10);
         QMenu* file = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (file = OpenMenu(bar)) != nullptr; }, 1000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (file = OpenMenu(bar)) != nullptr; },
+                                    lp_test::kEventWaitMs))
             << "F10 opened no menu";
         EXPECT_EQ(Stripped(bar->activeAction()->text()), QStringLiteral("Файл"));
         SaveWindowPicture(file, QStringLiteral("keyboard_file_menu"));
         QTest::keyClick(file, Qt::Key_Escape);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !file->isVisible(); }, 1000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !file->isVisible(); }, lp_test::kEventWaitMs));
         EXPECT_TRUE(e.IsRunning()) << "Esc in the menu ended the program";
         // The bar may keep its highlight; a second Esc leaves it, still without ending anything.
         if (QApplication::focusWidget() == bar) QTest::keyClick(bar, Qt::Key_Escape);
@@ -125,15 +127,18 @@ TEST(Keyboard, F10AndAltOpenTheMenuAndEscClosesOnlyTheMenu) {
         // Alt pressed and released alone highlights the bar; Esc leaves it, the editor stays.
         QTest::keyPress(&e, Qt::Key_Alt, Qt::AltModifier);
         QTest::keyRelease(&e, Qt::Key_Alt, Qt::NoModifier);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return bar->activeAction() != nullptr; }, 1000))
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return bar->activeAction() != nullptr; }, lp_test::kEventWaitMs))
             << "Alt did not highlight the menu bar";
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return bar->activeAction() == nullptr; }, 1000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return bar->activeAction() == nullptr; }, lp_test::kEventWaitMs));
         EXPECT_TRUE(e.IsRunning()) << "Esc on the highlighted bar ended the program";
 
         // Alt+Ф, then "П" in the open menu: "Примеры…", answered with Cancel.
         PressLetter(&e, QChar(0x0444), Qt::AltModifier);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return OpenMenu(bar) != nullptr; }, 1000))
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return OpenMenu(bar) != nullptr; }, lp_test::kEventWaitMs))
             << "Alt+Ф opened no menu";
         EXPECT_EQ(OpenMenu(bar), file);
         script.FileCancel();
@@ -225,7 +230,8 @@ TEST(ProblemFiles, TheCommandLineFileOpensAsOpenDoes) {
         editor.SetStartFile(kTextbook);
         script.Dialog([](CDialog& d) {
             auto& e = static_cast<CQuarvexDlg&>(d);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return wt::MatrixText(e, 1, 0) == "1"; }, 2000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return wt::MatrixText(e, 1, 0) == "1"; },
+                                        lp_test::kEventWaitMs));
             EXPECT_EQ(e.Problem().m_nEquations, 2);
             wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
         });
@@ -250,8 +256,9 @@ TEST(ProblemFiles, TheCommandLineFileOpensAsOpenDoes) {
     editor.SetStartFile(missing);
     script.Message();
     script.Dialog([&](CDialog& d) {
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return !script.Records(CModalRecord::Kind::Message).empty(); }, 2000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !script.Records(CModalRecord::Kind::Message).empty(); },
+                            lp_test::kEventWaitMs));
         wt::ClickMenu(static_cast<CQuarvexDlg&>(d), CQuarvexDlg::ID_EXIT);
     });
     editor.DoModal();
@@ -296,12 +303,14 @@ TEST(ProblemFiles, ADroppedFileOpensAfterTheQuestionAboutUnsavedWork) {
 
         script.Message(kCancel);
         ASSERT_TRUE(DropFiles(e, {kTextbook}));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return script.Records().size() == 2; }, 2000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return script.Records().size() == 2; }, lp_test::kEventWaitMs));
         EXPECT_EQ(wt::MatrixText(e, 1, 0), QStringLiteral("7"));
 
         script.Message(kNo);
         ASSERT_TRUE(DropFiles(e, {kTextbook}));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return wt::MatrixText(e, 1, 0) == "1"; }, 2000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return wt::MatrixText(e, 1, 0) == "1"; }, lp_test::kEventWaitMs));
         wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
     });
     const auto messages = script.Records(CModalRecord::Kind::Message);

@@ -26,6 +26,7 @@
 #include "quarvex/editor/quarvex_dlg.h"
 #include "quarvex/platform/file_dialog.h"
 #include "quarvex/platform/modal.h"
+#include "support/event_wait.h"
 #include "support/pictures.h"
 
 namespace {
@@ -184,8 +185,8 @@ TEST(RealFileDialog, ColumnsFitTheirTextsAndTheTypeIsRussian) {
         auto* model = qobject_cast<QFileSystemModel*>(view->model());
         ASSERT_NE(model, nullptr);
         // The list is read in the background; wait until both entries show.
-        ASSERT_TRUE(
-            QTest::qWaitFor([&]() { return model->rowCount(view->rootIndex()) == 2; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&]() { return model->rowCount(view->rootIndex()) == 2; },
+                                    lp_test::kEventWaitMs));
         QTest::qWait(200);
         const QModelIndex folder =
             model->index(dir.filePath(QStringLiteral("Задачи линейного программирования")));

@@ -11,6 +11,7 @@
 #include "quarvex/dialogs/size_dlg.h"
 #include "quarvex/editor/bounds_dlg.h"
 #include "quarvex/problem/validation.h"
+#include "support/event_wait.h"
 #include "support/pictures.h"
 
 using namespace platform;
@@ -40,7 +41,7 @@ void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
 // Enter ends the edit; the grid closes its editor as soon as the event loop runs.
 void Enter(CGridCtrl& grid) {
     Press(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&grid]() { return !grid.IsEditing(); }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&grid]() { return !grid.IsEditing(); }, lp_test::kEventWaitMs));
 }
 
 class TypingTest : public ::testing::Test {

@@ -16,6 +16,7 @@
 #include "quarvex/platform/file_dialog.h"
 #include "quarvex/platform/grid_ctrl.h"
 #include "quarvex/platform/modal.h"
+#include "support/event_wait.h"
 #include "support/pictures.h"
 #include "tests/quarvex/platform/window_test_support.h"
 
@@ -597,7 +598,7 @@ TEST_F(GridTest, TheFirstKeyTypedIntoACellStartsItsEdit) {
             ASSERT_TRUE(g.IsEditing());
             wt::TypeText(wt::EditorLine(g), typed.mid(1));
             QTest::keyClick(wt::EditorLine(g), Qt::Key_Return);
-            ASSERT_TRUE(QTest::qWaitFor([&g]() { return !g.IsEditing(); }, 1000));
+            ASSERT_TRUE(QTest::qWaitFor([&g]() { return !g.IsEditing(); }, lp_test::kEventWaitMs));
             EXPECT_EQ(g.GetItemText(1, col), typed);
         }
         // Enter and Esc inside a cell end the edit, not the dialog; Esc drops it.
@@ -605,7 +606,7 @@ TEST_F(GridTest, TheFirstKeyTypedIntoACellStartsItsEdit) {
         wt::ClickCell(g, 1, 0);
         QTest::keyClick(&g, '9');
         QTest::keyClick(wt::EditorLine(g), Qt::Key_Escape);
-        ASSERT_TRUE(QTest::qWaitFor([&g]() { return !g.IsEditing(); }, 1000));
+        ASSERT_TRUE(QTest::qWaitFor([&g]() { return !g.IsEditing(); }, lp_test::kEventWaitMs));
         EXPECT_EQ(g.GetItemText(1, 0), QStringLiteral("12"));
         EXPECT_TRUE(d.IsRunning());
     });
@@ -632,14 +633,14 @@ TEST_F(GridTest, AComboCellOptionPickedWithTheMouseIsKept) {
                                                            QStyle::SC_ComboBoxArrow, combo);
         QTest::mouseClick(combo, Qt::LeftButton, {}, arrow.center());
         QAbstractItemView* list = combo->view();
-        ASSERT_TRUE(QTest::qWaitFor([list]() { return list->isVisible(); }, 1000));
+        ASSERT_TRUE(QTest::qWaitFor([list]() { return list->isVisible(); }, lp_test::kEventWaitMs));
         const QRect item = list->visualRect(list->model()->index(1, 0));
         // The opened list ignores a click that follows the opening click too closely (a double
         // click); a person takes longer than that to aim at the option.
         QTest::qWait(QApplication::doubleClickInterval() + 50);
         QTest::mouseMove(list->viewport(), item.center());
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
-        ASSERT_TRUE(QTest::qWaitFor([&g]() { return !g.IsEditing(); }, 1000));
+        ASSERT_TRUE(QTest::qWaitFor([&g]() { return !g.IsEditing(); }, lp_test::kEventWaitMs));
         EXPECT_EQ(g.GetItemText(1, 1), QStringLiteral("="));
         EXPECT_TRUE(d.IsRunning());
     });

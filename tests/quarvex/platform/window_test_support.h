@@ -16,6 +16,7 @@
 #include "quarvex/platform/dialog.h"
 #include "quarvex/platform/grid_ctrl.h"
 #include "quarvex/platform/modal.h"
+#include "support/event_wait.h"
 #include "support/pictures.h"
 
 namespace wt {
@@ -101,7 +102,7 @@ inline void TypeIntoCell(CGridCtrl& grid, int row, int col, const QString& text)
     QTest::keyClick(line, Qt::Key_Return);
     // The grid keeps the edit and closes the editor as soon as the event loop runs; the Enter
     // that ended the edit does nothing else.
-    ASSERT_TRUE(QTest::qWaitFor([&grid]() { return !grid.IsEditing(); }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&grid]() { return !grid.IsEditing(); }, lp_test::kEventWaitMs));
     ASSERT_TRUE(grid.window()->isVisible()) << "Enter in a cell closed its window";
 }
 
@@ -118,7 +119,7 @@ inline void PickInCell(CGridCtrl& grid, int row, int col, const QString& option)
         QTest::keyClick(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
     ASSERT_EQ(combo->currentIndex(), target);
     QTest::keyClick(EditorLine(grid), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&grid]() { return !grid.IsEditing(); }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&grid]() { return !grid.IsEditing(); }, lp_test::kEventWaitMs));
     ASSERT_TRUE(grid.window()->isVisible()) << "Enter in a cell closed its window";
 }
 
@@ -133,7 +134,7 @@ inline void ClickMenu(CDialog& dialog, int command) {
         if (top->menu() != nullptr && top->menu()->actions().contains(action)) menu = top->menu();
     ASSERT_NE(menu, nullptr);
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-    ASSERT_TRUE(QTest::qWaitFor([menu]() { return menu->isVisible(); }, 1000))
+    ASSERT_TRUE(QTest::qWaitFor([menu]() { return menu->isVisible(); }, lp_test::kEventWaitMs))
         << "menu did not open";
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
     if (menu->isVisible()) menu->hide();  // a greyed item leaves the menu open

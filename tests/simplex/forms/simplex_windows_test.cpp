@@ -15,6 +15,7 @@
 #include "simplex/platform/status_bar.h"
 #include "simplex/platform/string_grid.h"
 #include "simplex/solver/two_searches.h"
+#include "support/event_wait.h"
 #include "support/pictures.h"
 
 #include <QApplication>
@@ -270,10 +271,10 @@ TEST_F(SimplexWindows, MenusOpenFromTheKeyboardAndEscClosesOnlyTheMenu) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(AnswerForm));
     QTest::keyClick(AnswerForm, Qt::Key_F10);
     QMenu* file = AnswerForm->FileItem->Menu();
-    ASSERT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }, 1000))
+    ASSERT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }, lp_test::kEventWaitMs))
         << "F10 opened no menu";
     QTest::keyClick(file, Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([file] { return !file->isVisible(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([file] { return !file->isVisible(); }, lp_test::kEventWaitMs));
     if (QApplication::focusWidget() == bar) QTest::keyClick(bar, Qt::Key_Escape);
     EXPECT_TRUE(AnswerForm->Visible()) << "Esc in the menu closed the window";
 
@@ -287,7 +288,7 @@ TEST_F(SimplexWindows, MenusOpenFromTheKeyboardAndEscClosesOnlyTheMenu) {
         QTest::sendKeyEvent(QTest::Release, w, key, text, modifiers);
     };
     press(AnswerForm, u'ф', Qt::AltModifier);
-    ASSERT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }, 1000))
+    ASSERT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }, lp_test::kEventWaitMs))
         << "Alt+Ф opened no menu";
     press(file, u'и', Qt::NoModifier);
     QTRY_VERIFY(dataFormOpened);
