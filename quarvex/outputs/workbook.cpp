@@ -216,6 +216,64 @@ struct CSheetWriter {
     }
 };
 
+// The printed page: A4 landscape, scaled down to the width of the used columns, as long as the
+// sheet runs. A4 is the paper of the course; without it the program that prints takes US letter.
+constexpr std::uint8_t kPaperA4 = 9;
+void SetPageSetup(lxw_worksheet* sheet) {
+    worksheet_set_paper(sheet, kPaperA4);
+    worksheet_set_landscape(sheet);
+    worksheet_fit_to_pages(sheet, 1, 0);
+}
+
+// Width in points of a column `width` characters wide, as the spreadsheet lays it out (seven
+// pixels a digit of the default font and five of padding, 0.75 pt a pixel); a column without a
+// width of its own is 8.43 characters wide.
+double ColumnPoints(double width) {
+    if (width <= 0.0) width = 8.43;
+    const double pixels = width < 1.0
+                              ? width * 12.0 + 0.5
+                              : static_cast<double>(static_cast<long>(width * 7.0 + 0.5)) + 5.0;
+    return pixels * 0.75;
+}
+
+// Rows that are sure to fit on one printed page of columns this wide: the page's printable height
+// (A4 landscape, less the default margins of 0.75 in at top and bottom) over the default row
+// height, both at the scale that fits the columns to the page's printable width (less margins of
+// 0.7 in), with a twentieth to spare for a program whose fonts measure a little wider.
+long long RowsPerPage(const std::vector<double>& widths) {
+    constexpr double kPrintableWidth = (297.0 / 25.4 - 1.4) * 72.0;
+    constexpr double kPrintableHeight = (210.0 / 25.4 - 1.5) * 72.0;
+    double total = 0.0;
+    for (const double w : widths) total += ColumnPoints(w);
+    const double scale = total > kPrintableWidth ? kPrintableWidth / total : 1.0;
+    const double rows = kPrintableHeight * 0.95 / (LXW_DEF_ROW_HEIGHT * scale);
+    return std::max(1LL, static_cast<long long>(rows));
+}
+
+// The page breaks that keep each block whole with its title row: a block that would run over the
+// foot of a page starts the next one. A block longer than a page starts a page and runs on over
+// the next ones. The breaks are zero-based rows that begin a page, ended by a 0 as the library
+// takes them; past the limit of a worksheet's breaks the rest of the sheet breaks where the
+// program that prints it chooses.
+std::vector<lxw_row_t> BlockPageBreaks(int blocks, int m, long long rowsPerPage) {
+    std::vector<lxw_row_t> breaks;
+    const long long blockRows = static_cast<long long>(m) + 3;
+    long long pageTop = 0;
+    // The first block starts the first page, whatever it holds: the empty row above it is all a
+    // break before it would leave there.
+    for (int k = 0; k < blocks && breaks.size() < LXW_BREAKS_MAX; ++k) {
+        const long long top = SnapshotBlockFirstRow(k, m) - 1;
+        const long long end = top + blockRows;
+        if (end - pageTop > rowsPerPage && k > 0) {
+            breaks.push_back(static_cast<lxw_row_t>(top));
+            pageTop = top;
+        }
+        while (end - pageTop > rowsPerPage) pageTop += rowsPerPage;
+    }
+    breaks.push_back(0);
+    return breaks;
+}
+
 lxw_col_t TableWidth(const CSnapshot& table) {
     std::size_t width = 0;
     for (const CSnapshotRowView row : table) width = std::max(width, row.size());
@@ -242,6 +300,7 @@ lxw_error WriteSensitivitySheet(lxw_worksheet* sheet, lxw_format* titleFormat,
     if (error == LXW_NO_ERROR && !tables.m_strTable.empty())
         error = worksheet_write_string(sheet, top, 0, tables.m_strTable.c_str(), nullptr);
     if (error == LXW_NO_ERROR) error = writer.FitColumns();
+    SetPageSetup(sheet);
     return error;
 }
 
@@ -332,7 +391,7 @@ CSnapshotWorkbook::CSnapshotWorkbook(std::string path, int m, int N)
             return;
         }
     }
-    lxw_worksheet* sheet = workbook_add_worksheet(s.workbook, nullptr);
+    lxw_worksheet* sheet = workbook_add_worksheet(s.workbook, kTableauxSheetName);
     s.titleFormat = workbook_add_format(s.workbook);
     s.textFormat = workbook_add_format(s.workbook);
     if (sheet == nullptr || s.titleFormat == nullptr || s.textFormat == nullptr) {
@@ -383,6 +442,13 @@ CWorkbookResult CSnapshotWorkbook::Finish(const CSensitivityTables* sensitivity)
     {
         const CQuietStandardError quiet;
         if (!s.failed) error = s.writer->FitColumns();
+        if (!s.failed && error == LXW_NO_ERROR) {
+            SetPageSetup(s.writer->sheet);
+            std::vector<lxw_row_t> breaks =
+                BlockPageBreaks(s.blocks, s.m, RowsPerPage(s.writer->widths));
+            if (breaks.size() > 1)
+                error = worksheet_set_h_pagebreaks(s.writer->sheet, breaks.data());
+        }
         if (!s.failed && error == LXW_NO_ERROR && sensitivity != nullptr) {
             lxw_worksheet* analysis = workbook_add_worksheet(s.workbook, kSensitivityCaption);
             if (analysis == nullptr) {
