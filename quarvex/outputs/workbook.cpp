@@ -252,27 +252,35 @@ long long RowsPerPage(const std::vector<double>& widths) {
 
 // The page breaks that keep each block whole with its title row: a block that would run over the
 // foot of a page starts the next one. A block longer than a page starts a page and runs on over
-// the next ones. The breaks are zero-based rows that begin a page, ended by a 0 as the library
-// takes them; past the limit of a worksheet's breaks the rest of the sheet breaks where the
-// program that prints it chooses.
-std::vector<lxw_row_t> BlockPageBreaks(int blocks, int m, long long rowsPerPage) {
-    std::vector<lxw_row_t> breaks;
-    const long long blockRows = static_cast<long long>(m) + 3;
-    long long pageTop = 0;
-    // The first block starts the first page, whatever it holds: the empty row above it is all a
-    // break before it would leave there.
-    for (int k = 0; k < blocks && breaks.size() < LXW_BREAKS_MAX; ++k) {
-        const long long top = SnapshotBlockFirstRow(k, m) - 1;
-        const long long end = top + blockRows;
-        if (end - pageTop > rowsPerPage && k > 0) {
-            breaks.push_back(static_cast<lxw_row_t>(top));
-            pageTop = top;
+// the next ones. The first block starts the first page, whatever it holds: the empty row above it
+// is all that a break before it would leave there. The breaks are zero-based rows that begin a
+// page, ended by a 0 as the library takes them; past the limit of a worksheet's breaks the rest
+// of the sheet breaks where the program that prints it chooses.
+class CPageBreaks {
+public:
+    explicit CPageBreaks(long long rowsPerPage) : m_nRowsPerPage(rowsPerPage) {}
+    // The next block down the sheet: `rows` rows from zero-based row `top`.
+    void Block(long long top, long long rows) {
+        const long long end = top + rows;
+        if (end - m_nPageTop > m_nRowsPerPage && m_bBlocks && m_breaks.size() < LXW_BREAKS_MAX) {
+            m_breaks.push_back(static_cast<lxw_row_t>(top));
+            m_nPageTop = top;
         }
-        while (end - pageTop > rowsPerPage) pageTop += rowsPerPage;
+        m_bBlocks = true;
+        while (end - m_nPageTop > m_nRowsPerPage) m_nPageTop += m_nRowsPerPage;
     }
-    breaks.push_back(0);
-    return breaks;
-}
+    lxw_error Set(lxw_worksheet* sheet) {
+        if (m_breaks.empty()) return LXW_NO_ERROR;
+        m_breaks.push_back(0);
+        return worksheet_set_h_pagebreaks(sheet, m_breaks.data());
+    }
+
+private:
+    long long m_nRowsPerPage;
+    long long m_nPageTop = 0;
+    bool m_bBlocks = false;
+    std::vector<lxw_row_t> m_breaks;
+};
 
 lxw_col_t TableWidth(const CSnapshot& table) {
     std::size_t width = 0;
@@ -287,9 +295,10 @@ lxw_error WriteSensitivitySheet(lxw_worksheet* sheet, lxw_format* titleFormat,
                                 lxw_format* textFormat, const CSensitivityTables& tables) {
     CSheetWriter writer{sheet, titleFormat, textFormat, {}};
     lxw_row_t top = 1;
+    const lxw_row_t variablesTop = top + static_cast<lxw_row_t>(tables.m_constraints.size()) + 2;
     lxw_error error = writer.Block(top, kConstraintsTitle, tables.m_constraints,
                                    TableWidth(tables.m_constraints));
-    top += static_cast<lxw_row_t>(tables.m_constraints.size()) + 2;
+    top = variablesTop;
     if (error == LXW_NO_ERROR)
         error =
             writer.Block(top, kVariablesTitle, tables.m_variables, TableWidth(tables.m_variables));
@@ -301,6 +310,10 @@ lxw_error WriteSensitivitySheet(lxw_worksheet* sheet, lxw_format* titleFormat,
         error = worksheet_write_string(sheet, top, 0, tables.m_strTable.c_str(), nullptr);
     if (error == LXW_NO_ERROR) error = writer.FitColumns();
     SetPageSetup(sheet);
+    CPageBreaks breaks(RowsPerPage(writer.widths));
+    breaks.Block(1, static_cast<long long>(tables.m_constraints.size()) + 1);
+    breaks.Block(variablesTop, static_cast<long long>(tables.m_variables.size()) + 1);
+    if (error == LXW_NO_ERROR) error = breaks.Set(sheet);
     return error;
 }
 
@@ -444,10 +457,10 @@ CWorkbookResult CSnapshotWorkbook::Finish(const CSensitivityTables* sensitivity)
         if (!s.failed) error = s.writer->FitColumns();
         if (!s.failed && error == LXW_NO_ERROR) {
             SetPageSetup(s.writer->sheet);
-            std::vector<lxw_row_t> breaks =
-                BlockPageBreaks(s.blocks, s.m, RowsPerPage(s.writer->widths));
-            if (breaks.size() > 1)
-                error = worksheet_set_h_pagebreaks(s.writer->sheet, breaks.data());
+            CPageBreaks breaks(RowsPerPage(s.writer->widths));
+            for (int k = 0; k < s.blocks; ++k)
+                breaks.Block(SnapshotBlockFirstRow(k, s.m) - 1, static_cast<long long>(s.m) + 3);
+            error = breaks.Set(s.writer->sheet);
         }
         if (!s.failed && error == LXW_NO_ERROR && sensitivity != nullptr) {
             lxw_worksheet* analysis = workbook_add_worksheet(s.workbook, kSensitivityCaption);

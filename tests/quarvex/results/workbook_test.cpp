@@ -502,3 +502,20 @@ TEST(SnapshotsWorkbook, PagesBreakOnlyBeforeABlock) {
     for (int k = 1; k < 6; ++k) starts.push_back(SnapshotBlockFirstRow(k, 40) - 1);
     EXPECT_EQ(breaksOf["tall"], starts);
 }
+
+// A long report: the variables' table starts a page of its own rather than being cut.
+TEST(SnapshotsWorkbook, SensitivityTablesPrintEachWhole) {
+    CSensitivityTables tables;
+    tables.m_constraints.push_back({"Ограничение", "Знак"});
+    for (int r = 1; r <= 25; ++r) tables.m_constraints.push_back({std::to_string(r), "<="});
+    tables.m_variables.push_back({"Переменная", "Значение"});
+    for (int r = 1; r <= 10; ++r) tables.m_variables.push_back({"x" + std::to_string(r), "0"});
+    const fs::path file = FreshFile("long_report.xlsx");
+    ASSERT_TRUE(WriteSnapshotsWorkbook(file.string(), {Tableau24(0)}, 2, 4, &tables));
+    const auto sheet = ReadXlsx(file.string(), 2);
+    ASSERT_TRUE(sheet.has_value());
+    // The constraints' title in row 2 and their 26 rows below it, one empty row, the variables.
+    ASSERT_NE(sheet->Cell("A30"), nullptr);
+    EXPECT_EQ(sheet->Cell("A30")->text, "Переменные");
+    EXPECT_EQ(sheet->page.rowBreaks, std::vector<int>{29});
+}
