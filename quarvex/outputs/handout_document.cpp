@@ -54,7 +54,10 @@ CHandoutSection ProblemSection(const CTypedProblem& problem) {
     };
     for (int r = 1; r <= m; ++r) {
         CSnapshotRow row{std::to_string(r)};
-        for (int c = 0; c < n + 2; ++c) row.push_back(cell(problem.m_matrix, r, c));
+        for (int c = 0; c < n + 2; ++c) {
+            const std::string text = cell(problem.m_matrix, r, c);
+            row.push_back(c == problem.SignColumn() ? RelationText(text) : text);
+        }
         table.m_cells.push_back(std::move(row));
     }
     CSnapshotRow objective{"F(x)"};
@@ -264,10 +267,18 @@ CHandoutSection SensitivitySection(const CSensitivityTables& tables) {
         CHandoutTable t;
         t.m_strCaption = title;
         t.m_cells = cells;
+        t.m_bWrapHeader = true;
         return CHandoutBlock{std::string(), t, false};
     };
+    // The constraints' relations (the column "Знак" of their table) as the problem prints them.
+    CSnapshot constraints;
+    for (std::size_t r = 0; r < tables.m_constraints.size(); ++r) {
+        CSnapshotRow row = tables.m_constraints[r].Copy();
+        if (r > 0 && row.size() > 1) row[1] = RelationText(row[1]);
+        constraints.push_back(row);
+    }
     if (!tables.m_strTable.empty()) section.m_blocks.push_back({tables.m_strTable, {}, false});
-    section.m_blocks.push_back(table(kConstraintsTitle, tables.m_constraints));
+    section.m_blocks.push_back(table(kConstraintsTitle, constraints));
     section.m_blocks.push_back(table(kVariablesTitle, tables.m_variables));
     if (!tables.m_strNote.empty()) section.m_blocks.push_back({tables.m_strNote, {}, false});
     return section;
@@ -294,6 +305,22 @@ int PrintWidth(std::string_view text) {
     }
     return width;
 }
+
+}  // namespace
+
+std::vector<std::string_view> HeaderWords(std::string_view text) {
+    std::vector<std::string_view> words;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t blank = text.find(' ', start);
+        const std::size_t end = blank == std::string_view::npos ? text.size() : blank;
+        if (end > start) words.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return words;
+}
+
+namespace {
 
 // The parts the greedy split makes: columns taken left to right while they fit.
 std::vector<std::vector<int>> SplitGreedy(const std::vector<int>& widths, int fixedCount,
@@ -323,13 +350,30 @@ std::vector<std::vector<int>> SplitGreedy(const std::vector<int>& widths, int fi
 
 }  // namespace
 
-std::vector<std::vector<int>> ColumnParts(const CSnapshot& cells, int repeated, int width) {
+std::string RelationText(const std::string& sign) {
+    if (sign == "<=") return "≤";
+    if (sign == ">=") return "≥";
+    return sign;
+}
+
+std::vector<std::vector<int>> ColumnParts(const CSnapshot& cells, int repeated, int width,
+                                          bool wrapHeader) {
     std::size_t columns = 0;
     for (const CSnapshotRowView row : cells) columns = std::max(columns, row.size());
     std::vector<int> widths(columns, 0);
-    for (const CSnapshotRowView row : cells)
-        for (std::size_t c = 0; c < row.size(); ++c)
-            widths[c] = std::max(widths[c], PrintWidth(row[c]));
+    for (std::size_t r = 0; r < cells.size(); ++r) {
+        const CSnapshotRowView row = cells[r];
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            int w = 0;
+            if (r == 0 && wrapHeader) {
+                for (const std::string_view word : HeaderWords(row[c]))
+                    w = std::max(w, PrintWidth(word));
+            } else {
+                w = PrintWidth(row[c]);
+            }
+            widths[c] = std::max(widths[c], w);
+        }
+    }
     // Each column also takes its padding and rules.
     for (int& w : widths) w += 16;
     const int fixedCount = std::min(repeated, static_cast<int>(columns));

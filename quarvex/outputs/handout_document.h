@@ -29,6 +29,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -47,8 +48,11 @@ struct CHandoutTable {
     std::string m_strNote;
     // Columns that every part of a table split by width repeats at its left (the row names).
     int m_nRepeatedColumns = 1;
-    // A tableau of the run: printed on a page of its own where it fits.
+    // A tableau of the run: kept whole on one page where it fits.
     bool m_bTableau = false;
+    // The header row's texts may break at their blanks where the table is too wide for the page
+    // with each header on one line (the long names of the sensitivity report's columns).
+    bool m_bWrapHeader = false;
 };
 
 // A part of a section, in order: a paragraph of text (its line ends are kept) or a table.
@@ -116,5 +120,13 @@ CHandoutSection SensitivitySection(const CSensitivityTables& tables);
 std::vector<std::string> HandoutLines(const std::string& text);
 
 // How the columns of a table are split into parts that fit a line `width` characters wide:
-// each part lists its columns; the first `repeated` columns start every part.
-std::vector<std::vector<int>> ColumnParts(const CSnapshot& cells, int repeated, int width);
+// each part lists its columns; the first `repeated` columns start every part. With
+// `wrapHeader`, a header text takes the width of its longest word, as when it breaks at blanks.
+std::vector<std::vector<int>> ColumnParts(const CSnapshot& cells, int repeated, int width,
+                                          bool wrapHeader = false);
+
+// The words of a header text, between its blanks: the lines it may break into.
+std::vector<std::string_view> HeaderWords(std::string_view text);
+
+// A relation sign as the handout prints it: "<=" as "≤", ">=" as "≥", anything else as typed.
+std::string RelationText(const std::string& sign);

@@ -42,8 +42,12 @@ void HtmlLines(std::string& out, const std::string& text, const char* cls) {
 }
 
 void HtmlTable(std::string& out, const CHandoutTable& table) {
-    const std::vector<std::vector<int>> parts =
+    // A table whose header may wrap wraps it where the page is too narrow for it, and is split
+    // in parts where even that is not enough.
+    std::vector<std::vector<int>> parts =
         ColumnParts(table.m_cells, table.m_nRepeatedColumns, kPageChars);
+    const bool wrapHeader = table.m_bWrapHeader && parts.size() > 1;
+    if (wrapHeader) parts = ColumnParts(table.m_cells, table.m_nRepeatedColumns, kPageChars, true);
     out += table.m_bTableau ? "<section class=\"tableau\">\n" : "<section class=\"table\">\n";
     const int rows = static_cast<int>(table.m_cells.size());
     for (std::size_t p = 0; p < parts.size(); ++p) {
@@ -51,7 +55,8 @@ void HtmlTable(std::string& out, const CHandoutTable& table) {
         std::string caption = table.m_strCaption;
         if (parts.size() > 1)
             caption += ", часть " + std::to_string(p + 1) + " из " + std::to_string(parts.size());
-        out += "<table>\n<caption>" + HtmlEscape(caption) + "</caption>\n";
+        out += std::string(wrapHeader ? "<table class=\"wrap\">" : "<table>") + "\n<caption>" +
+               HtmlEscape(caption) + "</caption>\n";
         for (int r = 0; r < rows; ++r) {
             const CSnapshotRowView cells = table.m_cells[static_cast<std::size_t>(r)];
             if (r == 0) out += "<thead>\n";
@@ -92,6 +97,7 @@ h2 { font-size: 1.15em; border-bottom: 1px solid #999; margin-top: 1.6em; }
 table { border-collapse: collapse; margin: 0.4em 0 0.2em; font-size: 10pt; }
 caption { text-align: left; font-weight: bold; padding-bottom: 0.2em; }
 th, td { border: 1px solid #777; padding: 0.15em 0.45em; white-space: nowrap; }
+table.wrap thead th { white-space: normal; }
 td { text-align: right; background: #ffffe0; }
 th { background: #eeeeee; font-weight: bold; }
 tbody th { text-align: left; }
@@ -107,7 +113,7 @@ section.tableau, section.table { margin-bottom: 1em; overflow-x: auto; }
 @media print {
   body { margin: 0; max-width: none; padding: 0; font-size: 10pt; }
   section.tableau, section.table { overflow: visible; }
-  section.tableau + section.tableau { break-before: page; }
+  section.tableau { break-inside: avoid; }
   table { break-inside: avoid; }
   tr { break-inside: avoid; }
   thead { display: table-header-group; }

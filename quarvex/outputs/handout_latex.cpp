@@ -90,14 +90,16 @@ void LatexLines(std::string& out, const std::string& text) {
     }
 }
 
+// With `wrapHeader`, the header texts break at their blanks: each column is as wide as the longest
+// word of its header (or a wider cell below it).
 void LatexTable(std::string& out, const CHandoutTable& table,
-                const std::vector<std::vector<int>>& parts) {
+                const std::vector<std::vector<int>>& parts, bool wrapHeader) {
     const int rows = static_cast<int>(table.m_cells.size());
     for (std::size_t p = 0; p < parts.size(); ++p) {
         const std::vector<int>& part = parts[p];
         // Keep a short table on one page with its caption: start a new page when the rest of
         // this one cannot take it (a table longer than a page starts where it is and runs on).
-        out += "\\needlines{" + std::to_string(rows + 4) + "}\n";
+        out += "\\needlines{" + std::to_string(rows + (wrapHeader ? 5 : 4)) + "}\n";
         std::string caption = table.m_strCaption;
         if (parts.size() > 1)
             caption += ", часть " + std::to_string(p + 1) + " из " + std::to_string(parts.size());
@@ -126,8 +128,19 @@ void LatexTable(std::string& out, const CHandoutTable& table,
         out += "{\\small\n";
         for (std::size_t c = 0; c < part.size(); ++c) {
             out += "\\hdreset{" + std::to_string(c) + "}";
-            for (const std::vector<std::string>& line : lines)
-                if (!line[c].empty()) out += "\\hdfit{" + std::to_string(c) + "}{" + line[c] + "}";
+            for (std::size_t r = 0; r < lines.size(); ++r) {
+                const std::string& text = lines[r][c];
+                if (r == 0 && wrapHeader) {
+                    const CSnapshotRowView header = table.m_cells[0];
+                    const auto col = static_cast<std::size_t>(part[c]);
+                    if (col < header.size())
+                        for (const std::string_view word : HeaderWords(header[col]))
+                            out += "\\hdfit{" + std::to_string(c) + "}{\\textbf{" +
+                                   Cell(std::string(word)) + "}}";
+                } else if (!text.empty()) {
+                    out += "\\hdfit{" + std::to_string(c) + "}{" + text + "}";
+                }
+            }
             out += "\n";
         }
         out += "\\begin{longtable}[l]{|";
@@ -205,14 +218,21 @@ void CLatexWriter::Block(const CHandoutBlock& block) {
         // A table wider than a portrait page turns the whole document, so that the tables read
         // alike. A table that fits a portrait page is one part at either width, and prints the
         // same: so the tables before the first wide one need not be made again.
+        // A table whose header may wrap (the sensitivity report's) wraps it where the page is too
+        // narrow for it, and is split in parts where even that is not enough: it never turns the
+        // document.
         std::vector<std::vector<int>> parts =
             ColumnParts(table.m_cells, table.m_nRepeatedColumns, Width());
-        if (!m_bLandscape && parts.size() > 1) {
+        bool wrapHeader = false;
+        if (table.m_bWrapHeader && parts.size() > 1) {
+            wrapHeader = true;
+            parts = ColumnParts(table.m_cells, table.m_nRepeatedColumns, Width(), true);
+        } else if (!m_bLandscape && parts.size() > 1) {
             m_bLandscape = true;
             parts = ColumnParts(table.m_cells, table.m_nRepeatedColumns, Width());
         }
         for (const std::vector<int>& part : parts) m_nColumns = std::max(m_nColumns, part.size());
-        LatexTable(out, table, parts);
+        LatexTable(out, table, parts, wrapHeader);
     } else {
         LatexLines(out, block.m_strText);
         if (!block.m_bLines) out += "\\smallskip\n";

@@ -1,6 +1,7 @@
 // The handout (handout_document.h) as one self-contained LaTeX file, for teachers: pdflatex
 // compiles it in one run (Russian through babel and T2A); a tableau too wide for a portrait page
-// turns the document to landscape, one still too wide is printed in parts of columns.
+// turns the document to landscape, one still too wide is printed in parts of columns. A table whose
+// header may wrap (the sensitivity report's) wraps it or is split instead of turning the document.
 #pragma once
 
 #include <functional>

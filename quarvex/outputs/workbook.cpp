@@ -216,6 +216,72 @@ struct CSheetWriter {
     }
 };
 
+// The printed page: A4 landscape, scaled down to the width of the used columns, as long as the
+// sheet runs. A4 is the paper of the course; without it the program that prints takes US letter.
+constexpr std::uint8_t kPaperA4 = 9;
+void SetPageSetup(lxw_worksheet* sheet) {
+    worksheet_set_paper(sheet, kPaperA4);
+    worksheet_set_landscape(sheet);
+    worksheet_fit_to_pages(sheet, 1, 0);
+}
+
+// Width in points of a column `width` characters wide, as the spreadsheet lays it out (seven
+// pixels a digit of the default font and five of padding, 0.75 pt a pixel); a column without a
+// width of its own is 8.43 characters wide.
+double ColumnPoints(double width) {
+    if (width <= 0.0) width = 8.43;
+    const double pixels = width < 1.0
+                              ? width * 12.0 + 0.5
+                              : static_cast<double>(static_cast<long>(width * 7.0 + 0.5)) + 5.0;
+    return pixels * 0.75;
+}
+
+// Rows that are sure to fit on one printed page of columns this wide: the page's printable height
+// (A4 landscape, less the default margins of 0.75 in at top and bottom) over the default row
+// height, both at the scale that fits the columns to the page's printable width (less margins of
+// 0.7 in), with a twentieth to spare for a program whose fonts measure a little wider.
+long long RowsPerPage(const std::vector<double>& widths) {
+    constexpr double kPrintableWidth = (297.0 / 25.4 - 1.4) * 72.0;
+    constexpr double kPrintableHeight = (210.0 / 25.4 - 1.5) * 72.0;
+    double total = 0.0;
+    for (const double w : widths) total += ColumnPoints(w);
+    const double scale = total > kPrintableWidth ? kPrintableWidth / total : 1.0;
+    const double rows = kPrintableHeight * 0.95 / (LXW_DEF_ROW_HEIGHT * scale);
+    return std::max(1LL, static_cast<long long>(rows));
+}
+
+// The page breaks that keep each block whole with its title row: a block that would run over the
+// foot of a page starts the next one. A block longer than a page starts a page and runs on over
+// the next ones. The first block starts the first page, whatever it holds: the empty row above it
+// is all that a break before it would leave there. The breaks are zero-based rows that begin a
+// page, ended by a 0 as the library takes them; past the limit of a worksheet's breaks the rest
+// of the sheet breaks where the program that prints it chooses.
+class CPageBreaks {
+public:
+    explicit CPageBreaks(long long rowsPerPage) : m_nRowsPerPage(rowsPerPage) {}
+    // The next block down the sheet: `rows` rows from zero-based row `top`.
+    void Block(long long top, long long rows) {
+        const long long end = top + rows;
+        if (end - m_nPageTop > m_nRowsPerPage && m_bBlocks && m_breaks.size() < LXW_BREAKS_MAX) {
+            m_breaks.push_back(static_cast<lxw_row_t>(top));
+            m_nPageTop = top;
+        }
+        m_bBlocks = true;
+        while (end - m_nPageTop > m_nRowsPerPage) m_nPageTop += m_nRowsPerPage;
+    }
+    lxw_error Set(lxw_worksheet* sheet) {
+        if (m_breaks.empty()) return LXW_NO_ERROR;
+        m_breaks.push_back(0);
+        return worksheet_set_h_pagebreaks(sheet, m_breaks.data());
+    }
+
+private:
+    long long m_nRowsPerPage;
+    long long m_nPageTop = 0;
+    bool m_bBlocks = false;
+    std::vector<lxw_row_t> m_breaks;
+};
+
 lxw_col_t TableWidth(const CSnapshot& table) {
     std::size_t width = 0;
     for (const CSnapshotRowView row : table) width = std::max(width, row.size());
@@ -229,9 +295,10 @@ lxw_error WriteSensitivitySheet(lxw_worksheet* sheet, lxw_format* titleFormat,
                                 lxw_format* textFormat, const CSensitivityTables& tables) {
     CSheetWriter writer{sheet, titleFormat, textFormat, {}};
     lxw_row_t top = 1;
+    const lxw_row_t variablesTop = top + static_cast<lxw_row_t>(tables.m_constraints.size()) + 2;
     lxw_error error = writer.Block(top, kConstraintsTitle, tables.m_constraints,
                                    TableWidth(tables.m_constraints));
-    top += static_cast<lxw_row_t>(tables.m_constraints.size()) + 2;
+    top = variablesTop;
     if (error == LXW_NO_ERROR)
         error =
             writer.Block(top, kVariablesTitle, tables.m_variables, TableWidth(tables.m_variables));
@@ -242,6 +309,11 @@ lxw_error WriteSensitivitySheet(lxw_worksheet* sheet, lxw_format* titleFormat,
     if (error == LXW_NO_ERROR && !tables.m_strTable.empty())
         error = worksheet_write_string(sheet, top, 0, tables.m_strTable.c_str(), nullptr);
     if (error == LXW_NO_ERROR) error = writer.FitColumns();
+    SetPageSetup(sheet);
+    CPageBreaks breaks(RowsPerPage(writer.widths));
+    breaks.Block(1, static_cast<long long>(tables.m_constraints.size()) + 1);
+    breaks.Block(variablesTop, static_cast<long long>(tables.m_variables.size()) + 1);
+    if (error == LXW_NO_ERROR) error = breaks.Set(sheet);
     return error;
 }
 
@@ -332,7 +404,7 @@ CSnapshotWorkbook::CSnapshotWorkbook(std::string path, int m, int N)
             return;
         }
     }
-    lxw_worksheet* sheet = workbook_add_worksheet(s.workbook, nullptr);
+    lxw_worksheet* sheet = workbook_add_worksheet(s.workbook, kTableauxSheetName);
     s.titleFormat = workbook_add_format(s.workbook);
     s.textFormat = workbook_add_format(s.workbook);
     if (sheet == nullptr || s.titleFormat == nullptr || s.textFormat == nullptr) {
@@ -383,6 +455,13 @@ CWorkbookResult CSnapshotWorkbook::Finish(const CSensitivityTables* sensitivity)
     {
         const CQuietStandardError quiet;
         if (!s.failed) error = s.writer->FitColumns();
+        if (!s.failed && error == LXW_NO_ERROR) {
+            SetPageSetup(s.writer->sheet);
+            CPageBreaks breaks(RowsPerPage(s.writer->widths));
+            for (int k = 0; k < s.blocks; ++k)
+                breaks.Block(SnapshotBlockFirstRow(k, s.m) - 1, static_cast<long long>(s.m) + 3);
+            error = breaks.Set(s.writer->sheet);
+        }
         if (!s.failed && error == LXW_NO_ERROR && sensitivity != nullptr) {
             lxw_worksheet* analysis = workbook_add_worksheet(s.workbook, kSensitivityCaption);
             if (analysis == nullptr) {

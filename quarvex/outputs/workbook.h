@@ -1,6 +1,7 @@
 // The spreadsheet export of a results run: every recorded tableau of the run as one block of cells
 // in the first worksheet of a new .xlsx workbook.
 //
+// The first worksheet is named "Симплекс-таблицы" (kTableauxSheetName).
 // Sheet layout, for a table of m constraint rows and N variables (snapshots of m+2 rows by N+2
 // texts):
 //   block k (k = 0, 1, ...) starts in column A at row 2 + k*(m+4) (1-based sheet rows), so the
@@ -10,6 +11,8 @@
 //   in a text-formatted cell, so 7/2 is not read as a date and 3.500 keeps its zeros;
 //   every cell edge of the block (title row included) has a thin border;
 //   the columns the blocks span are as wide as their longest text.
+// Each worksheet prints on A4 landscape, scaled to fit the page's width; on the first, page
+// breaks between blocks keep every block that fits on a page whole, its title row with it.
 // With a sensitivity report (a run that ended with an optimum), a last worksheet
 // "Анализ чувствительности" holds its two tables in the same kind of blocks: the title
 // "Ограничения" in A2 with the constraints table below it, one empty row, the title "Переменные"
@@ -32,6 +35,9 @@ struct CWorkbookResult {
 
     explicit operator bool() const { return m_bOk; }
 };
+
+// The name of the first worksheet, the tableaux.
+inline constexpr const char* kTableauxSheetName = "Симплекс-таблицы";
 
 // Title of block k: "Шаг k".
 std::string SnapshotBlockTitle(int k);

@@ -90,3 +90,11 @@ LP_FORWARD(char*, lxw_strerror, (lxw_error error_num), (error_num),
 LP_FORWARD_VOID(format_set_border, (lxw_format * format, uint8_t style), (format, style))
 LP_FORWARD_VOID(format_set_num_format, (lxw_format * format, const char* num_format),
                 (format, num_format))
+LP_FORWARD_VOID(worksheet_set_paper, (lxw_worksheet * worksheet, uint8_t paper_type),
+                (worksheet, paper_type))
+LP_FORWARD_VOID(worksheet_set_landscape, (lxw_worksheet * worksheet), (worksheet))
+LP_FORWARD_VOID(worksheet_fit_to_pages,
+                (lxw_worksheet * worksheet, uint16_t width, uint16_t height),
+                (worksheet, width, height))
+LP_FORWARD(lxw_error, worksheet_set_h_pagebreaks, (lxw_worksheet * worksheet, lxw_row_t breaks[]),
+           (worksheet, breaks), LXW_ERROR_NULL_PARAMETER_IGNORED)

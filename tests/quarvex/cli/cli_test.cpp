@@ -602,7 +602,7 @@ TEST(QuarvexSolveRanges, WorkbookAtTheOptimumHasTheSensitivitySheet) {
                       ("quarvex_cli_ranges_" + std::to_string(::getpid()) + ".xlsx");
     ASSERT_EQ(Solve({"--xlsx", path.string(), kExamples + "textbook_max.txt"}).m_nStatus, 0);
     EXPECT_EQ(XlsxSheetNames(path.string()),
-              (std::vector<std::string>{"Sheet1", "Анализ чувствительности"}));
+              (std::vector<std::string>{"Симплекс-таблицы", "Анализ чувствительности"}));
     const auto sheet = ReadXlsx(path.string(), 2);
     ASSERT_TRUE(sheet.has_value());
     EXPECT_EQ(sheet->Cell("A2")->text, "Ограничения");
@@ -610,7 +610,7 @@ TEST(QuarvexSolveRanges, WorkbookAtTheOptimumHasTheSensitivitySheet) {
     ASSERT_EQ(Solve({"--press", "auto", "--xlsx", path.string(), kExamples + "textbook_max.txt"})
                   .m_nStatus,
               0);
-    EXPECT_EQ(XlsxSheetNames(path.string()), std::vector<std::string>{"Sheet1"});
+    EXPECT_EQ(XlsxSheetNames(path.string()), std::vector<std::string>{"Симплекс-таблицы"});
     std::filesystem::remove(path);
 }
 

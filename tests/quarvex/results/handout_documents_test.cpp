@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -72,6 +73,8 @@ struct Example {
     // When not empty: the captions of the columns, in place of the file's.
     std::vector<std::string> captions = {};
     const char* name = nullptr;  // the test's and the folder's name, when not the file's
+    // The printed web page puts several tableaux on a page: it has fewer pages than tableaux.
+    bool tableauxShare = false;
 };
 
 // Every printable ASCII character, the blank included, shared out among `parts` captions short
@@ -97,10 +100,46 @@ std::vector<Example> Examples() {
         {"textbook_max.txt",
          0,
          {},
-         {"Анализ чувствительности", "Теневая цена", "Приведённая стоимость", "План оптимален",
-          "∞"}},
+         // The long column names of the report may break at their blanks.
+         {"Анализ чувствительности", "Теневая", "цена", "Приведённая", "стоимость",
+          "План оптимален", "∞", "≤"}},
         {"furniture_captions.txt", 0, {}, {"План оптимален"}, EveryPrintableAscii(3), "ascii"},
+        // Five small tableaux, "Авто" to the optimum.
+        {"artificial_start.txt",
+         0,
+         {},
+         {"Бесконечное множество оптимальных планов", "Анализ чувствительности", "≥"},
+         {},
+         "artificial_start_auto",
+         true},
     };
+}
+
+// The width and height in points of every page of a PDF, as pdfinfo reads them.
+std::vector<std::pair<double, double>> PageSizes(const fs::path& pdf) {
+    const fs::path info = fs::path(pdf).replace_extension(".info");
+    EXPECT_EQ(std::system(("pdfinfo -f 1 -l 100000 " + Quoted(pdf) + " >" + Quoted(info)).c_str()),
+              0);
+    std::vector<std::pair<double, double>> sizes;
+    std::istringstream lines(ReadAll(info));
+    for (std::string line; std::getline(lines, line);) {
+        // "Page    2 size: 595.276 x 841.89 pts (A4)"
+        const std::size_t at = line.find(" size: ");
+        if (line.rfind("Page ", 0) != 0 || at == std::string::npos) continue;
+        std::istringstream numbers(line.substr(at + 7));
+        double width = 0, height = 0;
+        std::string by;
+        numbers >> width >> by >> height;
+        sizes.emplace_back(width, height);
+    }
+    return sizes;
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
 }
 
 // The checks of one PDF of the example's handout.
@@ -165,6 +204,20 @@ TEST_P(HandoutDocuments, LatexCompilesAndWebPagePrintsAndBothReadBack) {
               0);
     EXPECT_EQ(ReadAll(fonts).find("Type 3"), std::string::npos) << ReadAll(fonts);
     CheckPdf(dir / (stem + ".pdf"), example, run);
+    // The relations print as signs, never as "<=" or ">=" (where no caption of the user's holds
+    // those characters); a two-variable problem's tables, the sensitivity report's included, fit
+    // a portrait page.
+    const bool ownTexts = example.captions.empty();
+    if (ownTexts) {
+        EXPECT_EQ(ReadAll(tex).find("\\textless{}="), std::string::npos);
+        EXPECT_EQ(ReadAll(tex).find("\\textgreater{}="), std::string::npos);
+    }
+    const std::vector<std::pair<double, double>> pages = PageSizes(dir / (stem + ".pdf"));
+    ASSERT_FALSE(pages.empty());
+    if (ownTexts && problem.m_nVariables == 2) {
+        for (std::size_t p = 0; p < pages.size(); ++p)
+            EXPECT_LT(pages[p].first, pages[p].second) << "page " << p + 1 << " is landscape";
+    }
 
     // The web page, printed as a browser prints it.
     const fs::path html = dir / (stem + ".html");
@@ -181,6 +234,16 @@ TEST_P(HandoutDocuments, LatexCompilesAndWebPagePrintsAndBothReadBack) {
         << ReadAll(dir / "chromium.out");
     fs::remove_all(profile);
     CheckPdf(printed, example, run);
+    const std::string page = ReadAll(html);
+    if (ownTexts) {
+        EXPECT_EQ(page.find("&lt;="), std::string::npos);
+        EXPECT_EQ(page.find("&gt;="), std::string::npos);
+    }
+    if (example.tableauxShare) {
+        const std::size_t tableaux = Count(page, "<section class=\"tableau\">");
+        ASSERT_GE(tableaux, 4u);
+        EXPECT_LT(PageSizes(printed).size(), tableaux);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, HandoutDocuments,

@@ -381,3 +381,83 @@ TEST(HandoutAnswer, IsTheLastAnswerBoxNotARefusedKeyElement) {
     EXPECT_EQ(latex.find("\\section*", title + 1) > close, true) << "the box ends with the answer";
     EXPECT_EQ(latex.find("Ошибка ввода", open), std::string::npos) << "no refusal in the answer";
 }
+
+namespace {
+
+// A table of the sensitivity report's shape: long column names over short numbers.
+CHandoutTable ReportTable(const std::string& cell) {
+    CHandoutTable table;
+    table.m_strCaption = "Ограничения";
+    table.m_cells = {{"Ограничение", "Знак", "Теневая цена", "Правая часть", "Нижняя граница",
+                      "Верхняя граница"},
+                     {"1", "≤", cell, "4", "0", "6"}};
+    table.m_bWrapHeader = true;
+    return table;
+}
+
+}  // namespace
+
+// A table whose header may wrap never turns the document: it wraps its header where the page is
+// too narrow for it (only there), and is split in parts where even that is not enough.
+TEST(HandoutLayout, ReportTableWrapsItsHeaderOrIsSplitButNeverTurnsThePage) {
+    struct Case {
+        const char* name;
+        bool afterWideTableau;  // a tableau before it has turned the document
+        std::string cell;       // the widest cell of its body
+        bool wrapped;
+        std::size_t parts;
+        bool landscape;
+    };
+    const std::vector<Case> cases = {
+        {"fits when wrapped", false, "3", true, 1, false},
+        {"too wide even wrapped", false, std::string(60, '7'), true, 2, false},
+        {"landscape already", true, "3", false, 1, true},
+    };
+    for (const Case& c : cases) {
+        CHandout handout;
+        handout.m_strTitle = "t";
+        CHandoutSection section{"Анализ чувствительности", {}};
+        if (c.afterWideTableau) section.m_blocks.push_back({{}, LongWideTable(), false});
+        section.m_blocks.push_back({{}, ReportTable(c.cell), false});
+        handout.m_sections.push_back(section);
+        const std::string latex = HandoutLatex(handout);
+        EXPECT_EQ(latex.find("landscape") != std::string::npos, c.landscape) << c.name;
+        // Wrapped, a column is measured by the longest word of its header.
+        EXPECT_EQ(latex.find("{\\textbf{Теневая}}") != std::string::npos, c.wrapped) << c.name;
+        EXPECT_EQ(latex.find("{\\textbf{Теневая цена}}") != std::string::npos, !c.wrapped)
+            << c.name;
+        EXPECT_EQ(Count(latex, "\\noindent\\textbf{Ограничения"), c.parts) << c.name;
+    }
+    // The web page's line is its own: the first case wraps there too, in one table.
+    CHandout handout;
+    handout.m_strTitle = "t";
+    handout.m_sections.push_back({"Анализ чувствительности", {{{}, ReportTable("3"), false}}});
+    const std::string html = HandoutHtml(handout);
+    EXPECT_EQ(Count(html, "<table class=\"wrap\">"), 1u);
+    EXPECT_NE(html.find("table.wrap thead th { white-space: normal; }"), std::string::npos);
+}
+
+TEST(HandoutLayout, ColumnsOfAWrappedHeaderTakeTheirLongestWord) {
+    const CSnapshot cells = {{"a", "Теневая цена", "Правая часть"}, {"1", "2", "3"}};
+    // Whole headers need two parts on a line of 26 digits; broken at blanks they need one.
+    EXPECT_EQ(ColumnParts(cells, 1, 26).size(), 2u);
+    EXPECT_EQ(ColumnParts(cells, 1, 26, true).size(), 1u);
+    EXPECT_EQ(HeaderWords("  Нижняя  граница "),
+              (std::vector<std::string_view>{"Нижняя", "граница"}));
+}
+
+// The relations of the problem and of the report print as signs in both documents; a relation
+// the grid holds otherwise is printed as it stands.
+TEST(HandoutLayout, RelationsPrintAsSigns) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"<=", "≤"}, {">=", "≥"}, {"=", "="}, {"", ""}, {"=<", "=<"}};
+    for (const auto& [typed, printed] : cases) EXPECT_EQ(RelationText(typed), printed) << typed;
+    const HandoutRun r(TwoSlackExample());
+    const CHandout handout = r.Make();
+    const std::string latex = HandoutLatex(handout);
+    const std::string html = HandoutHtml(handout);
+    EXPECT_EQ(latex.find("\\textless{}="), std::string::npos);
+    EXPECT_NE(latex.find("\\ensuremath{\\leq}"), std::string::npos);
+    EXPECT_EQ(html.find("&lt;="), std::string::npos);
+    EXPECT_NE(html.find("<td>≤</td>"), std::string::npos);
+}

@@ -1083,9 +1083,9 @@ TEST(ResultsWindow, ExcelAtTheOptimumAddsTheSensitivitySheet) {
     ASSERT_EQ(opened.size(), 2u);
     const std::string first = QUrl(opened[0].text).toLocalFile().toStdString();
     const std::string second = QUrl(opened[1].text).toLocalFile().toStdString();
-    EXPECT_EQ(XlsxSheetNames(first), std::vector<std::string>{"Sheet1"});
+    EXPECT_EQ(XlsxSheetNames(first), std::vector<std::string>{"Симплекс-таблицы"});
     EXPECT_EQ(XlsxSheetNames(second),
-              (std::vector<std::string>{"Sheet1", "Анализ чувствительности"}));
+              (std::vector<std::string>{"Симплекс-таблицы", "Анализ чувствительности"}));
 }
 
 namespace {

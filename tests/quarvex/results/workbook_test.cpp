@@ -10,6 +10,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -381,13 +383,13 @@ TEST(SnapshotsWorkbook, SensitivitySheetComesLast) {
     const fs::path plain = FreshFile("without_analysis.xlsx");
     ASSERT_TRUE(WriteSnapshotsWorkbook(plain.string(), run.Snapshots(), store.m_nEquations,
                                        store.m_nColumns));
-    EXPECT_EQ(XlsxSheetNames(plain.string()), std::vector<std::string>{"Sheet1"});
+    EXPECT_EQ(XlsxSheetNames(plain.string()), std::vector<std::string>{"Симплекс-таблицы"});
 
     const fs::path file = FreshFile("with_analysis.xlsx");
     ASSERT_TRUE(WriteSnapshotsWorkbook(file.string(), run.Snapshots(), store.m_nEquations,
                                        store.m_nColumns, &tables));
     EXPECT_EQ(XlsxSheetNames(file.string()),
-              (std::vector<std::string>{"Sheet1", "Анализ чувствительности"}));
+              (std::vector<std::string>{"Симплекс-таблицы", "Анализ чувствительности"}));
     // The tableaux are as they were without the report.
     EXPECT_EQ(ZipPart(file.string(), "xl/worksheets/sheet1.xml"),
               ZipPart(plain.string(), "xl/worksheets/sheet1.xml"));
@@ -423,4 +425,97 @@ TEST(SnapshotsWorkbook, SensitivitySheetComesLast) {
     // Every column is wide enough for its header; the note does not widen column A.
     EXPECT_GE(sheet->widths.at(2), SpreadsheetTextWidth("Теневая цена"));
     EXPECT_LT(sheet->widths.at(0), SpreadsheetTextWidth(kDegenerateOptimumText));
+}
+
+// Both worksheets print on A4 landscape, one page wide and as many pages down as they take.
+TEST(SnapshotsWorkbook, EverySheetPrintsLandscapeOnePageWide) {
+    CSensitivityTables tables;
+    tables.m_constraints = CSnapshot{{"Ограничение", "Знак"}, {"1", "<="}};
+    tables.m_variables = CSnapshot{{"Переменная", "Значение"}, {"x1", "4"}};
+    const fs::path file = FreshFile("print_setup.xlsx");
+    ASSERT_TRUE(WriteSnapshotsWorkbook(file.string(), {Tableau24(0)}, 2, 4, &tables));
+    EXPECT_EQ(XlsxSheetNames(file.string()),
+              (std::vector<std::string>{"Симплекс-таблицы", "Анализ чувствительности"}));
+    for (const int number : {1, 2}) {
+        const auto sheet = ReadXlsx(file.string(), number);
+        ASSERT_TRUE(sheet.has_value()) << number;
+        EXPECT_EQ(sheet->page.paperSize, 9) << number;
+        EXPECT_EQ(sheet->page.orientation, "landscape") << number;
+        EXPECT_TRUE(sheet->page.fitToPage) << number;
+        EXPECT_EQ(sheet->page.fitToWidth, 1) << number;
+        EXPECT_EQ(sheet->page.fitToHeight, 0) << number;
+        // One block, or two short tables: nothing to keep apart.
+        EXPECT_TRUE(sheet->page.rowBreaks.empty()) << number;
+    }
+}
+
+// The pages of a long run break only at a block's title row, so that no block is cut and each
+// starts with its "Шаг k"; a page takes as many whole blocks as it holds, more when the columns are
+// wider and the page is scaled down further to fit them. A block longer than a page starts one.
+TEST(SnapshotsWorkbook, PagesBreakOnlyBeforeABlock) {
+    struct Case {
+        const char* name;
+        int m;
+        int N;
+        std::string text;  // every cell's text
+        int blocks;
+    };
+    const std::vector<Case> cases = {
+        {"narrow", 2, 4, "1", 60},
+        {"wide", 2, 20, "-10443121751772/3389286954667", 60},
+        {"tall", 40, 2, "1", 6},
+    };
+    std::map<std::string, std::vector<int>> breaksOf;
+    for (const Case& c : cases) {
+        const CSnapshot tableau(static_cast<std::size_t>(c.m) + 2,
+                                CSnapshotRow(static_cast<std::size_t>(c.N) + 2, c.text));
+        const fs::path file = FreshFile(std::string("breaks_") + c.name + ".xlsx");
+        ASSERT_TRUE(WriteSnapshotsWorkbook(
+            file.string(), std::vector<CSnapshot>(static_cast<std::size_t>(c.blocks), tableau), c.m,
+            c.N))
+            << c.name;
+        const auto sheet = ReadXlsx(file.string());
+        ASSERT_TRUE(sheet.has_value()) << c.name;
+        const std::vector<int>& breaks = sheet->page.rowBreaks;
+        ASSERT_FALSE(breaks.empty()) << c.name;
+        std::set<int> titleRows;  // zero-based
+        for (int k = 0; k < c.blocks; ++k) titleRows.insert(SnapshotBlockFirstRow(k, c.m) - 1);
+        for (std::size_t i = 0; i < breaks.size(); ++i) {
+            EXPECT_TRUE(titleRows.count(breaks[i])) << c.name << ": break at row " << breaks[i];
+            ASSERT_NE(sheet->Cell(CellRef(breaks[i] + 1, 0)), nullptr) << c.name;
+            EXPECT_EQ(sheet->Cell(CellRef(breaks[i] + 1, 0))->text.rfind("Шаг ", 0), 0u)
+                << c.name << ": break at row " << breaks[i];
+            if (i > 0) {
+                EXPECT_GT(breaks[i], breaks[i - 1]) << c.name;
+            }
+        }
+        breaksOf[c.name] = breaks;
+    }
+    // Blocks of 5 rows: a portrait-free landscape page holds several of them, not one.
+    EXPECT_GE(breaksOf["narrow"].front(), 3 * (2 + 4)) << "a page of the narrow table";
+    EXPECT_LT(breaksOf["narrow"].size(), 60u / 3);
+    // 22 wide columns are scaled down to the page's width, so a page takes more rows.
+    EXPECT_GT(breaksOf["wide"].front(), breaksOf["narrow"].front());
+    EXPECT_LT(breaksOf["wide"].size(), breaksOf["narrow"].size());
+    // Blocks of 43 rows, longer than a page of 15-point rows at full size: each starts a page.
+    std::vector<int> starts;
+    for (int k = 1; k < 6; ++k) starts.push_back(SnapshotBlockFirstRow(k, 40) - 1);
+    EXPECT_EQ(breaksOf["tall"], starts);
+}
+
+// A long report: the variables' table starts a page of its own rather than being cut.
+TEST(SnapshotsWorkbook, SensitivityTablesPrintEachWhole) {
+    CSensitivityTables tables;
+    tables.m_constraints.push_back({"Ограничение", "Знак"});
+    for (int r = 1; r <= 25; ++r) tables.m_constraints.push_back({std::to_string(r), "<="});
+    tables.m_variables.push_back({"Переменная", "Значение"});
+    for (int r = 1; r <= 10; ++r) tables.m_variables.push_back({"x" + std::to_string(r), "0"});
+    const fs::path file = FreshFile("long_report.xlsx");
+    ASSERT_TRUE(WriteSnapshotsWorkbook(file.string(), {Tableau24(0)}, 2, 4, &tables));
+    const auto sheet = ReadXlsx(file.string(), 2);
+    ASSERT_TRUE(sheet.has_value());
+    // The constraints' title in row 2 and their 26 rows below it, one empty row, the variables.
+    ASSERT_NE(sheet->Cell("A30"), nullptr);
+    EXPECT_EQ(sheet->Cell("A30")->text, "Переменные");
+    EXPECT_EQ(sheet->page.rowBreaks, std::vector<int>{29});
 }

@@ -1,5 +1,5 @@
 // Reads back what a test wrote into an .xlsx file: the names of its worksheets, and the cells of
-// one worksheet (the first unless told) with their stored type and style, the column widths and the borders and number formats of the styles. The
+// one worksheet (the first unless told) with their stored type and style, the column widths and the borders and number formats of the styles, and how the worksheet prints. The
 // parts are taken out of the zip with unzip and picked apart with regular expressions, which is
 // enough for the plain files the export writes.
 #pragma once
@@ -38,7 +38,20 @@ struct XlsxBorder {
     std::string left, right, top, bottom;  // border style names, "" for none
 };
 
+// How a worksheet prints: its <pageSetup>, <pageSetUpPr fitToPage> and <rowBreaks>, with the
+// defaults a spreadsheet takes for an attribute left out.
+struct XlsxPageSetup {
+    int paperSize = 1;  // 1 letter, 9 A4
+    std::string orientation = "default";
+    bool fitToPage = false;
+    int fitToWidth = 1;   // pages across, when fitToPage; 0 for as many as it takes
+    int fitToHeight = 1;  // pages down
+    std::vector<int>
+        rowBreaks;  // the id of each manual break: the zero-based row that starts a page
+};
+
 struct XlsxSheet {
+    XlsxPageSetup page;
     std::map<std::string, XlsxCell> cells;  // by reference such as "A2"
     std::map<int, double> widths;           // 0-based column -> width in character units
     std::vector<XlsxStyle> styles;          // cellXfs
@@ -183,6 +196,34 @@ inline std::optional<XlsxSheet> ReadXlsx(const std::string& file, int number = 1
         const int min = std::stoi(Attribute(a, "min"));
         const int max = std::stoi(Attribute(a, "max"));
         for (int c = min; c <= max; ++c) sheet.widths[c - 1] = std::stod(Attribute(a, "width"));
+    }
+
+    std::smatch found;
+    const std::regex fitRe("<pageSetUpPr ([^>]*)/>");
+    if (std::regex_search(sheetXml, found, fitRe)) {
+        const std::string fit = Attribute(found[1].str(), "fitToPage");
+        sheet.page.fitToPage = fit == "1" || fit == "true";
+    }
+    const std::regex setupRe("<pageSetup ([^>]*)/>");
+    if (std::regex_search(sheetXml, found, setupRe)) {
+        const std::string a = found[1].str();
+        auto integer = [&a](const char* name, int otherwise) {
+            const std::string value = Attribute(a, name);
+            return value.empty() ? otherwise : std::stoi(value);
+        };
+        sheet.page.paperSize = integer("paperSize", 1);
+        sheet.page.fitToWidth = integer("fitToWidth", 1);
+        sheet.page.fitToHeight = integer("fitToHeight", 1);
+        const std::string orientation = Attribute(a, "orientation");
+        if (!orientation.empty()) sheet.page.orientation = orientation;
+    }
+    const std::regex breaksRe("<rowBreaks[^>]*>([\\s\\S]*?)</rowBreaks>");
+    if (std::regex_search(sheetXml, found, breaksRe)) {
+        const std::string all = found[1].str();
+        const std::regex brkRe("<brk ([^>]*)/>");
+        for (auto it = std::sregex_iterator(all.begin(), all.end(), brkRe);
+             it != std::sregex_iterator(); ++it)
+            sheet.page.rowBreaks.push_back(std::stoi(Attribute((*it)[1].str(), "id")));
     }
 
     const std::string stylesXml = ZipPart(file, "xl/styles.xml");
