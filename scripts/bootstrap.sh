@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, when any is missing.
-# Usage: scripts/bootstrap.sh [run|test]
+# Usage: scripts/bootstrap.sh [run|test|web]
 #   run   what building and running the programs needs (scripts/run.sh);
 #   test  that and what the tests, benchmarks, fuzzing and the package checks need (the default;
-#         scripts/test.sh, scripts/build.sh, scripts/fuzz.sh).
+#         scripts/test.sh, scripts/build.sh, scripts/fuzz.sh), the web edition's included;
+#   web   what building the web edition needs (scripts/web.sh): emscripten, and a source entry
+#         for Debian's GMP source (a sources file of its own, beside the machine's).
 # Idempotent: prints nothing and exits 0 when everything is already there. Says what it installs
 # and why it asks for sudo; loud and non-zero when a package cannot be installed.
 set -euo pipefail
@@ -44,12 +46,21 @@ test_packages=(
   # a display for the check that quarvex FILE opens the file (Xvfb, the window list)
   xvfb xauth x11-utils
 )
+web_packages=(
+  # the core to WebAssembly, GMP's source unpacked for its mini-gmp, the page's tests in chromium
+  emscripten xz-utils chromium
+)
 
 case $set_name in
   run) packages=("${run_packages[@]}") ;;
-  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: scripts/bootstrap.sh [run|test]" >&2; exit 2 ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}" "${web_packages[@]}") ;;
+  web) packages=("${web_packages[@]}") ;;
+  *) echo "usage: scripts/bootstrap.sh [run|test|web]" >&2; exit 2 ;;
 esac
+# Node and npm for the page's tests, where the machine has no Node of its own.
+if [[ $set_name != run ]] && ! command -v npm >/dev/null 2>&1; then
+  packages+=(nodejs npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -69,8 +80,41 @@ if [[ $(id -u) -ne 0 ]]; then
 else
   SUDO=
 fi
+# The web build takes GMP's portable mini-gmp from Debian's GMP source (apt-get source): a
+# sources file of its own gives the source entries of the machine's own package sources, which
+# are left as they are.
+source_list=/etc/apt/sources.list.d/quarvex-gmp-source.sources
+ensure_gmp_source() {
+  [[ $set_name != run ]] || return 0
+  if [[ ! -f $source_list ]]; then
+    echo "bootstrap: adding the source entries of the machine's Debian sources ($source_list)" >&2
+    local entries=""
+    for f in /etc/apt/sources.list.d/*.sources; do
+      [[ -f $f && $f != "$source_list" ]] || continue
+      grep -q 'debian' "$f" || continue
+      entries+=$(sed -e 's/^Types:.*/Types: deb-src/' "$f")$'\n\n'
+    done
+    if [[ -f /etc/apt/sources.list ]]; then
+      local lines
+      lines=$(grep -E '^deb ' /etc/apt/sources.list | sed -e 's/^deb /deb-src /' || true)
+      if [[ -n $lines ]]; then
+        echo "$lines" | $SUDO tee /etc/apt/sources.list.d/quarvex-gmp-source.list >/dev/null
+      fi
+    fi
+    if [[ -n $entries ]]; then
+      printf '%s' "$entries" | $SUDO tee "$source_list" >/dev/null
+    else
+      $SUDO touch "$source_list"
+    fi
+  fi
+  if ! apt-cache showsrc gmp 2>/dev/null | grep -q '^Package: gmp'; then
+    echo "bootstrap: updating the package lists for the GMP source (apt-get update)…" >&2
+    $SUDO apt-get update -qq >&2 || { echo "bootstrap: apt-get update failed" >&2; exit 1; }
+  fi
+}
 if [[ ${#missing[@]} -eq 0 ]]; then
   ensure_locale
+  ensure_gmp_source
   exit 0
 fi
 
@@ -98,4 +142,5 @@ for p in "${missing[@]}"; do
   fi
 done
 ensure_locale
+ensure_gmp_source
 echo "bootstrap: done" >&2

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# The web edition of quarvex: the window-free core compiled to WebAssembly with Debian's
+# emscripten, and the page that runs it (web/).
+# Usage:
+#   scripts/web.sh               build into build-web/site and serve it on http://127.0.0.1:8080/
+#   scripts/web.sh build DIR     write the static folder of the page into DIR
+#   scripts/web.sh test          build, then check the module in Node against quarvex-solve and
+#                                drive the page in Debian's chromium (web/tests/)
+# The module is built in build-web/; GMP's portable mini-gmp comes from Debian's GMP source,
+# fetched once into .cache/web/ (scripts/bootstrap.sh web sets up the source entry for it).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cache="$root/.cache/web"
+build="$root/build-web"
+jobs=$(nproc 2>/dev/null || echo 2)
+# emscripten's tools are Node programs that need Debian's Node modules, which a Node installed
+# elsewhere does not look for.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+
+say() { echo "web: $*" >&2; }
+
+mini_gmp_dir() {
+  local found
+  found=$(find "$cache/gmp" -maxdepth 3 -type f -name mini-gmp.c 2>/dev/null | head -n 1 || true)
+  if [[ -z $found ]]; then
+    say "fetching Debian's GMP source for its mini-gmp (apt-get source --download-only gmp)"
+    mkdir -p "$cache/gmp"
+    (cd "$cache/gmp" && apt-get source --download-only gmp >/dev/null) || {
+      say "could not fetch the GMP source: run scripts/bootstrap.sh web first"; exit 1; }
+    local tarball
+    tarball=$(ls "$cache"/gmp/gmp_*.orig.tar.* | head -n 1)
+    tar -xf "$tarball" -C "$cache/gmp" --wildcards '*/mini-gmp/mini-gmp.[ch]' \
+      '*/mini-gmp/mini-mpq.[ch]'
+    found=$(find "$cache/gmp" -maxdepth 3 -type f -name mini-gmp.c | head -n 1)
+  fi
+  dirname "$found"
+}
+
+build_site() {  # build_site DIR
+  local out=$1
+  "$root/scripts/bootstrap.sh" web
+  local gmp
+  gmp=$(mini_gmp_dir)
+  mkdir -p "$build"
+  if [[ ! -f "$build/CMakeCache.txt" ]]; then
+    say "configuring the module in $build (emcmake cmake)"
+    emcmake cmake -S "$root/web" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DMINI_GMP_DIR="$gmp" >/dev/null
+  fi
+  say "building the module"
+  cmake --build "$build" -j "$jobs"
+  mkdir -p "$out/examples"
+  cp "$build/quarvex.js" "$build/quarvex.wasm" "$out/"
+  cp -r "$root/web/page/." "$out/"
+  cp "$root"/examples/*.txt "$out/examples/"
+  # The examples menu lists the files the folder carries, in name order.
+  (cd "$root/examples" && ls -1 *.txt) | python3 -c '
+import json, sys
+print(json.dumps([line.strip() for line in sys.stdin if line.strip()], ensure_ascii=False))' \
+    > "$out/examples/index.json"
+  say "the page is in $out"
+}
+
+case ${1:-serve} in
+  build)
+    [[ $# -eq 2 ]] || { echo "usage: scripts/web.sh build DIR" >&2; exit 2; }
+    build_site "$(realpath -m "$2")"
+    ;;
+  test)
+    site="$build/site"
+    build_site "$site"
+    "$root/scripts/bootstrap.sh" test >/dev/null
+    if [[ ! -x "$root/build/quarvex/cli/quarvex-solve" ]]; then
+      say "building quarvex-solve, which the tests compare the module with"
+      "$root/scripts/build.sh" "$root/build" >/dev/null
+    fi
+    cd "$root/web"
+    if [[ ! -d node_modules/playwright-core ]]; then
+      say "installing the test packages (npm ci)"
+      npm ci --no-audit --no-fund >/dev/null
+    fi
+    QUARVEX_SOLVE="$root/build/quarvex/cli/quarvex-solve" QUARVEX_SITE="$site" \
+      QUARVEX_ROOT="$root" node --test --test-concurrency=1 tests/
+    ;;
+  serve)
+    site="$build/site"
+    build_site "$site"
+    say "serving the page on http://127.0.0.1:8080/ (Ctrl+C stops)"
+    cd "$site" && exec python3 -m http.server 8080 --bind 127.0.0.1
+    ;;
+  *)
+    echo "usage: scripts/web.sh [build DIR | test]" >&2
+    exit 2
+    ;;
+esac
