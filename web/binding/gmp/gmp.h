@@ -1,5 +1,5 @@
 // GMP for the web build: GMP's own portable mini-gmp and mini-mpq (from Debian's GMP source),
-// with 64-bit limbs, under the name the core includes.
+// under the name the core includes.
 #pragma once
 
 #include "mini-gmp.h"
