@@ -339,9 +339,11 @@ async function openBytes(bytes) {
   return true;
 }
 
-async function openFile(file) {
+// A file chosen or dropped; "Открыть" asked about unsaved typing before its chooser, a drop
+// asks here.
+async function openFile(file, ask) {
   if (!file) return;
-  if (!(await saveChangesFirst())) return;
+  if (ask && !(await saveChangesFirst())) return;
   await openBytes(new Uint8Array(await file.arrayBuffer()));
 }
 
@@ -719,6 +721,7 @@ function savePlanePng() {
 
 const commands = {
   open: async () => {
+    if (!(await saveChangesFirst())) return;
     $("file-input").value = "";
     $("file-input").click();
   },
@@ -854,7 +857,7 @@ async function main() {
   $("plane-svg").addEventListener("click", () => download("plane.svg", planeSvg, "image/svg+xml"));
   $("plane-png").addEventListener("click", savePlanePng);
   $("analysis-copy").addEventListener("click", () => {});
-  $("file-input").addEventListener("change", (event) => openFile(event.target.files[0]));
+  $("file-input").addEventListener("change", (event) => openFile(event.target.files[0], false));
 
   // A file dropped anywhere on the page opens as "Открыть" opens it.
   document.addEventListener("dragover", (event) => {
@@ -864,7 +867,7 @@ async function main() {
     const files = event.dataTransfer?.files;
     if (!files || files.length !== 1) return;
     event.preventDefault();
-    if ($("results").hidden) openFile(files[0]);
+    if ($("results").hidden) openFile(files[0], true);
   });
 
   // Leaving the page with typing that was never saved asks first. The typing itself is kept

@@ -20,8 +20,16 @@ function compare(engine, file, options, label) {
   }
   assert.equal(native.status, 0, `${label}: quarvex-solve failed: ${native.stderr}`);
   assert.ok(!web.refused, `${label}: the module refused: ${web.refused}`);
-  assert.equal(web.json, native.stdout, `${label}: the records differ`);
+  if (web.json !== native.stdout) assert.fail(`${label}: the records differ\n${firstDifference(native.stdout, web.json)}`);
   return "same";
+}
+
+// Where two long texts part, with a little of each around it (the records run to megabytes).
+function firstDifference(expected, actual) {
+  let i = 0;
+  while (i < expected.length && expected[i] === actual[i]) i += 1;
+  const around = (text) => JSON.stringify(text.slice(Math.max(0, i - 60), i + 60));
+  return `at character ${i}:\n  quarvex-solve ${around(expected)}\n  module        ${around(actual)}`;
 }
 
 // Press patterns on every file: the automatic run, straight to the end, a step then the end, and
