@@ -7,8 +7,10 @@
 #                benchmarks): proves that nothing of the cores needs the toolkit;
 #   build-asan/  the same project with AddressSanitizer and UndefinedBehaviorSanitizer (benchmarks
 #                left out to save time); any sanitizer report fails the test that raised it.
-# Then each fuzz target runs for a few seconds on its committed corpus (scripts/fuzz.sh).
-# Every ctest summary is printed; the script fails if any of the four stages fails, after all
+# Then each fuzz target runs for a few seconds on its committed corpus (scripts/fuzz.sh), and the
+# web edition is built and tested (scripts/web.sh test: the module against quarvex-solve of
+# build/ in Node, the page in headless chromium).
+# Every ctest summary is printed; the script fails if any of the five stages fails, after all
 # of them have run.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -60,8 +62,15 @@ if ! "$root/scripts/fuzz.sh" "$fuzz_seconds"; then
 fi
 echo "== fuzzing: $((SECONDS - fuzz_start)) s with the build"
 
+echo "== web page: building the module and the page, running their tests"
+web_start=$SECONDS
+if ! "$root/scripts/web.sh" test; then
+  failed+=("web page")
+fi
+echo "== web page: $((SECONDS - web_start)) s with the build"
+
 if [[ ${#failed[@]} -gt 0 ]]; then
   echo "== FAILED: ${failed[*]}"
   exit 1
 fi
-echo "== all passed: plain build, core build without Qt, sanitizer build, fuzzing ($SECONDS s)"
+echo "== all passed: plain build, core build without Qt, sanitizer build, fuzzing, web page ($SECONDS s)"

@@ -69,7 +69,6 @@ case ${1:-serve} in
   test)
     site="$build/site"
     build_site "$site"
-    "$root/scripts/bootstrap.sh" test >/dev/null
     if [[ ! -x "$root/build/quarvex/cli/quarvex-solve" ]]; then
       say "building quarvex-solve, which the tests compare the module with"
       "$root/scripts/build.sh" "$root/build" >/dev/null

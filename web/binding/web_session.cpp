@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -17,8 +18,10 @@
 #include "quarvex/outputs/run_json.h"
 #include "quarvex/outputs/sensitivity_output.h"
 #include "quarvex/outputs/sensitivity_text.h"
+#include "quarvex/plane/plane_problem.h"
 #include "quarvex/problem/problem_file.h"
 #include "quarvex/problem/validation.h"
+#include "web/binding/plane_svg.h"
 
 using nlohmann::json;
 
@@ -43,7 +46,8 @@ const json& Field(const json& object, const char* name) {
 
 int IntField(const json& object, const char* name) {
     const json& value = Field(object, name);
-    if (!value.is_number_integer()) throw CBadRequest(std::string("\"") + name + "\" is no integer");
+    if (!value.is_number_integer())
+        throw CBadRequest(std::string("\"") + name + "\" is no integer");
     return value.get<int>();
 }
 
@@ -61,10 +65,10 @@ json ProblemJson(const CTypedProblem& problem) {
     json signs = json::array();
     for (int k = 1; k <= problem.m_nVariables; ++k)
         signs.push_back(problem.m_nVarSign.at(static_cast<std::size_t>(k)));
-    return {{"m", problem.m_nEquations},    {"n", problem.m_nVariables},
-            {"matrix", problem.m_matrix},   {"function", problem.m_function},
-            {"goal", problem.m_strGoal},    {"captions", problem.m_columnCaptions},
-            {"dual", problem.m_bDual},      {"signs", signs}};
+    return {{"m", problem.m_nEquations},  {"n", problem.m_nVariables},
+            {"matrix", problem.m_matrix}, {"function", problem.m_function},
+            {"goal", problem.m_strGoal},  {"captions", problem.m_columnCaptions},
+            {"dual", problem.m_bDual},    {"signs", signs}};
 }
 
 CTypedProblem ProblemOf(const json& object) {
@@ -92,7 +96,8 @@ CTypedProblem ProblemOf(const json& object) {
         for (std::size_t k = 0; k < signs->size() && k < static_cast<std::size_t>(kMaxProblemSize);
              ++k) {
             const int sign = (*signs)[k].get<int>();
-            problem.m_nVarSign.at(k + 1) = sign == kVarSignFree ? kVarSignFree : kVarSignNonnegative;
+            problem.m_nVarSign.at(k + 1) =
+                sign == kVarSignFree ? kVarSignFree : kVarSignNonnegative;
         }
     }
     // The headers follow from the captions and the dual flag, whatever the page sent.
@@ -128,16 +133,11 @@ json SnapshotJson(const CSnapshot& grid) {
 }
 
 json ViewJson(const CResultsRun& run) {
-    return {{"grid", SnapshotJson(run.Grid())},
-            {"log", run.Actions()},
-            {"logScroll", run.LogScroll()},
-            {"tableaux", run.Tableaux()},
-            {"outcome", OutcomeName(run.Outcome())},
-            {"auto", run.IsAutoEnabled()},
-            {"manual", run.IsManualEnabled()},
-            {"result", run.IsResultEnabled()},
-            {"excel", run.IsExcelEnabled()},
-            {"analysis", run.IsAnalysisEnabled()}};
+    return {{"grid", SnapshotJson(run.Grid())},      {"log", run.Actions()},
+            {"logScroll", run.LogScroll()},          {"tableaux", run.Tableaux()},
+            {"outcome", OutcomeName(run.Outcome())}, {"auto", run.IsAutoEnabled()},
+            {"manual", run.IsManualEnabled()},       {"result", run.IsResultEnabled()},
+            {"excel", run.IsExcelEnabled()},         {"analysis", run.IsAnalysisEnabled()}};
 }
 
 }  // namespace
@@ -167,7 +167,8 @@ std::string CWebSession::Dispatch(const std::string& text) {
     if (cmd == "new") {
         CTypedProblem problem;
         if (!problem.SetSize(IntField(request, "m"), IntField(request, "n")))
-            return dump({{"refusal", {{"caption", kInputFaultCaption}, {"text", SizeRangeText()}}}});
+            return dump(
+                {{"refusal", {{"caption", kInputFaultCaption}, {"text", SizeRangeText()}}}});
         return dump({{"problem", ProblemJson(problem)}});
     }
     if (cmd == "captions") {
@@ -177,7 +178,8 @@ std::string CWebSession::Dispatch(const std::string& text) {
         return dump({{"problem", ProblemJson(problem)}});
     }
     if (cmd == "check") {
-        const std::optional<CInputFault> fault = FindInputFault(ProblemOf(Field(request, "problem")));
+        const std::optional<CInputFault> fault =
+            FindInputFault(ProblemOf(Field(request, "problem")));
         return dump({{"fault", fault ? FaultJson(*fault) : json(nullptr)}});
     }
     if (cmd == "unsaved") {
@@ -188,6 +190,7 @@ std::string CWebSession::Dispatch(const std::string& text) {
         CTypedProblem problem = ProblemOf(Field(request, "problem"));
         if (const std::optional<CInputFault> fault = FindInputFault(problem))
             return dump({{"fault", FaultJson(*fault)}});
+        m_path.reset();
         m_run.reset();
         m_store = std::make_unique<CProblemStore>();
         m_store->m_settings.m_nNumberMode = IntField(request, "numberMode") == 1 ? 1 : 0;
@@ -200,6 +203,9 @@ std::string CWebSession::Dispatch(const std::string& text) {
         ApplyRewrittenRows(problem, built.m_rewrittenRows);
         m_run = std::make_unique<CResultsRun>(*m_store);
         m_run->SetTypedProblem(problem);
+        // The picture follows the run: every table it reaches is a point of its path.
+        if (CPlaneReading plane = ReadPlaneProblem(problem); plane.m_problem)
+            m_path = std::make_unique<CRunPath>(std::move(*plane.m_problem), m_run->Engine());
         const CRunMessages messages = m_run->Open();
         return dump({{"problem", ProblemJson(problem)},
                      {"view", ViewJson(*m_run)},
@@ -231,7 +237,8 @@ std::string CWebSession::Dispatch(const std::string& text) {
     if (cmd == "view") return dump({{"view", ViewJson(*m_run)}});
     if (cmd == "sensitivity") {
         const std::optional<CSensitivity>& report = m_run->Sensitivity();
-        if (!report) return dump({{"report", nullptr}, {"reason", NoSensitivityReason(m_run->Record())}});
+        if (!report)
+            return dump({{"report", nullptr}, {"reason", NoSensitivityReason(m_run->Record())}});
         const CSensitivityTables tables = SensitivityTables(*m_store, *report);
         return dump({{"report",
                       {{"caption", kSensitivityCaption},
@@ -259,8 +266,8 @@ std::string CWebSession::Dispatch(const std::string& text) {
                 signs[k].get<int>() == kVarSignFree ? kVarSignFree : kVarSignNonnegative;
         CProblemStore scratch;
         if (const std::optional<CDualRefusal> refusal = MakeDual(problem, scratch)) {
-            json out = {{"refusal",
-                         {{"caption", refusal->m_strCaption}, {"text", refusal->m_strText}}}};
+            json out = {
+                {"refusal", {{"caption", refusal->m_strCaption}, {"text", refusal->m_strText}}}};
             if (refusal->m_fault) out["fault"] = FaultJson(*refusal->m_fault);
             return dump(out);
         }
@@ -284,6 +291,18 @@ std::string CWebSession::Dispatch(const std::string& text) {
         if (auto* fault = std::get_if<CProblemFileFault>(&read))
             return dump({{"refusal", {{"text", fault->m_strMessage}}}});
         return dump({{"problem", ProblemJson(std::get<CTypedProblem>(read))}});
+    }
+    if (cmd == "plane") {
+        const CTypedProblem problem = ProblemOf(Field(request, "problem"));
+        const int numberMode = IntField(request, "numberMode") == 1 ? 1 : 0;
+        const double width = std::clamp(Field(request, "width").get<double>(), 100.0, 4000.0);
+        const double height = std::clamp(Field(request, "height").get<double>(), 100.0, 4000.0);
+        const bool withPath = request.value("path", false) && m_path != nullptr;
+        const CPlaneSvg svg =
+            PlaneSvg(problem, numberMode, width, height, withPath ? &m_path->Points() : nullptr);
+        if (!svg.m_strRefusal.empty())
+            return dump({{"refusal", {{"caption", kPlaneCaption}, {"text", svg.m_strRefusal}}}});
+        return dump({{"svg", svg.m_strSvg}, {"notice", svg.m_strNotice}});
     }
     throw CBadRequest("no such command: " + cmd);
 }

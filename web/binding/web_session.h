@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "quarvex/engine/problem_store.h"
+#include "quarvex/plane/plane_path.h"
 #include "quarvex/problem/typed_problem.h"
 #include "quarvex/run/results_run.h"
 
@@ -56,4 +57,6 @@ private:
     // The store and run of the results window; rebuilt by every "compute".
     std::unique_ptr<CProblemStore> m_store;
     std::unique_ptr<CResultsRun> m_run;
+    // The path of the run in the plane, for a problem of two variables.
+    std::unique_ptr<CRunPath> m_path;
 };

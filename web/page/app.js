@@ -688,8 +688,15 @@ async function refreshPlane(force = false) {
     path: state.run !== null,
   });
   if (answer.refusal) {
-    $("plane").hidden = true;
-    await messageBox(answer.refusal.caption, answer.refusal.text);
+    // Asked for, the picture is refused with the window's box; following the editor, it says
+    // why in its place.
+    planeSvg = "";
+    box.replaceChildren();
+    $("plane-notice").textContent = answer.refusal.text;
+    if (force) {
+      $("plane").hidden = true;
+      await messageBox(answer.refusal.caption, answer.refusal.text);
+    }
     return;
   }
   planeSvg = answer.svg;
@@ -700,6 +707,7 @@ async function refreshPlane(force = false) {
 }
 
 function savePlanePng() {
+  if (!planeSvg) return;
   const svg = $("plane-picture").querySelector("svg");
   if (!svg) return;
   const width = Number(svg.getAttribute("width")), height = Number(svg.getAttribute("height"));
@@ -854,7 +862,7 @@ async function main() {
   $("handout").addEventListener("click", handout);
   $("close-results").addEventListener("click", closeResults);
   $("close-plane").addEventListener("click", () => ($("plane").hidden = true));
-  $("plane-svg").addEventListener("click", () => download("plane.svg", planeSvg, "image/svg+xml"));
+  $("plane-svg").addEventListener("click", () => planeSvg && download("plane.svg", planeSvg, "image/svg+xml"));
   $("plane-png").addEventListener("click", savePlanePng);
   $("analysis-copy").addEventListener("click", () => {});
   $("file-input").addEventListener("change", (event) => openFile(event.target.files[0], false));
@@ -881,6 +889,8 @@ async function main() {
     }
   };
   editor.addEventListener("change", noteUnsaved);
+  // The picture follows the editor, as the graphical window does.
+  editor.addEventListener("change", () => refreshPlane());
   window.addEventListener("beforeunload", (event) => {
     if (unsaved) event.preventDefault();
   });

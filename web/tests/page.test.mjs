@@ -255,6 +255,38 @@ describe("the page", () => {
     await done(session);
   });
 
+  test("the graphical method with the run's path, saved as SVG and PNG", async () => {
+    const session = await openPage({ width: 1100, height: 1300 });
+    const { page } = session;
+    const file = examplePath("artificial_start.txt");
+    await openFile(page, file);
+    await resultText(page);
+    await closeBox(page);
+    await menu(page, "Задача", "Графический метод");
+    const picture = page.getByRole("img", { name: /Графический метод/ });
+    await picture.waitFor();
+    // One mark per table the run reached, "Результат" passing them unshown included.
+    const tables = JSON.parse(solveNative(file, { presses: ["auto", "auto", "auto", "auto", "auto"] }).stdout).tableaux.length;
+    const labels = await picture.locator("text").allTextContents();
+    for (let t = 1; t <= tables; t += 1) assert.ok(labels.some((l) => l.split(", ").includes(String(t))), `table ${t}: ${labels}`);
+    await page.locator("#plane").screenshot({ path: path.join(shots, "plane-1100.png") });
+    let download = page.waitForEvent("download");
+    await page.getByRole("button", { name: "Сохранить рисунок (SVG)" }).click();
+    assert.match(readFileSync(await (await download).path(), "utf8"), /^<svg [^>]*xmlns="http:\/\/www.w3.org\/2000\/svg"/);
+    download = page.waitForEvent("download");
+    await page.getByRole("button", { name: "Сохранить рисунок (PNG)" }).click();
+    const png = readFileSync(await (await download).path());
+    assert.deepEqual([...png.subarray(0, 4)], [0x89, 0x50, 0x4e, 0x47]);
+    // A problem of three variables has no picture: the window's refusal.
+    await page.locator("#close-results").click();
+    await page.locator("#close-plane").click();
+    await openFile(page, examplePath("fractions_decimals.txt"));
+    await menu(page, "Задача", "Графический метод");
+    assert.equal(await boxText(page), "Графический метод строится для задачи с двумя переменными");
+    await closeBox(page);
+    await done(session);
+  });
+
   test("Стоп in the middle of Результат on a 98 × 98 problem leaves the table as it was", async () => {
     const session = await openPage();
     const { page } = session;
