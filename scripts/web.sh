@@ -6,6 +6,7 @@
 #   scripts/web.sh build DIR     write the static folder of the page into DIR
 #   scripts/web.sh test          build, then check the module in Node against quarvex-solve and
 #                                drive the page in Debian's chromium (web/tests/)
+#   scripts/web.sh bench         build, then print the speed figures (web/bench/speed.mjs)
 # The module is built in build-web/; GMP's portable mini-gmp comes from Debian's GMP source,
 # fetched once into .cache/web/ (scripts/bootstrap.sh web sets up the source entry for it).
 set -euo pipefail
@@ -66,7 +67,7 @@ case ${1:-serve} in
     [[ $# -eq 2 ]] || { echo "usage: scripts/web.sh build DIR" >&2; exit 2; }
     build_site "$(realpath -m "$2")"
     ;;
-  test)
+  test|bench)
     site="$build/site"
     build_site "$site"
     if [[ ! -x "$root/build/quarvex/cli/quarvex-solve" ]]; then
@@ -78,8 +79,12 @@ case ${1:-serve} in
       say "installing the test packages (npm ci)"
       npm ci --no-audit --no-fund >/dev/null
     fi
-    QUARVEX_SOLVE="$root/build/quarvex/cli/quarvex-solve" QUARVEX_SITE="$site" \
-      QUARVEX_ROOT="$root" node --test --test-concurrency=1 tests/
+    export QUARVEX_SOLVE="$root/build/quarvex/cli/quarvex-solve" QUARVEX_SITE="$site" \
+      QUARVEX_ROOT="$root"
+    if [[ $1 == bench ]]; then
+      exec node bench/speed.mjs
+    fi
+    node --test --test-concurrency=1 tests/
     ;;
   serve)
     site="$build/site"
@@ -88,7 +93,7 @@ case ${1:-serve} in
     cd "$site" && exec python3 -m http.server 8080 --bind 127.0.0.1
     ;;
   *)
-    echo "usage: scripts/web.sh [build DIR | test]" >&2
+    echo "usage: scripts/web.sh [build DIR | test | bench]" >&2
     exit 2
     ;;
 esac
