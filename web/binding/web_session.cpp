@@ -137,7 +137,8 @@ json ViewJson(const CResultsRun& run) {
             {"logScroll", run.LogScroll()},          {"tableaux", run.Tableaux()},
             {"outcome", OutcomeName(run.Outcome())}, {"auto", run.IsAutoEnabled()},
             {"manual", run.IsManualEnabled()},       {"result", run.IsResultEnabled()},
-            {"excel", run.IsExcelEnabled()},         {"analysis", run.IsAnalysisEnabled()}};
+            {"excel", run.IsExcelEnabled()},         {"analysis", run.IsAnalysisEnabled()},
+            {"shown", run.Record().Shown().size()}};
 }
 
 }  // namespace
@@ -212,7 +213,7 @@ std::string CWebSession::Dispatch(const std::string& text) {
                      {"messages", MessagesJson(messages)}});
     }
     if (cmd == "auto" || cmd == "result" || cmd == "manual" || cmd == "view" ||
-        cmd == "sensitivity" || cmd == "handout" || cmd == "runJson") {
+        cmd == "sensitivity" || cmd == "handout" || cmd == "runJson" || cmd == "shown") {
         if (!m_run) throw CBadRequest("no run is open");
     }
     const CRunControl control{[this](int steps) {
@@ -235,6 +236,15 @@ std::string CWebSession::Dispatch(const std::string& text) {
                      {"refused", refusal.has_value()}});
     }
     if (cmd == "view") return dump({{"view", ViewJson(*m_run)}});
+    if (cmd == "shown") {
+        // The tables the run has shown from number `from` (0 the starting table) on, for print.
+        const std::vector<CShownTable>& shown = m_run->Record().Shown();
+        json tables = json::array();
+        for (std::size_t t = static_cast<std::size_t>(std::max(0, IntField(request, "from")));
+             t < shown.size(); ++t)
+            tables.push_back(SnapshotJson(*shown[t].m_grid));
+        return dump({{"tables", std::move(tables)}});
+    }
     if (cmd == "sensitivity") {
         const std::optional<CSensitivity>& report = m_run->Sensitivity();
         if (!report)

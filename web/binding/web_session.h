@@ -12,6 +12,7 @@
 //                                          view and the problem as the build rewrote it
 //   "auto", "result", "manual" {r, k}      the results window's buttons: the view and the boxes
 //   "view"                                 the results window as it stands
+//   "shown"      {from}                    the tables the run has shown, from number `from` on
 //   "sensitivity"                          the tables of "Анализ"
 //   "handout"    {format: "html"|"latex"}  the handout of the run so far, as text
 //   "runJson"    {ranges}                  the run's record as quarvex-solve --json prints it

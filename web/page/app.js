@@ -552,8 +552,37 @@ function drawTableau(table, rows, clickable) {
   table.replaceChildren(...out);
 }
 
+// The tables the run has shown, kept for print: the results view shows the last one only. Their
+// texts are fetched as they come; the printed tables are drawn only when the page is printed.
+const printTables = [];
+let printChain = Promise.resolve();
+function keepPrintTables(view) {
+  printChain = printChain.then(async () => {
+    printTables.length = Math.min(printTables.length, view.shown);
+    if (printTables.length < view.shown) {
+      const answer = await engine.command({ cmd: "shown", from: printTables.length });
+      printTables.push(...answer.tables);
+    }
+  }).catch(() => {});
+}
+
+function drawPrintTables() {
+  if (!state.run) return;
+  $("print-tables").replaceChildren(
+    ...printTables.flatMap((rows, t) => {
+      const title = document.createElement("h3");
+      title.textContent = `Таблица ${t + 1}`;
+      const table = document.createElement("table");
+      table.className = "grid tableau";
+      drawTableau(table, rows, false);
+      return [title, table];
+    }),
+  );
+}
+
 function drawRun(view) {
   state.run = view;
+  keepPrintTables(view);
   drawTableau($("tableau"), view.grid, true);
   const log = $("actions");
   log.value = view.log;
@@ -578,6 +607,8 @@ function closeResults() {
   $("editor").inert = false;
   state.run = null;
   engine.replay = [];
+  printTables.length = 0;
+  $("print-tables").replaceChildren();
   $("compute").focus();
   refreshPlane();
 }
@@ -895,6 +926,8 @@ async function main() {
     if (unsaved) event.preventDefault();
   });
   window.addEventListener("hashchange", openLink);
+  window.addEventListener("beforeprint", drawPrintTables);
+  window.addEventListener("afterprint", () => $("print-tables").replaceChildren());
 
   $("loading").hidden = true;
   document.body.dataset.ready = "true";

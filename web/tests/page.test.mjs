@@ -230,6 +230,20 @@ describe("the page", () => {
     await openFile(page, file);
     await resultText(page);
     await closeBox(page);
+    // Print gives every table the run showed (here the starting one and the last), not the editor.
+    const printed = JSON.parse(solveNative(file, { presses: ["result"] }).stdout).tableaux;
+    // The tables' texts reach the page a moment after the command's answer.
+    await page.waitForFunction((count) => {
+      window.dispatchEvent(new Event("beforeprint"));
+      return document.querySelectorAll("#print-tables h3").length === count;
+    }, printed.length);
+    await page.emulateMedia({ media: "print" });
+    assert.deepEqual(await page.locator("#print-tables h3").allTextContents(), printed.map((_, t) => `Таблица ${t + 1}`));
+    assert.deepEqual(await page.locator("#print-tables table").last().locator("tr").evaluateAll((rows) =>
+      rows.map((row) => [...row.cells].map((cell) => cell.textContent))), printed.at(-1));
+    assert.equal(await page.locator("#editor").isVisible(), false);
+    await page.screenshot({ path: path.join(shots, "print-1280.png"), fullPage: true });
+    await page.emulateMedia({ media: "screen" });
     await page.getByRole("button", { name: "Анализ" }).click();
     const dialog = page.getByRole("dialog", { name: "Анализ чувствительности" });
     await dialog.waitFor();
