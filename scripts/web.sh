@@ -53,6 +53,7 @@ build_site() {  # build_site DIR
   mkdir -p "$out/examples"
   cp "$build/quarvex.js" "$build/quarvex.wasm" "$out/"
   cp -r "$root/web/page/." "$out/"
+  cp "$root/packaging/icons/quarvex.svg" "$out/icon.svg"
   cp "$root"/examples/*.txt "$out/examples/"
   # The examples menu lists the files the folder carries, in name order.
   (cd "$root/examples" && ls -1 *.txt) | python3 -c '

@@ -14,6 +14,7 @@ const types = {
   ".wasm": "application/wasm",
   ".json": "application/json",
   ".txt": "text/plain; charset=utf-8",
+  ".svg": "image/svg+xml",
 };
 
 // A static server, as any static host is: files of the folder, nothing else.

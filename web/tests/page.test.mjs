@@ -31,7 +31,7 @@ async function openPage({ width = 1280, height = 900, hash = "" } = {}) {
   const problems = [];
   page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
   page.on("console", (message) => {
-    if (message.type() === "error" && !/favicon|404/.test(message.text())) problems.push(message.text());
+    if (message.type() === "error") problems.push(message.text());
   });
   page.on("request", (request) => {
     const url = request.url();
@@ -178,6 +178,26 @@ describe("the page", () => {
     await page.waitForSelector("input[aria-invalid=true]");
     assert.equal(await cell.getAttribute("aria-invalid"), "true");
     assert.ok(await cell.evaluate((el) => el === document.activeElement));
+    await done(session);
+  });
+
+  test("captions and file contents reach the page as text, never as markup", async () => {
+    const session = await openPage();
+    const { page } = session;
+    await openFile(page, examplePath("textbook_max.txt"));
+    await menu(page, "Настройки", "Подписи столбцов");
+    const dialog = page.getByRole("dialog", { name: "Подписи столбцов" });
+    const markup = "<img src=x onerror=document.title='hacked'>";
+    await dialog.getByRole("textbox", { name: "Обозначение x1" }).fill(markup);
+    await dialog.getByRole("button", { name: "OK" }).click();
+    await page.getByRole("columnheader", { name: markup }).first().waitFor();
+    assert.equal(await page.locator("#editor img").count(), 0);
+    // The picture writes the caption as a text too.
+    await menu(page, "Задача", "Графический метод");
+    await page.getByRole("img", { name: /Графический метод/ }).waitFor();
+    assert.ok((await page.locator("#plane-picture svg text").allTextContents()).some((t) => t.includes(markup)));
+    assert.equal(await page.locator("#plane-picture img, #plane-picture foreignObject").count(), 0);
+    assert.notEqual(await page.title(), "hacked");
     await done(session);
   });
 
