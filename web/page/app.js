@@ -709,7 +709,7 @@ async function showPlane() {
 async function refreshPlane(force = false) {
   if ($("plane").hidden && !force) return;
   const box = $("plane-picture");
-  const width = Math.max(320, Math.min(1000, box.clientWidth || 640));
+  const width = Math.max(300, Math.min(1000, (box.clientWidth || 642) - 2));
   const answer = await engine.command({
     cmd: "plane",
     problem: state.problem,
@@ -927,6 +927,12 @@ async function main() {
   });
   window.addEventListener("hashchange", openLink);
   window.addEventListener("beforeprint", drawPrintTables);
+  // The picture is laid out again for a new width, as the window's is when it is resized.
+  let resizeTimer = 0;
+  window.addEventListener("resize", () => {
+    clearTimeout(resizeTimer);
+    resizeTimer = setTimeout(() => refreshPlane(), 200);
+  });
   window.addEventListener("afterprint", () => $("print-tables").replaceChildren());
 
   $("loading").hidden = true;

@@ -304,6 +304,12 @@ describe("the page", () => {
     const labels = await picture.locator("text").allTextContents();
     for (let t = 1; t <= tables; t += 1) assert.ok(labels.some((l) => l.split(", ").includes(String(t))), `table ${t}: ${labels}`);
     await page.locator("#plane").screenshot({ path: path.join(shots, "plane-1100.png") });
+    // On a phone the picture is laid out again for its width, and the page does not overflow.
+    await page.setViewportSize({ width: 360, height: 740 });
+    await page.waitForFunction(() => Number(document.querySelector("#plane-picture svg")?.getAttribute("width")) <= 360);
+    await page.screenshot({ path: path.join(shots, "results-plane-360.png"), fullPage: true });
+    assert.ok((await page.evaluate(() => document.documentElement.scrollWidth)) <= 360);
+    await page.setViewportSize({ width: 1100, height: 1300 });
     let download = page.waitForEvent("download");
     await page.getByRole("button", { name: "Сохранить рисунок (SVG)" }).click();
     assert.match(readFileSync(await (await download).path(), "utf8"), /^<svg [^>]*xmlns="http:\/\/www.w3.org\/2000\/svg"/);
