@@ -51,6 +51,9 @@ const engine = {
 
   async command(request, bytes) {
     const data = await this.call(request, bytes);
+    // The module's own time for the command, beside the page's, in the performance timeline.
+    if (data.ms !== undefined)
+      performance.measure(`quarvex ${request.cmd}`, { end: performance.now(), duration: data.ms });
     if (data.answer?.error) throw new Error(data.answer.error);
     return data.text !== undefined ? data.text : bytes === undefined && data.bytes ? { ...data.answer, bytes: data.bytes } : data.answer;
   },
@@ -530,26 +533,32 @@ async function makeDual() {
 
 // ---- The results view ------------------------------------------------------------------------
 
+// A table of texts as the results grid shows it: the header row and, in the tableau, the basis
+// column as headers. Cells take their roles from the grid (td: gridcell, th: column or row
+// header), so a large table costs one element and one text per cell.
 function drawTableau(table, rows, clickable) {
   const out = rows.map((cells, r) => {
     const tr = document.createElement("tr");
-    tr.setAttribute("role", "row");
-    cells.forEach((text, c) => {
+    for (let c = 0; c < cells.length; c += 1) {
       const header = r === 0 || (clickable && c === 0);
       const cell = document.createElement(header ? "th" : "td");
-      cell.setAttribute("role", r === 0 ? "columnheader" : header ? "rowheader" : "gridcell");
-      cell.textContent = text;
-      if (clickable && r > 0 && r < rows.length - 1 && c >= 2) {
-        // A click on a cell of a variable's column names that key element for "Вручную".
-        cell.dataset.row = String(r);
-        cell.dataset.col = String(c - 1);
-        cell.tabIndex = -1;
-      }
+      if (header) cell.scope = r === 0 ? "col" : "row";
+      cell.textContent = cells[c];
       tr.append(cell);
-    });
+    }
     return tr;
   });
+  table.classList.toggle("clickable", clickable);
   table.replaceChildren(...out);
+}
+
+// The key element a click on a cell of the tableau names for "Вручную": its equation and
+// variable, or nothing for the header row, the basis and БП columns and the index row.
+function keyElementOf(cell) {
+  const row = cell.parentElement.rowIndex, col = cell.cellIndex;
+  const rows = cell.closest("table").rows.length;
+  if (cell.tagName !== "TD" || row < 1 || row >= rows - 1 || col < 2) return null;
+  return { row: String(row), col: String(col - 1) };
 }
 
 // The tables the run has shown, kept for print: the results view shows the last one only. Their
@@ -885,8 +894,9 @@ async function main() {
   $("result").addEventListener("click", () => press({ cmd: "result" }));
   $("manual").addEventListener("click", () => manual(null));
   $("tableau").addEventListener("click", (event) => {
-    const cell = event.target.closest("td[data-row]");
-    if (cell) manual({ row: cell.dataset.row, col: cell.dataset.col });
+    const cell = event.target.closest("td");
+    const key = cell && keyElementOf(cell);
+    if (key) manual(key);
   });
   $("stop").addEventListener("click", () => engine.stop());
   $("analysis").addEventListener("click", analysis);

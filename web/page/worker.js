@@ -18,14 +18,17 @@ onmessage = async (event) => {
   const { id, request, bytes } = event.data;
   const engine = await ready;
   lastReport = Date.now();
+  const start = performance.now();
   try {
     if (bytes) engine.setBytes(bytes);
     if (request.cmd === "runJson") {
-      postMessage({ id, text: engine.commandText(request) });
+      const text = engine.commandText(request);
+      postMessage({ id, text, ms: performance.now() - start });
       return;
     }
     const answer = engine.command(request);
-    const reply = { id, answer };
+    // How long the module took, for the page's performance timeline.
+    const reply = { id, answer, ms: performance.now() - start };
     if (request.cmd === "toFile" && answer.size !== undefined) reply.bytes = engine.bytes();
     postMessage(reply);
   } catch (error) {
