@@ -75,9 +75,22 @@ const state = {
   saved: null, // the problem as last opened, saved or started
   numberMode: 0,
   run: null, // the view of the results window while it is open
+  unsaved: false, // typing that was never saved
 };
 
+// Whether the typing differs from the problem as last opened or saved, asked of the module after
+// each change; the page's state says it too (body[data-unsaved]).
+async function noteUnsaved() {
+  try {
+    state.unsaved = await unsavedWork();
+  } catch {
+    state.unsaved = false;
+  }
+  document.body.dataset.unsaved = String(state.unsaved);
+}
+
 function persist() {
+  noteUnsaved();
   try {
     localStorage.setItem(
       storageKey,
@@ -921,19 +934,11 @@ async function main() {
 
   // Leaving the page with typing that was never saved asks first. The typing itself is kept
   // in the browser's storage and comes back on reload.
-  let unsaved = false;
-  const noteUnsaved = async () => {
-    try {
-      unsaved = await unsavedWork();
-    } catch {
-      unsaved = false;
-    }
-  };
   editor.addEventListener("change", noteUnsaved);
   // The picture follows the editor, as the graphical window does.
   editor.addEventListener("change", () => refreshPlane());
   window.addEventListener("beforeunload", (event) => {
-    if (unsaved) event.preventDefault();
+    if (state.unsaved) event.preventDefault();
   });
   window.addEventListener("hashchange", openLink);
   window.addEventListener("beforeprint", drawPrintTables);

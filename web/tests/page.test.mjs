@@ -243,6 +243,48 @@ describe("the page", () => {
     await done(session);
   });
 
+  test("a dropped file opens, the link of the typed problem opens it back, leaving asks first", async () => {
+    const session = await openPage();
+    const { page } = session;
+    const file = examplePath("furniture_captions.txt");
+    const bytes = [...readFileSync(file)];
+    // A file dropped on the page, as from a file manager.
+    const transfer = await page.evaluateHandle((bytes) => {
+      const data = new DataTransfer();
+      data.items.add(new File([new Uint8Array(bytes)], "furniture_captions.txt", { type: "text/plain" }));
+      return data;
+    }, bytes);
+    await page.dispatchEvent("main", "dragover", { dataTransfer: transfer });
+    await page.dispatchEvent("main", "drop", { dataTransfer: transfer });
+    await page.getByRole("columnheader", { name: "Столы" }).first().waitFor();
+
+    // "Ссылка на задачу": the file's text after #problem=, which opens the same problem.
+    await page.getByRole("textbox", { name: "Столы, уравнение 1" }).fill("5");
+    await menu(page, "Файл", "Ссылка на задачу");
+    const link = await boxText(page);
+    await closeBox(page);
+    assert.ok(link.startsWith(`${site.url}#problem=`), link);
+    const cells = async (p) => p.locator("#matrix-grid input").evaluateAll((inputs) => inputs.map((i) => i.value));
+    const typed = await cells(page);
+    const other = await openPage({ hash: link.slice(site.url.length) });
+    assert.deepEqual(await cells(other.page), typed);
+    await done(other);
+
+    // Typing never saved: closing the page asks first.
+    let asked = false;
+    page.on("dialog", async (dialog) => {
+      asked = dialog.type() === "beforeunload";
+      await dialog.accept();
+    });
+    await page.getByRole("textbox", { name: "Столы, уравнение 1" }).fill("6");
+    await page.getByRole("textbox", { name: "Стулья, уравнение 1" }).click();
+    await page.waitForSelector("body[data-unsaved=true]");
+    await page.close({ runBeforeUnload: true });
+    await page.waitForEvent("close");
+    assert.ok(asked, "no question before leaving");
+    await done(session);
+  });
+
   test("Анализ and Отчёт at the optimum", async () => {
     const session = await openPage();
     const { page } = session;
