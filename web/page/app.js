@@ -635,23 +635,25 @@ function closeResults() {
   refreshPlane();
 }
 
-// A command of the run, with the progress line after 0.3 s and "Стоп" while it steps. Returns
-// the answer, or nothing when it was stopped.
+// A command of the run: "Стоп" is there while it steps, and the progress line after 0.3 s.
+// Returns the answer, or nothing when it was stopped.
 async function runCommand(request, opening = false) {
   const buttons = ["result", "auto", "manual", "compute", "handout", "analysis"].map($);
   const before = buttons.map((b) => b.disabled);
   buttons.forEach((b) => (b.disabled = true));
   const progress = $("progress");
-  let steps = 0;
-  engine.onProgress = (n) => {
-    steps = n;
-    $("progress-text").textContent = `Пройдено таблиц: ${steps}`;
+  const text = $("progress-text");
+  engine.onProgress = (steps) => {
+    text.textContent = `Пройдено таблиц: ${steps}`;
   };
-  $("progress-text").textContent = "Идёт вычисление…";
+  text.textContent = "";
+  progress.hidden = false;
   const timer = setTimeout(() => {
-    progress.hidden = false;
+    if (!text.textContent) text.textContent = "Идёт вычисление…";
     if (opening) $("results").hidden = false;
+    text.hidden = false;
   }, 300);
+  text.hidden = true;
   try {
     const answer = await engine.command(request);
     if (!answer.fault && !answer.refusal && !answer.refused) {

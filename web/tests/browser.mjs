@@ -17,6 +17,12 @@ const types = {
   ".svg": "image/svg+xml",
 };
 
+// The page's Content-Security-Policy, as its index.html carries it; the server sends it with every
+// file too, so that the worker (which a page's meta element does not cover) runs under it.
+const csp = (await readFile(path.join(site, "index.html"), "utf8")).match(
+  /http-equiv="Content-Security-Policy" content="([^"]+)"/,
+)[1];
+
 // A static server, as any static host is: files of the folder, nothing else.
 export async function serveSite() {
   const server = createServer(async (request, response) => {
@@ -29,7 +35,10 @@ export async function serveSite() {
     if (url.pathname.endsWith("/")) file = path.join(file, "index.html");
     try {
       const body = await readFile(file);
-      response.writeHead(200, { "content-type": types[path.extname(file)] ?? "application/octet-stream" });
+      response.writeHead(200, {
+        "content-type": types[path.extname(file)] ?? "application/octet-stream",
+        "content-security-policy": csp,
+      });
       response.end(body);
     } catch {
       response.writeHead(404).end();

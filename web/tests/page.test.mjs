@@ -378,10 +378,11 @@ describe("the page", () => {
     await grid.waitFor();
     const before = await grid.textContent();
     const log = await page.locator("#actions").inputValue();
-    // Результат on 98 × 98 runs far longer than the 0.3 s after which the progress line and Стоп
-    // show.
+    // Стоп is there as soon as Результат steps; on 98 × 98 the run takes far longer than the
+    // press of it.
     await page.getByRole("button", { name: "Результат" }).click();
     await page.getByRole("button", { name: "Стоп" }).click();
+    await page.getByRole("button", { name: "Стоп" }).waitFor({ state: "hidden" });
     await page.waitForFunction(() => !document.getElementById("result").disabled);
     assert.equal(await grid.textContent(), before);
     assert.equal(await page.locator("#actions").inputValue(), log);
