@@ -21,6 +21,7 @@ const engine = {
   pending: new Map(),
   replay: [], // the "compute" that opened the run, then every press since
   readyPromise: null,
+  restoring: null, // while "Стоп" rebuilds the run
   busySince: 0,
   onProgress: null,
 
@@ -50,6 +51,12 @@ const engine = {
   },
 
   async command(request, bytes) {
+    // A command given while "Стоп" rebuilds the run waits until the run is back.
+    while (this.restoring) await this.restoring;
+    return this.send(request, bytes);
+  },
+
+  async send(request, bytes) {
     const data = await this.call(request, bytes);
     // The module's own time for the command, beside the page's, in the performance timeline.
     if (data.ms !== undefined)
@@ -59,12 +66,19 @@ const engine = {
   },
 
   // Ends the worker in the middle of a command and rebuilds the run without that command.
-  async stop() {
+  stop() {
+    if (this.restoring) return this.restoring;
     this.worker.terminate();
-    for (const waiting of this.pending.values()) waiting.reject(new Error("stopped"));
+    const stopped = [...this.pending.values()];
     this.pending.clear();
-    await this.start();
-    for (const request of this.replay) await this.command(request);
+    this.restoring = (async () => {
+      await this.start();
+      for (const request of this.replay) await this.send(request);
+    })().finally(() => {
+      this.restoring = null;
+    });
+    for (const waiting of stopped) waiting.reject(new Error("stopped"));
+    return this.restoring;
   },
 };
 
