@@ -109,8 +109,13 @@ ensure_gmp_source() {
   fi
   if ! apt-cache showsrc gmp 2>/dev/null | grep -q '^Package: gmp'; then
     echo "bootstrap: updating the package lists for the GMP source (apt-get update)…" >&2
-    $SUDO apt-get update -qq >&2 || { echo "bootstrap: apt-get update failed" >&2; exit 1; }
+    if ! $SUDO apt-get update -qq >&2; then
+      # Only the web build needs the source: the others go on, and it says what is missing.
+      echo "bootstrap: apt-get update failed: the GMP source for the web build is not at hand" >&2
+      if [[ $set_name == web ]]; then exit 1; fi
+    fi
   fi
+  return 0
 }
 if [[ ${#missing[@]} -eq 0 ]]; then
   ensure_locale
