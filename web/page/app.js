@@ -129,7 +129,7 @@ function restore() {
 
 // A box with its caption, text and buttons; resolves with the value of the button pressed
 // ("cancel" for Esc).
-function messageBox(caption, text, buttons = [["ok", "OK"]]) {
+function messageBox(caption, text, buttons = [["ok", "OK"]], icon = "") {
   const box = $("message-box");
   $("message-caption").textContent = caption;
   $("message-text").textContent = text;
@@ -142,7 +142,7 @@ function messageBox(caption, text, buttons = [["ok", "OK"]]) {
       return button;
     }),
   );
-  box.dataset.icon = "";
+  box.dataset.icon = icon;
   return showDialog(box);
 }
 
@@ -159,10 +159,7 @@ function showDialog(dialog) {
 }
 
 async function showMessages(messages) {
-  for (const message of messages ?? []) {
-    $("message-box").dataset.icon = message.icon;
-    await messageBox(message.caption, message.text);
-  }
+  for (const message of messages ?? []) await messageBox(message.caption, message.text, undefined, message.icon);
 }
 
 // ---- The editor's grids ----------------------------------------------------------------------
@@ -251,8 +248,13 @@ function clearFault() {
   }
 }
 
+// The check's box, then its cell focused and framed, as the editor does.
 async function showFault(fault) {
-  await messageBox(fault.caption, fault.message);
+  await messageBox(fault.caption, fault.message, undefined, "exclamation");
+  focusFault(fault);
+}
+
+function focusFault(fault) {
   const input = cellOf(fault.grid, fault.row, fault.col);
   if (input) {
     clearFault();
@@ -447,7 +449,7 @@ async function compute() {
   const answer = await runCommand({ cmd: "compute", problem: state.problem, numberMode: state.numberMode }, true);
   if (!answer) return;
   if (answer.fault) return showFault(answer.fault);
-  if (answer.refusal) return messageBox(answer.refusal.caption, answer.refusal.text);
+  if (answer.refusal) return messageBox(answer.refusal.caption, answer.refusal.text, undefined, "exclamation");
   state.problem = answer.problem;
   drawEditor();
   persist();
@@ -548,8 +550,8 @@ async function makeDual() {
   const signs = [...grid.querySelectorAll("select")].map((select) => Number(select.value));
   const answer = await engine.command({ cmd: "dual", problem: p, signs });
   if (answer.refusal) {
-    await messageBox(answer.refusal.caption, answer.refusal.text);
-    if (answer.fault) await showFault({ ...answer.fault, message: answer.fault.message });
+    await messageBox(answer.refusal.caption, answer.refusal.text, undefined, "exclamation");
+    if (answer.fault) focusFault(answer.fault);
     return;
   }
   state.problem = answer.problem;
@@ -934,7 +936,6 @@ async function main() {
   $("close-plane").addEventListener("click", () => ($("plane").hidden = true));
   $("plane-svg").addEventListener("click", () => planeSvg && download("plane.svg", planeSvg, "image/svg+xml"));
   $("plane-png").addEventListener("click", savePlanePng);
-  $("analysis-copy").addEventListener("click", () => {});
   $("file-input").addEventListener("change", (event) => openFile(event.target.files[0], false));
 
   // A file dropped anywhere on the page opens as "Открыть" opens it.
