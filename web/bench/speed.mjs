@@ -14,7 +14,9 @@ const problem = path.join(root, "bench/quarvex_engine/dense_signed_98x98.txt");
 
 const { server, url } = await serveSite();
 const browser = await launch();
-const ready = [], result = [], module = [];
+const ready = [],
+  result = [],
+  module = [];
 for (let i = 0; i < runs; i += 1) {
   const context = await browser.newContext();
   const page = await context.newPage();
@@ -32,7 +34,9 @@ for (let i = 0; i < runs; i += 1) {
   await page.getByRole("button", { name: "Результат" }).click();
   await page.locator("#message-box").waitFor({ state: "visible", timeout: 120000 });
   result.push(Date.now() - start);
-  module.push(await page.evaluate(() => performance.getEntriesByName("quarvex result").at(-1).duration));
+  module.push(
+    await page.evaluate(() => performance.getEntriesByName("quarvex result").at(-1).duration),
+  );
   await context.close();
 }
 await browser.close();
@@ -47,9 +51,17 @@ for (let i = 0; i < runs; i += 1) {
 const bytes = (name) => statSync(path.join(site, name)).size;
 const scripts = readdirSync(site).filter((n) => n.endsWith(".js") || n === "quarvex.wasm");
 const total = scripts.reduce((sum, name) => sum + bytes(name), 0);
-console.log(`page ready (navigation to editor with the module compiled): ${median(ready).toFixed(0)} ms`);
+console.log(
+  `page ready (navigation to editor with the module compiled): ${median(ready).toFixed(0)} ms`,
+);
 const nativeMs = median(native);
 console.log(`quarvex-solve --press result on 98 x 98: ${nativeMs.toFixed(0)} ms (whole process)`);
-console.log(`Результат in the page's worker (the module alone): ${median(module).toFixed(0)} ms, ${(median(module) / nativeMs).toFixed(1)} x native`);
-console.log(`Результат from the click to the answer's box (the 99 x 200 table drawn): ${median(result)} ms, ${(median(result) / nativeMs).toFixed(1)} x native`);
-console.log(`module and scripts: ${(total / 1024).toFixed(0)} KiB (quarvex.wasm ${(bytes("quarvex.wasm") / 1024).toFixed(0)} KiB, quarvex.js ${(bytes("quarvex.js") / 1024).toFixed(0)} KiB)`);
+console.log(
+  `Результат in the page's worker (the module alone): ${median(module).toFixed(0)} ms, ${(median(module) / nativeMs).toFixed(1)} x native`,
+);
+console.log(
+  `Результат from the click to the answer's box (the 99 x 200 table drawn): ${median(result)} ms, ${(median(result) / nativeMs).toFixed(1)} x native`,
+);
+console.log(
+  `module and scripts: ${(total / 1024).toFixed(0)} KiB (quarvex.wasm ${(bytes("quarvex.wasm") / 1024).toFixed(0)} KiB, quarvex.js ${(bytes("quarvex.js") / 1024).toFixed(0)} KiB)`,
+);

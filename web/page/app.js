@@ -62,7 +62,11 @@ const engine = {
     if (data.ms !== undefined)
       performance.measure(`quarvex ${request.cmd}`, { end: performance.now(), duration: data.ms });
     if (data.answer?.error) throw new Error(data.answer.error);
-    return data.text !== undefined ? data.text : bytes === undefined && data.bytes ? { ...data.answer, bytes: data.bytes } : data.answer;
+    return data.text !== undefined
+      ? data.text
+      : bytes === undefined && data.bytes
+        ? { ...data.answer, bytes: data.bytes }
+        : data.answer;
   },
 
   // Ends the worker in the middle of a command and rebuilds the run without that command.
@@ -159,7 +163,8 @@ function showDialog(dialog) {
 }
 
 async function showMessages(messages) {
-  for (const message of messages ?? []) await messageBox(message.caption, message.text, undefined, message.icon);
+  for (const message of messages ?? [])
+    await messageBox(message.caption, message.text, undefined, message.icon);
 }
 
 // ---- The editor's grids ----------------------------------------------------------------------
@@ -287,7 +292,8 @@ function gridKeys(event) {
     target = cells[index - 1] && row(index - 1) === row(index) ? cells[index - 1] : null;
   else if (event.key === "ArrowRight" && input.selectionStart === input.value.length)
     target = cells[index + 1] && row(index + 1) === row(index) ? cells[index + 1] : null;
-  else if (event.key === "Enter" && !event.altKey && !event.ctrlKey) target = cells[index + 1] ?? null;
+  else if (event.key === "Enter" && !event.altKey && !event.ctrlKey)
+    target = cells[index + 1] ?? null;
   else return;
   if (target) {
     event.preventDefault();
@@ -302,7 +308,11 @@ function gridKeys(event) {
 
 async function unsavedWork() {
   readEditor();
-  const answer = await engine.command({ cmd: "unsaved", problem: state.problem, saved: state.saved });
+  const answer = await engine.command({
+    cmd: "unsaved",
+    problem: state.problem,
+    saved: state.saved,
+  });
   return answer.unsaved;
 }
 
@@ -446,10 +456,14 @@ async function openLink() {
 
 async function compute() {
   readEditor();
-  const answer = await runCommand({ cmd: "compute", problem: state.problem, numberMode: state.numberMode }, true);
+  const answer = await runCommand(
+    { cmd: "compute", problem: state.problem, numberMode: state.numberMode },
+    true,
+  );
   if (!answer) return;
   if (answer.fault) return showFault(answer.fault);
-  if (answer.refusal) return messageBox(answer.refusal.caption, answer.refusal.text, undefined, "exclamation");
+  if (answer.refusal)
+    return messageBox(answer.refusal.caption, answer.refusal.text, undefined, "exclamation");
   state.problem = answer.problem;
   drawEditor();
   persist();
@@ -463,8 +477,13 @@ async function changeSize() {
   $("size-n").value = String(state.problem.n);
   for (;;) {
     if ((await showDialog($("size-dialog"))) !== "ok") return;
-    const m = Number.parseInt($("size-m").value, 10), n = Number.parseInt($("size-n").value, 10);
-    const answer = await engine.command({ cmd: "new", m: Number.isFinite(m) ? m : 0, n: Number.isFinite(n) ? n : 0 });
+    const m = Number.parseInt($("size-m").value, 10),
+      n = Number.parseInt($("size-n").value, 10);
+    const answer = await engine.command({
+      cmd: "new",
+      m: Number.isFinite(m) ? m : 0,
+      n: Number.isFinite(n) ? n : 0,
+    });
     if (answer.refusal) {
       await messageBox(answer.refusal.caption, answer.refusal.text);
       continue;
@@ -494,7 +513,13 @@ async function editCaptions() {
     name.textContent = k < p.n ? `x${k + 1}` : "b";
     const td = document.createElement("td");
     td.setAttribute("role", "gridcell");
-    const input = cellInput(p.captions[k] ?? "", `Обозначение ${name.textContent}`, "captions", k, 0);
+    const input = cellInput(
+      p.captions[k] ?? "",
+      `Обозначение ${name.textContent}`,
+      "captions",
+      k,
+      0,
+    );
     td.append(input);
     tr.append(name, td);
     rows.push(tr);
@@ -512,7 +537,9 @@ async function otherSettings() {
   for (const radio of document.querySelectorAll('input[name="number-mode"]'))
     radio.checked = Number(radio.value) === state.numberMode;
   if ((await showDialog($("settings-dialog"))) !== "ok") return;
-  state.numberMode = Number(document.querySelector('input[name="number-mode"]:checked')?.value ?? 0);
+  state.numberMode = Number(
+    document.querySelector('input[name="number-mode"]:checked')?.value ?? 0,
+  );
   persist();
   refreshPlane();
 }
@@ -534,7 +561,10 @@ async function makeDual() {
     td.setAttribute("role", "gridcell");
     const select = document.createElement("select");
     select.setAttribute("aria-label", `Ограничение ${p.function[0][k]}`);
-    for (const [value, text] of [["0", ">= 0"], ["1", "><"]]) {
+    for (const [value, text] of [
+      ["0", ">= 0"],
+      ["1", "><"],
+    ]) {
       const option = document.createElement("option");
       option.value = value;
       option.textContent = text;
@@ -584,7 +614,8 @@ function drawTableau(table, rows, clickable) {
 // The key element a click on a cell of the tableau names for "Вручную": its equation and
 // variable, or nothing for the header row, the basis and БП columns and the index row.
 function keyElementOf(cell) {
-  const row = cell.parentElement.rowIndex, col = cell.cellIndex;
+  const row = cell.parentElement.rowIndex,
+    col = cell.cellIndex;
   const rows = cell.closest("table").rows.length;
   if (cell.tagName !== "TD" || row < 1 || row >= rows - 1 || col < 2) return null;
   return { row: String(row), col: String(col - 1) };
@@ -595,13 +626,15 @@ function keyElementOf(cell) {
 const printTables = [];
 let printChain = Promise.resolve();
 function keepPrintTables(view) {
-  printChain = printChain.then(async () => {
-    printTables.length = Math.min(printTables.length, view.shown);
-    if (printTables.length < view.shown) {
-      const answer = await engine.command({ cmd: "shown", from: printTables.length });
-      printTables.push(...answer.tables);
-    }
-  }).catch(() => {});
+  printChain = printChain
+    .then(async () => {
+      printTables.length = Math.min(printTables.length, view.shown);
+      if (printTables.length < view.shown) {
+        const answer = await engine.command({ cmd: "shown", from: printTables.length });
+        printTables.push(...answer.tables);
+      }
+    })
+    .catch(() => {});
 }
 
 function drawPrintTables() {
@@ -704,7 +737,8 @@ async function manual(prefill) {
     $("key-col").value = prefill.col;
   }
   if ((await showDialog($("key-dialog"))) !== "ok") return;
-  const r = Number.parseInt($("key-row").value, 10), k = Number.parseInt($("key-col").value, 10);
+  const r = Number.parseInt($("key-row").value, 10),
+    k = Number.parseInt($("key-col").value, 10);
   await press({ cmd: "manual", r: Number.isFinite(r) ? r : 0, k: Number.isFinite(k) ? k : 0 });
 }
 
@@ -733,7 +767,11 @@ async function handout() {
   if (choice !== "html" && choice !== "latex") return;
   const answer = await engine.command({ cmd: "handout", format: choice });
   const html = choice === "html";
-  download(html ? "handout.html" : "handout.tex", answer.text, html ? "text/html" : "application/x-tex");
+  download(
+    html ? "handout.html" : "handout.tex",
+    answer.text,
+    html ? "text/html" : "application/x-tex",
+  );
 }
 
 // ---- The graphical method --------------------------------------------------------------------
@@ -781,7 +819,8 @@ function savePlanePng() {
   if (!planeSvg) return;
   const svg = $("plane-picture").querySelector("svg");
   if (!svg) return;
-  const width = Number(svg.getAttribute("width")), height = Number(svg.getAttribute("height"));
+  const width = Number(svg.getAttribute("width")),
+    height = Number(svg.getAttribute("height"));
   const image = new Image();
   image.onload = () => {
     const canvas = document.createElement("canvas");
@@ -853,7 +892,8 @@ function setUpMenus() {
   document.addEventListener("keydown", (event) => {
     const openItems = document.querySelector(".menu-items:not([hidden])");
     const matches = (el) =>
-      el.dataset.key === event.key.toLowerCase() || (event.altKey && el.dataset.code === event.code);
+      el.dataset.key === event.key.toLowerCase() ||
+      (event.altKey && el.dataset.code === event.code);
     if (event.altKey && !event.ctrlKey) {
       const menu = [...document.querySelectorAll("[data-menu]")].find(matches);
       if (menu) {
@@ -881,7 +921,12 @@ function setUpMenus() {
       }
       return;
     }
-    if (event.ctrlKey && !event.altKey && $("results").hidden && !document.querySelector("dialog[open]")) {
+    if (
+      event.ctrlKey &&
+      !event.altKey &&
+      $("results").hidden &&
+      !document.querySelector("dialog[open]")
+    ) {
       if (event.code === "KeyO") {
         event.preventDefault();
         commands.open();
@@ -934,7 +979,10 @@ async function main() {
   $("handout").addEventListener("click", handout);
   $("close-results").addEventListener("click", closeResults);
   $("close-plane").addEventListener("click", () => ($("plane").hidden = true));
-  $("plane-svg").addEventListener("click", () => planeSvg && download("plane.svg", planeSvg, "image/svg+xml"));
+  $("plane-svg").addEventListener(
+    "click",
+    () => planeSvg && download("plane.svg", planeSvg, "image/svg+xml"),
+  );
   $("plane-png").addEventListener("click", savePlanePng);
   $("file-input").addEventListener("change", (event) => openFile(event.target.files[0], false));
 

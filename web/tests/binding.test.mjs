@@ -14,13 +14,20 @@ function compare(engine, file, options, label) {
   const native = solveNative(file, options);
   const web = solveInModule(engine, readFileSync(file), options);
   if (native.status === 2) {
-    assert.ok(web.refused, `${label}: quarvex-solve refused (${native.stderr.trim()}), the module did not`);
-    assert.ok(native.stderr.includes(web.refused), `${label}: refusals differ:\n${native.stderr}\n${web.refused}`);
+    assert.ok(
+      web.refused,
+      `${label}: quarvex-solve refused (${native.stderr.trim()}), the module did not`,
+    );
+    assert.ok(
+      native.stderr.includes(web.refused),
+      `${label}: refusals differ:\n${native.stderr}\n${web.refused}`,
+    );
     return "refused";
   }
   assert.equal(native.status, 0, `${label}: quarvex-solve failed: ${native.stderr}`);
   assert.ok(!web.refused, `${label}: the module refused: ${web.refused}`);
-  if (web.json !== native.stdout) assert.fail(`${label}: the records differ\n${firstDifference(native.stdout, web.json)}`);
+  if (web.json !== native.stdout)
+    assert.fail(`${label}: the records differ\n${firstDifference(native.stdout, web.json)}`);
   return "same";
 }
 
@@ -93,7 +100,8 @@ function randomProblem(next) {
       () => (Math.floor(next() * 200) / 10 - 10).toFixed(1),
       () => "0",
     ])();
-  const m = 1 + Math.floor(next() * 4), n = 1 + Math.floor(next() * 4);
+  const m = 1 + Math.floor(next() * 4),
+    n = 1 + Math.floor(next() * 4);
   const lines = [`${m} ${n}`];
   for (let i = 0; i < m; i += 1) {
     const row = Array.from({ length: n }, number);
@@ -124,7 +132,12 @@ test("300 random problems with random presses", async () => {
     const file = path.join(folder, `random-${i}.txt`);
     writeFileSync(file, text);
     const presses = randomPresses(next, m, n);
-    compare(engine, file, { presses, decimal: next() < 0.3 }, `random ${i} ${presses ?? "auto…"}:\n${text}`);
+    compare(
+      engine,
+      file,
+      { presses, decimal: next() < 0.3 },
+      `random ${i} ${presses ?? "auto…"}:\n${text}`,
+    );
   }
 });
 
@@ -137,7 +150,11 @@ test("a problem file round trip through the module keeps every byte", async () =
     const saved = engine.command({ cmd: "toFile", problem: opened.problem });
     assert.ok(saved.size > 0, path.basename(file));
     engine.setBytes(engine.bytes());
-    assert.deepEqual(engine.command({ cmd: "fromFile" }).problem, opened.problem, path.basename(file));
+    assert.deepEqual(
+      engine.command({ cmd: "fromFile" }).problem,
+      opened.problem,
+      path.basename(file),
+    );
   }
 });
 

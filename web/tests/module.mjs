@@ -10,7 +10,8 @@ const require = createRequire(import.meta.url);
 export const root =
   process.env.QUARVEX_ROOT ?? path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 export const site = process.env.QUARVEX_SITE ?? path.join(root, "build-web/site");
-export const solve = process.env.QUARVEX_SOLVE ?? path.join(root, "build/quarvex/cli/quarvex-solve");
+export const solve =
+  process.env.QUARVEX_SOLVE ?? path.join(root, "build/quarvex/cli/quarvex-solve");
 
 const { QuarvexEngine } = require(path.join(site, "engine.js"));
 
@@ -39,7 +40,11 @@ export function solveInModule(engine, bytes, { presses, decimal } = {}) {
   engine.setBytes(bytes);
   const opened = engine.command({ cmd: "fromFile" });
   if (opened.refusal) return { refused: opened.refusal.text };
-  const computed = engine.command({ cmd: "compute", problem: opened.problem, numberMode: decimal ? 1 : 0 });
+  const computed = engine.command({
+    cmd: "compute",
+    problem: opened.problem,
+    numberMode: decimal ? 1 : 0,
+  });
   if (computed.fault) return { refused: `${computed.fault.caption}: ${computed.fault.message}` };
   if (computed.refusal) return { refused: `${computed.refusal.caption}: ${computed.refusal.text}` };
   let view = computed.view;
@@ -47,7 +52,9 @@ export function solveInModule(engine, bytes, { presses, decimal } = {}) {
     for (const press of presses) {
       const [kind, r, k] = press.split(":");
       const answer =
-        kind === "manual" ? engine.command({ cmd: "manual", r: Number(r), k: Number(k) }) : engine.command({ cmd: kind });
+        kind === "manual"
+          ? engine.command({ cmd: "manual", r: Number(r), k: Number(k) })
+          : engine.command({ cmd: kind });
       if (answer.error) throw new Error(answer.error);
       if (answer.refused) return { refused: answer.messages[0].text, press };
       view = answer.view;

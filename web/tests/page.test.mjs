@@ -19,7 +19,9 @@ after(async () => {
   site?.server.close();
 });
 
-const examples = readdirSync(path.join(root, "examples")).filter((n) => n.endsWith(".txt")).sort();
+const examples = readdirSync(path.join(root, "examples"))
+  .filter((n) => n.endsWith(".txt"))
+  .sort();
 const examplePath = (name) => path.join(root, "examples", name);
 const linkOf = (text) => `#problem=${encodeURIComponent(text)}`;
 
@@ -77,7 +79,8 @@ async function resultText(page) {
   return boxText(page);
 }
 
-const nativeMessages = (file, presses) => JSON.parse(solveNative(file, { presses }).stdout).messages;
+const nativeMessages = (file, presses) =>
+  JSON.parse(solveNative(file, { presses }).stdout).messages;
 
 describe("the page", () => {
   test("a link opens each example, and Результат shows quarvex-solve's box", async () => {
@@ -149,9 +152,9 @@ describe("the page", () => {
       const presses = ["manual:2:2", "auto"];
       const native = JSON.parse(solveNative(file, { presses }).stdout);
       const last = native.tableaux.at(-1);
-      const shown = await grid.locator("tr").evaluateAll((rows) =>
-        rows.map((row) => [...row.cells].map((cell) => cell.textContent)),
-      );
+      const shown = await grid
+        .locator("tr")
+        .evaluateAll((rows) => rows.map((row) => [...row.cells].map((cell) => cell.textContent)));
       assert.deepEqual(shown, last);
       // A text box shows the log's "\r\n" as line ends.
       assert.equal(await page.locator("#actions").inputValue(), native.log.replace(/\r\n/g, "\n"));
@@ -195,7 +198,11 @@ describe("the page", () => {
     // The picture writes the caption as a text too.
     await menu(page, "Задача", "Графический метод");
     await page.getByRole("img", { name: /Графический метод/ }).waitFor();
-    assert.ok((await page.locator("#plane-picture svg text").allTextContents()).some((t) => t.includes(markup)));
+    assert.ok(
+      (await page.locator("#plane-picture svg text").allTextContents()).some((t) =>
+        t.includes(markup),
+      ),
+    );
     assert.equal(await page.locator("#plane-picture img, #plane-picture foreignObject").count(), 0);
     assert.notEqual(await page.title(), "hacked");
     await done(session);
@@ -206,13 +213,21 @@ describe("the page", () => {
     const { page } = session;
     await openFile(page, examplePath("dual_primal.txt"));
     await menu(page, "Задача", "Составить двойственную");
-    await page.getByRole("dialog", { name: "Ввод ограничений" }).getByRole("button", { name: "OK" }).click();
+    await page
+      .getByRole("dialog", { name: "Ввод ограничений" })
+      .getByRole("button", { name: "OK" })
+      .click();
     await page.getByRole("textbox", { name: "y1, уравнение 1" }).waitFor();
-    const dualCells = await page.locator("#matrix-grid input").evaluateAll((inputs) => inputs.map((i) => i.value));
+    const dualCells = await page
+      .locator("#matrix-grid input")
+      .evaluateAll((inputs) => inputs.map((i) => i.value));
     // quarvex-solve --dual writes the same dual as a problem file: its cells in the same order.
     const { spawnSync } = await import("node:child_process");
-    const dualFile = spawnSync(process.env.QUARVEX_SOLVE ?? path.join(root, "build/quarvex/cli/quarvex-solve"),
-      ["--dual", examplePath("dual_primal.txt")], { encoding: "latin1" }).stdout;
+    const dualFile = spawnSync(
+      process.env.QUARVEX_SOLVE ?? path.join(root, "build/quarvex/cli/quarvex-solve"),
+      ["--dual", examplePath("dual_primal.txt")],
+      { encoding: "latin1" },
+    ).stdout;
     const lines = dualFile.split("\r\n");
     const [m] = lines[0].split(" ").map(Number);
     const expected = lines.slice(1, 1 + m).flatMap((line) => line.trim().split(" "));
@@ -225,8 +240,13 @@ describe("the page", () => {
     assert.equal(readFileSync(saved, "latin1"), dualFile);
     await page.getByRole("textbox", { name: "y1, уравнение 1" }).fill("123/7");
     await openFileAnswering(page, saved, "Нет");
-    await page.waitForFunction(() => document.querySelector("#matrix-grid input").value !== "123/7");
-    assert.deepEqual(await page.locator("#matrix-grid input").evaluateAll((inputs) => inputs.map((i) => i.value)), expected);
+    await page.waitForFunction(
+      () => document.querySelector("#matrix-grid input").value !== "123/7",
+    );
+    assert.deepEqual(
+      await page.locator("#matrix-grid input").evaluateAll((inputs) => inputs.map((i) => i.value)),
+      expected,
+    );
 
     // A file does not carry the dual flag: the problem opens with x headers. Typing survives a
     // reload.
@@ -235,9 +255,15 @@ describe("the page", () => {
     await page.waitForSelector("body[data-ready=true]");
     assert.equal(await page.getByRole("textbox", { name: "x1, уравнение 1" }).inputValue(), "5/2");
     // A link over unsaved typing asks first, and Отмена keeps the typing.
-    await page.evaluate((hash) => (location.hash = hash), linkOf(readFileSync(examplePath("textbook_max.txt"), "utf8")));
+    await page.evaluate(
+      (hash) => (location.hash = hash),
+      linkOf(readFileSync(examplePath("textbook_max.txt"), "utf8")),
+    );
     await box(page).waitFor({ state: "visible" });
-    assert.equal(await page.locator("#message-text").textContent(), "Сохранить изменения в задаче?");
+    assert.equal(
+      await page.locator("#message-text").textContent(),
+      "Сохранить изменения в задаче?",
+    );
     await box(page).getByRole("button", { name: "Отмена" }).click();
     assert.equal(await page.getByRole("textbox", { name: "x1, уравнение 1" }).inputValue(), "5/2");
     await done(session);
@@ -251,7 +277,9 @@ describe("the page", () => {
     // A file dropped on the page, as from a file manager.
     const transfer = await page.evaluateHandle((bytes) => {
       const data = new DataTransfer();
-      data.items.add(new File([new Uint8Array(bytes)], "furniture_captions.txt", { type: "text/plain" }));
+      data.items.add(
+        new File([new Uint8Array(bytes)], "furniture_captions.txt", { type: "text/plain" }),
+      );
       return data;
     }, bytes);
     await page.dispatchEvent("main", "dragover", { dataTransfer: transfer });
@@ -264,7 +292,8 @@ describe("the page", () => {
     const link = await boxText(page);
     await closeBox(page);
     assert.ok(link.startsWith(`${site.url}#problem=`), link);
-    const cells = async (p) => p.locator("#matrix-grid input").evaluateAll((inputs) => inputs.map((i) => i.value));
+    const cells = async (p) =>
+      p.locator("#matrix-grid input").evaluateAll((inputs) => inputs.map((i) => i.value));
     const typed = await cells(page);
     const other = await openPage({ hash: link.slice(site.url.length) });
     assert.deepEqual(await cells(other.page), typed);
@@ -300,9 +329,18 @@ describe("the page", () => {
       return document.querySelectorAll("#print-tables h3").length === count;
     }, printed.length);
     await page.emulateMedia({ media: "print" });
-    assert.deepEqual(await page.locator("#print-tables h3").allTextContents(), printed.map((_, t) => `Таблица ${t + 1}`));
-    assert.deepEqual(await page.locator("#print-tables table").last().locator("tr").evaluateAll((rows) =>
-      rows.map((row) => [...row.cells].map((cell) => cell.textContent))), printed.at(-1));
+    assert.deepEqual(
+      await page.locator("#print-tables h3").allTextContents(),
+      printed.map((_, t) => `Таблица ${t + 1}`),
+    );
+    assert.deepEqual(
+      await page
+        .locator("#print-tables table")
+        .last()
+        .locator("tr")
+        .evaluateAll((rows) => rows.map((row) => [...row.cells].map((cell) => cell.textContent))),
+      printed.at(-1),
+    );
     assert.equal(await page.locator("#editor").isVisible(), false);
     await page.screenshot({ path: path.join(shots, "print-1280.png"), fullPage: true });
     await page.emulateMedia({ media: "screen" });
@@ -310,9 +348,10 @@ describe("the page", () => {
     const dialog = page.getByRole("dialog", { name: "Анализ чувствительности" });
     await dialog.waitFor();
     const report = JSON.parse(solveNative(file, { presses: ["result"] }).stdout).sensitivity;
-    const constraints = await dialog.getByRole("grid", { name: "Ограничения" }).locator("tr").evaluateAll((rows) =>
-      rows.map((row) => [...row.cells].map((cell) => cell.textContent)),
-    );
+    const constraints = await dialog
+      .getByRole("grid", { name: "Ограничения" })
+      .locator("tr")
+      .evaluateAll((rows) => rows.map((row) => [...row.cells].map((cell) => cell.textContent)));
     assert.equal(constraints.length, report.constraints.length + 1);
     assert.equal(constraints[1][2], report.constraints[0].shadow_price);
     await dialog.getByRole("button", { name: "OK" }).click();
@@ -322,11 +361,19 @@ describe("the page", () => {
     const { tmpdir } = await import("node:os");
     const { spawnSync } = await import("node:child_process");
     const out = path.join(mkdtempSync(path.join(tmpdir(), "quarvex-handout-")), "run.html");
-    spawnSync(process.env.QUARVEX_SOLVE ?? path.join(root, "build/quarvex/cli/quarvex-solve"),
-      ["--press", "result", "--html", out, file]);
+    spawnSync(process.env.QUARVEX_SOLVE ?? path.join(root, "build/quarvex/cli/quarvex-solve"), [
+      "--press",
+      "result",
+      "--html",
+      out,
+      file,
+    ]);
     await page.getByRole("button", { name: "Отчёт" }).click();
     const download = page.waitForEvent("download");
-    await page.getByRole("dialog", { name: "Отчёт" }).getByRole("button", { name: "Веб-страница (.html)" }).click();
+    await page
+      .getByRole("dialog", { name: "Отчёт" })
+      .getByRole("button", { name: "Веб-страница (.html)" })
+      .click();
     assert.equal(readFileSync(await (await download).path(), "utf8"), readFileSync(out, "utf8"));
     await done(session);
   });
@@ -342,19 +389,30 @@ describe("the page", () => {
     const picture = page.getByRole("img", { name: /Графический метод/ });
     await picture.waitFor();
     // One mark per table the run reached, "Результат" passing them unshown included.
-    const tables = JSON.parse(solveNative(file, { presses: ["auto", "auto", "auto", "auto", "auto"] }).stdout).tableaux.length;
+    const tables = JSON.parse(
+      solveNative(file, { presses: ["auto", "auto", "auto", "auto", "auto"] }).stdout,
+    ).tableaux.length;
     const labels = await picture.locator("text").allTextContents();
-    for (let t = 1; t <= tables; t += 1) assert.ok(labels.some((l) => l.split(", ").includes(String(t))), `table ${t}: ${labels}`);
+    for (let t = 1; t <= tables; t += 1)
+      assert.ok(
+        labels.some((l) => l.split(", ").includes(String(t))),
+        `table ${t}: ${labels}`,
+      );
     await page.locator("#plane").screenshot({ path: path.join(shots, "plane-1100.png") });
     // On a phone the picture is laid out again for its width, and the page does not overflow.
     await page.setViewportSize({ width: 360, height: 740 });
-    await page.waitForFunction(() => Number(document.querySelector("#plane-picture svg")?.getAttribute("width")) <= 360);
+    await page.waitForFunction(
+      () => Number(document.querySelector("#plane-picture svg")?.getAttribute("width")) <= 360,
+    );
     await page.screenshot({ path: path.join(shots, "results-plane-360.png"), fullPage: true });
     assert.ok((await page.evaluate(() => document.documentElement.scrollWidth)) <= 360);
     await page.setViewportSize({ width: 1100, height: 1300 });
     let download = page.waitForEvent("download");
     await page.getByRole("button", { name: "Сохранить рисунок (SVG)" }).click();
-    assert.match(readFileSync(await (await download).path(), "utf8"), /^<svg [^>]*xmlns="http:\/\/www.w3.org\/2000\/svg"/);
+    assert.match(
+      readFileSync(await (await download).path(), "utf8"),
+      /^<svg [^>]*xmlns="http:\/\/www.w3.org\/2000\/svg"/,
+    );
     download = page.waitForEvent("download");
     await page.getByRole("button", { name: "Сохранить рисунок (PNG)" }).click();
     const png = readFileSync(await (await download).path());
@@ -388,9 +446,16 @@ describe("the page", () => {
     assert.equal(await page.locator("#actions").inputValue(), log);
     // The run goes on from there as if Результат had not been pressed: Авто takes the first step.
     await page.getByRole("button", { name: "Авто" }).click();
-    await page.waitForFunction(() => document.getElementById("actions").value.includes("Выбран ключевой"));
-    const native = solveNative(path.join(root, "bench/quarvex_engine/dense_signed_98x98.txt"), { presses: ["auto"] });
-    assert.equal(await page.locator("#actions").inputValue(), JSON.parse(native.stdout).log.replace(/\r\n/g, "\n"));
+    await page.waitForFunction(() =>
+      document.getElementById("actions").value.includes("Выбран ключевой"),
+    );
+    const native = solveNative(path.join(root, "bench/quarvex_engine/dense_signed_98x98.txt"), {
+      presses: ["auto"],
+    });
+    assert.equal(
+      await page.locator("#actions").inputValue(),
+      JSON.parse(native.stdout).log.replace(/\r\n/g, "\n"),
+    );
     await done(session);
   });
 });
