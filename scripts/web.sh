@@ -37,16 +37,35 @@ mini_gmp_dir() {
   dirname "$found"
 }
 
+# The folder of a Debian source package unpacked in .cache/web/NAME (fetched once): the one that
+# holds the file MARK.
+source_dir() {  # source_dir PACKAGE MARK
+  local package=$1 mark=$2 found
+  found=$(find "$cache/$package" -maxdepth 3 -path "*/$mark" 2>/dev/null | head -n 1 || true)
+  if [[ -z $found ]]; then
+    say "fetching Debian's $package source (apt-get source --download-only $package)"
+    mkdir -p "$cache/$package"
+    (cd "$cache/$package" && apt-get source --download-only "$package" >/dev/null) || {
+      say "could not fetch the $package source: run scripts/bootstrap.sh web first"; exit 1; }
+    tar -xf "$(ls "$cache/$package"/*.orig.tar.* | head -n 1)" -C "$cache/$package"
+    found=$(find "$cache/$package" -maxdepth 3 -path "*/$mark" | head -n 1)
+  fi
+  echo "${found%/"$mark"}"
+}
+
 build_site() {  # build_site DIR
   local out=$1
   "$root/scripts/bootstrap.sh" web
-  local gmp
+  local gmp xlsxwriter zlib
   gmp=$(mini_gmp_dir)
+  # The workbook of "Excel": libxlsxwriter and zlib, compiled into the module.
+  xlsxwriter=$(source_dir libxlsxwriter src/workbook.c)
+  zlib=$(source_dir zlib deflate.c)
   mkdir -p "$build"
   if [[ ! -f "$build/CMakeCache.txt" ]]; then
     say "configuring the module in $build (emcmake cmake)"
     emcmake cmake -S "$root/web" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DMINI_GMP_DIR="$gmp" >/dev/null
+      -DMINI_GMP_DIR="$gmp" -DXLSXWRITER_DIR="$xlsxwriter" -DZLIB_DIR="$zlib" >/dev/null
   fi
   say "building the module"
   cmake --build "$build" -j "$jobs"

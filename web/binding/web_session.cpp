@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -14,7 +16,9 @@
 #include "quarvex/numbers/fraction.h"
 #include "quarvex/outputs/handout_document.h"
 #include "quarvex/outputs/handout_html.h"
+#include "quarvex/outputs/excel_export.h"
 #include "quarvex/outputs/handout_latex.h"
+#include "quarvex/outputs/output_formats.h"
 #include "quarvex/outputs/run_json.h"
 #include "quarvex/outputs/sensitivity_output.h"
 #include "quarvex/outputs/sensitivity_text.h"
@@ -213,7 +217,8 @@ std::string CWebSession::Dispatch(const std::string& text) {
                      {"messages", MessagesJson(messages)}});
     }
     if (cmd == "auto" || cmd == "result" || cmd == "manual" || cmd == "view" ||
-        cmd == "sensitivity" || cmd == "handout" || cmd == "runJson" || cmd == "shown") {
+        cmd == "sensitivity" || cmd == "handout" || cmd == "runJson" || cmd == "shown" ||
+        cmd == "workbook") {
         if (!m_run) throw CBadRequest("no run is open");
     }
     const CRunControl control{[this](int steps) {
@@ -265,6 +270,29 @@ std::string CWebSession::Dispatch(const std::string& text) {
         if (format == "html") return dump({{"text", HandoutHtml(handout)}});
         if (format == "latex") return dump({{"text", HandoutLatex(handout)}});
         throw CBadRequest("no such handout format");
+    }
+    if (cmd == "workbook") {
+        // "Excel": the workbook the button writes, into the module's memory file system and out
+        // to the page as its bytes, named as the button names its files.
+        const COutputFormat* format = nullptr;
+        for (const COutputFormat& f : OutputFormats())
+            if (std::string(f.m_szOption) == "--xlsx") format = &f;
+        if (format == nullptr) throw CBadRequest("no workbook format");
+        const std::string path = "/tmp/quarvex-workbook.xlsx";
+        if (const std::optional<COutputFault> fault = format->m_write(path, m_run->Record()))
+            return dump({{"refusal", {{"text", fault->m_strText}}}});
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        if (file == nullptr) throw std::runtime_error("the workbook was not written");
+        m_bytes.clear();
+        char buffer[65536];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+            m_bytes.append(buffer, n);
+        std::fclose(file);
+        std::remove(path.c_str());
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        return dump({{"size", m_bytes.size()}, {"name", ExportFileName(local, 1)}});
     }
     if (cmd == "runJson") return RunJson(m_run->Record(), Field(request, "ranges").get<bool>());
     if (cmd == "dual") {

@@ -15,6 +15,7 @@
 //   "shown"      {from}                    the tables the run has shown, from number `from` on
 //   "sensitivity"                          the tables of "Анализ"
 //   "handout"    {format: "html"|"latex"}  the handout of the run so far, as text
+//   "workbook"                             "Excel": the workbook's bytes (in the byte buffer), its name
 //   "runJson"    {ranges}                  the run's record as quarvex-solve --json prints it
 //   "dual"       {problem, signs}          "Составить двойственную": the dual problem or the refusal
 //   "toFile"     {problem}                 "Сохранить как": the file's bytes (in the byte buffer)

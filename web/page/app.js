@@ -663,6 +663,7 @@ function drawRun(view) {
   $("manual").disabled = !view.manual;
   $("result").disabled = !view.result;
   $("analysis").disabled = !view.analysis;
+  $("excel").disabled = !view.excel;
 }
 
 function openResults(view) {
@@ -687,7 +688,7 @@ function closeResults() {
 // A command of the run: "Стоп" is there while it steps, and the progress line after 0.3 s.
 // Returns the answer, or nothing when it was stopped.
 async function runCommand(request, opening = false) {
-  const buttons = ["result", "auto", "manual", "compute", "handout", "analysis"].map($);
+  const buttons = ["result", "auto", "manual", "compute", "handout", "analysis", "excel"].map($);
   const before = buttons.map((b) => b.disabled);
   buttons.forEach((b) => (b.disabled = true));
   const progress = $("progress");
@@ -760,6 +761,17 @@ async function analysis() {
       // No clipboard: nothing to copy to.
     }
   }
+}
+
+// "Excel": the workbook of the run's tables, downloaded under the name the button gives its files.
+async function workbook() {
+  const answer = await engine.command({ cmd: "workbook" });
+  if (answer.refusal) return messageBox("Excel", answer.refusal.text, undefined, "warning");
+  download(
+    answer.name,
+    answer.bytes,
+    "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet",
+  );
 }
 
 async function handout() {
@@ -977,6 +989,7 @@ async function main() {
   $("stop").addEventListener("click", () => engine.stop());
   $("analysis").addEventListener("click", analysis);
   $("handout").addEventListener("click", handout);
+  $("excel").addEventListener("click", workbook);
   $("close-results").addEventListener("click", closeResults);
   $("close-plane").addEventListener("click", () => ($("plane").hidden = true));
   $("plane-svg").addEventListener(

@@ -29,7 +29,8 @@ onmessage = async (event) => {
     const answer = engine.command(request);
     // How long the module took, for the page's performance timeline.
     const reply = { id, answer, ms: performance.now() - start };
-    if (request.cmd === "toFile" && answer.size !== undefined) reply.bytes = engine.bytes();
+    if ((request.cmd === "toFile" || request.cmd === "workbook") && answer.size !== undefined)
+      reply.bytes = engine.bytes();
     postMessage(reply);
   } catch (error) {
     postMessage({ id, answer: { error: String(error) } });

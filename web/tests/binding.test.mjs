@@ -3,10 +3,10 @@
 // same refusals.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { readdirSync, readFileSync, writeFileSync, mkdtempSync } from "node:fs";
+import { existsSync, readdirSync, readFileSync, writeFileSync, mkdtempSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
-import { loadEngine, root, solveInModule, solveNative } from "./module.mjs";
+import { loadEngine, root, solve, solveInModule, solveNative } from "./module.mjs";
 
 // Compares one run; a press that quarvex-solve refuses (exit 2) must be refused by the session
 // too, with the window's text in the message.
@@ -168,4 +168,46 @@ test("a damaged file and a faulty cell are refused with the windows' messages", 
   assert.deepEqual([fault.grid, fault.row, fault.col], ["matrix", 1, 0]);
   assert.equal(fault.caption, "Ошибка ввода");
   assert.deepEqual(engine.command({ cmd: "new", m: 0, n: 2 }).refusal.caption, "Ошибка ввода");
+});
+
+// The workbook of "Excel" against quarvex-solve --xlsx: every sheet's cells the same (the files
+// differ in the time they were made).
+test("the workbook holds what quarvex-solve's holds", async () => {
+  const { spawnSync } = await import("node:child_process");
+  const engine = await loadEngine();
+  const folder = mkdtempSync(path.join(tmpdir(), "quarvex-workbook-"));
+  const sheets = (file, out) => {
+    const run = spawnSync("xlsx2csv", ["-a", file, out], { encoding: "utf8" });
+    assert.equal(run.status, 0, run.stderr);
+    return Object.fromEntries(
+      readdirSync(out).map((name) => [name, readFileSync(path.join(out, name), "utf8")]),
+    );
+  };
+  for (const [name, presses] of [
+    ["furniture_captions.txt", undefined],
+    ["artificial_start.txt", ["auto", "manual:1:2"]],
+    ["unbounded.txt", ["result"]],
+  ]) {
+    const file = path.join(root, "examples", name);
+    const native = path.join(folder, `${name}.native.xlsx`);
+    spawnSync(solve, ["--xlsx", native, ...(presses ? ["--press", presses.join(",")] : []), file]);
+    solveInModule(engine, readFileSync(file), { presses });
+    const answer = engine.command({ cmd: "workbook" });
+    if (answer.refusal) {
+      assert.equal(
+        existsSync(native),
+        false,
+        `${name}: the module refused (${answer.refusal.text}), quarvex-solve wrote`,
+      );
+      continue;
+    }
+    const web = path.join(folder, `${name}.web.xlsx`);
+    writeFileSync(web, engine.bytes());
+    assert.deepEqual(
+      sheets(web, path.join(folder, `${name}.web`)),
+      sheets(native, path.join(folder, `${name}.native`)),
+      name,
+    );
+    assert.match(answer.name, /^quarvex-\d{4}-\d{2}-\d{2}-\d{2}-\d{2}-\d{2}\.xlsx$/);
+  }
 });

@@ -163,6 +163,13 @@ describe("the page", () => {
         assert.equal(await boxText(page), message.text);
         await closeBox(page);
       }
+      // "Excel" downloads the workbook.
+      const workbookDownload = page.waitForEvent("download");
+      await page.getByRole("button", { name: "Excel" }).click();
+      const workbook = await workbookDownload;
+      assert.match(workbook.suggestedFilename(), /^quarvex-.*\.xlsx$/);
+      assert.deepEqual([...readFileSync(await workbook.path()).subarray(0, 2)], [0x50, 0x4b]);
+
       await page.screenshot({ path: path.join(shots, `results-${width}.png`), fullPage: true });
       await done(session);
     }
@@ -355,6 +362,9 @@ describe("the page", () => {
     assert.equal(constraints.length, report.constraints.length + 1);
     assert.equal(constraints[1][2], report.constraints[0].shadow_price);
     await dialog.getByRole("button", { name: "OK" }).click();
+
+    // After Результат "Excel" is off, as in the window.
+    assert.equal(await page.getByRole("button", { name: "Excel" }).isDisabled(), true);
 
     // The handout: the same page quarvex-solve --html writes.
     const { mkdtempSync } = await import("node:fs");
