@@ -4,8 +4,9 @@
 #   run   what building and running the programs needs (scripts/run.sh);
 #   test  that and what the tests, benchmarks, fuzzing and the package checks need (the default;
 #         scripts/test.sh, scripts/build.sh, scripts/fuzz.sh), the web edition's included;
-#   web   what building the web edition needs (scripts/web.sh): emscripten, and a source entry
-#         for Debian's GMP source (a sources file of its own, beside the machine's).
+#   web   what building the web edition needs (scripts/web.sh): emscripten, and source entries
+#         for Debian's GMP, libxlsxwriter and zlib sources (a sources file of its own, beside the
+#         machine's).
 # Idempotent: prints nothing and exits 0 when everything is already there. Says what it installs
 # and why it asks for sudo; loud and non-zero when a package cannot be installed.
 set -euo pipefail
@@ -80,9 +81,9 @@ if [[ $(id -u) -ne 0 ]]; then
 else
   SUDO=
 fi
-# The web build takes GMP's portable mini-gmp from Debian's GMP source (apt-get source): a
-# sources file of its own gives the source entries of the machine's own package sources, which
-# are left as they are.
+# The web build takes GMP's portable mini-gmp, libxlsxwriter and zlib from Debian's sources
+# (apt-get source): a sources file of its own gives the source entries of the machine's own
+# package sources, which are left as they are.
 source_list=/etc/apt/sources.list.d/quarvex-gmp-source.sources
 ensure_gmp_source() {
   [[ $set_name != run ]] || return 0

@@ -7,8 +7,9 @@
 #   scripts/web.sh test          build, then check the module in Node against quarvex-solve and
 #                                drive the page in Debian's chromium (web/tests/)
 #   scripts/web.sh bench         build, then print the speed figures (web/bench/speed.mjs)
-# The module is built in build-web/; GMP's portable mini-gmp comes from Debian's GMP source,
-# fetched once into .cache/web/ (scripts/bootstrap.sh web sets up the source entry for it).
+# The module is built in build-web/; GMP's portable mini-gmp, libxlsxwriter and zlib come from
+# Debian's sources, fetched once into .cache/web/ (scripts/bootstrap.sh web sets up the source
+# entries for them).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cache="$root/.cache/web"
