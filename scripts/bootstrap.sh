@@ -5,8 +5,7 @@
 #   test  that and what the tests, benchmarks, fuzzing and the package checks need (the default;
 #         scripts/test.sh, scripts/build.sh, scripts/fuzz.sh), the web edition's included;
 #   web   what building the web edition needs (scripts/web.sh): emscripten, and source entries
-#         for Debian's GMP, libxlsxwriter and zlib sources (a sources file of its own, beside the
-#         machine's).
+#         for Debian's GMP, libxlsxwriter and zlib sources (scripts/bootstrap_sources.sh).
 # Idempotent: prints nothing and exits 0 when everything is already there. Says what it installs
 # and why it asks for sudo; loud and non-zero when a package cannot be installed.
 set -euo pipefail
@@ -62,6 +61,9 @@ esac
 if [[ $set_name != run ]] && ! command -v npm >/dev/null 2>&1; then
   packages+=(nodejs npm)
 fi
+# The source entries of the web build (scripts/bootstrap_sources.sh); without them only the web
+# build stops, and says why.
+if ! "$(dirname "$0")/bootstrap_sources.sh" "$set_name" && [[ $set_name == web ]]; then exit 1; fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -81,46 +83,8 @@ if [[ $(id -u) -ne 0 ]]; then
 else
   SUDO=
 fi
-# The web build takes GMP's portable mini-gmp, libxlsxwriter and zlib from Debian's sources
-# (apt-get source): a sources file of its own gives the source entries of the machine's own
-# package sources, which are left as they are.
-source_list=/etc/apt/sources.list.d/quarvex-gmp-source.sources
-ensure_gmp_source() {
-  [[ $set_name != run ]] || return 0
-  if [[ ! -f $source_list ]]; then
-    echo "bootstrap: adding the source entries of the machine's Debian sources ($source_list)" >&2
-    local entries=""
-    for f in /etc/apt/sources.list.d/*.sources; do
-      [[ -f $f && $f != "$source_list" ]] || continue
-      grep -q 'debian' "$f" || continue
-      entries+=$(sed -e 's/^Types:.*/Types: deb-src/' "$f")$'\n\n'
-    done
-    if [[ -f /etc/apt/sources.list ]]; then
-      local lines
-      lines=$(grep -E '^deb ' /etc/apt/sources.list | sed -e 's/^deb /deb-src /' || true)
-      if [[ -n $lines ]]; then
-        echo "$lines" | $SUDO tee /etc/apt/sources.list.d/quarvex-gmp-source.list >/dev/null
-      fi
-    fi
-    if [[ -n $entries ]]; then
-      printf '%s' "$entries" | $SUDO tee "$source_list" >/dev/null
-    else
-      $SUDO touch "$source_list"
-    fi
-  fi
-  if ! apt-cache showsrc gmp 2>/dev/null | grep -q '^Package: gmp'; then
-    echo "bootstrap: updating the package lists for the GMP source (apt-get update)…" >&2
-    if ! $SUDO apt-get update -qq >&2; then
-      # Only the web build needs the source: the others go on, and it says what is missing.
-      echo "bootstrap: apt-get update failed: the GMP source for the web build is not at hand" >&2
-      if [[ $set_name == web ]]; then exit 1; fi
-    fi
-  fi
-  return 0
-}
 if [[ ${#missing[@]} -eq 0 ]]; then
   ensure_locale
-  ensure_gmp_source
   exit 0
 fi
 
@@ -148,5 +112,4 @@ for p in "${missing[@]}"; do
   fi
 done
 ensure_locale
-ensure_gmp_source
 echo "bootstrap: done" >&2
