@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, when any is missing.
-# Usage: scripts/bootstrap.sh [run|test]
+# Usage: scripts/bootstrap.sh [run|test|web]
 #   run   what building and running the programs needs (scripts/run.sh);
 #   test  that and what the tests, benchmarks, fuzzing and the package checks need (the default;
-#         scripts/test.sh, scripts/build.sh, scripts/fuzz.sh).
+#         scripts/test.sh, scripts/build.sh, scripts/fuzz.sh), the web edition's included;
+#   web   what building the web edition needs (scripts/web.sh): emscripten, and source entries
+#         for Debian's GMP, libxlsxwriter and zlib sources (scripts/bootstrap_sources.sh).
 # Idempotent: prints nothing and exits 0 when everything is already there. Says what it installs
 # and why it asks for sudo, one line per stage; what apt-get prints goes to .cache/bootstrap-SET.log
 # in the checkout, whose path and last lines are shown when a stage fails. Without root and
@@ -47,12 +49,24 @@ test_packages=(
   # a display for the check that quarvex FILE opens the file (Xvfb, the window list)
   xvfb xauth x11-utils
 )
+web_packages=(
+  # the core to WebAssembly, GMP's source unpacked for its mini-gmp, the page's tests in chromium
+  emscripten xz-utils chromium
+)
 
 case $set_name in
   run) packages=("${run_packages[@]}") ;;
-  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: scripts/bootstrap.sh [run|test]" >&2; exit 2 ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}" "${web_packages[@]}") ;;
+  web) packages=("${web_packages[@]}") ;;
+  *) echo "usage: scripts/bootstrap.sh [run|test|web]" >&2; exit 2 ;;
 esac
+# Node and npm for the page's tests, where the machine has no Node of its own.
+if [[ $set_name != run ]] && ! command -v npm >/dev/null 2>&1; then
+  packages+=(nodejs npm)
+fi
+# The source entries of the web build (scripts/bootstrap_sources.sh); without them only the web
+# build stops, and says why.
+if ! "$(dirname "$0")/bootstrap_sources.sh" "$set_name" && [[ $set_name == web ]]; then exit 1; fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -23,6 +23,8 @@
 #   4. fuzzing (build-fuzz/, clang, scripts/fuzz.sh): each fuzz target for a few seconds on its
 #      committed corpus. Another compiler and the fuzzer's instrumentation, so it shares no object
 #      with the stages above.
+#   5. web page (build-web/, emscripten, scripts/web.sh test): the core compiled to WebAssembly,
+#      checked in Node against quarvex-solve of build/, and the page driven in headless chromium.
 # The benchmarks are compiled by stage 1 only (they are never run by ctest), the handouts'
 # documents checked by stage 1 only (stages 2 and 3 would only run the same external programs on
 # the same files).
@@ -82,8 +84,15 @@ if ! "$root/scripts/fuzz.sh" "$fuzz_seconds"; then
 fi
 echo "== fuzzing: $((SECONDS - fuzz_start)) s with the build"
 
+echo "== web page: building the module and the page, running their tests"
+web_start=$SECONDS
+if ! "$root/scripts/web.sh" test; then
+  failed+=("web page")
+fi
+echo "== web page: $((SECONDS - web_start)) s with the build"
+
 if [[ ${#failed[@]} -gt 0 ]]; then
   echo "== FAILED: ${failed[*]}"
   exit 1
 fi
-echo "== all passed: plain build, cores under sanitizers without Qt, windows under sanitizers, fuzzing ($SECONDS s)"
+echo "== all passed: plain build, cores under sanitizers without Qt, windows under sanitizers, fuzzing, web page ($SECONDS s)"
