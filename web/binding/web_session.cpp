@@ -198,7 +198,7 @@ std::string CWebSession::Dispatch(const std::string& text) {
         m_path.reset();
         m_run.reset();
         m_store = std::make_unique<CProblemStore>();
-        m_store->m_settings.m_nNumberMode = IntField(request, "numberMode") == 1 ? 1 : 0;
+        const int numberMode = IntField(request, "numberMode") == 1 ? 1 : 0;
         const CBuildResult built = m_store->Build(problem);
         if (built.m_refusal)
             return dump({{"refusal",
@@ -206,7 +206,7 @@ std::string CWebSession::Dispatch(const std::string& text) {
                            {"text", built.m_refusal->m_strText}}}});
         // The build rewrote rows with a negative right-hand side; the editor shows them so.
         ApplyRewrittenRows(problem, built.m_rewrittenRows);
-        m_run = std::make_unique<CResultsRun>(*m_store);
+        m_run = std::make_unique<CResultsRun>(*m_store, CRunSettings{.m_nNumberMode = numberMode});
         m_run->SetTypedProblem(problem);
         // The picture follows the run: every table it reaches is a point of its path.
         if (CPlaneReading plane = ReadPlaneProblem(problem); plane.m_problem)
@@ -222,9 +222,10 @@ std::string CWebSession::Dispatch(const std::string& text) {
         if (!m_run) throw CBadRequest("no run is open");
     }
     const CRunControl control{[this](int steps) {
-        if (m_progress) m_progress(steps);
-        return true;
-    }};
+                                  if (m_progress) m_progress(steps);
+                                  return true;
+                              },
+                              {}};
     if (cmd == "auto" || cmd == "result") {
         // A disabled button does nothing, as in the window.
         CRunMessages messages;
@@ -254,7 +255,8 @@ std::string CWebSession::Dispatch(const std::string& text) {
         const std::optional<CSensitivity>& report = m_run->Sensitivity();
         if (!report)
             return dump({{"report", nullptr}, {"reason", NoSensitivityReason(m_run->Record())}});
-        const CSensitivityTables tables = SensitivityTables(*m_store, *report);
+        const CSensitivityTables tables =
+            SensitivityTables(*m_store, m_run->Settings().m_nNumberMode, *report);
         return dump({{"report",
                       {{"caption", kSensitivityCaption},
                        {"constraintsTitle", kConstraintsTitle},
