@@ -64,8 +64,7 @@ std::optional<CProblemFileFault> WriteProblemFile(const std::string& path,
 
 // Writes the bytes of a problem in another format (an LP file) at `path`, as WriteProblemFile
 // writes, with the same messages.
-std::optional<CProblemFileFault> WriteProblemBytes(const std::string& path,
-                                                   std::string_view bytes);
+std::optional<CProblemFileFault> WriteProblemBytes(const std::string& path, std::string_view bytes);
 
 // Reads the file at `path` (see ProblemFromFileText).
 std::variant<CTypedProblem, CProblemFileFault> ReadProblemFile(const std::string& path,
