@@ -17,6 +17,7 @@
 
 #include "quarvex/files/utf8.h"
 #include "quarvex/numbers/fraction.h"
+#include "quarvex/problem/glpk_library.h"
 #include "quarvex/problem/validation.h"
 
 namespace {
@@ -391,6 +392,8 @@ std::variant<CTypedProblem, CProblemFileFault> ReadLpFile(const std::string& pat
     if (!sizeError && size > kMaxProblemFileBytes)
         return CProblemFileFault{"Файл " + shown + " слишком велик для файла задачи"};
 
+    if (const char* missing = GlpkLibraryFault())
+        return CProblemFileFault{"Не удаётся прочитать файл " + shown + ": " + missing};
     CGlpProblem lp(glp_create_prob());
     std::string why;
     bool read = false;
