@@ -3,8 +3,8 @@
 #include <glpk.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <memory>
 #include <set>
-#include <string_view>
 #include <vector>
 
 #include "quarvex/files/utf8.h"
@@ -129,17 +128,12 @@ private:
 
 // ---- reading --------------------------------------------------------------------------------------
 
-// One column of the typed problem: where it came from and its sign in the file's variable.
-struct CFormColumn {
-    std::string m_strCaption;
-};
-
 // One row of the typed problem, with its coefficients by form column and where it came from.
 struct CFormRow {
     std::vector<double> m_coefficients;
     std::string m_strSign;
     double m_rhs = 0;
-    std::string m_strOrigin;  // "строка R09", "граница столбца X05"
+    std::string m_strOrigin;  // "строка «R09»", "граница переменной «X05»"
 };
 
 std::string RowName(glp_prob* lp, int i) {
@@ -160,7 +154,7 @@ std::variant<CTypedProblem, CProblemFileFault> ProblemOf(glp_prob* lp, const std
     const int fileColumns = glp_get_num_cols(lp);
 
     // Columns: a variable that may be negative is split into x' - x''.
-    std::vector<CFormColumn> columns;
+    std::vector<std::string> columns;  // the captions
     std::vector<int> first(static_cast<std::size_t>(fileColumns) + 1, 0);
     std::vector<bool> split(static_cast<std::size_t>(fileColumns) + 1, false);
     for (int j = 1; j <= fileColumns; ++j) {
@@ -175,10 +169,10 @@ std::variant<CTypedProblem, CProblemFileFault> ProblemOf(glp_prob* lp, const std
         first[index] = static_cast<int>(columns.size());
         split[index] = negative;
         if (negative) {
-            columns.push_back({name + "'"});
-            columns.push_back({name + "''"});
+            columns.push_back(name + "'");
+            columns.push_back(name + "''");
         } else {
-            columns.push_back({name});
+            columns.push_back(name);
         }
     }
     if (glp_get_obj_coef(lp, 0) != 0)
@@ -255,8 +249,7 @@ std::variant<CTypedProblem, CProblemFileFault> ProblemOf(glp_prob* lp, const std
     problem.m_nEquations = m;
     problem.m_nVariables = variables;
     problem.m_strGoal = glp_get_obj_dir(lp) == GLP_MAX ? "Max" : "Min";
-    for (const CFormColumn& column : columns)
-        problem.m_columnCaptions.push_back(column.m_strCaption);
+    problem.m_columnCaptions = columns;
     problem.SetupGrids();
     for (int i = 1; i <= m; ++i) {
         const CFormRow& row = rows[static_cast<std::size_t>(i - 1)];
