@@ -179,10 +179,12 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # so its package (named after its soname, libxlsxwriter.so.4 -> libxlsxwriter4) is listed too.
 string(REGEX REPLACE "^lib(.*)\\.so\\.([0-9]+)$" "lib\\1\\2" LP_XLSXWRITER_PACKAGE
        "${LP_XLSXWRITER_SONAME}")
+# GLPK, which reads LP and MPS files, is loaded on first use too (quarvex/problem/glpk_library.cpp).
+string(REGEX REPLACE "^lib(.*)\\.so\\.([0-9]+)$" "lib\\1\\2" LP_GLPK_PACKAGE "${LP_GLPK_SONAME}")
 # The toolkit's own Russian texts (file dialogs, standard answers) come with qt6-translations-l10n.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "fonts-dejavu-core, fonts-liberation, fonts-comic-neue, ${LP_XLSXWRITER_PACKAGE}, \
-qt6-translations-l10n")
+${LP_GLPK_PACKAGE}, qt6-translations-l10n")
 # xdg-open hands links and workbooks to the desktop; a spreadsheet program opens the workbooks.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libreoffice-calc | gnumeric")

@@ -53,6 +53,7 @@ fi
 if has quarvex || has quarvex-solve; then
   [[ $depends == *libxlsxwriter* ]] || fail "the package does not depend on libxlsxwriter"
   [[ $depends == *libgmp* ]] || fail "the package does not depend on libgmp"
+  [[ $depends == *libglpk* ]] || fail "the package does not depend on GLPK (LP and MPS files)"
 fi
 
 root="$work/root"

@@ -25,6 +25,8 @@ run_packages=(
   qt6-translations-l10n
   # exact values beyond 64 bits, spreadsheet workbook and JSON output
   libgmp-dev libxlsxwriter-dev nlohmann-json3-dev
+  # reading and writing LP and MPS files
+  libglpk-dev
   # fonts: Cyrillic texts, Times New Roman / Arial metric twins, the splash face
   fonts-dejavu-core fonts-liberation fonts-comic-neue
   # opening workbooks and links with the desktop's programs

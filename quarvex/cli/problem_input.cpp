@@ -5,6 +5,7 @@
 
 #include "quarvex/cli/program_end.h"
 #include "quarvex/numbers/fraction.h"
+#include "quarvex/problem/lp_file.h"
 #include "quarvex/problem/problem_file.h"
 #include "quarvex/problem/validation.h"
 #include "quarvex/run/results_run.h"
@@ -18,7 +19,7 @@ std::variant<CTypedProblem, std::string> ReadProblemArgument(const std::string& 
         bytes.resize(static_cast<std::size_t>(std::cin.gcount()));
         read = ProblemFromFileText(bytes, CTypedProblem());
     } else {
-        read = ReadProblemFile(file, CTypedProblem());
+        read = ReadProblemFileOfAnyFormat(file, CTypedProblem());
     }
     if (auto* fault = std::get_if<CProblemFileFault>(&read)) return fault->m_strMessage;
     return std::get<CTypedProblem>(std::move(read));

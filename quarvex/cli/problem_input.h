@@ -10,7 +10,8 @@
 #include "quarvex/problem/typed_problem.h"
 #include "quarvex/run/results_run.h"
 
-// The problem of a problem text file, or of standard input for "-" (read no further than the
+// The problem of a problem text file (an LP or MPS file for a name ending in .lp or .mps), or of
+// standard input for "-" (read no further than the
 // reader takes, and one byte over to tell it the text is too long); otherwise the message that
 // says why it cannot be read.
 std::variant<CTypedProblem, std::string> ReadProblemArgument(const std::string& file);

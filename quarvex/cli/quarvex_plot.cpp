@@ -3,7 +3,8 @@
 //
 //   quarvex-plot [--decimal] [--press LIST] [--size WxH] FILE OUT
 //
-// Reads the problem file (FILE "-" is standard input) and checks it as the editor does before
+// Reads the problem file (FILE "-" is standard input; a name ending in .lp or .mps is read as an LP
+// or MPS file) and checks it as the editor does before
 // "Графический метод": the problem must have exactly two variables. Draws the picture the window
 // "Графический метод" shows into OUT, a PNG or an SVG by its extension, 800 x 600 unless --size
 // says otherwise. With --press, the picture also shows the path of the run those presses give
@@ -46,7 +47,8 @@ constexpr const char* kUsage =
 constexpr const char* kHelp =
     "Draws the plane picture of the graphical method for a problem with two variables.\n"
     "\n"
-    "  FILE             the problem text file; - reads standard input\n"
+    "  FILE             the problem text file; - reads standard input; a name ending in .lp or\n"
+    "                   .mps is read as a CPLEX LP or MPS file\n"
     "  OUT              the picture: a .png or an .svg file\n"
     "  --press LIST     also draw the path of the run these presses of the results window give,\n"
     "                   comma-separated: auto, result, manual:R:K (\"Вручную\" on equation R and\n"

@@ -3,9 +3,11 @@
 //   quarvex-solve [--decimal] [--press LIST] [--json] [--xlsx OUT] FILE
 //   quarvex-solve [--ranges] [--decimal] [--press LIST] [--json] [--xlsx OUT] [--latex OUT]
 //                 [--html OUT] FILE
-//   quarvex-solve --dual [--free LIST] FILE
+//   quarvex-solve --dual [--free LIST] [--lp OUT] FILE
+//   quarvex-solve --lp OUT FILE
 //
-// Reads the problem file (FILE "-" is standard input), checks it as the editor does before
+// Reads the problem file (FILE "-" is standard input; a name ending in .lp or .mps is read as an
+// LP or MPS file, quarvex/problem/lp_file.h), checks it as the editor does before
 // "Вычислить", builds the starting table and presses the buttons of the results window in order:
 // LIST is comma-separated "auto" ("Авто"), "result" ("Результат") and "manual:R:K" ("Вручную" on
 // equation R and variable K). Without --press it presses "Авто" until the run ends.
@@ -32,6 +34,8 @@
 // --dual writes the dual problem, as a problem text file, to standard output instead of solving;
 // LIST of --free gives the numbers of the variables marked "><" (the others are ">= 0"). The
 // captions of the primal's variables are left out, as they do not name the dual's variables.
+// --lp OUT writes the problem (with --dual, its dual) as a CPLEX LP file to OUT ("-": standard
+// output) instead of solving, checked as the editor checks a problem before it saves it.
 //
 // Options are read as CCommandLine reads them (command_line.h), alike in both terminal programs.
 //
@@ -66,6 +70,7 @@
 #include "quarvex/outputs/run_stream.h"
 #include "quarvex/outputs/run_text.h"
 #include "quarvex/outputs/sensitivity_output.h"
+#include "quarvex/problem/lp_file.h"
 #include "quarvex/problem/problem_file.h"
 #include "quarvex/problem/typed_problem.h"
 #include "quarvex/run/results_run.h"
@@ -85,7 +90,8 @@ std::string Usage() {
            "       quarvex-solve [--ranges] [--decimal] [--press LIST] [--json] " +
            FormatOptions() +
            " FILE\n"
-           "       quarvex-solve --dual [--free LIST] FILE";
+           "       quarvex-solve --dual [--free LIST] [--lp OUT] FILE\n"
+           "       quarvex-solve --lp OUT FILE";
 }
 
 // The help's line of an option: its name (and value) in a column of 17, then what it does.
@@ -100,7 +106,8 @@ std::string Help() {
         "Solves a problem text file by the big-M method, step by step, as the results window "
         "does.\n"
         "\n"
-        "  FILE             the problem text file; - reads standard input\n"
+        "  FILE             the problem text file; - reads standard input; a name ending in .lp\n"
+        "                   or .mps is read as a CPLEX LP or MPS file\n"
         "  --press LIST     buttons to press in order, comma-separated: auto, result, manual:R:K\n"
         "                   (\"Вручную\" on equation R and variable K); without it \"Авто\" is "
         "pressed\n"
@@ -116,6 +123,8 @@ std::string Help() {
         "  --dual           print the dual problem as a problem text file instead of solving\n"
         "  --free LIST      with --dual: comma-separated numbers of the free variables (\"><\");\n"
         "                   the others are \">= 0\"\n"
+        "  --lp OUT         write the problem (with --dual, its dual) as a CPLEX LP file instead\n"
+        "                   of solving; - writes it to standard output\n"
         "  --help, --version\n"
         "\n"
         "Options may stand before or after FILE, each once; --option=VALUE is --option VALUE;\n"
@@ -146,6 +155,7 @@ struct Options {
     bool ranges = false;
     bool dual = false;
     std::optional<std::string> freeList;
+    std::optional<std::string> lp;
     std::string file;
 };
 
@@ -158,6 +168,7 @@ Options ParseArguments(int argc, char** argv) {
         specs.push_back({format.m_szOption, format.m_szValueName});
     specs.push_back({"--dual", nullptr});
     specs.push_back({"--free", "a list of variable numbers"});
+    specs.push_back({"--lp", "a file name"});
     const std::string usage = Usage(), help = Help();
     const CCommandLine line(argc, argv, specs, usage.c_str(), help.c_str(), kVersion);
     Options options;
@@ -166,6 +177,8 @@ Options ParseArguments(int argc, char** argv) {
     options.dual = line.Has("--dual");
     options.ranges = line.Has("--ranges");
     options.freeList = line.Value("--free");
+    options.lp = line.Value("--lp");
+    if (options.lp && options.lp->empty()) throw Refused{"--lp needs a file name"};
     for (const COutputFormat& format : OutputFormats()) {
         std::optional<std::string> path = line.Value(format.m_szOption);
         if (!path) continue;
@@ -187,8 +200,37 @@ Options ParseArguments(int argc, char** argv) {
             others += std::string(", ") + format.m_szOption;
         throw Refused{"--dual prints the dual problem and takes none of " + others + ", --ranges"};
     }
+    if (options.lp && !options.dual &&
+        (options.decimal || options.json || options.presses || !options.outputs.empty() ||
+         options.ranges)) {
+        std::string others = "--decimal, --press, --json";
+        for (const COutputFormat& format : OutputFormats())
+            others += std::string(", ") + format.m_szOption;
+        throw Refused{"--lp writes the problem instead of solving it and takes none of " + others +
+                      ", --ranges"};
+    }
     return options;
 }
+
+// Writes `problem` as a CPLEX LP file to the file of --lp, or to standard output for "-".
+int WriteLp(const std::string& out, const CTypedProblem& problem) {
+    if (out == "-") {
+        std::variant<std::string, CProblemFileFault> text = ProblemToLpText(problem);
+        if (auto* fault = std::get_if<CProblemFileFault>(&text))
+            throw Refused{"--lp: " + fault->m_strMessage};
+        Print(std::get<std::string>(text));
+        return 0;
+    }
+    if (std::optional<CProblemFileFault> fault = WriteLpFile(out, problem)) {
+        // A problem the file cannot hold is refused input; a file that cannot be written fails.
+        if (std::holds_alternative<CProblemFileFault>(ProblemToLpText(problem)))
+            throw Refused{"--lp: " + fault->m_strMessage};
+        throw Failed{"--lp: " + fault->m_strMessage};
+    }
+    return 0;
+}
+
+int RunLp(const Options& options) { return WriteLp(*options.lp, ReadCheckedProblem(options.file)); }
 
 int RunDual(const Options& options) {
     CTypedProblem problem = ReadCheckedProblem(options.file);
@@ -209,6 +251,7 @@ int RunDual(const Options& options) {
     // A file does not carry the dual flag, and the captions of the primal's variables would name
     // the dual's variables wrongly once the file is opened: the dual goes out without them.
     problem.m_columnCaptions.clear();
+    if (options.lp) return WriteLp(*options.lp, problem);
     std::variant<std::string, CProblemFileFault> text = ProblemToFileText(problem);
     if (auto* fault = std::get_if<CProblemFileFault>(&text)) throw Refused{fault->m_strMessage};
     Print(std::get<std::string>(text));
@@ -321,7 +364,8 @@ int main(int argc, char** argv) {
     KeepFreedMemory();
     const int status = RunProgram("quarvex-solve", [&] {
         const Options options = ParseArguments(argc, argv);
-        return options.dual ? RunDual(options) : RunSolve(options);
+        if (options.dual) return RunDual(options);
+        return options.lp ? RunLp(options) : RunSolve(options);
     });
     return CloseOutput("quarvex-solve", status);
 }

@@ -10,6 +10,7 @@
 #include "quarvex/graphical/graphical_dlg.h"
 #include "quarvex/platform/file_dialog.h"
 #include "quarvex/platform/grid_ctrl.h"
+#include "quarvex/problem/lp_file.h"
 #include "quarvex/problem/problem_file.h"
 #include "quarvex/problem/validation.h"
 #include "quarvex/results/results_dlg.h"
@@ -347,7 +348,7 @@ bool CQuarvexDlg::OpenProblemFile(const QString& path) {
     // An opened file is a new problem: what the file does not carry (captions it lacks, the dual
     // flag, the variables' sign constraints) starts afresh instead of staying from the problem
     // the editor held, so no y names or captions of another problem head its columns.
-    auto read = ReadProblemFile(FromQ(path), CTypedProblem());
+    auto read = ReadProblemFileOfAnyFormat(FromQ(path), CTypedProblem());
     if (const auto* fault = std::get_if<CProblemFileFault>(&read)) {
         MessageBox(ToQ(fault->m_strMessage), OpenDialog(this, QString()).Title(), MsgIcon::Warning);
         return false;
@@ -400,9 +401,20 @@ bool CQuarvexDlg::SaveAs() {
     if (!ValidateInput()) return false;
     CFileDialog dialog(false, QString::fromUtf8(kFileExtension), QString(),
                        CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt,
-                       QString::fromUtf8(kFileFilter), this);
+                       QString::fromUtf8(kSaveFileFilter), this);
     if (dialog.DoModal() != kOk) return false;
-    if (const auto fault = WriteProblemFile(FromQ(dialog.GetPathName()), m_problem)) {
+    const std::string path = FromQ(dialog.GetPathName());
+    std::optional<CProblemFileFault> fault;
+    switch (ProblemFormatOfPath(path)) {
+        case CProblemFormat::Text: fault = WriteProblemFile(path, m_problem); break;
+        case CProblemFormat::Lp: fault = WriteLpFile(path, m_problem); break;
+        case CProblemFormat::Mps:
+            fault = CProblemFileFault{
+                "Задача не записана: файлы MPS программа только открывает. Сохраните задачу в "
+                "файл LP (*.lp) или в текстовый файл (*.txt)"};
+            break;
+    }
+    if (fault) {
         MessageBox(ToQ(fault->m_strMessage), dialog.Title(), MsgIcon::Warning);
         return false;
     }

@@ -53,8 +53,12 @@ public:
     static constexpr int ID_GRAPHICAL = 32779;
     static constexpr int ID_FILE_EXAMPLES = 32780;
 
-    // The filter and default extension of the problem files.
-    static constexpr const char* kFileFilter = "Text files (*.txt)|*.txt||";
+    // The filters and default extension of the problem files: the text file first and the
+    // default, then the formats of other solvers (quarvex/problem/lp_file.h). MPS files are opened
+    // only: the MPS form has no goal, so "Max" could not be saved in it.
+    static constexpr const char* kFileFilter =
+        "Text files (*.txt)|*.txt|LP (*.lp)|*.lp|MPS (*.mps)|*.mps||";
+    static constexpr const char* kSaveFileFilter = "Text files (*.txt)|*.txt|LP (*.lp)|*.lp||";
     static constexpr const char* kFileExtension = ".txt";
 
     explicit CQuarvexDlg(QWidget* parent = nullptr);

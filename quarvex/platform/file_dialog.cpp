@@ -80,6 +80,19 @@ void FitColumns(QFileDialog& dialog, int passes = 3) {
     }
 }
 
+// The extension of a Qt filter's first pattern: "LP (*.lp)" gives "lp", "All (*)" nothing.
+QString FilterExtension(const QString& filter) {
+    const qsizetype open = filter.indexOf(QStringLiteral("(*."));
+    if (open < 0) return QString();
+    const qsizetype start = open + 3;
+    qsizetype end = start;
+    while (end < filter.size() && filter[end] != QLatin1Char(')') &&
+           filter[end] != QLatin1Char(' ') && filter[end] != QLatin1Char(';'))
+        ++end;
+    const QString extension = filter.mid(start, end - start);
+    return extension.contains(QLatin1Char('*')) ? QString() : extension;
+}
+
 }  // namespace
 
 CFileDialog::CFileDialog(bool open, const QString& defaultExt, const QString& fileName,
@@ -145,6 +158,13 @@ int CFileDialog::DoModal() {
             dialog.setAcceptMode(m_bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
             dialog.setFileMode(m_bOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
             dialog.setDefaultSuffix(m_defaultExt);
+            // A name typed without an extension takes the chosen entry's ("LP (*.lp)": .lp).
+            QObject::connect(
+                &dialog, &QFileDialog::filterSelected, &dialog,
+                [&dialog, this](const QString& filter) {
+                    const QString extension = FilterExtension(filter);
+                    dialog.setDefaultSuffix(extension.isEmpty() ? m_defaultExt : extension);
+                });
             // The overwrite question is asked below, the same way with or without a script.
             dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
             dialog.setOption(QFileDialog::ReadOnly, false);

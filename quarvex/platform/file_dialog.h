@@ -1,9 +1,11 @@
 // CFileDialog: the open or save dialog of a file, run modally through the seam of modal.h.
 //
 // One filter, written as "description|pattern|" pairs ending in "|" ("Text files (*.txt)|*.txt||"),
-// a default extension added to a chosen name that has none, the read-only box never shown, and,
-// with kOverwritePrompt in a save dialog, the question "Файл ... уже существует. Заменить его?"
-// (Yes/No) before an existing file is chosen; No returns to the file dialog.
+// a default extension added to a chosen name that has none (in the toolkit's dialog, the extension
+// of the filter entry chosen, so that "name" under "LP (*.lp)" becomes "name.lp"), the read-only
+// box never shown, and, with kOverwritePrompt in a save dialog, the question "Файл ... уже
+// существует. Заменить его?" (Yes/No) before an existing file is chosen; No returns to the file
+// dialog.
 #pragma once
 
 #include <QString>

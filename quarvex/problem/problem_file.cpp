@@ -378,7 +378,11 @@ std::optional<CProblemFileFault> WriteProblemFile(const std::string& path,
                                                   const CTypedProblem& problem) {
     std::variant<std::string, CProblemFileFault> encoded = ProblemToFileText(problem);
     if (auto* fault = std::get_if<CProblemFileFault>(&encoded)) return *fault;
-    const std::string& bytes = std::get<std::string>(encoded);
+    return WriteProblemBytes(path, std::get<std::string>(encoded));
+}
+
+std::optional<CProblemFileFault> WriteProblemBytes(const std::string& path,
+                                                   std::string_view bytes) {
     const std::string shown = "«" + EscapedText(path) + "»";
     if (path.empty()) return CProblemFileFault{"Не указано имя файла"};
     auto fault = [&shown](int error) {

@@ -62,6 +62,10 @@ std::variant<CTypedProblem, CProblemFileFault> ProblemFromFileText(std::string_v
 std::optional<CProblemFileFault> WriteProblemFile(const std::string& path,
                                                   const CTypedProblem& problem);
 
+// Writes the bytes of a problem in another format (an LP file) at `path`, as WriteProblemFile
+// writes, with the same messages.
+std::optional<CProblemFileFault> WriteProblemBytes(const std::string& path, std::string_view bytes);
+
 // Reads the file at `path` (see ProblemFromFileText).
 std::variant<CTypedProblem, CProblemFileFault> ReadProblemFile(const std::string& path,
                                                                const CTypedProblem& current);

@@ -149,6 +149,14 @@ public:
         return answers;
     }
 
+    // A model in the CPLEX LP format, as another program wrote it.
+    CGlpsolAnswer SolveLp(const std::filesystem::path& model) const {
+        return SolveFile("--lp", model);
+    }
+
+    // The folder of the models and solutions.
+    const std::filesystem::path& Folder() const { return m_folder; }
+
     // An instance in free MPS format.
     CGlpsolAnswer SolveMps(const std::filesystem::path& mps) const {
         return SolveFile("--freemps", mps);

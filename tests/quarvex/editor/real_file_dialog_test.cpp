@@ -1,9 +1,11 @@
 // The open and save dialogs as a person meets them, without a script: the real file dialog opens
-// with the caption and the one filter, a name typed without extension comes back with ".txt", and
+// with the caption and its filters (the text file first, then LP and MPS), a name typed without
+// extension comes back with ".txt" (".lp" with the LP entry chosen), and
 // choosing an existing file in the save dialog asks before replacing it (No returns to the file
 // dialog, Yes takes the file). The toolkit's texts of the dialog are Russian, as the program's are.
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -60,7 +62,9 @@ void ChooseName(QWidget& window, const QString& name, const QString& caption) {
     auto* dialog = qobject_cast<QFileDialog*>(&window);
     ASSERT_NE(dialog, nullptr) << "not a file dialog: " << window.metaObject()->className();
     EXPECT_EQ(dialog->windowTitle(), caption);
-    EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("Text files (*.txt)")});
+    QStringList filters = {QStringLiteral("Text files (*.txt)"), QStringLiteral("LP (*.lp)")};
+    if (caption == QStringLiteral("Открыть")) filters << QStringLiteral("MPS (*.mps)");
+    EXPECT_EQ(dialog->nameFilters(), filters);
     for (const QCheckBox* box : dialog->findChildren<QCheckBox*>())
         EXPECT_FALSE(box->isVisible()) << "a check box is shown";
     auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -85,6 +89,7 @@ void Answer(QWidget& window, QMessageBox::ButtonRole role, const QString& expect
 }
 
 const QString kFilter = QString::fromUtf8(CQuarvexDlg::kFileFilter);
+const QString kSaveFilter = QString::fromUtf8(CQuarvexDlg::kSaveFileFilter);
 const QString kExtension = QString::fromUtf8(CQuarvexDlg::kFileExtension);
 
 }  // namespace
@@ -94,7 +99,7 @@ TEST(RealFileDialog, SpeaksRussianLikeTheRestOfTheProgram) {
         << "the toolkit's Russian translation is not installed";
     EXPECT_TRUE(CQuarvexApp::LoadToolkitTranslation()) << "a second call loads nothing more";
     CFileDialog dialog(false, kExtension, QString(),
-                       CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt, kFilter);
+                       CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt, kSaveFilter);
     QStringList buttons;
     CModalSteps steps({[&](QWidget& w) {
         for (const QPushButton* b : w.findChildren<QPushButton*>())
@@ -123,9 +128,13 @@ TEST(RealFileDialog, SaveAddsTheExtensionAndAsksBeforeReplacing) {
     {
         SCOPED_TRACE("a new name without extension");
         CFileDialog dialog(false, kExtension, QString(),
-                           CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt, kFilter);
+                           CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt, kSaveFilter);
         CModalSteps steps({[&](QWidget& w) {
             SaveWindowPicture(&w, QStringLiteral("file_dialog_save"));
+            auto* shown = qobject_cast<QFileDialog*>(&w);
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(shown->selectedNameFilter(), QStringLiteral("Text files (*.txt)"))
+                << "the text file is the default entry";
             ChooseName(w, dir.filePath(QStringLiteral("new")), save);
         }});
         EXPECT_EQ(dialog.DoModal(), platform::kOk);
@@ -133,9 +142,25 @@ TEST(RealFileDialog, SaveAddsTheExtensionAndAsksBeforeReplacing) {
         EXPECT_EQ(dialog.GetPathName(), dir.filePath(QStringLiteral("new.txt")));
     }
     {
+        SCOPED_TRACE("the LP entry chosen, a new name without extension");
+        CFileDialog dialog(false, kExtension, QString(),
+                           CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt, kSaveFilter);
+        CModalSteps steps({[&](QWidget& w) {
+            auto* types = w.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            ASSERT_NE(types, nullptr);
+            types->setFocus();
+            QTest::keyClick(types, Qt::Key_Down);  // the next entry, as a person chooses it
+            ASSERT_EQ(types->currentText(), QStringLiteral("LP (*.lp)"));
+            ChooseName(w, dir.filePath(QStringLiteral("model")), save);
+        }});
+        EXPECT_EQ(dialog.DoModal(), platform::kOk);
+        EXPECT_TRUE(steps.AllDone());
+        EXPECT_EQ(dialog.GetPathName(), dir.filePath(QStringLiteral("model.lp")));
+    }
+    {
         SCOPED_TRACE("an existing file typed without extension: No, then Yes");
         CFileDialog dialog(false, kExtension, QString(),
-                           CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt, kFilter);
+                           CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt, kSaveFilter);
         CModalSteps steps({
             [&](QWidget& w) { ChooseName(w, dir.filePath(QStringLiteral("old")), save); },
             [&](QWidget& w) {
