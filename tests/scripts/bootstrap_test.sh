@@ -14,6 +14,9 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 mkdir -p "$work/tree/scripts" "$work/bin" "$work/state"
 cp "$source_dir/scripts/bootstrap.sh" "$work/tree/scripts/"
+# The web build's source entries are not what these cases are about: a stand-in that has them.
+printf '#!/usr/bin/env bash\nexit 0\n' >"$work/tree/scripts/bootstrap_sources.sh"
+chmod +x "$work/tree/scripts/bootstrap_sources.sh"
 # The programs the script uses, from the system, except those the cases stand in for.
 for tool in bash env grep sed tail mkdir mktemp dirname cat seq; do
   ln -s "$(command -v "$tool")" "$work/bin/$tool"
