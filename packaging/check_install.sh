@@ -95,7 +95,7 @@ head -n 1 "$doc/copyright" | grep -q '^Format: https://www.debian.org/doc/packag
   fail "the copyright file is not in the machine-readable format"
 grep -q '^License: Expat' "$doc/copyright" || fail "the copyright file names no MIT (Expat) licence"
 gzip -t "$doc/changelog.gz" 2>/dev/null || fail "usr/share/doc/lp-teaching-tools/changelog.gz is missing"
-zcat "$doc/changelog.gz" | head -n 1 | grep -Eq '^lp-teaching-tools \([0-9.]+\) [a-z]+; urgency=' ||
+zcat "$doc/changelog.gz" | head -n 1 | grep -Eq '^lp-teaching-tools \([0-9.]+-[0-9]+\) [a-z]+; urgency=' ||
   fail "changelog.gz is not a Debian changelog"
 # The user manual the About box links: its contents page, and a page for each program.
 for page in index "${programs[@]}"; do
