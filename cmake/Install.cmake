@@ -111,6 +111,7 @@ endif()
 # on libxlsxwriter is computed from the library's own shlibs/symbols file, version and all.
 add_executable(lp_xlsxwriter_probe "${PROJECT_SOURCE_DIR}/packaging/xlsxwriter_probe.c")
 target_link_libraries(lp_xlsxwriter_probe PRIVATE PkgConfig::XLSXWRITER)
+set_target_properties(lp_xlsxwriter_probe PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
 
 # The user manual, one web page per program with pictures of the windows (docs/manual), which
 # "Помощь" -> "О Программе" -> "Документация" opens.
@@ -165,6 +166,15 @@ if(LP_BUILD_TESTS)
     # own, which AddressSanitizer stops at; the sanitizer build checks the programs offscreen only.
     set_tests_properties(installed_programs PROPERTIES ENVIRONMENT "LP_CHECK_ON_XVFB=0")
   endif()
+endif()
+
+# The Debian source package, built from a clone of the checked-out commit and checked
+# (packaging/check_debian.sh, about a minute with 5 jobs): off by default.
+option(LP_CHECK_DEBIAN_PACKAGE "Test the Debian packages of dpkg-buildpackage" OFF)
+if(LP_BUILD_TESTS AND LP_CHECK_DEBIAN_PACKAGE)
+  add_test(NAME debian_packages COMMAND "${PROJECT_SOURCE_DIR}/packaging/check_debian.sh"
+                                        "${PROJECT_SOURCE_DIR}")
+  set_tests_properties(debian_packages PROPERTIES TIMEOUT 600 RUN_SERIAL ON)
 endif()
 
 set(CPACK_GENERATOR DEB)
