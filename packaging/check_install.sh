@@ -52,7 +52,7 @@ if [[ $debian == 1 ]]; then
   # The terminal package: the terminal programs, and no Qt.
   [[ $(dpkg-deb -f "$cli" Depends) != *libqt* ]] ||
     fail "lp-teaching-tools-cli depends on Qt: $(dpkg-deb -f "$cli" Depends)"
-  cli_programs=$(dpkg-deb -c "$cli" | sed -n 's|.* \./usr/bin/||p' | sort | tr '\n' ' ')
+  cli_programs=$(dpkg-deb -c "$cli" | sed -n 's|.* \./usr/bin/\(..*\)|\1|p' | sort | tr '\n' ' ')
   [[ $cli_programs == "quarvex-solve simplex-solve " ]] ||
     fail "lp-teaching-tools-cli holds the programs $cli_programs"
   # No statically linked C++ runtime in a packaged program: it needs libstdc++6.
