@@ -9,7 +9,7 @@
 #   share/metainfo/                        AppStream metadata of the windowed programs
 #   share/doc/lp-teaching-tools/           README (packaging/README.installed: where the installed
 #                                          files are), copyright (machine-readable) and
-#                                          changelog.gz (LP_INSTALL_PACKAGE_DOCS), the user manual
+#                                          changelog.Debian.gz (LP_INSTALL_PACKAGE_DOCS), the manual
 #                                          (manual/index.html, docs/manual)
 # A program that is not built in this configuration (windows off, or not written yet) is left out
 # instead of breaking the build.
@@ -83,7 +83,8 @@ foreach(program IN LISTS lp_programs)
     list(APPEND lp_man_pages "${page}")
   endif()
 endforeach()
-set(lp_changelog "${CMAKE_BINARY_DIR}/doc/changelog.gz")
+# Named as a package with a Debian revision carries it (the version is 1.0.0-1).
+set(lp_changelog "${CMAKE_BINARY_DIR}/doc/changelog.Debian.gz")
 add_custom_command(
   OUTPUT "${lp_changelog}"
   COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/doc"

@@ -158,9 +158,7 @@ doc="$usr/share/doc/lp-teaching-tools"
 head -n 1 "$doc/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
   fail "the copyright file is not in the machine-readable format"
 grep -q '^License: Expat' "$doc/copyright" || fail "the copyright file names no MIT (Expat) licence"
-# The CPack package's changelog.gz, or debhelper's changelog.Debian.gz.
-changelog=$doc/changelog.gz
-[[ $debian == 0 ]] || changelog=$doc/changelog.Debian.gz
+changelog=$doc/changelog.Debian.gz
 gzip -t "$changelog" 2>/dev/null || fail "$changelog is missing"
 zcat "$changelog" | head -n 1 | grep -Eq '^lp-teaching-tools \([0-9.]+-[0-9]+\) [a-z]+; urgency=' ||
   fail "$(basename "$changelog") is not a Debian changelog"
