@@ -266,6 +266,26 @@ TEST(Dual, RefusedProblemsChangeNothing) {
     fits.MatrixCell(1, 99) = "<=";
     fits.MatrixCell(1, 100) = "1";
     EXPECT_EQ(Dual(fits).m_nEquations, 99);
+
+    // Each "=" row gives two dual variables: 51 of them would make 102, beyond the editor's 100.
+    const auto equations = [](int m) {
+        CTypedProblem rows;
+        rows.SetSize(m, 1);
+        rows.m_nVarSign.fill(kVarSignNonnegative);
+        rows.FunctionCell(0) = "1";
+        for (int i = 1; i <= m; ++i) {
+            rows.MatrixCell(i, 0) = rows.MatrixCell(i, 2) = "1";
+            rows.MatrixCell(i, 1) = "=";
+        }
+        return rows;
+    };
+    CTypedProblem many = equations(51);
+    const CTypedProblem manyBefore = many;
+    std::optional<CDualRefusal> tooMany = MakeDual(many, store);
+    ASSERT_TRUE(tooMany.has_value());
+    EXPECT_NE(tooMany->m_strText.find("102 переменных"), std::string::npos) << tooMany->m_strText;
+    EXPECT_EQ(many.m_matrix, manyBefore.m_matrix);
+    EXPECT_EQ(Dual(equations(50)).m_nVariables, 100);
 }
 
 // The dual negates every row that points against the goal. A negated text that the cell reader
