@@ -7,8 +7,10 @@
 #   share/man/man1/                        a manual page for each program (docs/man/*.scd, made
 #                                          with scdoc at build time)
 #   share/metainfo/                        AppStream metadata of the windowed programs
-#   share/doc/lp-teaching-tools/           copyright (machine-readable), changelog.gz and the user
-#                                          manual (manual/index.html, docs/manual)
+#   share/doc/lp-teaching-tools/           README (packaging/README.installed: where the installed
+#                                          files are), copyright (machine-readable) and
+#                                          changelog.Debian.gz (LP_INSTALL_PACKAGE_DOCS), the manual
+#                                          (manual/index.html, docs/manual)
 # A program that is not built in this configuration (windows off, or not written yet) is left out
 # instead of breaking the build.
 # `cmake --install build --prefix DIR` installs; `cpack -G DEB` in the build folder makes the .deb.
@@ -51,6 +53,20 @@ find_program(LP_SCDOC scdoc)
 if(NOT LP_SCDOC)
   message(WARNING "scdoc not found: the manual pages are not made")
 endif()
+# The date in a page's footer: scdoc takes it from SOURCE_DATE_EPOCH, which dpkg-buildpackage sets
+# from debian/changelog; another build takes the same date from that file, so that the pages are
+# the same whenever and wherever they are made.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(LP_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
+else()
+  file(STRINGS "${PROJECT_SOURCE_DIR}/debian/changelog" lp_trailer REGEX "^ -- .*  " LIMIT_COUNT 1)
+  string(REGEX REPLACE "^.*>  " "" lp_date "${lp_trailer}")
+  execute_process(COMMAND date -u -d "${lp_date}" +%s OUTPUT_VARIABLE LP_SOURCE_DATE_EPOCH
+                  OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE lp_status)
+  if(NOT lp_status EQUAL 0 OR NOT LP_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "No date in the last entry of debian/changelog: '${lp_trailer}'")
+  endif()
+endif()
 set(lp_man_pages "")
 foreach(program IN LISTS lp_programs)
   set(source "${PROJECT_SOURCE_DIR}/docs/man/${program}.1.scd")
@@ -59,29 +75,46 @@ foreach(program IN LISTS lp_programs)
     add_custom_command(
       OUTPUT "${page}"
       COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/man"
-      COMMAND sh -c "\"$1\" < \"$2\" | gzip -9n > \"$3\"" sh "${LP_SCDOC}" "${source}" "${page}"
+      COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${LP_SOURCE_DATE_EPOCH} sh -c
+              "\"$1\" < \"$2\" | gzip -9n > \"$3\"" sh "${LP_SCDOC}" "${source}" "${page}"
       DEPENDS "${source}"
       COMMENT "Manual page ${program}(1)"
       VERBATIM)
     list(APPEND lp_man_pages "${page}")
   endif()
 endforeach()
-set(lp_changelog "${CMAKE_BINARY_DIR}/doc/changelog.gz")
+# Named as a package with a Debian revision carries it (the version is 1.0.0-1).
+set(lp_changelog "${CMAKE_BINARY_DIR}/doc/changelog.Debian.gz")
 add_custom_command(
   OUTPUT "${lp_changelog}"
   COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/doc"
-  COMMAND sh -c "gzip -9n < \"$1\" > \"$2\"" sh "${PROJECT_SOURCE_DIR}/packaging/debian/changelog"
+  COMMAND sh -c "gzip -9n < \"$1\" > \"$2\"" sh "${PROJECT_SOURCE_DIR}/debian/changelog"
           "${lp_changelog}"
-  DEPENDS "${PROJECT_SOURCE_DIR}/packaging/debian/changelog"
+  DEPENDS "${PROJECT_SOURCE_DIR}/debian/changelog"
   COMMENT "Debian changelog"
   VERBATIM)
 add_custom_target(lp_docs ALL DEPENDS ${lp_man_pages} "${lp_changelog}")
 if(lp_man_pages)
   install(FILES ${lp_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
-install(FILES "${PROJECT_SOURCE_DIR}/packaging/debian/copyright" "${lp_changelog}"
-              "${PROJECT_SOURCE_DIR}/README.md"
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lp-teaching-tools)
+# The README of the repository is for the developer (building, testing, the source tree): the
+# installed one says where the installed programs, pages, manual and examples are.
+install(FILES "${PROJECT_SOURCE_DIR}/packaging/README.installed"
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lp-teaching-tools RENAME README)
+if(LP_INSTALL_PACKAGE_DOCS)
+  install(FILES "${PROJECT_SOURCE_DIR}/debian/copyright" "${lp_changelog}"
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lp-teaching-tools)
+endif()
+
+# libxlsxwriter and GLPK are loaded with dlopen (quarvex/outputs/workbook_library.cpp,
+# quarvex/problem/glpk_library.cpp), so no packaged program names them and dpkg-shlibdeps cannot
+# see them. This program, linked to both and never installed, is what debian/rules hands
+# dpkg-shlibdeps instead, so that the package's dependencies on them are computed from the
+# libraries' own shlibs/symbols files, versions and all.
+add_executable(lp_xlsxwriter_probe "${PROJECT_SOURCE_DIR}/packaging/xlsxwriter_probe.c")
+target_include_directories(lp_xlsxwriter_probe PRIVATE "${GLPK_INCLUDE_DIR}")
+target_link_libraries(lp_xlsxwriter_probe PRIVATE PkgConfig::XLSXWRITER "${GLPK_LIBRARY}")
+set_target_properties(lp_xlsxwriter_probe PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
 
 # The user manual, one web page per program with pictures of the windows (docs/manual), which
 # "Помощь" -> "О Программе" -> "Документация" opens.
@@ -148,9 +181,25 @@ if(LP_BUILD_TESTS)
   endif()
 endif()
 
+# The Debian source package, built from a clone of the checked-out commit and checked
+# (packaging/check_debian.sh, about a minute with 5 jobs): off by default.
+option(LP_CHECK_DEBIAN_PACKAGE "Test the Debian packages of dpkg-buildpackage" OFF)
+if(LP_BUILD_TESTS AND LP_CHECK_DEBIAN_PACKAGE)
+  add_test(NAME debian_packages COMMAND "${PROJECT_SOURCE_DIR}/packaging/check_debian.sh"
+                                        "${PROJECT_SOURCE_DIR}")
+  set_tests_properties(debian_packages PROPERTIES TIMEOUT 600 RUN_SERIAL ON)
+endif()
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lp-teaching-tools)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+# The Debian revision of the last entry of debian/changelog: lp-teaching-tools_1.0.0-1_amd64.deb.
+file(STRINGS "${PROJECT_SOURCE_DIR}/debian/changelog" lp_entry REGEX "^lp-teaching-tools " LIMIT_COUNT 1)
+string(REGEX REPLACE "^[^(]*\\(([^)]*)\\).*$" "\\1" lp_debian_version "${lp_entry}")
+if(NOT lp_debian_version MATCHES "^${PROJECT_VERSION}-([0-9]+)$")
+  message(FATAL_ERROR "debian/changelog's last version ${lp_debian_version} is not ${PROJECT_VERSION}-N")
+endif()
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${CMAKE_MATCH_1})
 set(CPACK_PACKAGE_VENDOR "The Quarvex and simplex developers")
 set(CPACK_PACKAGE_CONTACT
     "The Quarvex and simplex developers <quarvex-simplex@users.noreply.github.com>")

@@ -6,8 +6,18 @@
 # terminal program must answer --help and --version and solve an example. The package must carry
 # its copyright, changelog, manual pages and AppStream metadata, and lintian (when installed)
 # must find no error in it.
-# Usage: check_install.sh BUILD_DIR PROGRAM...   (the programs this build makes)
+# With --debian, the same for the binary packages of dpkg-buildpackage (named in its .changes
+# file), unpacked together: lintian must find no error and no warning in the source package and
+# the binary packages, the terminal package must hold the terminal programs and need no Qt, and
+# each package must carry its own copyright, changelog and examples link.
+# Usage: check_install.sh BUILD_DIR PROGRAM...            (the programs this build makes)
+#        check_install.sh --debian CHANGES_FILE PROGRAM...
 set -euo pipefail
+debian=0
+if [[ $1 == --debian ]]; then
+  debian=1
+  shift
+fi
 build=$1
 shift
 programs=("$@")
@@ -17,12 +27,66 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "check_install: $*" >&2; exit 1; }
 has() { local p; for p in "${programs[@]}"; do [[ $p == "$1" ]] && return 0; done; return 1; }
 
-# The package.
-(cd "$work" && cpack -G DEB -B "$work/pkg" --config "$build/CPackConfig.cmake" >cpack.log 2>&1) ||
-  { cat "$work/cpack.log" >&2; fail "cpack failed"; }
-deb=$(ls "$work"/pkg/*.deb 2>/dev/null | head -n 1)
-[[ -n "$deb" ]] || fail "cpack made no .deb"
-depends=$(dpkg-deb -f "$deb" Depends)
+# The package, or the Debian packages.
+debs=()
+if [[ $debian == 1 ]]; then
+  changes=$build
+  [[ -f $changes ]] || fail "no .changes file $changes"
+  while read -r file; do
+    [[ $file == *.deb && $file != *-dbgsym_* ]] && debs+=("$(dirname "$changes")/$file")
+  done < <(sed -n '/^Files:/,/^[^ ]/s/^ [0-9a-f]* [0-9]* [^ ]* [^ ]* //p' "$changes")
+  [[ ${#debs[@]} -eq 2 ]] || fail "expected two binary packages in $changes, found ${debs[*]:-none}"
+  deb=""
+  cli=""
+  for d in "${debs[@]}"; do
+    case $(dpkg-deb -f "$d" Package) in
+      lp-teaching-tools) deb=$d ;;
+      lp-teaching-tools-cli) cli=$d ;;
+    esac
+  done
+  [[ -n $deb && -n $cli ]] || fail "the packages are not lp-teaching-tools and lp-teaching-tools-cli"
+  for d in "$deb" "$cli"; do
+    [[ $(dpkg-deb -f "$d" Version) =~ ^[0-9.]+-[0-9]+$ ]] ||
+      fail "$(basename "$d") has no Debian revision in its version"
+  done
+  # The terminal package: the terminal programs, and no Qt.
+  [[ $(dpkg-deb -f "$cli" Depends) != *libqt* ]] ||
+    fail "lp-teaching-tools-cli depends on Qt: $(dpkg-deb -f "$cli" Depends)"
+  cli_programs=$(dpkg-deb -c "$cli" | sed -n 's|.* \./usr/bin/\(..*\)|\1|p' | sort | tr '\n' ' ')
+  [[ $cli_programs == "quarvex-solve simplex-solve " ]] ||
+    fail "lp-teaching-tools-cli holds the programs $cli_programs"
+  # No statically linked C++ runtime in a packaged program: it needs libstdc++6.
+  [[ $(dpkg-deb -f "$cli" Depends) == *libstdc++6* ]] ||
+    fail "lp-teaching-tools-cli does not depend on libstdc++6 (a static C++ runtime?)"
+  [[ $(dpkg-deb -f "$cli" Depends) == *libxlsxwriter* ]] ||
+    fail "lp-teaching-tools-cli does not depend on libxlsxwriter"
+  for d in "$deb" "$cli"; do
+    package=$(dpkg-deb -f "$d" Package)
+    listing=$(dpkg-deb -c "$d")
+    for f in copyright changelog.Debian.gz README; do
+      [[ $listing == *" ./usr/share/doc/$package/$f"* ]] || fail "$package has no usr/share/doc/$package/$f"
+    done
+    [[ $listing == *"./usr/share/doc/$package/examples -> ../../quarvex/examples"* ]] ||
+      fail "$package does not link its examples under usr/share/doc/$package"
+    [[ $listing != *README.md* || $listing == *quarvex/examples/README.md* ]] ||
+      fail "$package carries the developer README"
+  done
+  if command -v lintian >/dev/null; then
+    lintian --pedantic -I "$changes" >"$work/lintian.out" 2>&1 || true
+    cat "$work/lintian.out"
+    if grep -q '^[EW]:' "$work/lintian.out"; then
+      fail "lintian found errors or warnings in the Debian packages"
+    fi
+    echo "lintian: no error, no warning"
+  fi
+else
+  (cd "$work" && cpack -G DEB -B "$work/pkg" --config "$build/CPackConfig.cmake" >cpack.log 2>&1) ||
+    { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+  deb=$(ls "$work"/pkg/*.deb 2>/dev/null | head -n 1)
+  [[ -n "$deb" ]] || fail "cpack made no .deb"
+  debs=("$deb")
+fi
+depends=$(for d in "${debs[@]}"; do dpkg-deb -f "$d" Depends; done | paste -sd, -)
 echo "Depends: $depends"
 for need in fonts-dejavu-core fonts-liberation fonts-comic-neue; do
   [[ $depends == *"$need"* ]] || fail "the package does not depend on $need"
@@ -42,7 +106,7 @@ maintainer=$(dpkg-deb -f "$deb" Maintainer)
   fail "the package's maintainer is not a real address: $maintainer"
 # LP_CHECK_LINTIAN=0 leaves lintian out (the sanitizer build: its package is never shipped and
 # lacks the hardening flags on purpose; the plain build's package is the one lintian judges).
-if [[ ${LP_CHECK_LINTIAN:-1} != 0 ]] && command -v lintian >/dev/null; then
+if [[ $debian == 0 ]] && [[ ${LP_CHECK_LINTIAN:-1} != 0 ]] && command -v lintian >/dev/null; then
   lintian "$deb" >"$work/lintian.out" 2>&1 || true
   if grep -q '^E:' "$work/lintian.out"; then
     cat "$work/lintian.out" >&2
@@ -57,7 +121,7 @@ if has quarvex || has quarvex-solve; then
 fi
 
 root="$work/root"
-dpkg -x "$deb" "$root"
+for d in "${debs[@]}"; do dpkg -x "$d" "$root"; done
 usr="$root/usr"
 for p in "${programs[@]}"; do
   [[ -x "$usr/bin/$p" ]] || fail "usr/bin/$p is missing from the package"
@@ -97,9 +161,15 @@ doc="$usr/share/doc/lp-teaching-tools"
 head -n 1 "$doc/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
   fail "the copyright file is not in the machine-readable format"
 grep -q '^License: Expat' "$doc/copyright" || fail "the copyright file names no MIT (Expat) licence"
-gzip -t "$doc/changelog.gz" 2>/dev/null || fail "usr/share/doc/lp-teaching-tools/changelog.gz is missing"
-zcat "$doc/changelog.gz" | head -n 1 | grep -Eq '^lp-teaching-tools \([0-9.]+\) [a-z]+; urgency=' ||
-  fail "changelog.gz is not a Debian changelog"
+changelog=$doc/changelog.Debian.gz
+gzip -t "$changelog" 2>/dev/null || fail "$changelog is missing"
+zcat "$changelog" | head -n 1 | grep -Eq '^lp-teaching-tools \([0-9.]+-[0-9]+\) [a-z]+; urgency=' ||
+  fail "$(basename "$changelog") is not a Debian changelog"
+# The installed README is for the user, and names installed paths only.
+[[ -f "$doc/README" ]] || fail "usr/share/doc/lp-teaching-tools/README is missing"
+! grep -Eq 'scripts/|build/|docs/manual' "$doc/README" || fail "the installed README names paths of the source tree"
+grep -q '/usr/share/quarvex/examples' "$doc/README" || fail "the installed README does not say where the examples are"
+[[ ! -e "$doc/README.md" ]] || fail "the developer README is installed"
 grep -q '"\$schema"' "$usr/share/quarvex/quarvex-solve.schema.json" 2>/dev/null ||
   fail "usr/share/quarvex/quarvex-solve.schema.json (the schema of quarvex-solve --json) is missing"
 # The user manual the About box links: its contents page, and a page for each program.
@@ -229,4 +299,4 @@ if has simplex-solve; then
   [[ -s "$work/s.out" ]] || fail "simplex-solve --example printed nothing"
   echo "simplex-solve: solved the example"
 fi
-echo "check_install: ok ($(basename "$deb"))"
+echo "check_install: ok ($(for d in "${debs[@]}"; do basename "$d"; done | paste -sd' ' -))"

@@ -249,7 +249,9 @@ int RunDual(const Options& options) {
     if (std::optional<CDualRefusal> refusal = MakeDual(problem, store))
         throw Refused{refusal->m_strCaption + ": " + refusal->m_strText};
     // A file does not carry the dual flag, and the captions of the primal's variables would name
-    // the dual's variables wrongly once the file is opened: the dual goes out without them.
+    // the dual's variables wrongly once the file is opened: the dual goes out without them (the
+    // names of a split, y2' and y2'' for the free dual variable of an "=" row, go out as its
+    // captions, and a --dual of the file merges them back).
     problem.m_columnCaptions.clear();
     if (options.lp) return WriteLp(*options.lp, problem);
     std::variant<std::string, CProblemFileFault> text = ProblemToFileText(problem);
@@ -329,8 +331,8 @@ int RunSolve(const Options& options) {
     const CRunRecord& record = run.Record();
     for (std::size_t k = 0; k < files.size(); ++k) {
         if (const std::optional<COutputFault>& fault = files[k]->Fault()) {
-            std::string message = std::string(options.outputs[k].format->m_szOption) + ": " +
-                                  fault->m_strText;
+            std::string message =
+                std::string(options.outputs[k].format->m_szOption) + ": " + fault->m_strText;
             if (fault->m_bNothingToWrite) throw Refused{std::move(message)};
             throw Failed{std::move(message)};
         }

@@ -287,6 +287,8 @@ void CQuarvexDlg::OnColumnCaptions() {
     CCaptionsDlg dialog(m_problem.m_nVariables, m_problem.m_columnCaptions);
     if (dialog.DoModal() != kOk) return;
     m_problem.m_columnCaptions = dialog.Captions();
+    // The captions name the columns again, in place of the names a split dual gave them.
+    m_problem.m_splitNames.clear();
     m_problem.RefreshHeaders();
     for (int c = 0; c < m_problem.m_nVariables + 2; ++c)
         m_gridMatrix->SetItemText(0, c, m_problem.MatrixCell(0, c));

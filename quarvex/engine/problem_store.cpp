@@ -158,6 +158,7 @@ CBuildResult CProblemStore::Build(const CTypedProblem& problem) {
     // succeeded. Without such rows the typed problem is read as it is.
     auto next = std::make_unique<CProblemStore>();
     next->m_columnCaptions = problem.m_columnCaptions;
+    next->m_splitNames = problem.m_splitNames;
     next->m_bDual = problem.m_bDual;
     next->m_strGoal = problem.m_strGoal;
     next->m_nEquations = m;

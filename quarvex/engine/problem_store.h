@@ -130,6 +130,7 @@ public:
     // What the answer texts and the tableau names need from the problem; copied by each build
     // from the typed problem (which cannot change while a run is open).
     std::vector<std::string> m_columnCaptions;
+    std::vector<std::string> m_splitNames;
     bool m_bDual = false;
     std::string m_strGoal = "Max";
     // The index row holds the estimates of the table: set by ComputeIndexRow and kept by every

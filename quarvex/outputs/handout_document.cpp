@@ -72,7 +72,7 @@ CHandoutSection ProblemSection(const CTypedProblem& problem) {
     std::vector<std::string> signs;
     for (int c = 0; c < n; ++c) signs.push_back(problem.VariableHeader(c) + " ≥ 0");
     section.m_blocks.push_back(Paragraph("Знаки переменных: " + JoinNames(signs)));
-    if (!problem.m_columnCaptions.empty() && !problem.m_bDual)
+    if (!problem.m_columnCaptions.empty() && !problem.m_bDual && problem.m_splitNames.empty())
         section.m_blocks.push_back(
             Paragraph("Подписи столбцов: " + JoinNames(problem.m_columnCaptions)));
     return section;

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "quarvex/numbers/parse_cell.h"
 #include "quarvex/files/output_file.h"
 #include "quarvex/files/utf8.h"
+#include "quarvex/numbers/parse_cell.h"
 
 namespace {
 
@@ -273,9 +273,12 @@ std::variant<std::string, CProblemFileFault> ProblemToFileText(const CTypedProbl
         if (auto fault = append(NumberWord(problem.FunctionCell(c), ObjectiveName(c + 1))))
             return *fault;
     text += "\r\n";
-    for (std::size_t k = 0; k < problem.m_columnCaptions.size(); ++k)
-        if (auto fault = append(
-                CaptionWord(problem.m_columnCaptions[k], CaptionName(static_cast<int>(k) + 1))))
+    // The names of a split (y1' and y1'' for the free dual variable of an "=" row) go out as the
+    // captions: they are the names of these columns, and a dual of the opened file merges them.
+    const std::vector<std::string>& captions =
+        problem.m_splitNames.empty() ? problem.m_columnCaptions : problem.m_splitNames;
+    for (std::size_t k = 0; k < captions.size(); ++k)
+        if (auto fault = append(CaptionWord(captions[k], CaptionName(static_cast<int>(k) + 1))))
             return *fault;
     return EncodeFile(text);
 }

@@ -5,6 +5,8 @@
 CTypedProblem::CTypedProblem() { SetupGrids(); }
 
 std::string CTypedProblem::VariableHeader(int c) const {
+    if (c >= 0 && static_cast<std::size_t>(c) < m_splitNames.size())
+        return m_splitNames[static_cast<std::size_t>(c)];
     if (!m_bDual && c >= 0 && static_cast<std::size_t>(c) < m_columnCaptions.size())
         return m_columnCaptions[static_cast<std::size_t>(c)];
     // Appended rather than written "y" + std::to_string(...): GCC 12 at -O3 takes that operator+
@@ -42,6 +44,7 @@ bool CTypedProblem::SetSize(int equations, int variables) {
         variables > kMaxProblemSize)
         return false;
     if (variables != m_nVariables) m_columnCaptions.clear();
+    m_splitNames.clear();
     m_nEquations = equations;
     m_nVariables = variables;
     SetupGrids();

@@ -47,6 +47,12 @@ struct CTypedProblem {
     // The editor holds a dual built by "Составить двойственную"; variables are then called y.
     bool m_bDual = false;
 
+    // Names of the variables when a dual build split one or more of them (the dual variable of an
+    // "=" row is free, and goes into the table as y2' - y2'', both >= 0): entry c names column c
+    // and wins over the captions and the letter. Empty otherwise. Emptied by a size change and by
+    // the captions dialog.
+    std::vector<std::string> m_splitNames;
+
     // Sign constraint of variables 1..100 (entry 0 unused), kVarSignNonnegative or kVarSignFree,
     // as last entered in the bounds dialog. Not used by the build of the starting table.
     std::array<int, kMaxProblemSize + 1> m_nVarSign{};
@@ -68,8 +74,9 @@ struct CTypedProblem {
 
     bool IsMin() const { return m_strGoal == "Min"; }
 
-    // Header text of variable column c (0 <= c < n) in both grids: "y<c+1>" in dual mode,
-    // otherwise caption c when there is one, otherwise "x<c+1>".
+    // Header text of variable column c (0 <= c < n) in both grids: its split name when there is
+    // one, otherwise "y<c+1>" in dual mode, otherwise caption c when there is one, otherwise
+    // "x<c+1>".
     std::string VariableHeader(int c) const;
     // Header text of the right-hand-side column: caption n when there is one and not in dual
     // mode, otherwise "b".

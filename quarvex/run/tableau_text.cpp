@@ -9,6 +9,8 @@ std::size_t Index(int i) { return static_cast<std::size_t>(i); }
 std::string Name(const CProblemStore& store, int k, const char* blank) {
     if (store.IsArtificial(k))
         return "z" + std::string(blank) + std::to_string(k - store.m_nVariables - store.m_nSlack);
+    if (k <= store.m_nVariables && Index(k - 1) < store.m_splitNames.size())
+        return store.m_splitNames[Index(k - 1)];
     if (store.m_bDual) return "y" + std::string(blank) + std::to_string(k);
     if (k <= store.m_nVariables && Index(k - 1) < store.m_columnCaptions.size())
         return store.m_columnCaptions[Index(k - 1)];

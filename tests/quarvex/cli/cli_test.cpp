@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 
 #include "quarvex/problem/validation.h"
-#include "tests/support/run_program.h"
 #include "tests/quarvex/results/xlsx_reader.h"
+#include "tests/support/run_program.h"
 
 namespace {
 
@@ -177,8 +179,7 @@ TEST(QuarvexSolveJson, RunsThatEndWithoutAPlan) {
     EXPECT_EQ(small["messages"][0]["caption"], "Ошибка");
     // Not a plan: a step by hand on (2,1) of the textbook problem leaves x3 negative, and the
     // next "Авто" says so.
-    const json notAPlan =
-        SolveJson({"--press", "manual:2:1,auto", kExamples + "textbook_max.txt"});
+    const json notAPlan = SolveJson({"--press", "manual:2:1,auto", kExamples + "textbook_max.txt"});
     EXPECT_EQ(notAPlan["outcome"], "not_a_plan");
     ASSERT_EQ(notAPlan["messages"].size(), 1u);
     EXPECT_EQ(std::string(notAPlan["messages"][0]["text"]).rfind("Таблица не задаёт план", 0), 0u);
@@ -317,7 +318,10 @@ TEST(QuarvexSolveInput, RefusedInputExitsWithTwoAndSaysWhy) {
          {"--dual", "--html", (dir / "out.html").string(), "-"},
          "",
          "--dual prints the dual problem"},
-        {"handout without a name", {"--latex=", textbook}, "", "--latex needs the name of the LaTeX file"},
+        {"handout without a name",
+         {"--latex=", textbook},
+         "",
+         "--latex needs the name of the LaTeX file"},
         {"web page without a name", {"--html", "--json", textbook}, "", "--html needs the name"},
         {"export after Результат",
          {"--press", "result", "--xlsx", (dir / "out.xlsx").string(), "-"},
@@ -407,8 +411,8 @@ TEST(QuarvexSolveExport, WritesTheHandoutsBesideTheWorkbook) {
                      ("quarvex_cli_handout_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const CProgramRun run =
-        Solve({"--decimal", "--press", "auto,auto,auto", "--xlsx", (dir / "a.xlsx").string(), "--latex",
-               (dir / "a.tex").string(), "--html", (dir / "a.html").string(), "--json",
+        Solve({"--decimal", "--press", "auto,auto,auto", "--xlsx", (dir / "a.xlsx").string(),
+               "--latex", (dir / "a.tex").string(), "--html", (dir / "a.html").string(), "--json",
                kExamples + "furniture_captions.txt"});
     ASSERT_EQ(run.m_nStatus, 0) << run.m_strErr;
     EXPECT_EQ(json::parse(run.m_strOut)["outcome"], "unique");
@@ -429,11 +433,9 @@ TEST(QuarvexSolveExport, WritesTheHandoutsBesideTheWorkbook) {
     EXPECT_TRUE(std::filesystem::exists(dir / "a.xlsx"));
 
     // A read-only file is refused and keeps its bytes; the program says which option failed.
-    {
-        std::ofstream(dir / "ro.tex") << "old";
-    }
-    std::filesystem::permissions(dir / "ro.tex", std::filesystem::perms::owner_read |
-                                                     std::filesystem::perms::group_read);
+    { std::ofstream(dir / "ro.tex") << "old"; }
+    std::filesystem::permissions(
+        dir / "ro.tex", std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
     const CProgramRun refused =
         Solve({"--latex", (dir / "ro.tex").string(), kExamples + "textbook_max.txt"});
     EXPECT_EQ(refused.m_nStatus, 1);
@@ -443,6 +445,74 @@ TEST(QuarvexSolveExport, WritesTheHandoutsBesideTheWorkbook) {
         << refused.m_strErr;
     EXPECT_EQ(read(dir / "ro.tex"), "old");
     std::filesystem::remove_all(dir);
+}
+
+// The words of a problem file, whatever blanks and line ends part them.
+std::vector<std::string> Words(const std::string& text) {
+    std::istringstream in(text);
+    return {std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
+}
+
+// The objective value of the last answer a run printed ("f(x*)= V").
+std::string OptimumOf(const CProgramRun& run) {
+    const std::size_t at = run.m_strOut.rfind("f(x*)= ");
+    if (at == std::string::npos) return "no optimum in: " + run.m_strOut;
+    const std::size_t from = at + 7;
+    return run.m_strOut.substr(from, run.m_strOut.find_first_of("\r\n", from) - from);
+}
+
+// The dual variable of an "=" row is free and goes out as y' - y'', two columns named so in the
+// captions; the dual reaches the primal's optimum, and its dual is the "=" row again. A free
+// variable (--free) gives an "=" row of the dual, which its dual splits in turn.
+TEST(QuarvexSolveDual, EquationsGiveTheDualThePrimalsOptimum) {
+    struct Case {
+        const char* name;
+        std::string primal;
+        std::vector<std::string> free;  // --free VALUE, when not empty
+        std::string dual;               // the dual's file, when checked whole
+        std::string optimum;
+    };
+    const Case cases[] = {
+        {"one equation",
+         "1 1\r\n1 = 1\r\nmax\r\n-1\r\n",
+         {},
+         "1 2\r\n1 -1 >= -1 \r\nmin\r\n1 -1 \r\ny1' y1'' ",
+         "-1"},
+        {"equation and inequality, Min",
+         "2 2\r\n1 1 = 2\r\n1 -1 >= -1\r\nmin\r\n2 3\r\n",
+         {},
+         "",
+         "4"},
+        {"free variable and an equation",
+         "2 2\r\n1 1 <= 4\r\n1 -1 = 1\r\nmax\r\n1 2\r\n",
+         {"--free", "2"},
+         "2 3\r\n1 1 -1 >= 1 \r\n1 -1 1 = 2 \r\nmin\r\n4 1 -1 \r\ny1 y2' y2'' ",
+         "11/2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CProgramRun primal = Solve({"--press", "result", "-"}, c.primal);
+        ASSERT_EQ(primal.m_nStatus, 0) << primal.m_strErr;
+        std::vector<std::string> args = {"--dual"};
+        args.insert(args.end(), c.free.begin(), c.free.end());
+        args.push_back("-");
+        const CProgramRun dual = Solve(args, c.primal);
+        ASSERT_EQ(dual.m_nStatus, 0) << dual.m_strErr;
+        if (!c.dual.empty()) {
+            EXPECT_EQ(dual.m_strOut, c.dual);
+        }
+        const CProgramRun solvedDual = Solve({"--press", "result", "-"}, dual.m_strOut);
+        ASSERT_EQ(solvedDual.m_nStatus, 0) << solvedDual.m_strErr;
+        // A free variable is solved for as the dual of the dual writes it, x' - x''.
+        const CProgramRun back = Solve({"--dual", "-"}, dual.m_strOut);
+        const CProgramRun solvedPrimal =
+            c.free.empty() ? primal : Solve({"--press", "result", "-"}, back.m_strOut);
+        EXPECT_EQ(OptimumOf(solvedPrimal), c.optimum);
+        EXPECT_EQ(OptimumOf(solvedDual), c.optimum);
+        if (c.free.empty()) {
+            EXPECT_EQ(Words(back.m_strOut), Words(c.primal)) << back.m_strOut;
+        }
+    }
 }
 
 TEST(QuarvexSolveDual, WritesTheDualAsAProblemFile) {

@@ -129,6 +129,39 @@ TEST(DualWindow, AFreeVariableGivesAnEqualityAndCaptionsNameTheRows) {
     });
 }
 
+// The dual variable of an "=" row is free: the editor shows it as two columns y1' and y1'', both
+// >= 0, the bounds dialog of the dual names them so, and the dual of the dual is the "=" row
+// again.
+TEST(DualWindow, AnEquationGivesTwoDualColumnsThatMergeBack) {
+    CModalScript script;
+    wt::RunEditor(script, [&script](CQuarvexDlg& e) {
+        wt::ChangeSize(script, e, "1", "2");
+        wt::TypeProblem(e, {CTypedRow{{"1", "1"}, "=", "1"}}, {"-1", "2"}, "Max");
+        script.Dialog(AnswerBounds({}));
+        wt::ClickMenu(e, CQuarvexDlg::ID_MAKE_DUAL);
+        CGridCtrl& m = *e.MatrixGrid();
+        EXPECT_EQ(Row(m, 0), (QStringList{"y1'", "y1''", "Знак", "b"}));
+        EXPECT_EQ(Row(m, 1), (QStringList{"1", "-1", ">=", "-1"}));
+        EXPECT_EQ(Row(m, 2), (QStringList{"1", "-1", ">=", "2"}));
+        EXPECT_EQ(Row(*e.FunctionGrid(), 0), (QStringList{"y1'", "y1''"}));
+        EXPECT_EQ(Row(*e.FunctionGrid(), 1), (QStringList{"1", "-1"}));
+        script.Dialog([](CDialog& d) {
+            auto& g = *d.GetItem<CGridCtrl>(CBoundsDlg::IDC_GRID);
+            EXPECT_EQ(Row(g, 0), (QStringList{"y1'", ">= 0"}));
+            EXPECT_EQ(Row(g, 1), (QStringList{"y1''", ">= 0"}));
+            wt::ClickButton(d, kOk);
+        });
+        wt::ClickMenu(e, CQuarvexDlg::ID_MAKE_DUAL);
+        EXPECT_EQ(Row(m, 0), (QStringList{"x1", "x2", "Знак", "b"}));
+        EXPECT_EQ(Row(m, 1), (QStringList{"1", "1", "=", "1"}));
+        EXPECT_EQ(Row(*e.FunctionGrid(), 1), (QStringList{"-1", "2"}));
+        EXPECT_EQ(e.GoalBox()->GetWindowText(), QStringLiteral("Max"));
+        EXPECT_FALSE(e.Problem().m_bDual);
+        wt::ExitWithoutSaving(script, e);
+    });
+    EXPECT_EQ(script.Unscripted(), 0);
+}
+
 TEST(DualWindow, CancelAndRefusedEntriesChangeNothing) {
     CModalScript script;
     wt::SaveMessagePictures(script, QStringLiteral("message_bounds"));
@@ -201,10 +234,9 @@ TEST(DualWindow, ANegatedCellBeyondACellIsRefusedAndTheGridsStay) {
     wt::SaveMessagePictures(script, QStringLiteral("message_dual_number_range"));
     wt::RunEditor(script, [&script](CQuarvexDlg& e) {
         wt::ChangeSize(script, e, "2", "2");
-        wt::TypeProblem(e,
-                        {CTypedRow{{"1", "2"}, "<=", "4"},
-                         CTypedRow{{"3", "-2147483648"}, ">=", "3"}},
-                        {"5", "4"}, "Max");
+        wt::TypeProblem(
+            e, {CTypedRow{{"1", "2"}, "<=", "4"}, CTypedRow{{"3", "-2147483648"}, ">=", "3"}},
+            {"5", "4"}, "Max");
         CGridCtrl& m = *e.MatrixGrid();
         CGridCtrl& f = *e.FunctionGrid();
         const QStringList matrix[] = {Row(m, 0), Row(m, 1), Row(m, 2)};

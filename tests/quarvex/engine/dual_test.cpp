@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <variant>
 
-#include "quarvex/numbers/parse_cell.h"
 #include "quarvex/engine/big_m_run.h"
+#include "quarvex/numbers/parse_cell.h"
 #include "quarvex/problem/validation.h"
 #include "tests/support/typed_problem_fixture.h"
 
@@ -41,6 +42,12 @@ CTypedProblem Dual(CTypedProblem p) {
     std::optional<CDualRefusal> refusal = MakeDual(p, store);
     EXPECT_FALSE(refusal.has_value()) << (refusal ? refusal->m_strText : "");
     return p;
+}
+
+// The dual of a problem with every variable ">= 0", as the terminal's --dual without --free.
+CTypedProblem DualWithNonnegativeVariables(CTypedProblem p) {
+    p.m_nVarSign.fill(kVarSignNonnegative);
+    return Dual(p);
 }
 
 TEST(Dual, WorkedExampleCellByCell) {
@@ -96,19 +103,23 @@ TEST(Dual, RelationsFollowTheSignConstraintsAndTheGoal) {
                                       c.goal, {"1", "1", "1"});
         if (c.freeVariable) p.m_nVarSign[static_cast<std::size_t>(c.freeVariable)] = kVarSignFree;
         CTypedProblem dual = Dual(p);
-        // m != n: three dual constraints on two dual variables.
+        // m != n: three dual constraints; the dual variable of each "=" row is free and goes in
+        // as y' - y'', so four columns.
         ASSERT_EQ(dual.m_nEquations, 3);
-        ASSERT_EQ(dual.m_nVariables, 2);
-        EXPECT_EQ(dual.m_function[1].size(), 2u);
-        EXPECT_EQ(dual.m_matrix[1].size(), 4u);
+        ASSERT_EQ(dual.m_nVariables, 4);
+        EXPECT_EQ(dual.m_function[1].size(), 4u);
+        EXPECT_EQ(dual.m_matrix[1].size(), 6u);
         Row relations;
         for (int i = 1; i <= 3; ++i) relations.push_back(dual.MatrixCell(i, dual.SignColumn()));
         EXPECT_EQ(relations, c.relations) << c.goal << " " << c.freeVariable;
         EXPECT_EQ(dual.m_strGoal, c.dualGoal);
-        EXPECT_EQ(ConstraintRows(dual), (std::vector<Row>{{"1", "1", relations[0], "1"},
-                                                          {"2", "0", relations[1], "1"},
-                                                          {"3", "1", relations[2], "1"}}));
-        EXPECT_EQ(dual.m_function[1], (Row{"6", "1"}));
+        EXPECT_EQ(ConstraintRows(dual),
+                  (std::vector<Row>{{"1", "-1", "1", "-1", relations[0], "1"},
+                                    {"2", "-2", "0", "0", relations[1], "1"},
+                                    {"3", "-3", "1", "-1", relations[2], "1"}}));
+        EXPECT_EQ(dual.m_function[1], (Row{"6", "-6", "1", "-1"}));
+        EXPECT_EQ(dual.m_matrix[0], (Row{"y1'", "y1''", "y2'", "y2''", "Знак", "b"}));
+        EXPECT_EQ(dual.m_function[0], (Row{"y1'", "y1''", "y2'", "y2''"}));
     }
 }
 
@@ -127,12 +138,15 @@ TEST(Dual, NumbersAreWrittenBackAsCommonFractions) {
     EXPECT_EQ(dual.m_strGoal, "Max");
 }
 
+// The dual of the dual is the aligned primal: the pair y' - y'' of an "=" row merges back into
+// that row. A free primal variable gives an "=" dual row, and so comes back split, x' - x''.
 TEST(Dual, DualOfTheDualIsTheAlignedPrimal) {
     std::mt19937 random(7);
     const Row numbers = {"0", "1", "-2", "3", "1/2", "-3/4", "0.25", "2.5", "-1 1/3", "5"};
     const Row signs = {"<=", ">=", "="};
     auto pick = [&random](const Row& v) { return v[random() % v.size()]; };
-    for (int round = 0; round < 50; ++round) {
+    int equations = 0, freeVariables = 0;
+    for (int round = 0; round < 80; ++round) {
         const int m = 1 + static_cast<int>(random() % 4);
         const int n = 1 + static_cast<int>(random() % 4);
         std::vector<Row> rows(static_cast<std::size_t>(m));
@@ -140,39 +154,80 @@ TEST(Dual, DualOfTheDualIsTheAlignedPrimal) {
             for (int c = 0; c < n; ++c) row.push_back(pick(numbers));
             row.push_back(pick(signs));
             row.push_back(pick(numbers));
+            equations += row[static_cast<std::size_t>(n)] == "=";
         }
         Row objective;
         for (int c = 0; c < n; ++c) objective.push_back(pick(numbers));
         CTypedProblem primal = MakeProblem(rows, random() % 2 ? "Max" : "Min", objective);
         primal.m_columnCaptions = {"a", "b"};
         primal.RefreshHeaders();
-        for (int j = 1; j <= n; ++j)
-            primal.m_nVarSign[static_cast<std::size_t>(j)] = static_cast<int>(random() % 2);
+        std::vector<bool> free(static_cast<std::size_t>(n));
+        for (int j = 1; j <= n; ++j) {
+            free[static_cast<std::size_t>(j - 1)] = round % 2 == 1 && random() % 3 == 0;
+            primal.m_nVarSign[static_cast<std::size_t>(j)] =
+                free[static_cast<std::size_t>(j - 1)] ? kVarSignFree : kVarSignNonnegative;
+        }
 
-        CTypedProblem dual = Dual(primal);
-        // Second time: a dual variable is free exactly where its primal row is an equation.
+        // The second time every dual variable is >= 0, the split ones too.
+        CTypedProblem back = DualWithNonnegativeVariables(Dual(primal));
+
+        // The aligned primal, with each free column j as two columns, j and its negation.
         const CTypedProblem aligned = Aligned(primal);
-        for (int k = 1; k <= m; ++k)
-            dual.m_nVarSign[static_cast<std::size_t>(k)] =
-                aligned.MatrixCell(k, n) == "=" ? kVarSignFree : kVarSignNonnegative;
-        CTypedProblem back = Dual(dual);
+        Row names, function;
+        std::vector<Row> want(static_cast<std::size_t>(m));
+        for (int c = 0; c < n; ++c) {
+            const bool split = free[static_cast<std::size_t>(c)];
+            freeVariables += split;
+            const std::string name = primal.VariableHeader(c);
+            names.push_back(split ? name + "'" : name);
+            function.push_back(ParseCell(primal.FunctionCell(c)).ToString());
+            for (int i = 1; i <= m; ++i)
+                want[static_cast<std::size_t>(i - 1)].push_back(
+                    ParseCell(aligned.MatrixCell(i, c)).ToString());
+            if (!split) continue;
+            names.push_back(name + "''");
+            function.push_back((ParseCell(primal.FunctionCell(c)) * CFraction(-1)).ToString());
+            for (int i = 1; i <= m; ++i)
+                want[static_cast<std::size_t>(i - 1)].push_back(
+                    (ParseCell(aligned.MatrixCell(i, c)) * CFraction(-1)).ToString());
+        }
+        for (int i = 1; i <= m; ++i) {
+            want[static_cast<std::size_t>(i - 1)].push_back(aligned.MatrixCell(i, n));
+            want[static_cast<std::size_t>(i - 1)].push_back(
+                ParseCell(aligned.MatrixCell(i, n + 1)).ToString());
+        }
+        const bool anyFree = std::find(free.begin(), free.end(), true) != free.end();
 
-        ASSERT_EQ(back.m_nEquations, m);
-        ASSERT_EQ(back.m_nVariables, n);
+        ASSERT_EQ(back.m_nEquations, m) << round;
         EXPECT_EQ(back.m_strGoal, primal.m_strGoal);
         EXPECT_FALSE(back.m_bDual);
         EXPECT_EQ(back.m_columnCaptions, primal.m_columnCaptions);
-        EXPECT_EQ(back.m_matrix[0], primal.m_matrix[0])
-            << "captions show again once dual mode is off";
-        for (int i = 1; i <= m; ++i)
-            for (int c = 0; c <= n + 1; ++c) {
-                const std::string& want = aligned.MatrixCell(i, c);
-                EXPECT_EQ(back.MatrixCell(i, c), c == n ? want : ParseCell(want).ToString())
-                    << round << " " << i << "," << c;
-            }
-        for (int c = 0; c < n; ++c)
-            EXPECT_EQ(back.FunctionCell(c), ParseCell(primal.FunctionCell(c)).ToString());
+        EXPECT_EQ(ConstraintRows(back), want) << round;
+        EXPECT_EQ(back.m_function[1], function) << round;
+        if (anyFree) {
+            EXPECT_EQ(back.m_function[0], names) << round;
+        } else {
+            EXPECT_TRUE(back.m_splitNames.empty());
+            EXPECT_EQ(back.m_matrix[0], primal.m_matrix[0])
+                << "captions show again once dual mode is off";
+        }
     }
+    EXPECT_GT(equations, 20);
+    EXPECT_GT(freeVariables, 5);
+}
+
+// A pair is merged only while it is one: names y' and y'' and columns exact negatives. Once its
+// numbers are edited, the two columns are two variables with a dual constraint each.
+TEST(Dual, AnEditedPairIsNotMerged) {
+    CTypedProblem dual = Dual(MakeProblem({{"1", "1", "=", "1"}}, "Max", {"-1", "2"}));
+    ASSERT_EQ(dual.m_splitNames, (Row{"y1'", "y1''"}));
+    EXPECT_EQ(ConstraintRows(DualWithNonnegativeVariables(dual)),
+              (std::vector<Row>{{"1", "1", "=", "1"}}));
+    dual.FunctionCell(1) = "-2";
+    const CTypedProblem back = DualWithNonnegativeVariables(dual);
+    EXPECT_EQ(ConstraintRows(back),
+              (std::vector<Row>{{"1", "1", "<=", "1"}, {"-1", "-1", "<=", "-2"}}));
+    EXPECT_TRUE(back.m_splitNames.empty());
 }
 
 TEST(Dual, RefusedProblemsChangeNothing) {
@@ -211,6 +266,26 @@ TEST(Dual, RefusedProblemsChangeNothing) {
     fits.MatrixCell(1, 99) = "<=";
     fits.MatrixCell(1, 100) = "1";
     EXPECT_EQ(Dual(fits).m_nEquations, 99);
+
+    // Each "=" row gives two dual variables: 51 of them would make 102, beyond the editor's 100.
+    const auto equations = [](int m) {
+        CTypedProblem rows;
+        rows.SetSize(m, 1);
+        rows.m_nVarSign.fill(kVarSignNonnegative);
+        rows.FunctionCell(0) = "1";
+        for (int i = 1; i <= m; ++i) {
+            rows.MatrixCell(i, 0) = rows.MatrixCell(i, 2) = "1";
+            rows.MatrixCell(i, 1) = "=";
+        }
+        return rows;
+    };
+    CTypedProblem many = equations(51);
+    const CTypedProblem manyBefore = many;
+    std::optional<CDualRefusal> tooMany = MakeDual(many, store);
+    ASSERT_TRUE(tooMany.has_value());
+    EXPECT_NE(tooMany->m_strText.find("102 переменных"), std::string::npos) << tooMany->m_strText;
+    EXPECT_EQ(many.m_matrix, manyBefore.m_matrix);
+    EXPECT_EQ(Dual(equations(50)).m_nVariables, 100);
 }
 
 // The dual negates every row that points against the goal. A negated text that the cell reader
@@ -267,14 +342,15 @@ TEST(Dual, RefusesANegatedCellThatDoesNotRead) {
 // Only negated cells are read again: the ends of the range in an objective, an equation and a row
 // that already points with the goal are transposed as they are.
 TEST(Dual, CellsAtTheEndsOfTheRangeThatAreNotNegatedAreTransposed) {
-    const CTypedProblem p = MakeProblem({{"-2147483648", "2147483647", "<=", "-2147483648"},
-                                         {"2147483647 1/2", "1", "=", "1"}},
-                                        "Max", {"-2147483648", "2147483647"});
+    const CTypedProblem p = MakeProblem(
+        {{"-2147483648", "2147483647", "<=", "-2147483648"}, {"2147483647 1/2", "1", "=", "1"}},
+        "Max", {"-2147483648", "2147483647"});
     const CTypedProblem dual = Dual(p);
-    EXPECT_EQ(ConstraintRows(dual),
-              (std::vector<Row>{{"-2147483648", "4294967295/2", ">=", "-2147483648"},
-                                {"2147483647", "1", ">=", "2147483647"}}));
-    EXPECT_EQ(dual.m_function[1], (Row{"-2147483648", "1"}));
+    EXPECT_EQ(
+        ConstraintRows(dual),
+        (std::vector<Row>{{"-2147483648", "4294967295/2", "-4294967295/2", ">=", "-2147483648"},
+                          {"2147483647", "1", "-1", ">=", "2147483647"}}));
+    EXPECT_EQ(dual.m_function[1], (Row{"-2147483648", "1", "-1"}));
 }
 
 // Runs the engine to the end ("Результат") on the problem.
@@ -297,8 +373,13 @@ CSolved Solve(CTypedProblem problem) {
 // feasible by construction (its right-hand sides leave room around a chosen plan), so the engine
 // either finds its optimum, which the dual's optimum must equal exactly, or reports it unbounded,
 // and then the dual has no plan.
-TEST(Dual, StrongDualityOnRandomInequalityProblems) {
-    std::mt19937 random(424242);
+// The relations come from `relations`; with `withFree`, some variables are free, and the primal is
+// solved as the dual of its dual, which writes each free variable x' - x''.
+struct CDualityCounts {
+    int m_nOptimal = 0, m_nUnbounded = 0, m_nDualArtificial = 0;
+};
+CDualityCounts CheckStrongDuality(unsigned seed, const Row& relations, bool withFree) {
+    std::mt19937 random(seed);
     int optimal = 0, unbounded = 0, dualArtificial = 0;
     for (int round = 0; round < 150; ++round) {
         const int m = 1 + static_cast<int>(random() % 4);
@@ -314,26 +395,33 @@ TEST(Dual, StrongDualityOnRandomInequalityProblems) {
                 activity += a * plan[static_cast<std::size_t>(j)];
                 row.push_back(std::to_string(a));
             }
-            const bool le = random() % 2;
-            const int room = static_cast<int>(random() % 3);
-            row.push_back(le ? "<=" : ">=");
-            row.push_back(std::to_string(le ? activity + room : activity - room));
+            const std::string& relation = relations[random() % relations.size()];
+            const int room = relation == "=" ? 0 : static_cast<int>(random() % 3);
+            row.push_back(relation);
+            row.push_back(std::to_string(relation == "<=" ? activity + room : activity - room));
             rows.push_back(row);
         }
         Row objective;
         for (int j = 0; j < n; ++j)
             objective.push_back(std::to_string(static_cast<int>(random() % 7) - 3));
-        const CTypedProblem primal = MakeProblem(rows, random() % 2 ? "Max" : "Min", objective);
-        const CSolved p = Solve(primal);
-        const CSolved d = Solve(Dual(primal));
+        CTypedProblem primal = MakeProblem(rows, random() % 2 ? "Max" : "Min", objective);
+        bool anyFree = false;
+        for (int j = 1; withFree && j <= n; ++j)
+            if (random() % 3 == 0) {
+                primal.m_nVarSign[static_cast<std::size_t>(j)] = kVarSignFree;
+                anyFree = true;
+            }
+        const CTypedProblem dual = Dual(primal);
+        const CSolved p = Solve(anyFree ? DualWithNonnegativeVariables(dual) : primal);
+        const CSolved d = Solve(dual);
         if (p.m_outcome == CRunOutcome::Unique || p.m_outcome == CRunOutcome::Many) {
             ++optimal;
-            ASSERT_TRUE(d.m_outcome == CRunOutcome::Unique || d.m_outcome == CRunOutcome::Many)
+            EXPECT_TRUE(d.m_outcome == CRunOutcome::Unique || d.m_outcome == CRunOutcome::Many)
                 << round;
             EXPECT_TRUE(d.m_value == p.m_value)
                 << round << ": " << p.m_value.ToString() << " vs " << d.m_value.ToString();
         } else {
-            ASSERT_EQ(p.m_outcome, CRunOutcome::Unbounded)
+            EXPECT_EQ(p.m_outcome, CRunOutcome::Unbounded)
                 << round << ": a feasible problem has a plan";
             ++unbounded;
             // The dual has no plan: the artificial variable stays, or (the one way big-M can put
@@ -344,11 +432,38 @@ TEST(Dual, StrongDualityOnRandomInequalityProblems) {
             if (d.m_outcome == CRunOutcome::Artificial) ++dualArtificial;
         }
     }
-    EXPECT_GT(optimal, 30);
-    EXPECT_GT(unbounded, 10);
-    EXPECT_GT(dualArtificial, 0);
     std::printf("optimal %d, unbounded %d (dual with an artificial variable left: %d)\n", optimal,
                 unbounded, dualArtificial);
+    return {optimal, unbounded, dualArtificial};
+}
+
+TEST(Dual, StrongDualityOnRandomInequalityProblems) {
+    const CDualityCounts counts = CheckStrongDuality(424242, {"<=", ">="}, false);
+    EXPECT_GT(counts.m_nOptimal, 30);
+    EXPECT_GT(counts.m_nUnbounded, 10);
+    EXPECT_GT(counts.m_nDualArtificial, 0);
+}
+
+// The dual variable of an "=" row is free: written y' - y'', the dual reaches the primal's
+// optimum. A free primal variable gives an "=" dual row.
+TEST(Dual, StrongDualityWithEquationsAndFreeVariables) {
+    for (const bool withFree : {false, true}) {
+        SCOPED_TRACE(withFree ? "free variables" : "all variables >= 0");
+        const CDualityCounts counts = CheckStrongDuality(5150, {"<=", ">=", "="}, withFree);
+        EXPECT_GT(counts.m_nOptimal, 30);
+        EXPECT_GT(counts.m_nUnbounded, 5);
+    }
+}
+
+// x1 = 1, max -x1: f = -1, and the dual min y1' - y1'' with y1' - y1'' >= -1 reaches it too
+// (with y1 >= 0 instead it stopped at 0).
+TEST(Dual, TheDualOfAnEquationReachesItsOptimum) {
+    const CTypedProblem primal = MakeProblem({{"1", "=", "1"}}, "Max", {"-1"});
+    const CTypedProblem dual = Dual(primal);
+    EXPECT_EQ(dual.m_function[0], (Row{"y1'", "y1''"}));
+    EXPECT_EQ(ConstraintRows(dual), (std::vector<Row>{{"1", "-1", ">=", "-1"}}));
+    EXPECT_EQ(Solve(primal).m_value.ToString(), "-1");
+    EXPECT_EQ(Solve(dual).m_value.ToString(), "-1");
 }
 
 }  // namespace
