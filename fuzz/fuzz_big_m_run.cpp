@@ -49,7 +49,6 @@ namespace {
 
 using fuzz::typed::Check;
 
-
 // LP_FUZZ_SHOW set: each problem run and each command with what it did, to replay a finding by
 // hand or to see what a seed reaches.
 bool Show() {

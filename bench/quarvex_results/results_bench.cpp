@@ -4,11 +4,11 @@
 // The time from a press of "Вычислить" to the filled grid is measured from the editor, in
 // bench/quarvex_windows.
 #include "quarvex/engine/problem_store.h"
+#include "quarvex/outputs/workbook.h"
 #include "quarvex/platform/modal.h"
 #include "quarvex/problem/typed_problem.h"
 #include "quarvex/results/results_dlg.h"
 #include "quarvex/run/results_run.h"
-#include "quarvex/outputs/workbook.h"
 
 #include <QApplication>
 

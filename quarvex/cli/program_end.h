@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "quarvex/files/output_file.h"
 #include <vector>
+#include "quarvex/files/output_file.h"
 
 // Input the program refuses: the message goes to standard error and the exit status is 2.
 struct Refused {

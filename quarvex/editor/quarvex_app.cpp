@@ -33,10 +33,10 @@ constexpr std::size_t kGmpReserve = std::size_t{64} << 20;
     try {
         const char* state = std::getenv("XDG_STATE_HOME");
         const char* home = std::getenv("HOME");
-        std::filesystem::path folder = state != nullptr && *state != '\0'
-                                           ? std::filesystem::path(state)
-                                           : std::filesystem::path(home != nullptr ? home : "/tmp") /
-                                                 ".local" / "state";
+        std::filesystem::path folder =
+            state != nullptr && *state != '\0'
+                ? std::filesystem::path(state)
+                : std::filesystem::path(home != nullptr ? home : "/tmp") / ".local" / "state";
         folder /= "quarvex";
         std::filesystem::create_directories(folder);
         const std::string path = (folder / "unsaved-problem.txt").string();

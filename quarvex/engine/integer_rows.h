@@ -183,6 +183,6 @@ private:
     mutable std::vector<std::int8_t> m_sign;  // by TableSlot
     std::uint32_t m_nStep = 1;
     mpz_t m_gcd, m_product, m_key, m_factor;
-    mpz_t m_rest, m_less, m_gone;  // MakePrimitive's own
+    mpz_t m_rest, m_less, m_gone;   // MakePrimitive's own
     mutable mpz_t m_left, m_right;  // CompareRatios' own
 };

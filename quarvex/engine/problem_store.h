@@ -112,7 +112,6 @@ struct CBuildResult {
 // the table holds it (the editor shows the rows so, and a problem saved afterwards keeps them).
 void ApplyRewrittenRows(CTypedProblem& problem, const std::vector<CRewrittenRow>& rows);
 
-
 class CProblemStore {
 public:
     // Sizes of the problem in the table; set by each build.
@@ -125,7 +124,6 @@ public:
     // m_negatedRows[i], i = 1..m: the build multiplied row i by -1 for its negative right-hand
     // side, so the table's row is the negation of the row as typed.
     std::array<bool, TABLE_ROWS + 1> m_negatedRows{};
-
 
     // What the answer texts and the tableau names need from the problem; copied by each build
     // from the typed problem (which cannot change while a run is open).

@@ -83,8 +83,8 @@ std::string UniqueOptimumBoxText(const CProblemStore& store, int numberMode) {
 }
 
 std::string UniqueOptimumLogText(const CProblemStore& store, int numberMode) {
-    return "Получен оптимальный план " + PlanLetter(store) + "* = " +
-           PlanText(store, numberMode, true) + "\r\n";
+    return "Получен оптимальный план " + PlanLetter(store) +
+           "* = " + PlanText(store, numberMode, true) + "\r\n";
 }
 
 std::string FirstOptimumText(const CProblemStore& store, int numberMode) {

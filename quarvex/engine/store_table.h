@@ -27,6 +27,8 @@ public:
     const CFraction& Cell(int row, int column) const { return m_store.m_table[row][column]; }
 
 private:
-    static int Order(const CFraction& a, const CFraction& b) { return a < b ? -1 : (b < a ? 1 : 0); }
+    static int Order(const CFraction& a, const CFraction& b) {
+        return a < b ? -1 : (b < a ? 1 : 0);
+    }
     const CProblemStore& m_store;
 };

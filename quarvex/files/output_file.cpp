@@ -58,7 +58,8 @@ int CopyAll(int fd, int source) {
             return errno;
         }
         if (got == 0) return 0;
-        if (const int error = WriteAll(fd, std::string_view(buffer.data(), static_cast<std::size_t>(got))))
+        if (const int error =
+                WriteAll(fd, std::string_view(buffer.data(), static_cast<std::size_t>(got))))
             return error;
         at += got;
     }

@@ -62,7 +62,6 @@ void AppendUtf8(std::string& out, long cp) {
     }
 }
 
-
 std::size_t CharacterStart(std::string_view text, std::size_t at) {
     if (at >= text.size()) return text.size();
     while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0u) == 0x80u) --at;

@@ -33,16 +33,17 @@ CScreenRect RoomBeside(const CScreenRect& free, const CScreenRect& of, CSide sid
 
 // The window of the size in the room on that side, beside `of` and level with it where the
 // room allows.
-CScreenRect PutInRoom(const CScreenRect& room, const CScreenRect& of, CSide side, CScreenSize size) {
+CScreenRect PutInRoom(const CScreenRect& room, const CScreenRect& of, CSide side,
+                      CScreenSize size) {
     const int w = std::min(size.width, room.width), h = std::min(size.height, room.height);
-    auto clamp = [](int value, int low, int high) { return std::clamp(value, low, std::max(low, high)); };
+    auto clamp = [](int value, int low, int high) {
+        return std::clamp(value, low, std::max(low, high));
+    };
     switch (side) {
-        case CSide::Right:
-            return {room.left, clamp(of.top, room.top, room.Bottom() - h), w, h};
+        case CSide::Right: return {room.left, clamp(of.top, room.top, room.Bottom() - h), w, h};
         case CSide::Left:
             return {room.Right() - w, clamp(of.top, room.top, room.Bottom() - h), w, h};
-        case CSide::Below:
-            return {clamp(of.left, room.left, room.Right() - w), room.top, w, h};
+        case CSide::Below: return {clamp(of.left, room.left, room.Right() - w), room.top, w, h};
         case CSide::Above:
             return {clamp(of.left, room.left, room.Right() - w), room.Bottom() - h, w, h};
     }
@@ -62,8 +63,8 @@ long long Area(const CScreenRect& room, CScreenSize size) {
 
 // The side of `of` whose room takes the largest part of the size wanted, among those that hold
 // `least`; none when no side does.
-bool BestSide(const CScreenRect& free, const CScreenRect& of, CScreenSize wanted,
-              CScreenSize least, CScreenRect& place) {
+bool BestSide(const CScreenRect& free, const CScreenRect& of, CScreenSize wanted, CScreenSize least,
+              CScreenRect& place) {
     long long best = -1;
     for (CSide side : kSides) {
         const CScreenRect room = RoomBeside(free, of, side);
@@ -132,6 +133,7 @@ CWindowPlace PlaceBesideEditor(const CScreenRect& free, const CScreenRect& edito
             best = PutInRoom(room, editor, side, wanted);
         }
     }
-    place.window = bestArea >= 0 ? best : CScreenRect{free.left, free.top, wanted.width, wanted.height};
+    place.window =
+        bestArea >= 0 ? best : CScreenRect{free.left, free.top, wanted.width, wanted.height};
     return place;
 }

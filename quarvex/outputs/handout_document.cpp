@@ -181,9 +181,7 @@ void SendSection(const CHandoutSection& section, CHandoutSink& sink) {
 class CHandoutCollector : public CHandoutSink {
 public:
     void Title(const std::string& title) override { m_handout.m_strTitle = title; }
-    void Section(const std::string& title) override {
-        m_handout.m_sections.push_back({title, {}});
-    }
+    void Section(const std::string& title) override { m_handout.m_sections.push_back({title, {}}); }
     void Block(const CHandoutBlock& block) override {
         m_handout.m_sections.back().m_blocks.push_back(block);
     }

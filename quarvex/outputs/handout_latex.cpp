@@ -181,8 +181,7 @@ void CLatexWriter::Emit(std::string& out) {
 }
 
 void CLatexWriter::Title(const std::string& title) {
-    std::string out =
-        "\\begin{center}\\large\\bfseries " + LatexEscape(title) + "\\end{center}\n";
+    std::string out = "\\begin{center}\\large\\bfseries " + LatexEscape(title) + "\\end{center}\n";
     Emit(out);
 }
 
@@ -257,17 +256,18 @@ std::string CLatexWriter::Preamble() const {
     // Every size and face is drawn from the 10 pt design of the Cyrillic fonts, scaled: those are
     // the ones cm-super's smallest set holds as Type 1 fonts, so no face falls back to a bitmap
     // (whose text a PDF reader cannot read back).
-    out += "\\DeclareFontFamily{T2A}{cmr}{\\hyphenchar\\font45 }\n"
-           "\\DeclareFontShape{T2A}{cmr}{m}{n}{<-> larm1000}{}\n"
-           "\\DeclareFontShape{T2A}{cmr}{bx}{n}{<-> labx1000}{}\n"
-           "\\DeclareFontShape{T2A}{cmr}{m}{it}{<-> lati1000}{}\n"
-           "\\DeclareFontShape{T2A}{cmr}{bx}{it}{<-> labi1000}{}\n"
-           "\\DeclareFontShape{T2A}{cmr}{m}{sl}{<-> lasl1000}{}\n"
-           "\\DeclareFontShape{T2A}{cmr}{m}{sc}{<-> lacc1000}{}\n"
-           "\\DeclareFontShape{T2A}{cmr}{b}{n}{<-> ssub * cmr/bx/n}{}\n"
-           "\\DeclareFontFamily{T2A}{cmtt}{\\hyphenchar\\font=-1 }\n"
-           "\\DeclareFontShape{T2A}{cmtt}{m}{n}{<-> latt1000}{}\n"
-           "\\DeclareFontShape{T2A}{cmtt}{bx}{n}{<-> ssub * cmtt/m/n}{}\n";
+    out +=
+        "\\DeclareFontFamily{T2A}{cmr}{\\hyphenchar\\font45 }\n"
+        "\\DeclareFontShape{T2A}{cmr}{m}{n}{<-> larm1000}{}\n"
+        "\\DeclareFontShape{T2A}{cmr}{bx}{n}{<-> labx1000}{}\n"
+        "\\DeclareFontShape{T2A}{cmr}{m}{it}{<-> lati1000}{}\n"
+        "\\DeclareFontShape{T2A}{cmr}{bx}{it}{<-> labi1000}{}\n"
+        "\\DeclareFontShape{T2A}{cmr}{m}{sl}{<-> lasl1000}{}\n"
+        "\\DeclareFontShape{T2A}{cmr}{m}{sc}{<-> lacc1000}{}\n"
+        "\\DeclareFontShape{T2A}{cmr}{b}{n}{<-> ssub * cmr/bx/n}{}\n"
+        "\\DeclareFontFamily{T2A}{cmtt}{\\hyphenchar\\font=-1 }\n"
+        "\\DeclareFontShape{T2A}{cmtt}{m}{n}{<-> latt1000}{}\n"
+        "\\DeclareFontShape{T2A}{cmtt}{bx}{n}{<-> ssub * cmtt/m/n}{}\n";
     // The straight quote and the grave accent (\\textquotesingle, \\textasciigrave) are not in
     // T2A: they come from the symbol fonts (TS1), drawn likewise from their 10 pt design. Declared
     // only when a text holds one, so that other documents stay as they were.

@@ -37,7 +37,7 @@ private:
     std::function<void(std::string&)> m_body;
     bool m_bLandscape = false;
     bool m_bInLines = false;
-    bool m_bSymbols = false;  // a straight quote or a grave accent is printed
+    bool m_bSymbols = false;   // a straight quote or a grave accent is printed
     bool m_bTogether = false;  // in the section held on one page (the answer)
     std::size_t m_nColumns = 1;
 };

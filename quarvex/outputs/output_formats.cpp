@@ -76,8 +76,8 @@ public:
             fault = WriteOutputFileFrom(m_strPath, m_scratch.Descriptor(),
                                         m_latex != nullptr ? m_latex->Preamble() : std::string());
         if (fault)
-            m_fault = COutputFault{false, "Cannot write the handout " + EscapedText(m_strPath) + ": " +
-                                              OutputFileFaultReason(*fault)};
+            m_fault = COutputFault{false, "Cannot write the handout " + EscapedText(m_strPath) +
+                                              ": " + OutputFileFaultReason(*fault)};
     }
     const std::optional<COutputFault>& Fault() const override { return m_fault; }
 

@@ -28,10 +28,11 @@ public:
 };
 
 struct COutputFormat {
-    const char* m_szOption;      // the terminal program's option: "--latex"
-    const char* m_szValueName;   // what the option takes, for its refusal: "the name of the LaTeX file"
-    const char* m_szHelp;        // its line in --help
-    const char* m_szWhat;        // what it writes, for the README: "the handout as a LaTeX file"
+    const char* m_szOption;  // the terminal program's option: "--latex"
+    const char*
+        m_szValueName;     // what the option takes, for its refusal: "the name of the LaTeX file"
+    const char* m_szHelp;  // its line in --help
+    const char* m_szWhat;  // what it writes, for the README: "the handout as a LaTeX file"
     // The extensions of its files, without the dot, the usual one first ("html", "htm").
     std::vector<const char*> m_extensions;
     // Its entry in the save dialog of "Отчёт" ("LaTeX"), and how the dialog's refusal of another

@@ -39,7 +39,8 @@ void CRunTextStream::End(const CRunRecord& run) {
 
 std::vector<std::string> RunTextPieces(const CRunRecord& run, bool ranges) {
     std::vector<std::string> pieces;
-    CRunTextStream stream(ranges, [&pieces](std::string& piece) { pieces.push_back(std::move(piece)); });
+    CRunTextStream stream(ranges,
+                          [&pieces](std::string& piece) { pieces.push_back(std::move(piece)); });
     WriteRecord(run, stream);
     return pieces;
 }

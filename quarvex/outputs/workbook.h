@@ -77,6 +77,6 @@ private:
     std::unique_ptr<CState> m_state;
 };
 
-CWorkbookResult WriteSnapshotsWorkbook(const std::string& path,
-                                       const CSnapshotList& snapshots, int m, int N,
+CWorkbookResult WriteSnapshotsWorkbook(const std::string& path, const CSnapshotList& snapshots,
+                                       int m, int N,
                                        const CSensitivityTables* sensitivity = nullptr);

@@ -18,8 +18,8 @@
 #include <optional>
 #include <vector>
 
-#include "quarvex/plane/plane_problem.h"
 #include "quarvex/numbers/fraction.h"
+#include "quarvex/plane/plane_problem.h"
 
 struct CPlanePoint {
     CFraction m_x;

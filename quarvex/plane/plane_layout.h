@@ -200,7 +200,7 @@ struct CLegendPlacement {
     bool below = false;
     double rowHeight = 20;
     CPixelRect plot;
-    double tickRoom = 0;  // the width left of the plot for the numbers of the vertical scale
+    double tickRoom = 0;     // the width left of the plot for the numbers of the vertical scale
     std::size_t hidden = 0;  // the entries left out: all of them in a small picture
 };
 CLegendPlacement PlaceLegend(std::vector<CLegendEntry> entries, const CPixelRect& area,
@@ -232,7 +232,7 @@ struct CPlacedText {
 struct CConstraintLine {
     std::size_t row = 0;  // the constraint's index
     CPixelSegment segment;
-    CPixelPoint number;  // the middle of the circle with the constraint's number
+    CPixelPoint number;    // the middle of the circle with the constraint's number
     bool numbered = true;  // false when no free place along the line holds the circle
 };
 

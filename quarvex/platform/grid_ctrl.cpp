@@ -575,7 +575,6 @@ void CGridCtrl::LeaveGrid(bool next) {
     QTableView::focusNextPrevChild(next);
 }
 
-
 void CGridCtrl::focusInEvent(QFocusEvent* event) {
     // Entered by Tab (Shift+Tab), an editable grid starts at its first (last) cell, so that the
     // keys typed next land in a cell the frame shows and Tab walks every cell once before leaving;

@@ -8,8 +8,8 @@
 // the buttons keep to the bottom right corner.
 #pragma once
 
-#include "quarvex/platform/dialog.h"
 #include "quarvex/outputs/sensitivity_text.h"
+#include "quarvex/platform/dialog.h"
 
 #include <QFont>
 

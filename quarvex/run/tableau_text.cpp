@@ -117,7 +117,8 @@ void WriteTableRow(const CProblemStore& store, int numberMode, int r, Cell&& cel
     const bool common = numberMode != 1;
     for (int c = 1; c <= store.m_nColumns + 1; ++c) {
         if (indexRow)
-            cell([&](std::string& out) { out += IndexTextOf(store, numberMode, c, fromEstimates); });
+            cell(
+                [&](std::string& out) { out += IndexTextOf(store, numberMode, c, fromEstimates); });
         else if (common)
             cell([&](std::string& out) { store.m_table[r][c].AppendText(out); });
         else

@@ -66,10 +66,10 @@ QString TProgressPanel::Text() const { return m_label->text(); }
 
 void TProgressPanel::Place() {
     const QRect area = m_over->parentWidget() != nullptr ? m_over->geometry() : m_over->rect();
-    const QSize size =
-        m_frame->sizeHint().expandedTo(QSize(std::min(area.width(), 360), 0)).boundedTo(area.size());
-    m_frame->setGeometry(
-        QRect(area.center() - QPoint(size.width() / 2, size.height() / 2), size));
+    const QSize size = m_frame->sizeHint()
+                           .expandedTo(QSize(std::min(area.width(), 360), 0))
+                           .boundedTo(area.size());
+    m_frame->setGeometry(QRect(area.center() - QPoint(size.width() / 2, size.height() / 2), size));
 }
 
 void TProgressPanel::Popup() {

@@ -7,8 +7,7 @@ namespace simplex {
 std::string NoOptimalSearchText(const TSimpTable& basic) {
     if (basic.Infeasible)
         return "  Плана нет: задача не допустима, оптимальное решение не искалось ";
-    if (basic.Unsolvable)
-        return "  Задача не разрешима: оптимальное решение не искалось ";
+    if (basic.Unsolvable) return "  Задача не разрешима: оптимальное решение не искалось ";
     return {};
 }
 

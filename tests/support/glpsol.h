@@ -177,10 +177,12 @@ private:
                                               solution.string()};
         const CProgramRun run =
             m_nTimeLimit > 0
-                ? RunProgram("timeout", [&] {
-                      arguments.insert(arguments.begin(), {std::to_string(m_nTimeLimit), "glpsol"});
-                      return arguments;
-                  }())
+                ? RunProgram("timeout",
+                             [&] {
+                                 arguments.insert(arguments.begin(),
+                                                  {std::to_string(m_nTimeLimit), "glpsol"});
+                                 return arguments;
+                             }())
                 : RunProgram("glpsol", arguments);
         std::ifstream in(solution);
         CGlpsolAnswer answer = ReadGlpsolSolution(in);

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <future>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -328,7 +328,8 @@ std::string DenseTenDigitProblem() {
     std::uint64_t state = 98;
     auto next = [&state](std::int64_t low, std::int64_t high) {
         state = state * 6364136223846793005u + 1442695040888963407u;
-        return low + static_cast<std::int64_t>((state >> 11) % static_cast<std::uint64_t>(high - low + 1));
+        return low + static_cast<std::int64_t>((state >> 11) %
+                                               static_cast<std::uint64_t>(high - low + 1));
     };
     constexpr int n = 50;
     std::string text = std::to_string(n) + " " + std::to_string(n) + "\r\n";
@@ -337,7 +338,8 @@ std::string DenseTenDigitProblem() {
         text += "<= " + std::to_string(next(1, 2147483647)) + "\r\n";
     }
     text += "max\r\n";
-    for (int j = 0; j < n; ++j) text += std::to_string(next(1, 2147483647)) + (j < n - 1 ? " " : "");
+    for (int j = 0; j < n; ++j)
+        text += std::to_string(next(1, 2147483647)) + (j < n - 1 ? " " : "");
     return text + "\r\n";
 }
 
@@ -359,12 +361,24 @@ TEST_F(TerminalPrograms, MemoryThatRunsOutNeverEndsByASignal) {
         int from, to, step;  // the limits, KiB
     };
     const std::vector<Run> runs = {
-        {QUARVEX_SOLVE, {"--press", "result", dense.string()},
-         std::string("quarvex-solve: ") + CFractionMemory().what() + "\n", 5000, 14000, 250},
-        {QUARVEX_SOLVE, {"--json", kNetlib + "kb2.txt"},
-         std::string("quarvex-solve: ") + CFractionMemory().what() + "\n", 5000, 20000, 500},
-        {SIMPLEX_SOLVE, {"--json", "--random", "50", "50", "--presses", "7"},
-         std::string("simplex-solve: ") + simplex::TMemoryError().what() + "\n", 5000, 40000, 1000},
+        {QUARVEX_SOLVE,
+         {"--press", "result", dense.string()},
+         std::string("quarvex-solve: ") + CFractionMemory().what() + "\n",
+         5000,
+         14000,
+         250},
+        {QUARVEX_SOLVE,
+         {"--json", kNetlib + "kb2.txt"},
+         std::string("quarvex-solve: ") + CFractionMemory().what() + "\n",
+         5000,
+         20000,
+         500},
+        {SIMPLEX_SOLVE,
+         {"--json", "--random", "50", "50", "--presses", "7"},
+         std::string("simplex-solve: ") + simplex::TMemoryError().what() + "\n",
+         5000,
+         40000,
+         1000},
     };
     for (const Run& r : runs) {
         const std::string whole = RunProgram(r.program, r.args).m_strOut;

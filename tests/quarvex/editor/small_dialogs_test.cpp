@@ -33,9 +33,9 @@ TEST(SmallDialogs, SettingsShowTheGivenOnesAndHandBackTheChosen) {
     });
     ASSERT_EQ(dialog.DoModal(), kOk);
     EXPECT_EQ(dialog.Settings(), (CEditorSettings{.m_nInputWidth = 40,
-                                                 .m_nOutputWidth = 93,
-                                                 .m_nNumberMode = 0,
-                                                 .m_bExcelOutput = true}));
+                                                  .m_nOutputWidth = 93,
+                                                  .m_nNumberMode = 0,
+                                                  .m_bExcelOutput = true}));
 }
 
 // A refused width, then Cancel: nothing of what was typed comes back.

@@ -50,7 +50,8 @@ TEST(BigMRun, EndsFromTheStart) {
         {"key column without a positive entry",
          Typed("Max", {{"-1", "1", "<=", "1"}, {"0", "1", "<=", "2"}}, {"1", "0"}),
          CBigMEnd::Unbounded, "", 1},
-        {"empty set of plans", Typed("Max", {{"1", "1", "=", "2"}, {"1", "1", "<=", "1"}}, {"1", "1"}),
+        {"empty set of plans",
+         Typed("Max", {{"1", "1", "=", "2"}, {"1", "1", "<=", "1"}}, {"1", "1"}),
          CBigMEnd::Artificial, "(2,1)", 0},
         {"unbounded column over an empty set of plans",
          Typed("Max", {{"0", ">=", "5"}, {"2", ">=", "2"}}, {"1"}), CBigMEnd::Artificial, "(2,1)",
@@ -146,8 +147,9 @@ TEST(BigMRun, RedundantEquationKeepsTheSecondOptimum) {
                                                  PlanText(without.store, 0, false)};
         EXPECT_TRUE(first == second || (first[0] == second[1] && first[1] == second[0]))
             << first[0] << " " << first[1] << " against " << second[0] << " " << second[1];
-        EXPECT_EQ(PlanText(with.store, 0, true).substr(PlanText(with.store, 0, false).size()),
-                  PlanText(without.store, 0, true).substr(PlanText(without.store, 0, false).size()));
+        EXPECT_EQ(
+            PlanText(with.store, 0, true).substr(PlanText(with.store, 0, false).size()),
+            PlanText(without.store, 0, true).substr(PlanText(without.store, 0, false).size()));
     }
 }
 
@@ -158,8 +160,7 @@ TEST(BigMRun, SecondVertexNeverGivesAnArtificialVariableAValue) {
     // estimate, and its step on row 1 would reach (0, 2) but raise z to 2 on the way.
     CProblemStore store = Table({{CFraction(2), CFraction(1), CFraction(1), CFraction(0)},
                                  {CFraction(0), CFraction(0), CFraction(-1), CFraction(1)}},
-                                {CFraction(2), CFraction(0), CFraction(0), CFraction(1)},
-                                {1, 3});
+                                {CFraction(2), CFraction(0), CFraction(0), CFraction(1)}, {1, 3});
     store.m_nVariables = 2;
     store.m_nSlack = 0;  // variable 3 is artificial
     ASSERT_TRUE(store.IsArtificial(3));
@@ -215,9 +216,9 @@ TEST(BigMRun, OutcomesAsReported) {
     EXPECT_EQ(OutcomeOf(CBigMEnd::NotAPlan), CRunOutcome::NotAPlan);
     EXPECT_EQ(OutcomeOf(CBigMEnd::Fault), CRunOutcome::Fault);
     const std::pair<CBigMEnd, const char*> names[] = {
-        {CBigMEnd::Unique, "unique"},     {CBigMEnd::Many, "many"},
+        {CBigMEnd::Unique, "unique"},       {CBigMEnd::Many, "many"},
         {CBigMEnd::Unbounded, "unbounded"}, {CBigMEnd::Artificial, "artificial"},
-        {CBigMEnd::SmallM, "small_m"},    {CBigMEnd::NotAPlan, "not_a_plan"},
+        {CBigMEnd::SmallM, "small_m"},      {CBigMEnd::NotAPlan, "not_a_plan"},
         {CBigMEnd::Fault, "fault"}};
     for (const auto& [end, name] : names) EXPECT_STREQ(OutcomeName(OutcomeOf(end)), name);
     EXPECT_STREQ(OutcomeName(CRunOutcome::Open), "open");

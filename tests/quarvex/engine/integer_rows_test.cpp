@@ -70,7 +70,6 @@ void ExpectSameRun(const CProblemStore& built, const std::string& problem,
     }
 }
 
-
 TEST(IntegerRows, RunToTheEndLeavesTheTableTheFractionsLeave) {
     int built = 0;
     for (const CTypedProblem& typed : RandomProblemsInEveryForm(600, 2024)) {

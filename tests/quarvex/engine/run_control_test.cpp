@@ -61,9 +61,10 @@ struct CStopAtCall {
     std::vector<int> counts;
     CRunControl Control() {
         return {[this](int steps) {
-            counts.push_back(steps);
-            return ++calls < stopAt;
-        }, {}};
+                    counts.push_back(steps);
+                    return ++calls < stopAt;
+                },
+                {}};
     }
 };
 

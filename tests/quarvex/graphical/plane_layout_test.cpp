@@ -597,8 +597,7 @@ namespace {
 // every table "Результат" passes.
 enum class CRunKind { None, Auto, Result };
 
-std::vector<CPathPoint> RunPath(CTypedProblem typed, const CPlaneProblem& plane,
-                                CRunKind kind) {
+std::vector<CPathPoint> RunPath(CTypedProblem typed, const CPlaneProblem& plane, CRunKind kind) {
     if (kind == CRunKind::None) return {};
     CProblemStore store;
     if (store.Build(typed).m_refusal.has_value()) return {};
@@ -632,8 +631,8 @@ std::vector<std::pair<std::string, CPixelRect>> LabelBoxes(const CPlaneLayout& l
     if (layout.emptyNotice) add("notice", *layout.emptyNotice);
     for (const CConstraintLine& line : layout.lines)
         if (line.numbered)
-            add("line number", {std::to_string(line.row + 1),
-                                MarkBox(line.number, layout.numberRadius + 0.75)});
+            add("line number",
+                {std::to_string(line.row + 1), MarkBox(line.number, layout.numberRadius + 0.75)});
     return boxes;
 }
 
@@ -641,7 +640,8 @@ std::vector<std::pair<std::string, CPixelRect>> LabelBoxes(const CPlaneLayout& l
 std::vector<std::pair<std::string, CPixelRect>> MarkBoxes(const CPlaneLayout& layout,
                                                           const std::vector<CPathPoint>& path) {
     std::vector<std::pair<std::string, CPixelRect>> marks;
-    for (const CVertexLabel& v : layout.vertices) marks.push_back({"vertex dot", MarkBox(v.vertex, 3.5)});
+    for (const CVertexLabel& v : layout.vertices)
+        marks.push_back({"vertex dot", MarkBox(v.vertex, 3.5)});
     for (const CPathPoint& p : path)
         marks.push_back({"plan of table " + std::to_string(p.m_nTableau),
                          MarkBox(layout.view.Map(p.m_point), 6)});
@@ -651,8 +651,8 @@ std::vector<std::pair<std::string, CPixelRect>> MarkBoxes(const CPlaneLayout& la
 }  // namespace
 
 TEST(PlaneLayout, NoLabelCoversAnotherOrAMarkAtAnySize) {
-    const std::pair<double, double> sizes[] = {{400, 300}, {440, 330}, {480, 360}, {520, 400},
-                                               {560, 420}, {640, 480}, {800, 600}, {1000, 300},
+    const std::pair<double, double> sizes[] = {{400, 300}, {440, 330},  {480, 360},  {520, 400},
+                                               {560, 420}, {640, 480},  {800, 600},  {1000, 300},
                                                {400, 800}, {1200, 900}, {1600, 1000}};
     int pictures = 0;
     for (const auto& entry :
@@ -710,7 +710,8 @@ TEST(PlaneLayout, LegendNoticeSaysWhatIsLeftOut) {
     legend.hidden = 3;
     EXPECT_EQ(LegendNoticeText(legend), "Легенда скрыта: окно мало для неё, увеличьте его");
     legend.cells.push_back({});
-    EXPECT_EQ(LegendNoticeText(legend), "Легенда показана не вся: окно мало для неё, увеличьте его");
+    EXPECT_EQ(LegendNoticeText(legend),
+              "Легенда показана не вся: окно мало для неё, увеличьте его");
     // A small picture leaves the whole legend out, and says so; a large one shows all of it.
     const CSolved s = Solve(TwoSlackExample());
     const auto entries = PlaneLegendEntries(s.problem, s.set, s.optimum, {}, 0);

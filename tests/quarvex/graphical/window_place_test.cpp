@@ -23,6 +23,8 @@ CScreenRect KeepClear(const CScreenRect& editor) {
 }
 
 TEST(WindowPlace, BesideTheEditorWhereTheScreenAllows) {
+    // A case a line or two, as the table reads best.
+    // clang-format off
     struct Case {
         const char* name;
         CScreenRect screen;
@@ -57,6 +59,7 @@ TEST(WindowPlace, BesideTheEditorWhereTheScreenAllows) {
         {"SmallScreenCoversOnlyTheRightPart", {0, 0, 800, 600}, Editor(137, 114),
          {345, 0, 455, 600}, Editor(137, 114)},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const CWindowPlace place =
             PlaceBesideEditor(c.screen, c.editor, KeepClear(c.editor), kWanted, kSmallest);
@@ -71,9 +74,9 @@ TEST(WindowPlace, BesideTheEditorWhereTheScreenAllows) {
 TEST(WindowPlace, NeverOverTheKeptPartOnAnyScreen) {
     // Every editor position on screens from 640 x 480 up: the window is inside the screen, and
     // it covers the editor only when neither a side nor a move of the editor leaves it room.
-    for (const CScreenRect screen : {CScreenRect{0, 0, 640, 480}, CScreenRect{0, 0, 800, 600},
-                                     CScreenRect{0, 0, 1024, 768}, CScreenRect{0, 0, 1366, 768},
-                                     CScreenRect{0, 24, 1920, 1056}}) {
+    for (const CScreenRect screen :
+         {CScreenRect{0, 0, 640, 480}, CScreenRect{0, 0, 800, 600}, CScreenRect{0, 0, 1024, 768},
+          CScreenRect{0, 0, 1366, 768}, CScreenRect{0, 24, 1920, 1056}}) {
         for (int left = screen.left; left + 526 <= screen.Right(); left += 37)
             for (int top = screen.top; top + 372 <= screen.Bottom(); top += 41) {
                 const CScreenRect editor = Editor(left, top);

@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <cstdint>
 #include <limits>
 #include <ostream>
 #include <random>

@@ -63,6 +63,8 @@ TEST(NumberValue, NumberTextFollowsTheNumberMode) {
 TEST(NumberValue, SignOfEveryStoredForm) {
     const std::int64_t big = std::int64_t{1} << 62;
     const CFraction large = CFraction(big) * CFraction(8);
+    // Four stored forms a line, lined up.
+    // clang-format off
     const CFraction forms[] = {
         CFraction(),          CFraction(0),          CFraction(0, 0, 10),     CFraction(0, 0, -3),
         CFraction(5),         CFraction(-5),         CFraction(0, 3, 4),      CFraction(0, -3, 4),
@@ -70,6 +72,7 @@ TEST(NumberValue, SignOfEveryStoredForm) {
         CFraction(1, 0, 7),   CFraction(-1, 9, 4),   CFraction(1, -3, 2),     CFraction(-1, 3, -2),
         large,                CFraction(0) - large,  CFraction(1) / large,    CFraction(-1) / large,
     };
+    // clang-format on
     for (const CFraction& f : forms) {
         const int expected = f < CFraction() ? -1 : (CFraction() < f ? 1 : 0);
         EXPECT_EQ(SignOf(f), expected) << f.ToString();

@@ -25,7 +25,7 @@ TEST(JsonText, EscapesAsTheJsonLibrary) {
 
 TEST(JsonText, RefusesBrokenUtf8) {
     for (const std::string& bad : {std::string("\xC3"), std::string("a\x80"),
-                                  std::string("\xED\xA0\x80"), std::string("\xC0\xAF")}) {
+                                   std::string("\xED\xA0\x80"), std::string("\xC0\xAF")}) {
         std::string out;
         EXPECT_THROW(AppendJsonString(out, bad), std::invalid_argument);
     }

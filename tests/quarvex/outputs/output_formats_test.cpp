@@ -70,7 +70,8 @@ TEST(OutputFormats, WorkbookOfARunWithoutSpreadsheetOutputIsRefused) {
     run.Open();
     const fs::path path = fs::path(testing::TempDir()) / "quarvex_formats_off.xlsx";
     fs::remove(path);
-    const std::optional<COutputFault> fault = OutputFormats()[0].m_write(path.string(), run.Record());
+    const std::optional<COutputFault> fault =
+        OutputFormats()[0].m_write(path.string(), run.Record());
     ASSERT_TRUE(fault);
     EXPECT_TRUE(fault->m_bNothingToWrite);
     EXPECT_FALSE(fs::exists(path));

@@ -31,13 +31,14 @@ TEST(Utf8, BrokenBytesAreOneFaultEach) {
         std::string text;
         std::vector<long> points;
     };
-    for (const Case& c : {Case{"\x80", {-1}},
-                          Case{"\xC3", {-1}},                  // cut short
-                          Case{"\xC3(", {-1, '('}},            // broken
-                          Case{"\xC0\xAF", {-1, -1}},          // overlong
-                          Case{"\xED\xA0\x80", {-1, -1, -1}},  // a surrogate
+    for (const Case& c : {Case{"\x80", {-1}}, Case{"\xC3", {-1}},      // cut short
+                          Case{"\xC3(", {-1, '('}},                    // broken
+                          Case{"\xC0\xAF", {-1, -1}},                  // overlong
+                          Case{"\xED\xA0\x80", {-1, -1, -1}},          // a surrogate
                           Case{"\xF4\x90\x80\x80", {-1, -1, -1, -1}},  // beyond U+10FFFF
-                          Case{"a\xD0\x96" "b", {'a', 0x416, 'b'}}})
+                          Case{"a\xD0\x96"
+                               "b",
+                               {'a', 0x416, 'b'}}})
         EXPECT_EQ(CodePoints(c.text), c.points);
 }
 

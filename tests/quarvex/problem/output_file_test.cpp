@@ -30,8 +30,8 @@
 #include <fstream>
 #include <functional>
 
-#include "quarvex/problem/problem_file.h"
 #include "quarvex/outputs/workbook.h"
+#include "quarvex/problem/problem_file.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/typed_problem_fixture.h"
 

@@ -17,10 +17,10 @@
 #include <variant>
 #include <vector>
 
-#include "quarvex/problem/problem_file.h"
 #include "quarvex/outputs/handout_html.h"
 #include "quarvex/outputs/handout_latex.h"
 #include "quarvex/outputs/output_formats.h"
+#include "quarvex/problem/problem_file.h"
 #include "tests/quarvex/results/handout_run.h"
 
 namespace {
@@ -67,7 +67,7 @@ std::set<std::string> Words(const std::string& text) {
 
 struct Example {
     const char* file;
-    int mode;  // 0 common fractions, 1 decimals
+    int mode;                                // 0 common fractions, 1 decimals
     std::function<void(HandoutRun&)> press;  // empty: "Авто" to the end
     std::vector<std::string> texts;          // besides the section titles
     // When not empty: the captions of the columns, in place of the file's.
@@ -145,9 +145,8 @@ std::size_t Count(const std::string& text, const std::string& what) {
 // The checks of one PDF of the example's handout.
 void CheckPdf(const fs::path& pdf, const Example& example, const HandoutRun& run) {
     const std::string text = PdfText(pdf);
-    for (const char* title :
-         {"Задача", "Каноническая форма", "Ход решения", "Действия", "Ответ", "Ключевой элемент",
-          "Выбран ключевой элемент", "Таблица 1", "Базис"})
+    for (const char* title : {"Задача", "Каноническая форма", "Ход решения", "Действия", "Ответ",
+                              "Ключевой элемент", "Выбран ключевой элемент", "Таблица 1", "Базис"})
         EXPECT_NE(text.find(title), std::string::npos) << pdf << ": " << title;
     for (const std::string& wanted : example.texts)
         EXPECT_NE(text.find(wanted), std::string::npos) << pdf << ": " << wanted;
@@ -199,9 +198,9 @@ TEST_P(HandoutDocuments, LatexCompilesAndWebPagePrintsAndBothReadBack) {
     EXPECT_EQ(log.find("Overfull \\hbox"), std::string::npos) << log;
     // Every face a Type 1 font (no bitmap fonts, whose text does not read back).
     const fs::path fonts = dir / "fonts.txt";
-    ASSERT_EQ(std::system(("pdffonts " + Quoted(dir / (stem + ".pdf")) + " >" + Quoted(fonts))
-                              .c_str()),
-              0);
+    ASSERT_EQ(
+        std::system(("pdffonts " + Quoted(dir / (stem + ".pdf")) + " >" + Quoted(fonts)).c_str()),
+        0);
     EXPECT_EQ(ReadAll(fonts).find("Type 3"), std::string::npos) << ReadAll(fonts);
     CheckPdf(dir / (stem + ".pdf"), example, run);
     // The relations print as signs, never as "<=" or ">=" (where no caption of the user's holds
@@ -226,10 +225,11 @@ TEST_P(HandoutDocuments, LatexCompilesAndWebPagePrintsAndBothReadBack) {
     const fs::path profile = dir / "chromium-profile";
     std::string chromium = "timeout 120 chromium --headless --disable-gpu ";
     if (geteuid() == 0) chromium += "--no-sandbox ";
-    chromium += "--disable-background-networking --no-first-run --no-pdf-header-footer "
-                "--user-data-dir=" +
-                Quoted(profile) + " --print-to-pdf=" + Quoted(printed) + " " +
-                Quoted("file://" + html.string()) + " >chromium.out 2>&1";
+    chromium +=
+        "--disable-background-networking --no-first-run --no-pdf-header-footer "
+        "--user-data-dir=" +
+        Quoted(profile) + " --print-to-pdf=" + Quoted(printed) + " " +
+        Quoted("file://" + html.string()) + " >chromium.out 2>&1";
     ASSERT_EQ(std::system(("cd " + Quoted(dir) + " && " + chromium).c_str()), 0)
         << ReadAll(dir / "chromium.out");
     fs::remove_all(profile);

@@ -131,8 +131,7 @@ TEST(HandoutRecord, EachShownTableKnowsTheKeyElementsThatLedToIt) {
     // Every key element of the log, in order, and no other.
     std::string logged;
     for (const auto& led : keys)
-        for (const CKeyElement& key : led)
-            logged += KeyElementLine(key.m_nRow, key.m_nColumn);
+        for (const CKeyElement& key : led) logged += KeyElementLine(key.m_nRow, key.m_nColumn);
     std::string inLog;
     for (std::size_t at = r.run->Actions().find("Выбран"); at != std::string::npos;
          at = r.run->Actions().find("Выбран", at + 1))
@@ -170,7 +169,8 @@ TEST(HandoutMarking, KeyElementIsMarkedOnTheTableItWasChosenOnAndNamed) {
     // "Авто" takes (1,1) on the starting table: row x3, column "x 1", the entry 1.
     ASSERT_TRUE(tableaux[0]->m_marked);
     EXPECT_EQ(*tableaux[0]->m_marked, std::make_pair(1, 2));
-    EXPECT_EQ(tableaux[0]->m_strNote, "Ключевой элемент (1,1) = 1: строка x3 (1 уравнение), столбец x 1.");
+    EXPECT_EQ(tableaux[0]->m_strNote,
+              "Ключевой элемент (1,1) = 1: строка x3 (1 уравнение), столбец x 1.");
     // The final table has no step after it.
     EXPECT_FALSE(tableaux[1]->m_marked);
     EXPECT_EQ(tableaux[1]->m_cells, r.run->Grid());
@@ -349,7 +349,7 @@ TEST(HandoutAnswer, IsTheLastAnswerBoxNotARefusedKeyElement) {
     const HandoutRun r(TwoSlackExample(), [](HandoutRun& h) {
         h.run->OnManual(1, 99);  // refused: no such variable
         for (int i = 0; i < 100 && h.run->IsAutoEnabled(); ++i) h.run->OnAuto();
-        h.run->OnManual(1, 1);  // refused or taken, after the end
+        h.run->OnManual(1, 1);   // refused or taken, after the end
         h.run->OnManual(99, 1);  // refused: no such equation
     });
     const CRunMessages& boxes = r.run->Record().Messages();

@@ -3,14 +3,14 @@
 // platform's seam, and a picture of what the window showed.
 #include "quarvex/results/results_dlg.h"
 #include "quarvex/engine/problem_store.h"
+#include "quarvex/outputs/sensitivity_text.h"
 #include "quarvex/platform/controls.h"
 #include "quarvex/platform/grid_ctrl.h"
 #include "quarvex/platform/modal.h"
 #include "quarvex/problem/problem_file.h"
 #include "quarvex/problem/typed_problem.h"
-#include "quarvex/run/results_run.h"
 #include "quarvex/results/sensitivity_dlg.h"
-#include "quarvex/outputs/sensitivity_text.h"
+#include "quarvex/run/results_run.h"
 #include "support/pictures.h"
 #include "tests/support/typed_problem_fixture.h"
 #include "xlsx_reader.h"
@@ -21,8 +21,8 @@
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
@@ -1107,9 +1107,7 @@ TEST(ResultsWindow, HandoutButtonSavesTheRunSoFar) {
     const QString tex = QString::fromStdString((folder / "run.tex").string());
     const QString other = QString::fromStdString((folder / "run.txt").string());
     const QString noName = QString::fromStdString((folder / "plain").string());
-    {
-        std::ofstream(folder / "ro.tex") << "old";
-    }
+    { std::ofstream(folder / "ro.tex") << "old"; }
     fs::permissions(folder / "ro.tex", fs::perms::owner_read | fs::perms::group_read);
     const QString readOnly = QString::fromStdString((folder / "ro.tex").string());
 

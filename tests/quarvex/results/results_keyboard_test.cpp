@@ -60,19 +60,20 @@ TEST(ResultsKeyboard, IndexRowReadsWholeAtTheDefaultWidth) {
         RunResults(
             script, store,
             [&](CResultsDlg& dialog) {
-            CGridCtrl& grid = *dialog.Grid();
-            ExpectIndexRowWhole(grid, 50);
-            EXPECT_EQ(grid.GetColumnWidth(0), 50);  // "ИС"
-            if (mode == 1) {
-                EXPECT_EQ(grid.GetItemString(grid.GetRowCount() - 1, 2), "-2.000M-1.000");
-                SaveWindowPicture(&dialog, QStringLiteral("results_index_row_decimals"));
-            }
-            for (int press = 0; press < 4 && dialog.IsItemEnabled(CResultsDlg::IDC_AUTO); ++press) {
-                script.Message();  // the answer box at the end
-                QTest::mouseClick(dialog.GetDlgItem(CResultsDlg::IDC_AUTO), Qt::LeftButton);
+                CGridCtrl& grid = *dialog.Grid();
                 ExpectIndexRowWhole(grid, 50);
-            }
-        },
+                EXPECT_EQ(grid.GetColumnWidth(0), 50);  // "ИС"
+                if (mode == 1) {
+                    EXPECT_EQ(grid.GetItemString(grid.GetRowCount() - 1, 2), "-2.000M-1.000");
+                    SaveWindowPicture(&dialog, QStringLiteral("results_index_row_decimals"));
+                }
+                for (int press = 0; press < 4 && dialog.IsItemEnabled(CResultsDlg::IDC_AUTO);
+                     ++press) {
+                    script.Message();  // the answer box at the end
+                    QTest::mouseClick(dialog.GetDlgItem(CResultsDlg::IDC_AUTO), Qt::LeftButton);
+                    ExpectIndexRowWhole(grid, 50);
+                }
+            },
             CRunSettings{.m_nNumberMode = mode});
     }
 }

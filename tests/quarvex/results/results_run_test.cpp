@@ -223,8 +223,7 @@ TEST(ResultsRun, ArtificialVariableBasicAtZeroStillFindsTheSecondOptimum) {
     // as it does without the repeated row.
     OpenRun r(Typed("Max", {{"1", "1", "=", "2"}, {"2", "2", "=", "4"}}, {"1", "1"}));
     const std::string joined = "x* = k(2, 0) + (1-k) (0, 2)\r\nf(x*)= 2\r\n";
-    EXPECT_EQ(r.run->OnResult(),
-              (CRunMessages{Result(std::string(kManyOptimaText) + joined)}));
+    EXPECT_EQ(r.run->OnResult(), (CRunMessages{Result(std::string(kManyOptimaText) + joined)}));
     EXPECT_TRUE(HasArtificialBasic(r.store));
     EXPECT_EQ(r.run->Tableaux(), 2);
     EXPECT_EQ(r.run->Outcome(), CRunOutcome::Many);
@@ -528,10 +527,9 @@ struct CShownState {
 };
 
 CShownState Shown(const CResultsRun& run) {
-    return {run.Actions(),         run.LogScroll(),       run.ScrollLines(),
-            run.Tableaux(),        run.Snapshots().size(), run.Grid(),
-            run.IsAutoEnabled(),   run.IsResultEnabled(), run.IsExcelEnabled(),
-            run.Outcome()};
+    return {run.Actions(),          run.LogScroll(), run.ScrollLines(),   run.Tableaux(),
+            run.Snapshots().size(), run.Grid(),      run.IsAutoEnabled(), run.IsResultEnabled(),
+            run.IsExcelEnabled(),   run.Outcome()};
 }
 
 // The same, apart from the lines a stop writes to the log and the scrolling that follows them.
@@ -569,8 +567,7 @@ TEST(ResultsRun, StoppedCommandsChangeNothingAndThePressGoesOnAsUnstopped) {
         EXPECT_TRUE(stopped.run->OnAuto(StopAfterSteps(0)).empty());
         EXPECT_EQ(ApartFromStops(*stopped.run), before);
         EXPECT_EQ(stopped.run->Actions(),
-                  Shown(*plain.run).actions +
-                      "Остановлено: «Авто», таблица 1 без изменений\r\n");
+                  Shown(*plain.run).actions + "Остановлено: «Авто», таблица 1 без изменений\r\n");
         for (int press = 0; press < 5; ++press) {
             const CRunMessages a = plain.run->OnAuto();
             EXPECT_TRUE(stopped.run->OnAuto(StopAfterSteps(0)).empty());

@@ -93,7 +93,8 @@ TEST(TableauText, ArtificialVariablesCountFromOne) {
     CProblemStore s = Started(Typed(
         "Min", {{"1", "1", "=", "1"}, {"1", "2", ">=", "2"}, {"3", "1", "=", "3"}}, {"1", "1"}));
     // x1, x2 own; x3 slack of row 2; z1..z3 artificial of rows 1..3.
-    EXPECT_EQ(TakeSnapshot(s, 0)[0], (Row{"Базис", "БП", "x 1", "x 2", "x 3", "z 1", "z 2", "z 3"}));
+    EXPECT_EQ(TakeSnapshot(s, 0)[0],
+              (Row{"Базис", "БП", "x 1", "x 2", "x 3", "z 1", "z 2", "z 3"}));
     EXPECT_EQ(HeaderName(s, 6), "z 3");
     EXPECT_EQ(RowLabel(s, 4), "z1");
 }

@@ -615,16 +615,14 @@ INSTANTIATE_TEST_SUITE_P(
                    Problem({{"0", "2e-6"}, {"5e6", "0"}, {"2e6", "0"}, {"0", "1e-6"}},
                            {"2", "20", "8", "1"}, {"2e7", "6e-5"}),
                    {" Поиск опорного решения :", " X°=( 4E-6 ;  1000000 ) ", " F(X°)= 140",
-                    " Поиск оптимального решения :", " X°=( 4E-6 ;  1000000 ) ",
-                    " F(X°)= 140"}},
+                    " Поиск оптимального решения :", " X°=( 4E-6 ;  1000000 ) ", " F(X°)= 140"}},
         // x2 is in no equation and costs 2e7 per unit: it set the scale of F(X°), and the value
         // -3000 of the plan was shown as 0.
-        ScaledCase{"VariableInNoEquationSetsNoScale",
-                   Problem({{"1e-5", "0"}, {"0", "0"}, {"1e-5", "0"}}, {"3", "0", "3"},
-                           {"-0.01", "-2e7"}),
-                   {" Поиск опорного решения :", " X°=( 300000 ;  0 ) ", " F(X°)= -3000",
-                    " Поиск оптимального решения :", " X°=( 300000 ;  0 ) ",
-                    " F(X°)= -3000"}}),
+        ScaledCase{
+            "VariableInNoEquationSetsNoScale",
+            Problem({{"1e-5", "0"}, {"0", "0"}, {"1e-5", "0"}}, {"3", "0", "3"}, {"-0.01", "-2e7"}),
+            {" Поиск опорного решения :", " X°=( 300000 ;  0 ) ", " F(X°)= -3000",
+             " Поиск оптимального решения :", " X°=( 300000 ;  0 ) ", " F(X°)= -3000"}}),
     [](const ::testing::TestParamInfo<ScaledCase>& param) {
         return std::string(param.param.name);
     });

@@ -145,8 +145,10 @@ TEST(TwoSearchesControl, StopsAtEveryStepAndOtherwiseChangesNothing) {
     const TDataTexts task = Sample(Task26());
     const TTwoSearches plain = RunTwoSearches(task);
     std::vector<int> asked;
-    const TTwoSearches followed =
-        RunTwoSearches(task, {}, {[&](int tableaux) { asked.push_back(tableaux); return true; }});
+    const TTwoSearches followed = RunTwoSearches(task, {}, {[&](int tableaux) {
+                                                     asked.push_back(tableaux);
+                                                     return true;
+                                                 }});
     EXPECT_FALSE(plain.Stopped);
     EXPECT_FALSE(followed.Stopped);
     EXPECT_EQ(followed.Outcome, plain.Outcome);
