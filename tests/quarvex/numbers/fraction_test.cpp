@@ -673,6 +673,9 @@ void Grow(CFraction& x, std::size_t bytes) {
 }
 
 TEST(FractionMemory, GmpIsNeverLeftByAnException) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves far more address space than the limit leaves";
+#endif
     // A child started afresh: the limits are measured on a process of one thread.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(ReserveSpentEndsTheProgram(), ::testing::ExitedWithCode(3), "ended");
