@@ -9,81 +9,54 @@
 // GlpkLibraryFault first and calls none of them when the library is missing.
 #include "quarvex/problem/glpk_library.h"
 
-#include <dlfcn.h>
 #include <glpk.h>
 
 #include <string>
 
+#include "quarvex/files/loaded_library.h"
+
 namespace {
 
-struct CLoaded {
-    void* handle = nullptr;
-    std::string fault;
-};
-
-const CLoaded& Library() {
-    static const CLoaded loaded = [] {
-        CLoaded result;
-        result.handle = dlopen(LP_GLPK_SONAME, RTLD_NOW | RTLD_LOCAL);
-        if (result.handle == nullptr) {
-            const char* reason = dlerror();
-            result.fault = std::string("библиотека GLPK ") + LP_GLPK_SONAME + " не загружается (" +
-                           (reason ? reason : "причина неизвестна") + ")";
-        }
-        return result;
-    }();
-    return loaded;
-}
-
-template <typename Function>
-Function* Find(const char* name) {
-    const CLoaded& library = Library();
-    if (library.handle == nullptr) return nullptr;
-    return reinterpret_cast<Function*>(dlsym(library.handle, name));
+const CLoadedLibrary& Library() {
+    static const CLoadedLibrary library(LP_GLPK_SONAME);
+    return library;
 }
 
 }  // namespace
 
 const char* GlpkLibraryFault() {
-    const CLoaded& library = Library();
-    return library.handle == nullptr ? library.fault.c_str() : nullptr;
+    if (Library().IsLoaded()) return nullptr;
+    static const std::string fault =
+        std::string("библиотека GLPK ") + LP_GLPK_SONAME + " не загружается (" +
+        (Library().Reason().empty() ? "причина неизвестна" : Library().Reason()) + ")";
+    return fault.c_str();
 }
 
 // One forwarder per function of the library that the reader calls; `fallback` is returned when
 // the library (or the function in it) is missing, which the reader never meets: it asks
 // GlpkLibraryFault first.
-#define LP_FORWARD(result, name, params, args, fallback)             \
-    extern "C" result name params {                                  \
-        static auto* const function = Find<decltype(::name)>(#name); \
-        if (function == nullptr) return fallback;                    \
-        return function args;                                        \
-    }
-#define LP_FORWARD_VOID(name, params, args)                          \
-    extern "C" void name params {                                    \
-        static auto* const function = Find<decltype(::name)>(#name); \
-        if (function != nullptr) function args;                      \
-    }
-
-LP_FORWARD(glp_prob*, glp_create_prob, (void), (), nullptr)
-LP_FORWARD_VOID(glp_delete_prob, (glp_prob * P), (P))
-LP_FORWARD_VOID(glp_erase_prob, (glp_prob * P), (P))
-LP_FORWARD_VOID(glp_term_hook, (int (*func)(void* info, const char* s), void* info), (func, info))
-LP_FORWARD(int, glp_read_lp, (glp_prob * P, const glp_cpxcp* parm, const char* fname),
+LP_FORWARD(Library(), glp_prob*, glp_create_prob, (void), (), nullptr)
+LP_FORWARD_VOID(Library(), glp_delete_prob, (glp_prob * P), (P))
+LP_FORWARD_VOID(Library(), glp_erase_prob, (glp_prob * P), (P))
+LP_FORWARD_VOID(Library(), glp_term_hook, (int (*func)(void* info, const char* s), void* info),
+                (func, info))
+LP_FORWARD(Library(), int, glp_read_lp, (glp_prob * P, const glp_cpxcp* parm, const char* fname),
            (P, parm, fname), 1)
-LP_FORWARD(int, glp_read_mps, (glp_prob * P, int fmt, const glp_mpscp* parm, const char* fname),
-           (P, fmt, parm, fname), 1)
-LP_FORWARD(int, glp_get_obj_dir, (glp_prob * P), (P), GLP_MIN)
-LP_FORWARD(int, glp_get_num_rows, (glp_prob * P), (P), 0)
-LP_FORWARD(int, glp_get_num_cols, (glp_prob * P), (P), 0)
-LP_FORWARD(const char*, glp_get_row_name, (glp_prob * P, int i), (P, i), nullptr)
-LP_FORWARD(const char*, glp_get_col_name, (glp_prob * P, int j), (P, j), nullptr)
-LP_FORWARD(int, glp_get_row_type, (glp_prob * P, int i), (P, i), GLP_FR)
-LP_FORWARD(double, glp_get_row_lb, (glp_prob * P, int i), (P, i), 0)
-LP_FORWARD(double, glp_get_row_ub, (glp_prob * P, int i), (P, i), 0)
-LP_FORWARD(int, glp_get_col_type, (glp_prob * P, int j), (P, j), GLP_FR)
-LP_FORWARD(double, glp_get_col_lb, (glp_prob * P, int j), (P, j), 0)
-LP_FORWARD(double, glp_get_col_ub, (glp_prob * P, int j), (P, j), 0)
-LP_FORWARD(int, glp_get_col_kind, (glp_prob * P, int j), (P, j), GLP_CV)
-LP_FORWARD(double, glp_get_obj_coef, (glp_prob * P, int j), (P, j), 0)
-LP_FORWARD(int, glp_get_mat_row, (glp_prob * P, int i, int ind[], double val[]), (P, i, ind, val),
-           0)
+LP_FORWARD(Library(), int, glp_read_mps,
+           (glp_prob * P, int fmt, const glp_mpscp* parm, const char* fname), (P, fmt, parm, fname),
+           1)
+LP_FORWARD(Library(), int, glp_get_obj_dir, (glp_prob * P), (P), GLP_MIN)
+LP_FORWARD(Library(), int, glp_get_num_rows, (glp_prob * P), (P), 0)
+LP_FORWARD(Library(), int, glp_get_num_cols, (glp_prob * P), (P), 0)
+LP_FORWARD(Library(), const char*, glp_get_row_name, (glp_prob * P, int i), (P, i), nullptr)
+LP_FORWARD(Library(), const char*, glp_get_col_name, (glp_prob * P, int j), (P, j), nullptr)
+LP_FORWARD(Library(), int, glp_get_row_type, (glp_prob * P, int i), (P, i), GLP_FR)
+LP_FORWARD(Library(), double, glp_get_row_lb, (glp_prob * P, int i), (P, i), 0)
+LP_FORWARD(Library(), double, glp_get_row_ub, (glp_prob * P, int i), (P, i), 0)
+LP_FORWARD(Library(), int, glp_get_col_type, (glp_prob * P, int j), (P, j), GLP_FR)
+LP_FORWARD(Library(), double, glp_get_col_lb, (glp_prob * P, int j), (P, j), 0)
+LP_FORWARD(Library(), double, glp_get_col_ub, (glp_prob * P, int j), (P, j), 0)
+LP_FORWARD(Library(), int, glp_get_col_kind, (glp_prob * P, int j), (P, j), GLP_CV)
+LP_FORWARD(Library(), double, glp_get_obj_coef, (glp_prob * P, int j), (P, j), 0)
+LP_FORWARD(Library(), int, glp_get_mat_row, (glp_prob * P, int i, int ind[], double val[]),
+           (P, i, ind, val), 0)
