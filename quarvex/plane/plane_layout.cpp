@@ -377,9 +377,11 @@ CPixelRect MarkBox(CPixelPoint at, double half) {
 
 namespace {
 
+// Clear of every box occupied by kLabelGap at least, so that no two labels touch.
 bool IsFree(const CPixelRect& box, const std::vector<CPixelRect>& occupied) {
+    const CPixelRect grown = box.Adjusted(-kLabelGap, -kLabelGap, kLabelGap, kLabelGap);
     return std::none_of(occupied.begin(), occupied.end(),
-                        [&box](const CPixelRect& r) { return r.Intersects(box); });
+                        [&grown](const CPixelRect& r) { return r.Intersects(grown); });
 }
 
 // The corner or side of a label's box at its anchor for a label set off in direction d: a corner
@@ -445,9 +447,10 @@ std::vector<CPlacedText> PlaceVertexLabels(const std::vector<CPixelPoint>& verti
         // Over a label placed already (long exact values do that) or a mark: the first other
         // corner around the vertex that is free and inside the plot, then farther out.
         auto clashes = [&labels, &taken](const CPixelRect& r) {
+            const CPixelRect grown = r.Adjusted(-kLabelGap, -kLabelGap, kLabelGap, kLabelGap);
             return !IsFree(r, taken) ||
-                   std::any_of(labels.begin(), labels.end(), [&r](const CPlacedText& placed) {
-                       return placed.box.Intersects(r);
+                   std::any_of(labels.begin(), labels.end(), [&grown](const CPlacedText& placed) {
+                       return placed.box.Intersects(grown);
                    });
         };
         std::string text = texts[i];

@@ -259,8 +259,9 @@ struct CTick {
 // Everything the picture draws where: labels that are drawn on a light box (the axis's name, the
 // coordinates, the level's value, the direction's name, the tables' numbers, the empty set's
 // notice) are already kept inside the plot. No label's box lies over another's, over a circle of
-// a line's number or over a mark (a vertex, a plan of the path): a label with no free place near
-// its point is left out (its text empty, or not in the list), as happens only in small pictures.
+// a line's number or over a mark (a vertex, a plan of the path), nor touches one: each keeps
+// kLabelGap clear round it. A label with no free place near its point is left out (its text
+// empty, or not in the list), as happens only in small pictures.
 struct CPlaneLayout {
     CPlacedText objective;             // "F(x) = ...", cut to its box
     std::vector<CPlacedText> outcome;  // cut to their boxes
@@ -302,6 +303,10 @@ std::vector<CPlacedText> PlaceVertexLabels(const std::vector<CPixelPoint>& verti
                                            CPixelPoint centre, const CPixelRect& plot,
                                            const CTextMeasure& measure,
                                            std::vector<CPixelRect>* occupied = nullptr);
+
+// The room kept clear between the boxes of two labels: boxes that only touched would run their
+// light backgrounds into one and read as one text.
+inline constexpr double kLabelGap = 3;
 
 // The half side of the square a mark covers: a vertex's dot, a plan of the path.
 inline constexpr double kVertexMarkHalf = 4.5;

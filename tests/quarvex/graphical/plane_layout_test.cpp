@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <memory>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 #include "quarvex/problem/problem_file.h"
 #include "quarvex/run/results_run.h"
@@ -52,6 +54,20 @@ public:
 };
 
 const FixedMeasure kMeasure;
+
+// The fixed measure with its widths and heights stretched, standing for the fonts of other
+// machines: the layout must keep its promises whatever the texts measure.
+class StretchedMeasure : public FixedMeasure {
+public:
+    StretchedMeasure(double wide, double tall) : m_wide(wide), m_tall(tall) {}
+    double Width(CPictureFont font, const std::string& text) const override {
+        return FixedMeasure::Width(font, text) * m_wide;
+    }
+    double Height(CPictureFont font) const override { return FixedMeasure::Height(font) * m_tall; }
+
+private:
+    double m_wide, m_tall;
+};
 
 CPlaneProblem Plane(const CTypedProblem& typed) {
     CPlaneReading reading = ReadPlaneProblem(typed);
@@ -648,12 +664,29 @@ std::vector<std::pair<std::string, CPixelRect>> MarkBoxes(const CPlaneLayout& la
     return marks;
 }
 
+// The heading's and the legend's lines stand one under the other and may touch; every label on
+// the plot keeps clear of the others.
+bool OnPlot(const std::string& what) {
+    for (const char* heading : {"objective", "outcome", "legend"})
+        if (what.rfind(heading, 0) == 0) return false;
+    return true;
+}
+
+CPixelRect Grown(const CPixelRect& box) {
+    return box.Adjusted(-kLabelGap, -kLabelGap, kLabelGap, kLabelGap);
+}
+
 }  // namespace
 
 TEST(PlaneLayout, NoLabelCoversAnotherOrAMarkAtAnySize) {
-    const std::pair<double, double> sizes[] = {{400, 300}, {440, 330},  {480, 360},  {520, 400},
-                                               {560, 420}, {640, 480},  {800, 600},  {1000, 300},
-                                               {400, 800}, {1200, 900}, {1600, 1000}};
+    // Every shape from the graphical window's smallest canvas (320 x 240) up, on both sides of
+    // the width where the legend comes in.
+    std::vector<std::pair<double, double>> sizes;
+    for (const double width : {320, 340, 360, 400, 440, 480, 520, 559, 560, 640, 800, 1000, 1600})
+        for (const double height : {240, 260, 300, 330, 360, 420, 480, 600, 800, 1000})
+            sizes.push_back({width, height});
+    const StretchedMeasure wide(1.3, 1), tall(1, 1.25), large(1.3, 1.25);
+    const CTextMeasure* const measures[] = {&kMeasure, &wide, &tall, &large};
     int pictures = 0;
     for (const auto& entry :
          std::filesystem::directory_iterator(std::string(LP_SOURCE_DIR) + "/examples")) {
@@ -669,36 +702,43 @@ TEST(PlaneLayout, NoLabelCoversAnotherOrAMarkAtAnySize) {
         for (const CRunKind kind : {CRunKind::None, CRunKind::Auto, CRunKind::Result}) {
             const std::vector<CPathPoint> path = RunPath(typed, plane, kind);
             for (const int mode : {0, 1})
-                for (const auto& [width, height] : sizes) {
-                    ++pictures;
-                    const CPlaneLayout layout = LayOutPlane(plane, set, optimum, path, mode,
-                                                            {0, 0, width, height}, kMeasure);
-                    const std::string where = entry.path().filename().string() + " run " +
-                                              std::to_string(static_cast<int>(kind)) + " mode " +
-                                              std::to_string(mode) + " at " +
-                                              std::to_string(int(width)) + " x " +
-                                              std::to_string(int(height)) + ": ";
-                    const auto labels = LabelBoxes(layout);
-                    for (std::size_t i = 0; i < labels.size(); ++i)
-                        for (std::size_t j = i + 1; j < labels.size(); ++j)
-                            EXPECT_FALSE(labels[i].second.Intersects(labels[j].second))
-                                << where << labels[i].first << " over " << labels[j].first;
-                    for (const auto& label : labels)
-                        for (const auto& mark : MarkBoxes(layout, path))
-                            EXPECT_FALSE(label.second.Intersects(mark.second))
-                                << where << label.first << " over " << mark.first;
-                    // From 640 x 480 up nothing is left out for want of room.
-                    if (width >= 640 && height >= 480) {
-                        for (const CVertexLabel& v : layout.vertices)
-                            EXPECT_FALSE(v.coordinates.text.empty()) << where << "a vertex";
-                        for (const CConstraintLine& line : layout.lines)
-                            EXPECT_TRUE(line.numbered) << where << "line " << line.row + 1;
-                        EXPECT_FALSE(layout.axis1.text.empty()) << where;
-                        if (set.m_bEmpty) {
-                            EXPECT_TRUE(layout.emptyNotice) << where;
+                for (const auto& [width, height] : sizes)
+                    for (const CTextMeasure* measure : measures) {
+                        ++pictures;
+                        const CPlaneLayout layout = LayOutPlane(plane, set, optimum, path, mode,
+                                                                {0, 0, width, height}, *measure);
+                        const std::string where = entry.path().filename().string() + " run " +
+                                                  std::to_string(static_cast<int>(kind)) +
+                                                  " mode " + std::to_string(mode) + " at " +
+                                                  std::to_string(int(width)) + " x " +
+                                                  std::to_string(int(height)) +
+                                                  (measure == &kMeasure ? "" : " stretched") + ": ";
+                        // No two labels meet, and those on the plot do not even touch: each
+                        // keeps kLabelGap clear round its box.
+                        const auto labels = LabelBoxes(layout);
+                        for (std::size_t i = 0; i < labels.size(); ++i)
+                            for (std::size_t j = i + 1; j < labels.size(); ++j)
+                                EXPECT_FALSE((OnPlot(labels[i].first) && OnPlot(labels[j].first)
+                                                  ? Grown(labels[i].second)
+                                                  : labels[i].second)
+                                                 .Intersects(labels[j].second))
+                                    << where << labels[i].first << " over " << labels[j].first;
+                        for (const auto& label : labels)
+                            for (const auto& mark : MarkBoxes(layout, path))
+                                EXPECT_FALSE(label.second.Intersects(mark.second))
+                                    << where << label.first << " over " << mark.first;
+                        // From 640 x 480 up nothing is left out for want of room.
+                        if (width >= 640 && height >= 480 && measure == &kMeasure) {
+                            for (const CVertexLabel& v : layout.vertices)
+                                EXPECT_FALSE(v.coordinates.text.empty()) << where << "a vertex";
+                            for (const CConstraintLine& line : layout.lines)
+                                EXPECT_TRUE(line.numbered) << where << "line " << line.row + 1;
+                            EXPECT_FALSE(layout.axis1.text.empty()) << where;
+                            if (set.m_bEmpty) {
+                                EXPECT_TRUE(layout.emptyNotice) << where;
+                            }
                         }
                     }
-                }
         }
     }
     EXPECT_GT(pictures, 0);
