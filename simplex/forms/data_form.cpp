@@ -1,6 +1,7 @@
 #include "simplex/forms/data_form.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QScrollBar>
 
 #include "simplex/platform/application.h"
@@ -75,8 +76,8 @@ TDataForm::TDataForm() {
     ScrollTogether(MatrixA, MatrixB, Qt::Vertical);
     ScrollTogether(MatrixA, MatrixC, Qt::Horizontal);
 
-    Label1 = new TLabel(client, QStringLiteral("Строк"), 352, 208);
-    Label2 = new TLabel(client, QStringLiteral("Столбцов"), 352, 232);
+    Label1 = new TLabel(client, QStringLiteral("&Строк"), 352, 208);
+    Label2 = new TLabel(client, QStringLiteral("Сто&лбцов"), 352, 232);
     for (TLabel* label : {Label1, Label2}) {
         QPalette pal = label->palette();
         pal.setColor(QPalette::WindowText, Qt::white);
@@ -85,10 +86,14 @@ TDataForm::TDataForm() {
     SpinEdit1 = MakeCount(client, 408, 208);
     SpinEdit2 = MakeCount(client, 408, 232);
     SpinEdit2->MaxValue = simplex::kMaxVariables;
+    // Alt and a label's letter put the keyboard into its count.
+    Label1->setBuddy(SpinEdit1->Edit());
+    Label2->setBuddy(SpinEdit2->Edit());
+    for (TLabel* label : {Label1, Label2}) label->adjustSize();  // the '&' is no longer shown
 
-    Button1 = new TButton(client, QStringLiteral("Пример 2.6"), 16, 264, 137, 25);
-    Button2 = new TButton(client, QStringLiteral("Задание 2.6"), 160, 264, 137, 25);
-    Button3 = new TButton(client, QStringLiteral("Случайные"), 304, 264, 137, 25);
+    Button1 = new TButton(client, QStringLiteral("&Пример 2.6"), 16, 264, 137, 25);
+    Button2 = new TButton(client, QStringLiteral("&Задание 2.6"), 160, 264, 137, 25);
+    Button3 = new TButton(client, QStringLiteral("Слу&чайные"), 304, 264, 137, 25);
 
     MyStatus = new TStatusBar(this, {50, 50});
     SetStatusBar(MyStatus);

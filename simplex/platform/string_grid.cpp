@@ -1,6 +1,7 @@
 #include "simplex/platform/string_grid.h"
 
 #include <QAbstractTableModel>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHeaderView>
@@ -9,6 +10,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <cmath>
 
 // Shows the grid's cells to the view: the fixed row as the horizontal header, the other rows as the
@@ -156,6 +158,42 @@ TStringGrid::TStringGrid(QWidget* parent, int left, int top, int width, int heig
 }
 
 TStringGrid::~TStringGrid() = default;
+
+QModelIndex TStringGrid::EndCell(bool last) const {
+    const int rows = model()->rowCount();
+    const int cols = model()->columnCount();
+    if (rows <= 0 || cols <= 0) return {};
+    return last ? model()->index(rows - 1, cols - 1)
+                : model()->index(0, std::min(m_fixedCols, cols - 1));
+}
+
+bool TStringGrid::focusNextPrevChild(bool next) {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || current == EndCell(next))
+        return QAbstractScrollArea::focusNextPrevChild(next);
+    return QTableView::focusNextPrevChild(next);
+}
+
+void TStringGrid::focusInEvent(QFocusEvent* event) {
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+        const QModelIndex start = EndCell(reason == Qt::BacktabFocusReason);
+        if (start.isValid() && start != currentIndex())
+            selectionModel()->setCurrentIndex(start, QItemSelectionModel::ClearAndSelect);
+    }
+    QTableView::focusInEvent(event);
+}
+
+void TStringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    const bool forward = hint == QAbstractItemDelegate::EditNextItem;
+    if ((forward || hint == QAbstractItemDelegate::EditPreviousItem) &&
+        currentIndex() == EndCell(forward)) {
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        QAbstractScrollArea::focusNextPrevChild(forward);
+        return;
+    }
+    QTableView::closeEditor(editor, hint);
+}
 
 void TStringGrid::SetColCount(int count) {
     m_colCount = std::max(1, count);

@@ -87,6 +87,12 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void updateGeometries() override;
+    // Tab walks the cells and leaves the grid at its last cell (Shift+Tab at its first), from the
+    // cell as from its editor, keeping what was typed; a grid entered by Tab (Shift+Tab) starts at
+    // its first (last) cell.
+    bool focusNextPrevChild(bool next) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     friend class TStringGridModel;
@@ -95,6 +101,8 @@ private:
     void Rebuild();
     void ApplySizes();
     void CurrentChanged(const QModelIndex& current, const QModelIndex& previous);
+    // The first cell Tab stops at (the last when `last`), or invalid in a grid without cells.
+    QModelIndex EndCell(bool last) const;
 
     TStringGridModel* m_model;
     class CellDelegate;

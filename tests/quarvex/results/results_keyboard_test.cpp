@@ -1,5 +1,6 @@
-// The results window's index row read whole at the default column width, and the key-element
-// dialog of "Вручную" answered from the keyboard beside the tableau it asks about.
+// The results window's index row read whole at the default column width, the key-element dialog
+// of "Вручную" answered from the keyboard beside the tableau it asks about, and every control of the
+// results window and of "Анализ чувствительности" reached by Tab and Shift+Tab.
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -13,7 +14,9 @@
 #include "quarvex/platform/modal.h"
 #include "quarvex/results/results_dlg.h"
 #include "quarvex/run/results_run.h"
+#include "support/event_wait.h"
 #include "support/pictures.h"
+#include "tests/quarvex/platform/focus_walk.h"
 #include "tests/support/typed_problem_fixture.h"
 
 using platform::CModalRecord;
@@ -123,6 +126,56 @@ TEST(ResultsKeyboard, KeyElementIsTypedBesideTheTableau) {
     ASSERT_EQ(dialogs.size(), 2u);
     EXPECT_EQ(dialogs[1].caption, QStringLiteral("Ввод ключевого элемента"));
     EXPECT_EQ(dialogs[1].result, platform::kOk);
+    EXPECT_EQ(script.Unscripted(), 0);
+}
+
+// Brings the window to the front and waits until the keys go to its focus widget: a window just
+// opened over another may be active before the focus has moved to it, and a Tab sent then first
+// activates it and lands elsewhere.
+void Activate(QWidget& window) {
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window)) << "the window did not become active";
+    ASSERT_TRUE(
+        QTest::qWaitFor([&window] { return QApplication::focusWidget() == window.focusWidget(); },
+                        lp_test::kEventWaitMs))
+        << "the keyboard focus did not move to the window";
+}
+
+// Tab and Shift+Tab walk every control of the results window and come back, at opening (the
+// analysis button disabled) and at the optimum (enabled), and every control of the sensitivity
+// window it opens; every button and labelled control of both has its own access key.
+TEST(ResultsKeyboard, TabAndShiftTabReachEveryControlOfTheResultsAndSensitivityWindows) {
+    CProblemStore store;
+    CTypedProblem problem = TwoSlackExample();
+    ASSERT_FALSE(store.Build(problem).m_refusal.has_value());
+    CModalScript script;
+    bool analysed = false;
+    RunResults(script, store, [&](CResultsDlg& results) {
+        ASSERT_NO_FATAL_FAILURE(Activate(results));
+        EXPECT_EQ(wt::AccessKeyFaults(results), "");
+        wt::ExpectWalkReachesEveryControl(results);
+        script.Message();  // the answer box at the optimum
+        while (results.IsItemEnabled(CResultsDlg::IDC_AUTO))
+            QTest::mouseClick(results.GetDlgItem(CResultsDlg::IDC_AUTO), Qt::LeftButton);
+        ASSERT_TRUE(results.IsItemEnabled(CResultsDlg::IDC_ANALYSIS));
+        ASSERT_NO_FATAL_FAILURE(Activate(results));
+        const std::vector<QWidget*> controls = wt::TabControls(results);
+        EXPECT_NE(std::find(controls.begin(), controls.end(),
+                            results.GetDlgItem(CResultsDlg::IDC_ANALYSIS)),
+                  controls.end());
+        wt::ExpectWalkReachesEveryControl(results);
+        SaveWindowPicture(&results, QStringLiteral("results_keyboard_walk"));
+        script.Dialog([&](CDialog& sensitivity) {
+            ASSERT_NO_FATAL_FAILURE(Activate(sensitivity));
+            EXPECT_EQ(wt::AccessKeyFaults(sensitivity), "");
+            wt::ExpectWalkReachesEveryControl(sensitivity);
+            SaveWindowPicture(&sensitivity, QStringLiteral("sensitivity_keyboard_walk"));
+            analysed = true;
+            sensitivity.EndDialog(platform::kCancel);
+        });
+        QTest::mouseClick(results.GetDlgItem(CResultsDlg::IDC_ANALYSIS), Qt::LeftButton);
+    });
+    EXPECT_TRUE(analysed) << "the sensitivity window did not open";
     EXPECT_EQ(script.Unscripted(), 0);
 }
 

@@ -18,6 +18,7 @@
 #include "support/event_wait.h"
 #include "support/pictures.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -137,6 +138,131 @@ void ChooseMenu(TMenuItem* menu, TMenuItem* item, const QString& picture = {}) {
     }
     QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier,
                       popup->actionGeometry(item->Action()).center());
+}
+
+// A stop of a walk by Tab: the control that holds the focus and, in a grid, its current cell.
+struct FocusStop {
+    QWidget* control = nullptr;
+    int row = -1, col = -1;
+    bool operator==(const FocusStop&) const = default;
+};
+
+std::string Describe(const FocusStop& stop) {
+    if (stop.control == nullptr) return "nothing";
+    std::string text = stop.control->metaObject()->className();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(stop.control))
+        text += " \"" + button->text().toStdString() + "\"";
+    if (stop.row >= 0)
+        text += " (" + std::to_string(stop.row) + "," + std::to_string(stop.col) + ")";
+    return text;
+}
+
+// The controls of a form that Tab should reach: shown, enabled, taking the focus by Tab, and not
+// part of another such control.
+std::vector<QWidget*> TabControls(QWidget& form) {
+    std::vector<QWidget*> out;
+    for (QWidget* w : form.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&form) || !w->isEnabled() || (w->focusPolicy() & Qt::TabFocus) == 0)
+            continue;
+        if (w->window() != &form || qobject_cast<QMenuBar*>(w) != nullptr) continue;
+        bool inner = false;
+        for (QWidget* p = w->parentWidget(); p != nullptr && p != &form; p = p->parentWidget())
+            if ((p->focusPolicy() & Qt::TabFocus) != 0 && p->isEnabled()) inner = true;
+        if (!inner) out.push_back(w);
+    }
+    return out;
+}
+
+FocusStop StopOf(QWidget& form, const std::vector<QWidget*>& controls) {
+    FocusStop stop;
+    for (QWidget* w = form.focusWidget(); w != nullptr && w != &form; w = w->parentWidget())
+        if (std::find(controls.begin(), controls.end(), w) != controls.end()) {
+            stop.control = w;
+            break;
+        }
+    if (auto* grid = qobject_cast<QAbstractItemView*>(stop.control)) {
+        stop.row = grid->currentIndex().row();
+        stop.col = grid->currentIndex().column();
+    }
+    return stop;
+}
+
+// The stops Tab (Shift+Tab) goes through from the focus until it is back there; empty, and a
+// failure, when it does not come back.
+std::vector<FocusStop> WalkFocus(QWidget& form, bool backwards) {
+    const std::vector<QWidget*> controls = TabControls(form);
+    std::vector<FocusStop> stops{StopOf(form, controls)};
+    for (int i = 0; i < 400; ++i) {
+        QWidget* focus = form.focusWidget();
+        if (focus == nullptr) {
+            ADD_FAILURE() << "nothing has the focus after " << Describe(stops.back());
+            return {};
+        }
+        QTest::keyClick(focus, backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                        backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        QCoreApplication::processEvents();
+        const FocusStop stop = StopOf(form, controls);
+        if (stop == stops.front()) return stops;
+        stops.push_back(stop);
+    }
+    ADD_FAILURE() << "the focus never came back to " << Describe(stops.front());
+    return {};
+}
+
+// Brings the form to the front and waits until the keys go to its focus widget.
+void Activate(TForm& form) {
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form)) << "the form did not become active";
+    ASSERT_TRUE(
+        QTest::qWaitFor([&form] { return QApplication::focusWidget() == form.focusWidget(); },
+                        lp_test::kEventWaitMs))
+        << "the keyboard focus did not move to the form";
+}
+
+// Tab from `first` walks every control of the form and comes back, Shift+Tab through the same
+// stops the other way round; the stops Tab went through.
+std::vector<FocusStop> ExpectWalkReachesEveryControl(TForm& form, QWidget* first) {
+    SCOPED_TRACE(form.Caption().toStdString());
+    first->setFocus(Qt::OtherFocusReason);
+    const std::vector<FocusStop> forward = WalkFocus(form, false);
+    if (forward.empty()) return {};
+    for (QWidget* control : TabControls(form))
+        EXPECT_TRUE(std::any_of(forward.begin(), forward.end(),
+                                [control](const FocusStop& s) { return s.control == control; }))
+            << "Tab never reaches " << Describe({control});
+    for (const FocusStop& stop : forward) EXPECT_NE(stop.control, nullptr);
+    const std::vector<FocusStop> back = WalkFocus(form, true);
+    EXPECT_EQ(back.size(), forward.size()) << "Tab and Shift+Tab go through different stops";
+    const std::size_t n = std::min(back.size(), forward.size());
+    for (std::size_t i = 0; i < n; ++i)
+        EXPECT_EQ(back[i], forward[(forward.size() - i) % forward.size()])
+            << "Shift+Tab stop " << i << ": " << Describe(back[i])
+            << ", Tab's: " << Describe(forward[(forward.size() - i) % forward.size()]);
+    return forward;
+}
+
+// Each button, each label with a partner control and each menu title has an access key ('&' before
+// the letter), none the same in one form. One line per fault ("" when none).
+std::string AccessKeyFaults(QWidget& form) {
+    std::string faults;
+    QStringList seen;
+    const auto take = [&](const QString& text) {
+        const qsizetype at = text.indexOf(QLatin1Char('&'));
+        if (at < 0 || at + 1 >= text.size()) {
+            faults += "no access key: \"" + text.toStdString() + "\"\n";
+            return;
+        }
+        const QString key = text.mid(at + 1, 1).toLower();
+        if (seen.contains(key)) faults += "\"" + text.toStdString() + "\": its key is taken\n";
+        seen << key;
+    };
+    for (QMenuBar* bar : form.findChildren<QMenuBar*>())
+        for (const QAction* action : bar->actions()) take(action->text());
+    for (const QAbstractButton* button : form.findChildren<QAbstractButton*>())
+        if (button->isVisibleTo(&form) && !button->text().isEmpty()) take(button->text());
+    for (const QLabel* label : form.findChildren<QLabel*>())
+        if (label->buddy() != nullptr) take(label->text());
+    return faults;
 }
 
 // The whole screen as the user sees it: each visible form drawn with a plain frame and caption at
@@ -294,6 +420,24 @@ TEST_F(SimplexWindows, MenusOpenFromTheKeyboardAndEscClosesOnlyTheMenu) {
     QTRY_VERIFY(dataFormOpened);
     onDataForm = nullptr;
     EXPECT_TRUE(AnswerForm->Visible());
+}
+
+// The keyboard reaches every control of the main window and of both result windows after a run,
+// both ways round, and their menu titles and buttons have access keys of their own.
+TEST_F(SimplexWindows, TabAndShiftTabReachEveryControlOfTheMainAndResultForms) {
+    StartUp();
+    RunFromMenu([] { ClickButton(DataForm->Button1); });
+    ASSERT_TRUE(OpForm->Visible());
+    ASSERT_TRUE(OptForm->Visible());
+    for (TForm* form : {static_cast<TForm*>(AnswerForm), static_cast<TForm*>(OpForm),
+                        static_cast<TForm*>(OptForm)}) {
+        SCOPED_TRACE(form->Caption().toStdString());
+        ASSERT_NO_FATAL_FAILURE(Activate(*form));
+        EXPECT_EQ(AccessKeyFaults(*form), "");
+        ASSERT_FALSE(TabControls(*form).empty());
+        ExpectWalkReachesEveryControl(*form, TabControls(*form).front());
+    }
+    EXPECT_THAT(messages, IsEmpty());
 }
 
 TEST_F(SimplexWindows, StartUpLaysTheWindowsOutAsThreeBandsAndCentresTheDataForm) {
@@ -1100,6 +1244,40 @@ TEST_F(DataFormTest, TabMovesFromCellToCellKeepingWhatWasTyped) {
     DataForm->MatrixA->EndEdit();
     EXPECT_EQ(GridRow(*DataForm->MatrixA, 1), QString("7 -2.5 0").split(' '));
     EXPECT_EQ(GridRow(*DataForm->MatrixA, 0), QString("1 -1 1").split(' '));
+}
+
+// The data form by keyboard: Tab walks A, B and C cell by cell, leaving each grid at its last cell,
+// then the counts and the buttons, and comes back; Shift+Tab the other way round. Each label and
+// button has its own access key, and Alt with a label's letter puts the keyboard into its count.
+TEST_F(DataFormTest, TabAndShiftTabReachEveryControlAndAccessKeysAreTheirOwn) {
+    ClickButton(DataForm->Button1);  // 2 equations, 3 variables
+    ASSERT_NO_FATAL_FAILURE(Activate(*DataForm));
+    EXPECT_EQ(AccessKeyFaults(*DataForm), "");
+    EXPECT_EQ(DataForm->Label1->buddy(), DataForm->SpinEdit1->Edit());
+    EXPECT_EQ(DataForm->Label2->buddy(), DataForm->SpinEdit2->Edit());
+    const std::vector<FocusStop> stops =
+        ExpectWalkReachesEveryControl(*DataForm, DataForm->MatrixA);
+    const auto cells = [&](TStringGrid* grid) {
+        return std::count_if(stops.begin(), stops.end(),
+                             [grid](const FocusStop& s) { return s.control == grid; });
+    };
+    EXPECT_EQ(cells(DataForm->MatrixA), 6);
+    EXPECT_EQ(cells(DataForm->MatrixB), 2);
+    EXPECT_EQ(cells(DataForm->MatrixC), 3);
+    SaveWindowPicture(DataForm, QStringLiteral("simplex_data_form_access_keys"));
+
+    // Alt+С and Alt+Л, as a Russian keyboard sends them.
+    for (const auto& [letter, spin] :
+         {std::pair{u'с', DataForm->SpinEdit1}, std::pair{u'л', DataForm->SpinEdit2}}) {
+        DataForm->Button1->setFocus(Qt::OtherFocusReason);
+        const QString text(QChar{letter});
+        const auto key = static_cast<Qt::Key>(QChar(letter).toUpper().unicode());
+        QTest::sendKeyEvent(QTest::Press, DataForm->Button1, key, text, Qt::AltModifier);
+        QTest::sendKeyEvent(QTest::Release, DataForm->Button1, key, text, Qt::AltModifier);
+        EXPECT_TRUE(
+            QTest::qWaitFor([spin] { return spin->Edit()->hasFocus(); }, lp_test::kEventWaitMs))
+            << "Alt+" << text.toStdString() << " did not reach its count";
+    }
 }
 
 TEST_F(DataFormTest, OneByOneProblemTypedWithTheSpinEditsUntouchedIsRead) {
