@@ -498,12 +498,8 @@ CWorkbookResult CSnapshotWorkbook::Finish(const CSensitivityTables* sensitivity)
 
 CWorkbookResult WriteSnapshotsWorkbook(const std::string& path, const CSnapshotList& snapshots,
                                        int m, int N, const CSensitivityTables* sensitivity) {
-    // Sizes that cannot fit are refused before anything is made.
-    const long long blockRows = static_cast<long long>(m) + 3;
-    const long long count = static_cast<long long>(snapshots.size());
-    const long long lastRow = count == 0 ? 0 : 2 + (count - 1) * (blockRows + 1) + blockRows - 1;
-    if (!path.empty() && m >= 0 && N >= 0 && lastRow > kSheetRows)
-        return Refused(path, "the tableaux do not fit in one worksheet.");
+    // The workbook refuses a block that does not fit, or has another shape, as it comes; nothing
+    // is written then.
     CSnapshotWorkbook workbook(path, m, N);
     for (std::size_t k = 0; k < snapshots.size(); ++k) workbook.Add(snapshots[k]);
     return workbook.Finish(sensitivity);

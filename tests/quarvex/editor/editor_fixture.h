@@ -1,6 +1,8 @@
 // Runs the main dialog modally, as start-up does, with a test body inside its modal loop.
 #pragma once
 
+#include <QFile>
+
 #include <functional>
 
 #include "quarvex/editor/quarvex_dlg.h"
@@ -9,6 +11,12 @@
 #include "tests/quarvex/platform/window_test_support.h"
 
 namespace wt {
+
+// The whole file, or nothing when it cannot be read.
+inline QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 // Runs the editor with the body inside its modal loop; the body queues answers for the dialogs it
 // opens on the script. Returns what the editor's modal run returned.

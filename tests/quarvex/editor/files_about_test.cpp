@@ -25,10 +25,7 @@ using wt::CTypedRow;
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using wt::ReadAll;
 
 void WriteAll(const QString& path, const QByteArray& bytes) {
     QFile f(path);

@@ -28,19 +28,8 @@ void Activate(QWidget& window) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window)) << "the window did not become active";
 }
 
-// Keys go to the focus widget of the window in front.
-QWidget* Focused() {
-    QWidget* window = QApplication::activeModalWidget();
-    QWidget* widget = window != nullptr ? window->focusWidget() : QApplication::focusWidget();
-    EXPECT_NE(widget, nullptr) << "nothing has the keyboard focus";
-    return widget;
-}
-
-// Each key goes to the widget that has the focus when it is pressed: the first key typed into a
-// selected cell opens its editor, and the next ones go there.
-void TypeKeys(const QString& text) {
-    for (const QChar ch : text) wt::TypeText(Focused(), QString(ch));
-}
+using wt::Focused;
+using wt::TypeKeys;
 
 // Alt and a letter as a keyboard with that letter's layout sends it: the key code of the letter
 // (upper-case) and its text.

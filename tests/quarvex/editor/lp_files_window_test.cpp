@@ -14,10 +14,7 @@ using wt::CTypedRow;
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using wt::ReadAll;
 
 // The texts of both grids, headers included, and the goal.
 QStringList Shown(CQuarvexDlg& e) {

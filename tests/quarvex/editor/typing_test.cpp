@@ -19,21 +19,8 @@ using wt::CTypedRow;
 
 namespace {
 
-// Keys go where a keyboard sends them: to the focus widget of the window in front, the innermost
-// modal one. (The offscreen platform has no window manager to hand the activation back to an owner
-// when a dialog closes, so the window's own focus widget is asked, not the application's.)
-QWidget* Focused() {
-    QWidget* window = QApplication::activeModalWidget();
-    QWidget* widget = window != nullptr ? window->focusWidget() : QApplication::focusWidget();
-    EXPECT_NE(widget, nullptr) << "nothing has the keyboard focus";
-    return widget;
-}
-
-// Each key goes to the widget that has the focus when it is pressed: the first key typed into a
-// selected cell opens its editor, and the next ones go there.
-void TypeKeys(const QString& text) {
-    for (const QChar ch : text) wt::TypeText(Focused(), QString(ch));
-}
+using wt::Focused;
+using wt::TypeKeys;
 void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::keyClick(Focused(), key, modifiers);
 }

@@ -1,19 +1,18 @@
 #include "quarvex/numbers/fraction.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
 #include <ostream>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "tests/support/address_space.h"
 
 namespace {
 
@@ -633,15 +632,7 @@ TEST(FractionArithmetic, MultiplyAddIsTheTwoOperators) {
     }
 }
 
-// The address space the process has now and `extra` bytes more, for good.
-void LimitAddressSpace(std::size_t extra) {
-    std::ifstream statm("/proc/self/statm");
-    std::size_t pages = 0;
-    statm >> pages;
-    const rlim_t bytes = pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + extra;
-    const rlimit limit{bytes, bytes};
-    setrlimit(RLIMIT_AS, &limit);
-}
+using lp_test::LimitAddressSpace;
 
 // Squares a large value until it has grown by `bytes` or more of limbs.
 void Grow(CFraction& x, std::size_t bytes) {

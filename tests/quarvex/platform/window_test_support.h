@@ -43,6 +43,22 @@ inline void TypeText(QWidget* widget, const QString& text) {
     }
 }
 
+// Keys go where a keyboard sends them: to the focus widget of the window in front, the innermost
+// modal one. (The offscreen platform has no window manager to hand the activation back to an owner
+// when a dialog closes, so the window's own focus widget is asked, not the application's.)
+inline QWidget* Focused() {
+    QWidget* window = QApplication::activeModalWidget();
+    QWidget* widget = window != nullptr ? window->focusWidget() : QApplication::focusWidget();
+    EXPECT_NE(widget, nullptr) << "nothing has the keyboard focus";
+    return widget;
+}
+
+// Each key goes to the widget that has the focus when it is pressed: the first key typed into a
+// selected cell opens its editor, and the next ones go there.
+inline void TypeKeys(const QString& text) {
+    for (const QChar ch : text) TypeText(Focused(), QString(ch));
+}
+
 inline void ClickButton(CDialog& dialog, int id) {
     QWidget* button = dialog.GetDlgItem(id);
     ASSERT_NE(button, nullptr) << "no control " << id;

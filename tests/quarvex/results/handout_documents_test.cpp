@@ -22,6 +22,7 @@
 #include "quarvex/outputs/output_formats.h"
 #include "quarvex/problem/problem_file.h"
 #include "tests/quarvex/results/handout_run.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -29,18 +30,9 @@ namespace fs = std::filesystem;
 
 const fs::path kOut = fs::path(LP_BINARY_DIR) / "handouts";
 
-bool OnPath(const std::string& program) {
-    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using lp_test::OnPath;
+using lp_test::Quoted;
+using lp_test::ReadAll;
 
 // The text of a PDF with every run of blanks and line ends made one blank.
 std::string PdfText(const fs::path& pdf) {

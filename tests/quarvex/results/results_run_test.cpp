@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,6 +8,7 @@
 #include "quarvex/engine/stopping_tests.h"
 #include "quarvex/run/results_run.h"
 #include "quarvex/run/tableau_text.h"
+#include "tests/support/address_space.h"
 #include "tests/support/typed_problem_fixture.h"
 
 namespace {
@@ -468,15 +468,7 @@ TEST(ResultsRun, StepsBeyond64BitsGoOnExactly) {
     }
 }
 
-// Limits this process's address space to what it uses now and `extra` bytes more.
-void LimitAddressSpace(std::size_t extra) {
-    std::ifstream statm("/proc/self/statm");
-    std::size_t pages = 0;
-    statm >> pages;
-    const rlim_t bytes = pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + extra;
-    const rlimit limit{bytes, bytes};
-    setrlimit(RLIMIT_AS, &limit);
-}
+using lp_test::LimitAddressSpace;
 
 // In a child process: a step on values too large for the little address space left. Exits 0
 // when the run ended with the memory box and the table and basis of before the step.
