@@ -17,6 +17,7 @@
 
 #include "quarvex/platform/access_keys.h"
 #include "quarvex/platform/grid_ctrl.h"
+#include "tests/support/focus_walk.h"
 
 namespace wt {
 
@@ -37,21 +38,7 @@ inline std::string Describe(const CFocusStop& stop) {
     return text;
 }
 
-// The controls of a window that Tab should reach: shown, enabled, taking the focus by Tab, and
-// not part of another such control (a grid's scroll bars and editors, a combo box's parts).
-inline std::vector<QWidget*> TabControls(QWidget& window) {
-    std::vector<QWidget*> out;
-    for (QWidget* w : window.findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(&window) || !w->isEnabled() || (w->focusPolicy() & Qt::TabFocus) == 0)
-            continue;
-        if (w->window() != &window || qobject_cast<QMenuBar*>(w) != nullptr) continue;
-        bool inner = false;
-        for (QWidget* p = w->parentWidget(); p != nullptr && p != &window; p = p->parentWidget())
-            if ((p->focusPolicy() & Qt::TabFocus) != 0 && p->isEnabled()) inner = true;
-        if (!inner) out.push_back(w);
-    }
-    return out;
-}
+using lp_test::TabControls;
 
 // Where the keyboard focus of a window is now, as a stop.
 inline CFocusStop FocusStop(QWidget& window, const std::vector<QWidget*>& controls) {
@@ -70,69 +57,22 @@ inline CFocusStop FocusStop(QWidget& window, const std::vector<QWidget*>& contro
 // included, until the focus comes back to it; empty (and a test failure) when it does not come back
 // within `limit` keys.
 inline std::vector<CFocusStop> WalkFocus(QWidget& window, bool backwards, int limit = 400) {
-    const std::vector<QWidget*> controls = TabControls(window);
-    std::vector<CFocusStop> stops{FocusStop(window, controls)};
-    for (int i = 0; i < limit; ++i) {
-        QWidget* focus = window.focusWidget();
-        if (focus == nullptr) {
-            ADD_FAILURE() << "nothing has the focus after " << Describe(stops.back());
-            return {};
-        }
-        QTest::keyClick(focus, backwards ? Qt::Key_Backtab : Qt::Key_Tab,
-                        backwards ? Qt::ShiftModifier : Qt::NoModifier);
-        QCoreApplication::processEvents();
-        const CFocusStop stop = FocusStop(window, controls);
-        if (stop == stops.front()) return stops;
-        stops.push_back(stop);
-    }
-    ADD_FAILURE() << "the focus never came back to " << Describe(stops.front());
-    return {};
+    return lp_test::WalkFocus(
+        window, backwards, FocusStop, [](const CFocusStop& stop) { return Describe(stop); }, limit);
 }
 
 // Walks a window both ways from where its focus is: every control is reached, an editable grid's
 // cells one by one, and Shift+Tab goes through the same stops as Tab, the other way round.
 inline void ExpectWalkReachesEveryControl(QWidget& window) {
     SCOPED_TRACE(window.windowTitle().toStdString());
-    const std::vector<CFocusStop> forward = WalkFocus(window, false);
-    ASSERT_FALSE(forward.empty());
-    for (QWidget* control : TabControls(window)) {
-        const bool reached =
-            std::any_of(forward.begin(), forward.end(),
-                        [control](const CFocusStop& s) { return s.control == control; });
-        EXPECT_TRUE(reached) << "Tab never reaches " << Describe({control, {}});
-    }
-    for (const CFocusStop& stop : forward) EXPECT_NE(stop.control, nullptr);
-    const std::vector<CFocusStop> back = WalkFocus(window, true);
-    ASSERT_EQ(back.size(), forward.size()) << "Tab and Shift+Tab go through different stops";
-    const std::size_t n = forward.size();
-    for (std::size_t i = 0; i < n; ++i)
-        EXPECT_EQ(back[i], forward[(n - i) % n])
-            << "Shift+Tab stop " << i << ": " << Describe(back[i])
-            << ", Tab's: " << Describe(forward[(n - i) % n]);
+    lp_test::ExpectWalkReachesEveryControl(window, FocusStop,
+                                           [](const CFocusStop& stop) { return Describe(stop); });
 }
 
 // Each button and each label with a partner control has an access key, none of them the same in
 // one window, nor the same as a menu title's. One line per fault ("" when none).
 inline std::string AccessKeyFaults(QWidget& window) {
-    std::string faults;
-    std::map<QChar, QString> seen;
-    const auto take = [&](const QString& text) {
-        const QChar key = platform::AccessKeyOf(text);
-        if (key.isNull()) {
-            faults += "no access key: \"" + text.toStdString() + "\"\n";
-            return;
-        }
-        if (const auto [at, fresh] = seen.emplace(key, text); !fresh)
-            faults += "\"" + text.toStdString() + "\" and \"" + at->second.toStdString() +
-                      "\" share their access key\n";
-    };
-    for (QMenuBar* bar : window.findChildren<QMenuBar*>())
-        for (const QAction* action : bar->actions()) take(action->text());
-    for (const QAbstractButton* button : window.findChildren<QAbstractButton*>())
-        if (button->isVisibleTo(&window) && !button->text().isEmpty()) take(button->text());
-    for (const QLabel* label : window.findChildren<QLabel*>())
-        if (label->buddy() != nullptr) take(label->text());
-    return faults;
+    return lp_test::AccessKeyFaults(window, platform::AccessKeyOf);
 }
 
 }  // namespace wt

@@ -16,6 +16,7 @@
 #include "simplex/platform/string_grid.h"
 #include "simplex/solver/two_searches.h"
 #include "support/event_wait.h"
+#include "support/focus_walk.h"
 #include "support/pictures.h"
 
 #include <QAbstractItemView>
@@ -157,21 +158,7 @@ std::string Describe(const FocusStop& stop) {
     return text;
 }
 
-// The controls of a form that Tab should reach: shown, enabled, taking the focus by Tab, and not
-// part of another such control.
-std::vector<QWidget*> TabControls(QWidget& form) {
-    std::vector<QWidget*> out;
-    for (QWidget* w : form.findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(&form) || !w->isEnabled() || (w->focusPolicy() & Qt::TabFocus) == 0)
-            continue;
-        if (w->window() != &form || qobject_cast<QMenuBar*>(w) != nullptr) continue;
-        bool inner = false;
-        for (QWidget* p = w->parentWidget(); p != nullptr && p != &form; p = p->parentWidget())
-            if ((p->focusPolicy() & Qt::TabFocus) != 0 && p->isEnabled()) inner = true;
-        if (!inner) out.push_back(w);
-    }
-    return out;
-}
+using lp_test::TabControls;
 
 FocusStop StopOf(QWidget& form, const std::vector<QWidget*>& controls) {
     FocusStop stop;
@@ -185,28 +172,6 @@ FocusStop StopOf(QWidget& form, const std::vector<QWidget*>& controls) {
         stop.col = grid->currentIndex().column();
     }
     return stop;
-}
-
-// The stops Tab (Shift+Tab) goes through from the focus until it is back there; empty, and a
-// failure, when it does not come back.
-std::vector<FocusStop> WalkFocus(QWidget& form, bool backwards) {
-    const std::vector<QWidget*> controls = TabControls(form);
-    std::vector<FocusStop> stops{StopOf(form, controls)};
-    for (int i = 0; i < 400; ++i) {
-        QWidget* focus = form.focusWidget();
-        if (focus == nullptr) {
-            ADD_FAILURE() << "nothing has the focus after " << Describe(stops.back());
-            return {};
-        }
-        QTest::keyClick(focus, backwards ? Qt::Key_Backtab : Qt::Key_Tab,
-                        backwards ? Qt::ShiftModifier : Qt::NoModifier);
-        QCoreApplication::processEvents();
-        const FocusStop stop = StopOf(form, controls);
-        if (stop == stops.front()) return stops;
-        stops.push_back(stop);
-    }
-    ADD_FAILURE() << "the focus never came back to " << Describe(stops.front());
-    return {};
 }
 
 // Brings the form to the front and waits until the keys go to its focus widget.
@@ -224,45 +189,16 @@ void Activate(TForm& form) {
 std::vector<FocusStop> ExpectWalkReachesEveryControl(TForm& form, QWidget* first) {
     SCOPED_TRACE(form.Caption().toStdString());
     first->setFocus(Qt::OtherFocusReason);
-    const std::vector<FocusStop> forward = WalkFocus(form, false);
-    if (forward.empty()) return {};
-    for (QWidget* control : TabControls(form))
-        EXPECT_TRUE(std::any_of(forward.begin(), forward.end(),
-                                [control](const FocusStop& s) { return s.control == control; }))
-            << "Tab never reaches " << Describe({control});
-    for (const FocusStop& stop : forward) EXPECT_NE(stop.control, nullptr);
-    const std::vector<FocusStop> back = WalkFocus(form, true);
-    EXPECT_EQ(back.size(), forward.size()) << "Tab and Shift+Tab go through different stops";
-    const std::size_t n = std::min(back.size(), forward.size());
-    for (std::size_t i = 0; i < n; ++i)
-        EXPECT_EQ(back[i], forward[(forward.size() - i) % forward.size()])
-            << "Shift+Tab stop " << i << ": " << Describe(back[i])
-            << ", Tab's: " << Describe(forward[(forward.size() - i) % forward.size()]);
-    return forward;
+    return lp_test::ExpectWalkReachesEveryControl(form, StopOf, Describe);
 }
 
 // Each button, each label with a partner control and each menu title has an access key ('&' before
-// the letter), none the same in one form. One line per fault ("" when none).
+// the letter, in either case), none the same in one form. One line per fault ("" when none).
 std::string AccessKeyFaults(QWidget& form) {
-    std::string faults;
-    QStringList seen;
-    const auto take = [&](const QString& text) {
+    return lp_test::AccessKeyFaults(form, [](const QString& text) {
         const qsizetype at = text.indexOf(QLatin1Char('&'));
-        if (at < 0 || at + 1 >= text.size()) {
-            faults += "no access key: \"" + text.toStdString() + "\"\n";
-            return;
-        }
-        const QString key = text.mid(at + 1, 1).toLower();
-        if (seen.contains(key)) faults += "\"" + text.toStdString() + "\": its key is taken\n";
-        seen << key;
-    };
-    for (QMenuBar* bar : form.findChildren<QMenuBar*>())
-        for (const QAction* action : bar->actions()) take(action->text());
-    for (const QAbstractButton* button : form.findChildren<QAbstractButton*>())
-        if (button->isVisibleTo(&form) && !button->text().isEmpty()) take(button->text());
-    for (const QLabel* label : form.findChildren<QLabel*>())
-        if (label->buddy() != nullptr) take(label->text());
-    return faults;
+        return at < 0 || at + 1 >= text.size() ? QChar() : text.at(at + 1).toLower();
+    });
 }
 
 // The whole screen as the user sees it: each visible form drawn with a plain frame and caption at
