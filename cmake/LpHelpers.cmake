@@ -55,6 +55,10 @@ function(lp_add_test)
   if(T_GUI)
     set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endif()
+  # The programs show the language the environment asks for; a test expects the code's own
+  # (Russian) texts unless it chooses a language itself, whatever the developer's desktop uses.
+  set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT_MODIFICATION
+    "LANGUAGE=unset:;LC_MESSAGES=unset:;LC_ALL=unset:;LANG=set:C.UTF-8")
   if(T_GUI OR T_LIBS MATCHES "Qt6::|quarvex_ui|quarvex_picture|simplex_ui")
     # Needs the toolkit: what scripts/test.sh runs once the windows are added to a tree.
     set_property(TEST ${T_NAME} APPEND PROPERTY LABELS windows)

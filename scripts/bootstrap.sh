@@ -37,6 +37,8 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev hyperfine
   # reference solver for the differential tests, workbook reader for the export tests
   glpk-utils xlsx2csv unzip
+  # the catalogs' checks: xgettext finds every text the code translates, msgcmp and msgfmt check po/
+  gettext
   # the handout checks: pdflatex with Russian in Type 1 fonts, a headless browser to print the web
   # page, and pdftotext/pdffonts to read both PDFs back
   texlive-latex-base texlive-latex-recommended texlive-lang-cyrillic cm-super-minimal

@@ -79,12 +79,13 @@ std::string PlanText(const CProblemStore& store, int numberMode, bool withValue)
 std::string PlanLetter(const CProblemStore& store) { return store.m_bDual ? "y" : "x"; }
 
 std::string UniqueOptimumBoxText(const CProblemStore& store, int numberMode) {
-    return "План оптимален " + PlanLetter(store) + "* = " + PlanText(store, numberMode, true);
+    return lp::texts::Fill(lp::texts::Tr("План оптимален %1* = %2"),
+                           {PlanLetter(store), PlanText(store, numberMode, true)});
 }
 
 std::string UniqueOptimumLogText(const CProblemStore& store, int numberMode) {
-    return "Получен оптимальный план " + PlanLetter(store) +
-           "* = " + PlanText(store, numberMode, true) + "\r\n";
+    return lp::texts::Fill(lp::texts::Tr("Получен оптимальный план %1* = %2\r\n"),
+                           {PlanLetter(store), PlanText(store, numberMode, true)});
 }
 
 std::string FirstOptimumText(const CProblemStore& store, int numberMode) {

@@ -9,24 +9,27 @@
 #include <vector>
 
 #include "quarvex/engine/problem_store.h"
+#include "texts/texts.h"
 
-// Captions of the outcome boxes.
-inline constexpr const char* kFailureCaption = "Ошибка";    // warning icon
-inline constexpr const char* kResultCaption = "Результат";  // information icon
+// Captions of the outcome boxes, and their texts: marked for the catalog here, translated (Tr)
+// where a box is made.
+inline constexpr const char* kFailureCaption = lp::texts::N_("Ошибка");    // warning icon
+inline constexpr const char* kResultCaption = lp::texts::N_("Результат");  // information icon
 
 inline constexpr const char* kUnboundedText =
-    "Нет оптимального плана\nФункция не ограничена на множестве планов";
+    lp::texts::N_("Нет оптимального плана\nФункция не ограничена на множестве планов");
 inline constexpr const char* kArtificialText =
-    "Нет оптимального плана\nСреди базисов содержится искусственный базис";
+    lp::texts::N_("Нет оптимального плана\nСреди базисов содержится искусственный базис");
 // An artificial variable left in the basis although the problem has plans: the penalty
 // M = 10000 is too small against the problem's own coefficients, so the big-M table cannot
 // tell the answer.
-inline constexpr const char* kSmallMText =
+inline constexpr const char* kSmallMText = lp::texts::N_(
     "Нет ответа при M = 10000\nИскусственная переменная осталась в базисе, хотя у задачи есть "
     "планы: "
     "число M = 10000 слишком мало по сравнению с коэффициентами задачи. Уменьшите коэффициенты "
-    "(например, разделите целевую функцию на общий множитель) и вычислите снова";
-inline constexpr const char* kManyOptimaText = "Бесконечное множество оптимальных планов \n";
+    "(например, разделите целевую функцию на общий множитель) и вычислите снова");
+inline constexpr const char* kManyOptimaText =
+    lp::texts::N_("Бесконечное множество оптимальных планов \n");
 inline constexpr const char* kManyOptimaJoint = " + (1-k) ";
 
 // First variable k with a negative estimate whose column is strictly negative in every row
