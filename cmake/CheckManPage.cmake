@@ -135,6 +135,9 @@ foreach(source IN LISTS sources)
   file(READ "${source}" code)
   # A template's entries may wrap after the kind; join such lines.
   string(REGEX REPLACE ",[ \n]+" ", " code "${code}")
+  # A caption in the user's language, QString::fromUtf8(Tr("...")), is read as its Russian text.
+  string(REGEX REPLACE "QString::fromUtf8\\((lp::texts::)?Tr\\((\"[^\"]+\")\\)\\)"
+                       "QStringLiteral(\\2)" code "${code}")
   foreach(pattern IN LISTS patterns)
     string(REGEX MATCHALL "${pattern}" found "${code}")
     foreach(item IN LISTS found)

@@ -1,10 +1,14 @@
 // simplex-solve: runs both searches of the classic solver in the terminal.
 //
-//   simplex-solve [--json] (--example | --task | --random M N [--presses K] | FILE)
+//   simplex-solve [--json] [--lang CODE] (--example | --task | --random M N [--presses K] | FILE)
 //
 // The problem is "Пример 2.6", "Задание 2.6", random data as the K-th press (default 1) of
 // "Случайные" after start on an M x N problem, or a file of plain numbers: m and n, then A row by
 // row, then B, then C, separated by white space ("-" reads standard input).
+//
+// The texts of the run (log, panels, the titles of the windows) are in the language the
+// environment asks for (LC_ALL, LC_MESSAGES, LANG, LANGUAGE), or the one --lang names; the
+// messages about the command line and the files are in English in every language, as the help is.
 //
 // Prints the log lines, the status panel of each result window and its grid; --json prints
 //   {"log": [lines], "basic": {"panel": text, "grid": [[cells]]}, "optimal": {...} | null}.
@@ -27,6 +31,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdint>
@@ -47,28 +52,39 @@
 #include "simplex/solver/simp_table.h"
 #include "simplex/solver/text_grid.h"
 #include "simplex/solver/two_searches.h"
+#include "texts/texts.h"
 
 namespace {
 
+using lp::texts::Tr;
 using simplex::TDataTexts;
 using simplex::TTextGrid;
 
+// The usage line that follows a refusal; --help shows kFullUsage, with the options every run takes.
 constexpr const char* kUsage =
     "usage: simplex-solve [--json] (--example | --task | --random M N [--presses K] | FILE)";
+constexpr const char* kFullUsage =
+    "usage: simplex-solve [--json] [--lang CODE]\n"
+    "                     (--example | --task | --random M N [--presses K] | FILE)";
+
+// The help names the menu command, the samples and the button as the windows show them, in the
+// language of the run (%1 .. %4), and the languages there are (%5).
 
 constexpr const char* kHelp =
-    "Runs both searches of the classic solver, as the menu command \"Исходные данные\" does, and\n"
+    "Runs both searches of the classic solver, as the menu command \"%1\" does, and\n"
     "prints the log, the status panels and the grids of both result windows.\n"
     "\n"
-    "  --example        the problem \"Пример 2.6\" of the data form (2 equations, 3 variables)\n"
-    "  --task           the problem \"Задание 2.6\" of the data form (3 equations, 7 variables)\n"
-    "  --random M N     random data on M equations and N variables (1..50 each), as \"Случайные\"\n"
+    "  --example        the problem \"%2\" of the data form (2 equations, 3 variables)\n"
+    "  --task           the problem \"%3\" of the data form (3 equations, 7 variables)\n"
+    "  --random M N     random data on M equations and N variables (1..50 each), as \"%4\"\n"
     "                   makes it: integers 0..99 in A, B and C\n"
-    "  --presses K      with --random: the data of the K-th press of \"Случайные\" after the\n"
+    "  --presses K      with --random: the data of the K-th press of \"%4\" after the\n"
     "                   program starts (1..1000000, default 1); each press draws new numbers\n"
     "  FILE             a file of plain numbers: m and n, then A row by row, then B, then C;\n"
     "                   - reads standard input\n"
     "  --json           print one JSON object: log, basic, optimal\n"
+    "  --lang CODE      the language of the run's texts: %5 (by default the one LC_ALL,\n"
+    "                   LC_MESSAGES, LANG and LANGUAGE ask for); JSON keys stay as they are\n"
     "  --help, --version\n"
     "\n"
     "The file holds numbers separated by white space (spaces, tabs, line breaks), read as the\n"
@@ -264,6 +280,53 @@ struct Options {
     TDataTexts texts;
 };
 
+// The languages --lang takes, as the help and a refusal list them: "ru, en".
+std::string LanguageList() {
+    std::string list;
+    for (const std::string& code : lp::texts::AvailableLanguages()) {
+        if (!list.empty()) list += ", ";
+        list += code;
+    }
+    return list;
+}
+
+// The language --lang names, checked: ParseArguments reads the option where it stands, but the
+// language is chosen before anything is read, so that the help it may meet first is in it.
+std::string LanguageCode(const std::string& value) {
+    const std::vector<std::string> codes = lp::texts::AvailableLanguages();
+    if (std::find(codes.begin(), codes.end(), value) == codes.end())
+        throw Refused{"--lang must be one of " + LanguageList() + ", not " +
+                      simplex::QuotedText(value) + "\n" + kUsage};
+    return value;
+}
+
+// Chooses the language a well-formed --lang asks for (--lang CODE or --lang=CODE before "--");
+// one that is not is refused by ParseArguments.
+void ChooseLanguage(int argc, char** argv) {
+    for (int a = 1; a < argc; ++a) {
+        const std::string arg = argv[a];
+        if (arg == "--") return;
+        std::optional<std::string> value;
+        if (arg.rfind("--lang=", 0) == 0) {
+            value = arg.substr(7);
+        } else if (arg == "--lang" && a + 1 < argc &&
+                   std::string(argv[a + 1]).rfind("--", 0) != 0) {
+            value = argv[a + 1];
+        }
+        if (value) {
+            lp::texts::UseLanguage(*value);  // an unknown code leaves the language as it was
+            return;
+        }
+    }
+}
+
+// The help in the language of the run.
+std::string HelpText() {
+    return std::string(kFullUsage) + "\n\n" +
+           lp::texts::Fill(kHelp, {Tr("Исходные данные"), Tr("Пример 2.6"), Tr("Задание 2.6"),
+                                   Tr("Случайные"), LanguageList()});
+}
+
 Options ParseArguments(int argc, char** argv) {
     Options options;
     std::optional<std::string> source;
@@ -271,6 +334,7 @@ Options ParseArguments(int argc, char** argv) {
     std::int32_t cols = 0;
     std::int32_t presses = 1;
     bool pressesGiven = false;
+    bool languageGiven = false;
     std::optional<std::string> file;
     auto setSource = [&](const std::string& name) {
         if (source) throw Refused{"only one problem may be given\n" + std::string(kUsage)};
@@ -323,9 +387,14 @@ Options ParseArguments(int argc, char** argv) {
                 throw Refused{"--presses is given more than once\n" + std::string(kUsage)};
             presses = ParseCount(next("K"), "--presses: K (presses)", 1, 1000000);
             pressesGiven = true;
+        } else if (arg == "--lang") {
+            if (languageGiven)
+                throw Refused{"--lang is given more than once\n" + std::string(kUsage)};
+            LanguageCode(next("CODE"));
+            languageGiven = true;
         } else if (arg == "--help") {
             flag();
-            throw Answered{std::string(kUsage) + "\n\n" + kHelp};
+            throw Answered{HelpText()};
         } else if (arg == "--version") {
             flag();
             throw Answered{"simplex-solve " LP_VERSION};
@@ -484,10 +553,11 @@ int SolveAndPrint(int argc, char** argv) {
             text += "}\n";
         } else {
             for (const auto& line : run.log) text += line + '\n';
-            text += "\nОпорное решение\n" + run.basic.panel + '\n';
+            text += std::string("\n") + Tr("Опорное решение") + "\n" + run.basic.panel + '\n';
             AppendGrid(text, run.basic.grid);
             if (run.optimal) {
-                text += "\nОптимальное решение\n" + run.optimal->panel + '\n';
+                text += std::string("\n") + Tr("Оптимальное решение") + "\n" + run.optimal->panel +
+                        '\n';
                 AppendGrid(text, run.optimal->grid);
             }
         }
@@ -512,4 +582,8 @@ int SolveAndPrint(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return CloseOutput(SolveAndPrint(argc, argv)); }
+int main(int argc, char** argv) {
+    lp::texts::UseLanguage(lp::texts::LanguageOfEnvironment());
+    ChooseLanguage(argc, argv);
+    return CloseOutput(SolveAndPrint(argc, argv));
+}

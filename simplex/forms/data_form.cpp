@@ -10,6 +10,9 @@
 #include "simplex/platform/status_bar.h"
 #include "simplex/platform/string_grid.h"
 #include "simplex/solver/text_grid.h"
+#include "texts/texts.h"
+
+using lp::texts::Tr;
 
 TDataForm* DataForm = nullptr;
 
@@ -64,7 +67,7 @@ void ScrollTogether(TStringGrid* leader, TStringGrid* follower, Qt::Orientation 
 }  // namespace
 
 TDataForm::TDataForm() {
-    SetCaption(QStringLiteral("Исходные данные"));
+    SetCaption(QString::fromUtf8(Tr("Исходные данные")));
     SetBounds(0, 0, 466, 339);
     SetColor(QColor(0, 128, 0));
     QWidget* client = Client();
@@ -76,8 +79,8 @@ TDataForm::TDataForm() {
     ScrollTogether(MatrixA, MatrixB, Qt::Vertical);
     ScrollTogether(MatrixA, MatrixC, Qt::Horizontal);
 
-    Label1 = new TLabel(client, QStringLiteral("&Строк"), 352, 208);
-    Label2 = new TLabel(client, QStringLiteral("Сто&лбцов"), 352, 232);
+    Label1 = new TLabel(client, QString::fromUtf8(Tr("&Строк")), 352, 208);
+    Label2 = new TLabel(client, QString::fromUtf8(Tr("Сто&лбцов")), 352, 232);
     for (TLabel* label : {Label1, Label2}) {
         QPalette pal = label->palette();
         pal.setColor(QPalette::WindowText, Qt::white);
@@ -91,9 +94,9 @@ TDataForm::TDataForm() {
     Label2->setBuddy(SpinEdit2->Edit());
     for (TLabel* label : {Label1, Label2}) label->adjustSize();  // the '&' is no longer shown
 
-    Button1 = new TButton(client, QStringLiteral("&Пример 2.6"), 16, 264, 137, 25);
-    Button2 = new TButton(client, QStringLiteral("&Задание 2.6"), 160, 264, 137, 25);
-    Button3 = new TButton(client, QStringLiteral("Слу&чайные"), 304, 264, 137, 25);
+    Button1 = new TButton(client, QString::fromUtf8(Tr("&Пример 2.6")), 16, 264, 137, 25);
+    Button2 = new TButton(client, QString::fromUtf8(Tr("&Задание 2.6")), 160, 264, 137, 25);
+    Button3 = new TButton(client, QString::fromUtf8(Tr("Слу&чайные")), 304, 264, 137, 25);
 
     MyStatus = new TStatusBar(this, {50, 50});
     SetStatusBar(MyStatus);

@@ -7,6 +7,7 @@
 // is refused with exit status 2. The toolkit's own options (-platform, -style, ...) are taken.
 #include "simplex/forms/start_up.h"
 #include "simplex/platform/application.h"
+#include "texts/texts.h"
 
 #include <QApplication>
 
@@ -55,6 +56,8 @@ int main(int argc, char** argv) {
     // Answered before the toolkit looks for a display.
     if (const int status = AnswerArguments(argc, argv, false); status != 0)
         return status < 0 ? 0 : status;
+    // The texts of the windows in the user's language, chosen once before any form exists.
+    lp::texts::UseLanguage(lp::texts::LanguageOfEnvironment());
     QApplication app(argc, argv);
     // The toolkit has taken its own options out of argv; nothing else is expected.
     if (const int status = AnswerArguments(argc, argv, true); status != 0)

@@ -14,6 +14,7 @@
 #include "simplex/solver/run_texts.h"
 #include "simplex/solver/tableau_texts.h"
 #include "simplex/solver/two_searches.h"
+#include "texts/texts.h"
 
 #include <QEventLoop>
 #include <QMenuBar>
@@ -21,6 +22,10 @@
 #include <QTimer>
 
 #include <exception>
+#include <string>
+
+using lp::texts::Fill;
+using lp::texts::Tr;
 
 TAnswerForm* AnswerForm = nullptr;
 std::unique_ptr<simplex::TSimpTable> OpTable;
@@ -91,17 +96,17 @@ void ReportTo(const simplex::TSimpTable& table, TStatusBar& status, bool optimal
 }  // namespace
 
 TAnswerForm::TAnswerForm() {
-    SetCaption(QStringLiteral("Симплекс метод"));
+    SetCaption(QString::fromUtf8(Tr("Симплекс метод")));
     MainMenu1 = std::make_unique<TMainMenu>(this);
-    FileItem = MainMenu1->Add(QStringLiteral("&Файл"));
-    DataItem = FileItem->Add(QStringLiteral("&Исходные данные"));
+    FileItem = MainMenu1->Add(QString::fromUtf8(Tr("&Файл")));
+    DataItem = FileItem->Add(QString::fromUtf8(Tr("&Исходные данные")));
     LineItem = FileItem->Add(QStringLiteral("-"));
-    ExitItem = FileItem->Add(QStringLiteral("&Выход"));
-    WindowItem = MainMenu1->Add(QStringLiteral("&Окна"));
-    OpItem = WindowItem->Add(QStringLiteral("&Опорное решение"));
-    OptItem = WindowItem->Add(QStringLiteral("О&птимальное решение"));
-    HelpItem = MainMenu1->Add(QStringLiteral("&Справка"));
-    AboutItem = HelpItem->Add(QStringLiteral("О &программе"));
+    ExitItem = FileItem->Add(QString::fromUtf8(Tr("&Выход")));
+    WindowItem = MainMenu1->Add(QString::fromUtf8(Tr("&Окна")));
+    OpItem = WindowItem->Add(QString::fromUtf8(Tr("&Опорное решение")));
+    OptItem = WindowItem->Add(QString::fromUtf8(Tr("О&птимальное решение")));
+    HelpItem = MainMenu1->Add(QString::fromUtf8(Tr("&Справка")));
+    AboutItem = HelpItem->Add(QString::fromUtf8(Tr("О &программе")));
     SetMenu(MainMenu1.get());
 
     Monitor = new TMemo(Client());
@@ -109,7 +114,7 @@ TAnswerForm::TAnswerForm() {
     Progress = std::make_unique<TProgressPanel>(Monitor);
     Progress->OnStop = [this] {
         m_stopAsked = true;
-        Progress->SetText(QStringLiteral("Остановка…"));
+        Progress->SetText(QString::fromUtf8(Tr("Остановка…")));
     };
 
     OnCreate = [this] { PutCoord(); };
@@ -142,9 +147,9 @@ void TAnswerForm::SetStepHook(std::function<void(int)> hook) { StepHook() = std:
 
 void TAnswerForm::UpdateProgress() {
     if (!m_stopAsked)
-        Progress->SetText(QStringLiteral("Пройдено таблиц: %1, идёт шаг %2")
-                              .arg(m_tableaux.load())
-                              .arg(m_tableaux.load() + 1));
+        Progress->SetText(QString::fromStdString(
+            Fill(Tr("Пройдено таблиц: %1, идёт шаг %2"),
+                 {std::to_string(m_tableaux.load()), std::to_string(m_tableaux.load() + 1)})));
 }
 
 // Both searches on a thread of their own; the form waits in an event loop, so that every window
@@ -266,6 +271,6 @@ void TAnswerForm::OptItemClick() { OptForm->Show(); }
 void TAnswerForm::ExitItemClick() { Application->Terminate(); }
 
 void TAnswerForm::AboutItemClick() {
-    Application->MessageBox(QStringLiteral("Программа Simplex"), Application->Title, TMsgIcon::None,
-                            TMsgButtons::Ok);
+    Application->MessageBox(QString::fromUtf8(Tr("Программа Simplex")), Application->Title,
+                            TMsgIcon::None, TMsgButtons::Ok);
 }

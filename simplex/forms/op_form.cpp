@@ -1,6 +1,7 @@
 #include "simplex/forms/op_form.h"
 
 #include "simplex/platform/application.h"
+#include "texts/texts.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -9,7 +10,7 @@ TOpForm* OpForm = nullptr;
 
 // The grid's background is the light edge colour of raised controls (white in the usual scheme).
 TOpForm::TOpForm()
-    : TResultForm(QStringLiteral("Опорное решение"),
+    : TResultForm(QString::fromUtf8(lp::texts::Tr("Опорное решение")),
                   QApplication::palette().color(QPalette::Light)) {
     OnCreate = [this] { FormCreate(); };
 }

@@ -1,6 +1,7 @@
 #include "simplex/forms/opt_form.h"
 
 #include "simplex/platform/application.h"
+#include "texts/texts.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -8,7 +9,7 @@
 TOptForm* OptForm = nullptr;
 
 TOptForm::TOptForm()
-    : TResultForm(QStringLiteral("Оптимальное решение"),
+    : TResultForm(QString::fromUtf8(lp::texts::Tr("Оптимальное решение")),
                   QApplication::palette().color(QPalette::Base)) {
     OnCreate = [this] { FormCreate(); };
 }

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+#include "texts/texts.h"
+
 namespace {
 
 // Calls `placed` whenever the watched control changes size or place.
@@ -44,7 +46,7 @@ TProgressPanel::TProgressPanel(QWidget* over) : m_over(over) {
     layout->addWidget(bar);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    m_stop = new QPushButton(QStringLiteral("Стоп"), m_frame);
+    m_stop = new QPushButton(QString::fromUtf8(lp::texts::Tr("Стоп")), m_frame);
     m_stop->setObjectName(QStringLiteral("stopButton"));
     buttons->addWidget(m_stop);
     buttons->addStretch();

@@ -12,9 +12,12 @@
 
 #include "simplex/solver/float_text.h"
 #include "simplex/solver/simp_table_internal.h"
+#include "texts/texts.h"
 
 namespace simplex {
 
+using lp::texts::Fill;
+using lp::texts::Tr;
 using table_internal::BasisNumber;
 using table_internal::Store;
 using table_internal::Wide;
@@ -44,10 +47,10 @@ std::string Figure(Wide value) {
 
 std::string Variable(std::size_t k) { return "x" + std::to_string(k); }
 
-// The residue of an equation that fails, in the equation's scale, and the tolerance it exceeds.
-std::string Residue(Wide residue, Wide scale, Wide tolerance) {
-    return Figure(scale > 0 ? residue / scale : residue) + " от его масштаба при допуске " +
-           Figure(tolerance);
+// The residue of an equation that fails, in the equation's scale (a line says it with the
+// tolerance it exceeds).
+std::string Residue(Wide residue, Wide scale) {
+    return Figure(scale > 0 ? residue / scale : residue);
 }
 
 }  // namespace
@@ -208,10 +211,12 @@ bool TSimpTable::SolveWithBasis(bool transposed, std::vector<std::vector<Wide>>&
 
 std::string TSimpTable::PlanFault() const {
     const auto n = static_cast<std::size_t>(VarCount);
-    if (X.size() != n + 1) return "  Проверка плана: в плане не по одному значению на переменную ";
+    if (X.size() != n + 1)
+        return Tr("  Проверка плана: в плане не по одному значению на переменную ");
     for (std::size_t k = 1; k <= n; ++k) {
         if (!std::isfinite(X[k]))
-            return "  Проверка плана: значение " + Variable(k) + " не является конечным числом ";
+            return Fill(Tr("  Проверка плана: значение %1 не является конечным числом "),
+                        {Variable(k)});
     }
     const Wide tolerance = CheckTolerance(Settings);
     // Each equation within its own scale: equations may be in very different units, and a plan
@@ -230,8 +235,9 @@ std::string TSimpTable::PlanFault() const {
         const Wide residue = std::fabs(lhs - m_loadedB[i]);
         // written so that a NaN or infinite residue fails
         if (!(residue <= tolerance * scale)) {
-            return "  Проверка плана: уравнение " + std::to_string(i + 1) +
-                   " не выполняется, невязка " + Residue(residue, scale, tolerance) + " ";
+            return Fill(Tr("  Проверка плана: уравнение %1 не выполняется, невязка %2 от его "
+                           "масштаба при допуске %3 "),
+                        {std::to_string(i + 1), Residue(residue, scale), Figure(tolerance)});
         }
     }
     // A variable below zero by more than would show in the equations it is in.
@@ -243,8 +249,8 @@ std::string TSimpTable::PlanFault() const {
             if (a != 0 && std::isfinite(a)) size = std::max(size, scales[i] / std::fabs(a));
         }
         if (X[k] < -tolerance * size) {
-            return "  Проверка плана: " + Variable(k) + " = " + Figure(X[k]) +
-                   " меньше нуля сверх допуска ";
+            return Fill(Tr("  Проверка плана: %1 = %2 меньше нуля сверх допуска "),
+                        {Variable(k), Figure(X[k])});
         }
     }
     return {};
@@ -277,7 +283,7 @@ std::string TSimpTable::InfeasibleDoubt() const {
         if (!dependence) solved.front()[r] = row[1];
     }
     if (!SolveWithBasis(true, solved, nullptr))
-        return "  Проверка недопустимости: базис по данным задачи вырожден ";
+        return Tr("  Проверка недопустимости: базис по данным задачи вырожден ");
     const std::vector<Wide>& pi = solved.front();
     std::vector<Wide> size(static_cast<std::size_t>(EqCount));  // |pi_i|, the terms of pi . A_j
     for (std::int32_t i = 0; i < EqCount; ++i) size[i] = std::fabs(pi[i]);
@@ -290,8 +296,10 @@ std::string TSimpTable::InfeasibleDoubt() const {
             terms += size[i] * std::fabs(m_loadedA[i][j - 1]);
         }
         if (!(sum >= -kCertainSign * std::max(terms, scale * m_units[j]))) {
-            return "  Проверка недопустимости: множители уравнений дают столбцу " +
-                   Variable(static_cast<std::size_t>(j)) + " отрицательную сумму ";
+            return Fill(
+                Tr("  Проверка недопустимости: множители уравнений дают столбцу %1 отрицательную "
+                   "сумму "),
+                {Variable(static_cast<std::size_t>(j))});
         }
     }
     Wide value = 0.0;
@@ -301,8 +309,9 @@ std::string TSimpTable::InfeasibleDoubt() const {
         terms += size[i] * std::fabs(m_loadedB[i]);
     }
     if (value < -kCertainSign * terms) return {};
-    return "  Проверка недопустимости: множители уравнений не дают противоречия с правыми "
-           "частями ";
+    return Tr(
+        "  Проверка недопустимости: множители уравнений не дают противоречия с правыми "
+        "частями ");
 }
 
 // Whether column j of the current tableau is what the data say: B t_j = A_j, with B the loaded
@@ -348,8 +357,9 @@ std::string TSimpTable::OptimalDoubt() const {
     for (std::int32_t j = 1; j <= ColTotal; ++j) {
         const std::string column = Variable(static_cast<std::size_t>(j));
         if (!ColumnChecks(j)) {
-            return "  Проверка оптимальности: столбец " + column +
-                   " последней таблицы не согласуется с данными задачи ";
+            return Fill(Tr("  Проверка оптимальности: столбец %1 последней таблицы не "
+                           "согласуется с данными задачи "),
+                        {column});
         }
         bool positive = false;
         Wide delta = -static_cast<Wide>(Costs[j - 1]);
@@ -362,8 +372,8 @@ std::string TSimpTable::OptimalDoubt() const {
             terms += std::fabs(term);
         }
         if (delta < -tolerance * terms && (!positive || delta < -zeros[j])) {
-            return "  Проверка оптимальности: оценка столбца " + column + " отрицательна (" +
-                   Figure(delta) + ") ";
+            return Fill(Tr("  Проверка оптимальности: оценка столбца %1 отрицательна (%2) "),
+                        {column, Figure(delta)});
         }
         if (!duals) continue;
         Wide fromData = -static_cast<Wide>(Costs[j - 1]);
@@ -378,12 +388,13 @@ std::string TSimpTable::OptimalDoubt() const {
         // of the column are zero but for rounding, and so is a basic column's delta), a few
         // LDBL_EPSILON of the multipliers' size in the column's unit is no sign.
         if (fromData < -kCertainSign * dataTerms && fromData < -residue * m_units[j]) {
-            return "  Проверка оптимальности: оценка столбца " + column +
-                   " по данным задачи отрицательна (" + Figure(fromData) + ") ";
+            return Fill(Tr("  Проверка оптимальности: оценка столбца %1 по данным задачи "
+                           "отрицательна (%2) "),
+                        {column, Figure(fromData)});
         }
     }
     if (!duals) {
-        return "  Проверка оптимальности: базис по данным задачи вырожден ";
+        return Tr("  Проверка оптимальности: базис по данным задачи вырожден ");
     }
     return VertexDoubt();
 }
@@ -402,7 +413,7 @@ std::string TSimpTable::VertexDoubt() const {
     for (std::int32_t r = 0; r < EqCount; ++r)
         solved.front()[r] = m_loadedB[static_cast<std::size_t>(m_equations[r])];
     if (!SolveWithBasis(false, solved, nullptr))
-        return "  Проверка оптимальности: базис по данным задачи вырожден ";
+        return Tr("  Проверка оптимальности: базис по данным задачи вырожден ");
     std::vector<Wide> x(static_cast<std::size_t>(VarCount) + 1, 0.0);
     // The vertex's largest entry in the units of the variables: an entry below zero that is a
     // residue of the solve (a zero of a degenerate vertex comes out as 1e-20, and so may the terms
@@ -433,10 +444,10 @@ std::string TSimpTable::VertexDoubt() const {
         // a degenerate vertex), a few LDBL_EPSILON per equation of the vertex's size is no miss
         const Wide solve = 64 * EqCount * std::numeric_limits<Wide>::epsilon() * unit * largest;
         if (!kept[i] && !(residue <= kCertainSign * scale) && !(residue <= solve)) {
-            return "  Проверка оптимальности: вершина базиса по данным задачи не удовлетворяет "
-                   "уравнению " +
-                   std::to_string(i + 1) + ", невязка " + Residue(residue, scale, kCertainSign) +
-                   " ";
+            return Fill(Tr("  Проверка оптимальности: вершина базиса по данным задачи не "
+                           "удовлетворяет уравнению %1, невязка %2 от его масштаба при допуске "
+                           "%3 "),
+                        {std::to_string(i + 1), Residue(residue, scale), Figure(kCertainSign)});
         }
     }
     for (std::int32_t k = 1; k <= VarCount; ++k) {
@@ -447,8 +458,9 @@ std::string TSimpTable::VertexDoubt() const {
             if (a != 0 && std::isfinite(a)) size = std::max(size, scales[i] / std::fabs(a));
         }
         if (!(x[k] >= -kCertainSign * std::max(size, largest / m_units[k]))) {
-            return "  Проверка оптимальности: вершина базиса по данным задачи имеет " +
-                   Variable(static_cast<std::size_t>(k)) + " = " + Figure(x[k]) + " ";
+            return Fill(Tr("  Проверка оптимальности: вершина базиса по данным задачи имеет "
+                           "%1 = %2 "),
+                        {Variable(static_cast<std::size_t>(k)), Figure(x[k])});
         }
     }
     return {};
@@ -465,7 +477,8 @@ std::string TSimpTable::VertexDoubt() const {
 // equations that differ in the eleventh digit) bounds the objective after all.
 std::string TSimpTable::UnboundedDoubt() const {
     // the first search's objective, minus a sum of non-negative variables, has no ray
-    if (IsFirstSearch()) return "  Проверка луча: у первого этапа нет луча неограниченного роста ";
+    if (IsFirstSearch())
+        return Tr("  Проверка луча: у первого этапа нет луча неограниченного роста ");
     if (std::string fault = PlanFault(); !fault.empty()) return fault;
     const Wide tolerance = CheckTolerance(Settings);
     const auto& delta = Rows[LastRow];
@@ -479,8 +492,9 @@ std::string TSimpTable::UnboundedDoubt() const {
         if (!positive) column = j;
     }
     if (column == 0) {
-        return "  Проверка луча: нет столбца с отрицательной оценкой без положительных "
-               "элементов ";
+        return Tr(
+            "  Проверка луча: нет столбца с отрицательной оценкой без положительных "
+            "элементов ");
     }
     // The ray from the data, B d_B = -A_K: on an ill-conditioned basis the tableau's column can
     // meet A d = 0 within the tolerance and still point where the exact data have no ray.
@@ -495,7 +509,7 @@ std::string TSimpTable::UnboundedDoubt() const {
     }
     Wide condition = 0.0;
     if (!SolveWithBasis(false, solved, &condition))
-        return "  Проверка луча: базис по данным задачи вырожден ";
+        return Tr("  Проверка луча: базис по данным задачи вырожден ");
     const std::vector<Wide>& fromData = solved.front();  // after the solve: it adds columns
     // in the units of the variables
     Wide largest = m_units[column];  // d_K
@@ -505,8 +519,8 @@ std::string TSimpTable::UnboundedDoubt() const {
     }
     const Wide uncertain = condition * EqCount * std::numeric_limits<Wide>::epsilon() * largest;
     if (!(uncertain <= tolerance * largest)) {
-        return "  Проверка луча: базис по данным задачи плохо обусловлен (" + Figure(condition) +
-               ") ";
+        return Fill(Tr("  Проверка луча: базис по данным задачи плохо обусловлен (%1) "),
+                    {Figure(condition)});
     }
     std::vector<Wide> ray(static_cast<std::size_t>(VarCount) + 1, 0.0);
     std::vector<Wide> bound(static_cast<std::size_t>(VarCount) + 1, 0.0);
@@ -537,9 +551,10 @@ std::string TSimpTable::UnboundedDoubt() const {
         // typed, and is measured against the equation's size along the ray, not against the terms
         // alone, which are residues of the solve where the ray leaves the equation's variables.
         if (!(std::fabs(sum) <= kCertainSign * std::max(terms, size))) {
-            return "  Проверка луча: уравнение " + std::to_string(i + 1) +
-                   " нарушается вдоль луча, невязка " +
-                   Residue(std::fabs(sum), std::max(terms, size), kCertainSign) + " ";
+            return Fill(Tr("  Проверка луча: уравнение %1 нарушается вдоль луча, невязка %2 от "
+                           "его масштаба при допуске %3 "),
+                        {std::to_string(i + 1), Residue(std::fabs(sum), std::max(terms, size)),
+                         Figure(kCertainSign)});
         }
     }
     // A variable that decreases along the ray: along it the variable goes below zero without
@@ -553,8 +568,8 @@ std::string TSimpTable::UnboundedDoubt() const {
             if (a != 0 && std::isfinite(a)) size = std::max(size, scales[i] / std::fabs(a));
         }
         if (!(ray[k] + bound[k] >= -kCertainSign * size)) {
-            return "  Проверка луча: " + Variable(static_cast<std::size_t>(k)) +
-                   " убывает вдоль луча ";
+            return Fill(Tr("  Проверка луча: %1 убывает вдоль луча "),
+                        {Variable(static_cast<std::size_t>(k))});
         }
     }
     Wide gain = 0.0;
@@ -567,7 +582,7 @@ std::string TSimpTable::UnboundedDoubt() const {
         unsure += bound[j] * std::fabs(Costs[j - 1]);
     }
     if (gain - unsure > tolerance * terms) return {};
-    return "  Проверка луча: целевая функция не растёт вдоль луча сверх допуска ";
+    return Tr("  Проверка луча: целевая функция не растёт вдоль луча сверх допуска ");
 }
 
 }  // namespace simplex

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "simplex/solver/quoted_text.h"
+#include "texts/texts.h"
 
 namespace simplex {
 
@@ -105,21 +106,18 @@ std::string FloatToStr(double value, std::string_view separator) {
 
 namespace {
 
-std::string CellName(const TCellPlace& place) {
-    const std::string at =
-        " ( " + std::to_string(place.Row) + " , " + std::to_string(place.Col) + " ) ";
-    switch (place.Grid) {
-        case 'A': return "Ячейка" + at + "матрицы A";
-        case 'B': return "Ячейка" + at + "столбца B";
-        case 'C': return "Ячейка" + at + "строки C";
-        default: return "Ячейка";
-    }
-}
+using lp::texts::Fill;
+using lp::texts::Tr;
 
-std::string SeparatorName(const std::string& separator) {
-    if (separator == ",") return "запятой";
-    if (separator == ".") return "точкой";
-    return "знаком '" + separator + "'";
+std::string CellName(const TCellPlace& place) {
+    const std::string row = std::to_string(place.Row);
+    const std::string col = std::to_string(place.Col);
+    switch (place.Grid) {
+        case 'A': return Fill(Tr("Ячейка ( %1 , %2 ) матрицы A"), {row, col});
+        case 'B': return Fill(Tr("Ячейка ( %1 , %2 ) столбца B"), {row, col});
+        case 'C': return Fill(Tr("Ячейка ( %1 , %2 ) строки C"), {row, col});
+        default: return Tr("Ячейка");
+    }
 }
 
 }  // namespace
@@ -127,8 +125,7 @@ std::string SeparatorName(const std::string& separator) {
 std::string CellFaultMessage(const TConvertError& error, const std::string& separator) {
     const std::string& text = error.Text();
     const std::string cell = CellName(error.Place());
-    if (text.empty()) return cell + " не заполнена: введите число.";
-    std::string message = cell + ": '" + text + "' не является числом.";
+    if (text.empty()) return Fill(Tr("%1 не заполнена: введите число."), {cell});
     // The other decimal sign, once, where the locale wants its own: show the number rewritten.
     const std::string other = separator == "," ? "." : ",";
     const std::size_t at = text.find(other);
@@ -142,11 +139,18 @@ std::string CellFaultMessage(const TConvertError& error, const std::string& sepa
             std::size_t end = rewritten.size();
             while (begin < end && IsBlank(rewritten[begin])) ++begin;
             while (end > begin && IsBlank(rewritten[end - 1])) --end;
-            return message + " Дробная часть отделяется " + SeparatorName(separator) + ": " +
-                   rewritten.substr(begin, end - begin);
+            const std::string number = rewritten.substr(begin, end - begin);
+            if (separator == ",")
+                return Fill(Tr("%1: '%2' не является числом. Дробная часть отделяется запятой: %3"),
+                            {cell, text, number});
+            if (separator == ".")
+                return Fill(Tr("%1: '%2' не является числом. Дробная часть отделяется точкой: %3"),
+                            {cell, text, number});
+            return Fill(Tr("%1: '%2' не является числом. Дробная часть отделяется знаком '%3': %4"),
+                        {cell, text, separator, number});
         } catch (const TConvertError&) {}
     }
-    return message;
+    return Fill(Tr("%1: '%2' не является числом."), {cell, text});
 }
 
 }  // namespace simplex

@@ -31,7 +31,7 @@ private:
     TCellPlace m_place;
 };
 
-// The message box text of a refused cell, in Russian whatever the locale: the cell by its grid,
+// The message box text of a refused cell, in the user's language: the cell by its grid,
 // row and column, the text as typed, and, when the text would read with `separator` in place of
 // its other decimal sign ("0.5" where the separator is ","), the number as it is to be written.
 // "Ячейка ( 2 , 3 ) матрицы A: '0.5' не является числом. Дробная часть отделяется запятой: 0,5"

@@ -5,21 +5,25 @@
 #include "simplex/solver/float_text.h"
 #include "simplex/solver/tableau_texts.h"
 #include "simplex/solver/text_grid.h"
+#include "texts/texts.h"
 
 namespace simplex {
 
+using lp::texts::N_;
+using lp::texts::Tr;
+
 const char* const kCyclingLine =
-    "  Обнаружено зацикливание: при равных отношениях выбирается меньший номер базисной "
-    "переменной ";
+    N_("  Обнаружено зацикливание: при равных отношениях выбирается меньший номер базисной "
+       "переменной ");
 
 const char* const kStalledLine =
-    "  Поиск остановлен: ошибки округления возвращают его к уже пройденному базису ";
+    N_("  Поиск остановлен: ошибки округления возвращают его к уже пройденному базису ");
 
 const char* const kUnreliableLine =
-    "  Внимание: из-за ошибок округления найденный план не удовлетворяет ограничениям задачи ";
+    N_("  Внимание: из-за ошибок округления найденный план не удовлетворяет ограничениям задачи ");
 
 const char* const kUnconfirmedLine =
-    "  Внимание: из-за ошибок округления этот ответ не подтверждается проверкой ";
+    N_("  Внимание: из-за ошибок округления этот ответ не подтверждается проверкой ");
 
 void TSimpTable::ShowInGrid(TTextGrid& grid) const {
     const TTableauTexts texts = TTableauTexts::InPlace(*this);
@@ -37,22 +41,23 @@ void TSimpTable::ShowInGrid(TTextGrid& grid) const {
 }
 
 void TSimpTable::Report(std::vector<std::string>& log, std::string& panel, bool optimal) const {
-    log.emplace_back(optimal ? " Поиск оптимального решения :" : " Поиск опорного решения :");
-    if (BlandRule) log.emplace_back(kCyclingLine);
+    log.emplace_back(optimal ? Tr(" Поиск оптимального решения :")
+                             : Tr(" Поиск опорного решения :"));
+    if (BlandRule) log.emplace_back(Tr(kCyclingLine));
     if (Stalled) {
-        log.emplace_back(kStalledLine);
-        panel = kStalledLine;
+        log.emplace_back(Tr(kStalledLine));
+        panel = Tr(kStalledLine);
         return;
     }
     if (Infeasible) {
-        log.emplace_back("  Задача не допустима ");
-        panel = "  Задача не допустима ";
+        log.emplace_back(Tr("  Задача не допустима "));
+        panel = Tr("  Задача не допустима ");
         Warn(log);
         return;
     }
     if (Unsolvable) {
-        log.emplace_back("  Задача не разрешима ");
-        panel = "  Задача не разрешима ";
+        log.emplace_back(Tr("  Задача не разрешима "));
+        panel = Tr("  Задача не разрешима ");
         Warn(log);
         return;
     }
@@ -71,8 +76,8 @@ void TSimpTable::Report(std::vector<std::string>& log, std::string& panel, bool 
 }
 
 void TSimpTable::Warn(std::vector<std::string>& log) const {
-    if (Unreliable) log.emplace_back(kUnreliableLine);
-    if (Unconfirmed) log.emplace_back(kUnconfirmedLine);
+    if (Unreliable) log.emplace_back(Tr(kUnreliableLine));
+    if (Unconfirmed) log.emplace_back(Tr(kUnconfirmedLine));
     if ((Unreliable || Unconfirmed) && !Doubt.empty()) log.push_back(Doubt);
 }
 

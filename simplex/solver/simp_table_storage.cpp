@@ -10,6 +10,7 @@
 #include "simplex/solver/data_texts.h"
 #include "simplex/solver/float_text.h"
 #include "simplex/solver/simp_table_internal.h"
+#include "texts/texts.h"
 
 namespace simplex {
 
@@ -24,7 +25,7 @@ constexpr int kScalingPasses = 8;
 
 }  // namespace
 
-TMemoryError::TMemoryError() : std::runtime_error("Ошибка памяти") {}
+TMemoryError::TMemoryError() : std::runtime_error(lp::texts::Tr("Ошибка памяти")) {}
 
 void TSimpTable::AllocCosts() { Costs.assign(static_cast<std::size_t>(ColTotal), 0.0); }
 
