@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -287,6 +289,12 @@ TEST(SimplexSolve, RefusedInputExitsWithTwoAndSaysWhy) {
         {"file named like an option", "-- --task", "cannot open '--task'"},
         {"size in a file with a plus", WriteFile("plus.txt", "+1 1\n2\n1\n1\n"),
          "plus.txt: m (equations) must be a whole number from 1 to 50, not '+1'"},
+        {"unknown language", "--lang xx --example", "--lang must be one of ru, en, not 'xx'"},
+        {"language in capitals", "--lang=EN --example", "not 'EN'"},
+        {"empty language", "--lang= --example", "not ''"},
+        {"language without a code", "--example --lang", "--lang needs CODE"},
+        {"option for the language", "--lang --json --example", "--lang needs CODE"},
+        {"language twice", "--lang en --lang ru --example", "--lang is given more than once"},
     };
     for (const RefusedCase& k : cases) {
         const Result r = RunProgram(k.args);
@@ -323,6 +331,186 @@ TEST(SimplexSolve, ByteOrderMarkIsSkipped) {
     ASSERT_EQ(plain.status, 0) << plain.err;
     EXPECT_EQ(marked.status, 0) << marked.err;
     EXPECT_EQ(marked.out, plain.out);
+}
+
+// ---- The language of the texts.
+
+// The first Cyrillic letter of a UTF-8 text (U+0400 .. U+04FF, lead bytes D0 .. D3), with the
+// line it stands in; "" when there is none.
+std::string FirstCyrillic(const std::string& text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead >= 0xD0 && lead <= 0xD3) {
+            const std::size_t start = text.rfind('\n', i);
+            const std::size_t from = start == std::string::npos ? 0 : start + 1;
+            return text.substr(from, text.find('\n', i) - from);
+        }
+    }
+    return {};
+}
+
+// The ways of asking for English: the option (in both of its forms) under the C locale, and the
+// environment alone, as a user's session sets it.
+const char* const kNoLanguageSet = "env -u LC_ALL -u LC_MESSAGES -u LANGUAGE";
+struct EnglishWay {
+    const char* name;
+    std::string option;
+    std::string env;
+};
+const std::vector<EnglishWay>& EnglishWays() {
+    static const std::vector<EnglishWay> ways{
+        {"--lang en", "--lang en ", "LC_ALL=C"},
+        {"--lang=en", "--lang=en ", "LC_ALL=C"},
+        {"LANG=en_US.UTF-8", "", std::string(kNoLanguageSet) + " LANG=en_US.UTF-8"},
+        {"LANGUAGE=en after the locale", "",
+         std::string(kNoLanguageSet) + " LANG=en_US.UTF-8 LANGUAGE=en:ru"},
+    };
+    return ways;
+}
+
+// Every kind of run, text and JSON, and input the program refuses.
+std::vector<std::pair<std::string, std::string>> RunsOfEveryKind() {
+    return {
+        {"example", "--example"},
+        {"task", "--task"},
+        {"random", "--random 3 3"},
+        {"random infeasible", "--random 1 1"},
+        {"random, later press", "--random 7 3 --presses 2"},
+        {"largest random, later press", "--random 50 50 --presses 7"},
+        {"example as JSON", "--json --example"},
+        {"random as JSON", "--json --random 5 4 --presses 3"},
+        {"unbounded file", WriteFile("en_unbounded.txt", "1 2\n  1 -2\n0\n3 2\n")},
+        {"unbounded file as JSON",
+         "--json " + WriteFile("en_unbounded.txt", "1 2\n1 -2\n0\n3 2\n")},
+        {"infeasible file", WriteFile("en_infeasible.txt", "1 1\n0\n3\n1\n")},
+        {"standard input", "- < " + WriteFile("en_piped.txt", "1 1\n2\n4\n1.5\n")},
+        {"letter in a file", WriteFile("en_letter.txt", "1 2\n1 x\n2\n1 y\n")},
+        {"Cyrillic in a file", WriteFile("en_cyrillic.txt", "1 1\nпять\n2\n1\n")},
+        {"too few numbers", WriteFile("en_short.txt", "2 2\n1 2 3\n")},
+        {"size too big", "--random 51 2"},
+        {"unknown option", "--fast --example"},
+        {"no problem", ""},
+        {"help", "--help"},
+    };
+}
+
+// Under English nothing the program writes has a Cyrillic letter, but for what the user typed;
+// it ends as the Russian run does.
+TEST(SimplexSolveLanguage, EnglishRunsWriteNoCyrillicLetter) {
+    for (const auto& [name, args] : RunsOfEveryKind()) {
+        const Result russian = RunProgram(args);
+        for (const EnglishWay& way : EnglishWays()) {
+            SCOPED_TRACE(name + " under " + way.name);
+            const Result english = RunProgram(way.option + args, way.env);
+            EXPECT_EQ(english.status, russian.status) << english.err;
+            EXPECT_EQ(FirstCyrillic(english.out), "");
+            std::string err = english.err;
+            if (name == "Cyrillic in a file") {
+                // The refused text itself, as the file has it.
+                EXPECT_EQ(err, "simplex-solve: 'пять' is not a valid floating point value\n");
+                err.clear();
+            }
+            EXPECT_EQ(FirstCyrillic(err), "");
+        }
+    }
+}
+
+// English is asked for alike by the option and by the environment; --lang ru, and the C locale,
+// give the Russian texts byte for byte whatever the environment asks for.
+TEST(SimplexSolveLanguage, OptionAndEnvironmentChooseTheSameTextsAndRussianIsUnchanged) {
+    const std::string russianEnvironment =
+        std::string(kNoLanguageSet) + " LANG=ru_RU.UTF-8 LC_NUMERIC=C";
+    for (const auto& [name, args] : RunsOfEveryKind()) {
+        SCOPED_TRACE(name);
+        const Result russian = RunProgram(args);
+        const Result byOption = RunProgram("--lang en " + args);
+        const Result byEnvironment =
+            RunProgram(args, std::string(kNoLanguageSet) + " LANG=en_US.UTF-8 LC_NUMERIC=C");
+        EXPECT_EQ(byEnvironment.out, byOption.out);
+        EXPECT_EQ(byEnvironment.err, byOption.err);
+        for (const auto& [how, env, option] :
+             std::vector<std::tuple<std::string, std::string, std::string>>{
+                 {"--lang ru over an English environment",
+                  std::string(kNoLanguageSet) + " LANG=en_US.UTF-8 LC_NUMERIC=C", "--lang ru "},
+                 {"--lang=ru", "LC_ALL=C", "--lang=ru "},
+                 {"a Russian environment", russianEnvironment, ""},
+                 {"LANG=C with LANGUAGE=en", std::string(kNoLanguageSet) + " LANG=C LANGUAGE=en",
+                  ""},
+             }) {
+            SCOPED_TRACE(how);
+            const Result again = RunProgram(option + args, env);
+            EXPECT_EQ(again.status, russian.status);
+            EXPECT_EQ(again.out, russian.out);
+            EXPECT_EQ(again.err, russian.err);
+        }
+    }
+}
+
+// The English texts themselves: the log, the windows' titles and the run's endings; the grids,
+// the plan and the JSON keys are those of the Russian run.
+TEST(SimplexSolveLanguage, EnglishTextsAroundTheSameNumbers) {
+    const Result text = RunProgram("--lang en --example");
+    ASSERT_EQ(text.status, 0) << text.err;
+    const auto lines = Lines(text.out);
+    const auto russianLines = Lines(RunProgram("--example").out);
+    ASSERT_EQ(lines.size(), russianLines.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 6),
+              (std::vector<std::string>{
+                  " Search for a basic solution :", " X°=( 5 ;  2 ;  0 ) ", " F(X°)= 13",
+                  " Search for the optimal solution :", " X°=( 5 ;  2 ;  0 ) ", " F(X°)= 13"}));
+    EXPECT_EQ(lines[7], "Basic solution");
+    EXPECT_EQ(lines[22], "Optimal solution");
+    for (std::size_t i = 8; i < lines.size(); ++i)
+        if (i != 22) EXPECT_EQ(lines[i], russianLines[i]) << "line " << i;
+
+    const std::string unbounded = WriteFile("en_json_unbounded.txt", "1 2\n1 -2\n0\n3 2\n");
+    const json english = json::parse(RunProgram("--lang en --json " + unbounded).out);
+    const json russian = json::parse(RunProgram("--json " + unbounded).out);
+    EXPECT_EQ(english["optimal"]["panel"], "  The problem is unsolvable ");
+    EXPECT_EQ(english["log"].back(), "  The problem is unsolvable ");
+    EXPECT_EQ(english["basic"]["grid"], russian["basic"]["grid"]);
+    EXPECT_EQ(english["optimal"]["grid"], russian["optimal"]["grid"]);
+    EXPECT_EQ(english["basic"]["panel"], russian["basic"]["panel"]);
+    ASSERT_EQ(english.size(), russian.size());
+    for (auto e = english.begin(), r = russian.begin(); e != english.end(); ++e, ++r)
+        EXPECT_EQ(e.key(), r.key());
+    EXPECT_EQ(english["log"].size(), russian["log"].size());
+
+    const json infeasible = json::parse(RunProgram("--lang en --json --random 1 1").out);
+    EXPECT_EQ(infeasible["log"],
+              json({" Search for a basic solution :", "  The problem is infeasible "}));
+    EXPECT_TRUE(infeasible["optimal"].is_null());
+}
+
+// The language changes the words, never the numbers: under English the text output still writes
+// the decimal separator of the user's locale, and the JSON a point.
+TEST(SimplexSolveLanguage, EnglishKeepsTheLocalesDecimalSeparator) {
+    if (std::setlocale(LC_NUMERIC, "ru_RU.UTF-8") == nullptr) GTEST_SKIP() << "no ru_RU.UTF-8";
+    std::setlocale(LC_NUMERIC, "C");
+    const std::string point = WriteFile("en_point.txt", "1 2\n2 1.5\n4.5\n1 0.25\n");
+    const Result comma = RunProgram("--lang en " + point, "LC_ALL=ru_RU.UTF-8");
+    ASSERT_EQ(comma.status, 0) << comma.err;
+    EXPECT_NE(comma.out.find(" F(X°)= 2,25\n"), std::string::npos) << comma.out;
+    const Result english = RunProgram("--lang en --json " + point, "LC_ALL=ru_RU.UTF-8");
+    EXPECT_EQ(json::parse(english.out)["log"][2], " F(X°)= 2.25");
+}
+
+// The help names the menu command, the samples and the button as the windows of the run's
+// language show them, and lists the languages --lang takes.
+TEST(SimplexSolveLanguage, HelpNamesTheWindowsTextsInTheRunsLanguage) {
+    const Result russian = RunProgram("--help");
+    const Result english = RunProgram("--help --lang en");
+    ASSERT_EQ(english.status, 0);
+    for (const char* shown :
+         {"\"Исходные данные\"", "\"Пример 2.6\"", "\"Задание 2.6\"", "\"Случайные\""})
+        EXPECT_NE(russian.out.find(shown), std::string::npos) << shown;
+    for (const char* shown :
+         {"\"Problem data\"", "\"Example 2.6\"", "\"Exercise 2.6\"", "\"Random\""})
+        EXPECT_NE(english.out.find(shown), std::string::npos) << shown;
+    for (const Result* help : {&russian, &english})
+        EXPECT_NE(help->out.find("  --lang CODE      the language of the run's texts: ru, en"),
+                  std::string::npos)
+            << help->out;
 }
 
 }  // namespace
