@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/scoped_language.h"
+
 namespace simplex {
 namespace {
 
@@ -157,6 +159,46 @@ TEST(CellFaultMessage, NamesTheCellAndTheDecimalSignToUse) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The rewritten number is read under the locale whose separator the message names.
+        const char* locale = c.separator == "," ? "ru_RU.UTF-8" : "C";
+        if (std::setlocale(LC_NUMERIC, locale) == nullptr) {
+            ADD_FAILURE() << "locale " << locale << " is not installed";
+            continue;
+        }
+        EXPECT_EQ(CellFaultMessage(TConvertError(c.text, c.place), c.separator), c.message);
+    }
+    std::setlocale(LC_NUMERIC, before.c_str());
+}
+
+// The same messages in English, with a third decimal sign named as it is.
+TEST(CellFaultMessage, InEnglish) {
+    struct Case {
+        const char* name;
+        std::string text;
+        TCellPlace place;
+        std::string separator;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"point where a comma is read",
+         "0.5",
+         {'A', 2, 3},
+         ",",
+         "Cell ( 2 , 3 ) of matrix A: '0.5' is not a number. The decimal separator is a comma: "
+         "0,5"},
+        {"comma where a point is read",
+         " -1,25e2 ",
+         {'B', 4, 1},
+         ".",
+         "Cell ( 4 , 1 ) of column B: ' -1,25e2 ' is not a number. The decimal separator is a "
+         "point: -1.25e2"},
+        {"letters", "abc", {'C', 1, 2}, ".", "Cell ( 1 , 2 ) of row C: 'abc' is not a number."},
+        {"cell not known", "x", {}, ".", "Cell: 'x' is not a number."},
+        {"empty", "", {'B', 1, 1}, ".", "Cell ( 1 , 1 ) of column B is empty: type a number."},
+    };
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    const lp_test::ScopedLanguage english("en");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         const char* locale = c.separator == "," ? "ru_RU.UTF-8" : "C";
         if (std::setlocale(LC_NUMERIC, locale) == nullptr) {
             ADD_FAILURE() << "locale " << locale << " is not installed";

@@ -13,6 +13,7 @@
 #include "simplex/solver/float_text.h"
 #include "simplex/solver/text_grid.h"
 #include "simplex/solver/two_searches.h"
+#include "tests/support/scoped_language.h"
 #include "tests/support/simplex_problem_fixture.h"
 
 namespace simplex {
@@ -634,6 +635,7 @@ struct IllConditionedCase {
     const char* name;
     TDataTexts problem;
     Texts optimalLog;  // the log of the second search
+    Texts englishEnd;  // its warning and its check's line in English
 };
 
 class IllConditioned : public ::testing::TestWithParam<IllConditionedCase> {};
@@ -644,6 +646,15 @@ TEST_P(IllConditioned, WarningSaysWhichCheckFailed) {
     const auto from = std::find(run.log.begin(), run.log.end(), " Поиск оптимального решения :");
     ASSERT_NE(from, run.log.end());
     EXPECT_EQ(Texts(from, run.log.end()), k.optimalLog);
+}
+
+// The same lines in English, the figures as in Russian.
+TEST_P(IllConditioned, WarningSaysWhichCheckFailedInEnglish) {
+    const IllConditionedCase& k = GetParam();
+    const lp_test::ScopedLanguage english("en");
+    const TwoSearches run = Solve(k.problem);
+    ASSERT_GE(run.log.size(), 2u);
+    EXPECT_EQ(Texts(run.log.end() - 2, run.log.end()), k.englishEnd);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -665,7 +676,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {"8", "-9", "-2", "-6", "5", "7", "-6", "7"}),
             {" Поиск оптимального решения :", "  Задача не разрешима ", kUnconfirmedLine,
              "  Проверка луча: уравнение 3 нарушается вдоль луча, невязка 3.6E-11 от его "
-             "масштаба при допуске 1E-14 "}},
+             "масштаба при допуске 1E-14 "},
+            {"  Warning: because of rounding errors this answer is not confirmed by the check ",
+             "  Ray check: equation 3 fails along the ray, residual 3.6E-11 of its scale at "
+             "tolerance 1E-14 "}},
         // Row 2 is three times row 1 but for a part in 1e5: the plan misses equation 3 by 4.7e-9
         // of its terms, above the tolerance (the check at 1e-7 let it pass).
         IllConditionedCase{
@@ -679,7 +693,11 @@ INSTANTIATE_TEST_SUITE_P(
              " X°=( 0 ;  0 ;  888.000000014248 ;  1.99999998100233 ;  0 ;  0 ) ",
              " F(X°)= 5316.00000019948", kUnreliableLine,
              "  Проверка плана: уравнение 3 не выполняется, невязка 4.7E-9 от его масштаба при "
-             "допуске 1E-9 "}}),
+             "допуске 1E-9 "},
+            {"  Warning: because of rounding errors the plan found does not satisfy the problem's "
+             "constraints ",
+             "  Plan check: equation 3 does not hold, residual 4.7E-9 of its scale at tolerance "
+             "1E-9 "}}),
     [](const ::testing::TestParamInfo<IllConditionedCase>& param) {
         return std::string(param.param.name);
     });
@@ -746,6 +764,25 @@ TEST(EndingCheck, EndingOfAnUnfinishedSearchIsNotConfirmed) {
                         "  Проверка луча: нет столбца с отрицательной оценкой без "
                         "положительных элементов "}));
     }
+}
+
+// The lines of an ending and of its check in English: the first tableau of "Пример 2.6" taken for
+// the end of the first search.
+TEST(EndingCheck, LinesInEnglish) {
+    const lp_test::ScopedLanguage english("en");
+    TSimpTable basic;
+    basic.LoadData(Sample(Example26()));
+    basic.Evaluate();
+    basic.TakeSolution(false);
+    std::vector<std::string> log;
+    std::string panel;
+    basic.Report(log, panel, false);
+    EXPECT_EQ(log, (Texts{" Search for a basic solution :", "  The problem is infeasible ",
+                          "  Warning: because of rounding errors this answer is not confirmed by "
+                          "the check ",
+                          "  Infeasibility check: the multipliers of the equations give column x1 "
+                          "a negative sum "}));
+    EXPECT_EQ(panel, "  The problem is infeasible ");
 }
 
 TEST(LoadData, FirstBadCellInTheOrderCThenBThenA) {
