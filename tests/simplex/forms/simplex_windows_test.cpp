@@ -1,6 +1,8 @@
 // The forms of simplex, run for real on the offscreen platform: menus chosen and buttons pressed
 // with the mouse, cells typed into, modal showings and message boxes answered through the window
-// layer's seams. Every window a test opens is saved as a picture.
+// layer's seams. Every window a test opens is saved as a picture. Each test runs in both
+// languages, the forms made afresh in each: the program's own texts are read in the language the
+// test runs in (TextOf), and the pictures of the English run are name_en.png.
 #include "simplex/forms/data_form.h"
 #include "simplex/forms/main_form.h"
 #include "simplex/forms/op_form.h"
@@ -18,6 +20,8 @@
 #include "support/event_wait.h"
 #include "support/focus_walk.h"
 #include "support/pictures.h"
+#include "support/scoped_language.h"
+#include "texts/texts.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -46,6 +50,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,6 +61,21 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 const QString kExampleSolution = QStringLiteral(" X°=( 5 ;  2 ;  0 )   ,   F(X°)= 13");
+
+// A text of the program as each language has it; a test expects the one of the language it runs
+// in.
+struct TextOf {
+    const char* russian;
+    const char* english;
+    std::string s() const { return lp::texts::IsSourceLanguage() ? russian : english; }
+    QString q() const { return QString::fromStdString(s()); }
+};
+
+const TextOf kBasicSearch{" Поиск опорного решения :", " Search for a basic solution :"};
+const TextOf kOptimalSearch{" Поиск оптимального решения :", " Search for the optimal solution :"};
+const TextOf kInfeasible{"  Задача не допустима ", "  The problem is infeasible "};
+const TextOf kUnsolvable{"  Задача не разрешима ", "  The problem is unsolvable "};
+const TextOf kOutOfMemory{"Ошибка памяти", "Out of memory"};
 
 QStringList GridRow(const TStringGrid& grid, int row) {
     QStringList cells;
@@ -80,8 +100,9 @@ void ExpectEmpty(const TResultForm& form, const QString& why = {}) {
     }
 }
 
-const QString kNoPlanLine =
-    QStringLiteral("  Плана нет: задача не допустима, оптимальное решение не искалось ");
+const TextOf kNoPlanLine{
+    "  Плана нет: задача не допустима, оптимальное решение не искалось ",
+    "  No plan: the problem is infeasible, no optimal solution was searched for "};
 
 std::vector<std::string> LogLines() {
     std::vector<std::string> lines;
@@ -219,15 +240,19 @@ QString SaveScreenPicture(const QString& name, const std::vector<TForm*>& forms)
                            form->Top() + kFrameHeight - kFrameWidth / 2, form->grab());
     }
     painter.end();
-    QDir().mkpath(QStringLiteral(LP_PICTURE_DIR));
-    const QString path = QStringLiteral(LP_PICTURE_DIR "/") + name + QStringLiteral(".png");
+    const QString path = PicturePath(name);
     screen.save(path);
     return path;
 }
 
-class SimplexWindows : public ::testing::Test {
+// The language a test runs in, as its parameter.
+std::string LanguageName(const ::testing::TestParamInfo<const char*>& info) { return info.param; }
+
+class SimplexWindows : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
+        // Chosen before the forms are made: they take their texts when they are made.
+        language.emplace(GetParam());
         SetMessageAnswerer([this](const TMessageRecord& record) {
             messages.push_back(record);
             return static_cast<int>(mrOk);
@@ -257,6 +282,7 @@ protected:
         DestroySimplexForms();
         SetModalAnswerer({});
         SetMessageAnswerer({});
+        language.reset();
     }
 
     // Shows the main window as the program's start does; the splash opens in front and is closed.
@@ -273,6 +299,7 @@ protected:
         onDataForm = nullptr;
     }
 
+    std::optional<lp_test::ScopedLanguage> language;
     std::vector<TMessageRecord> messages;
     std::function<void()> onDataForm;
     bool splashShown = false;
@@ -281,7 +308,7 @@ protected:
 
 // Esc and Enter close the splash; Esc on the data form closes it as its close box does, and the
 // run starts.
-TEST_F(SimplexWindows, EscAndEnterCloseTheSplashAndEscClosesTheDataForm) {
+TEST_P(SimplexWindows, EscAndEnterCloseTheSplashAndEscClosesTheDataForm) {
     for (const int key : {int(Qt::Key_Escape), int(Qt::Key_Return)}) {
         SCOPED_TRACE(key);
         splashKey = key;
@@ -299,15 +326,14 @@ TEST_F(SimplexWindows, EscAndEnterCloseTheSplashAndEscClosesTheDataForm) {
     });
     EXPECT_TRUE(escClosed) << "Esc left the data form open";
     EXPECT_THAT(messages, IsEmpty());
-    EXPECT_THAT(LogLines(),
-                ElementsAre(" Поиск опорного решения :", " X°=( 5 ;  2 ;  0 ) ", " F(X°)= 13",
-                            " Поиск оптимального решения :", " X°=( 5 ;  2 ;  0 ) ", " F(X°)= 13"));
+    EXPECT_THAT(LogLines(), ElementsAre(kBasicSearch.s(), " X°=( 5 ;  2 ;  0 ) ", " F(X°)= 13",
+                                        kOptimalSearch.s(), " X°=( 5 ;  2 ;  0 ) ", " F(X°)= 13"));
 }
 
 // Every menu title and item of the main window has its own access key ('&' before the letter)
 // and keeps its text; F10 opens "Файл", Esc closes the open menu and never the window, and a
 // letter in the open menu chooses its item. Real key events.
-TEST_F(SimplexWindows, MenusOpenFromTheKeyboardAndEscClosesOnlyTheMenu) {
+TEST_P(SimplexWindows, MenusOpenFromTheKeyboardAndEscClosesOnlyTheMenu) {
     StartUp();
     QMenuBar* bar = AnswerForm->MainMenu1->Bar();
     QStringList texts;
@@ -325,8 +351,10 @@ TEST_F(SimplexWindows, MenusOpenFromTheKeyboardAndEscClosesOnlyTheMenu) {
         }
     }
     EXPECT_EQ(texts.join(QLatin1Char('|')).remove(QLatin1Char('&')),
-              QStringLiteral("Файл|Исходные данные|Выход|Окна|Опорное решение|"
-                             "Оптимальное решение|Справка|О программе"));
+              (TextOf{"Файл|Исходные данные|Выход|Окна|Опорное решение|"
+                      "Оптимальное решение|Справка|О программе",
+                      "File|Problem data|Exit|Windows|Basic solution|Optimal solution|Help|About"}
+                   .q()));
     for (const QString& t : texts) EXPECT_EQ(t.count(QLatin1Char('&')), 1) << t.toStdString();
 
     AnswerForm->activateWindow();
@@ -340,7 +368,11 @@ TEST_F(SimplexWindows, MenusOpenFromTheKeyboardAndEscClosesOnlyTheMenu) {
     if (QApplication::focusWidget() == bar) QTest::keyClick(bar, Qt::Key_Escape);
     EXPECT_TRUE(AnswerForm->Visible()) << "Esc in the menu closed the window";
 
-    // Alt+Ф opens "Файл" again; "И" chooses "Исходные данные", which opens the data form.
+    // Alt+Ф opens "Файл" again; "И" chooses "Исходные данные", which opens the data form (Alt+F
+    // and "P" in English).
+    const bool russian = lp::texts::IsSourceLanguage();
+    const char16_t fileKey = russian ? u'ф' : u'f';
+    const char16_t dataKey = russian ? u'и' : u'p';
     bool dataFormOpened = false;
     onDataForm = [&] { dataFormOpened = true; };
     const auto press = [](QWidget* w, char16_t letter, Qt::KeyboardModifiers modifiers) {
@@ -349,10 +381,10 @@ TEST_F(SimplexWindows, MenusOpenFromTheKeyboardAndEscClosesOnlyTheMenu) {
         QTest::sendKeyEvent(QTest::Press, w, key, text, modifiers);
         QTest::sendKeyEvent(QTest::Release, w, key, text, modifiers);
     };
-    press(AnswerForm, u'ф', Qt::AltModifier);
+    press(AnswerForm, fileKey, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }, lp_test::kEventWaitMs))
-        << "Alt+Ф opened no menu";
-    press(file, u'и', Qt::NoModifier);
+        << "Alt+" << QString(QChar{fileKey}).toStdString() << " opened no menu";
+    press(file, dataKey, Qt::NoModifier);
     QTRY_VERIFY(dataFormOpened);
     onDataForm = nullptr;
     EXPECT_TRUE(AnswerForm->Visible());
@@ -360,7 +392,7 @@ TEST_F(SimplexWindows, MenusOpenFromTheKeyboardAndEscClosesOnlyTheMenu) {
 
 // The keyboard reaches every control of the main window and of both result windows after a run,
 // both ways round, and their menu titles and buttons have access keys of their own.
-TEST_F(SimplexWindows, TabAndShiftTabReachEveryControlOfTheMainAndResultForms) {
+TEST_P(SimplexWindows, TabAndShiftTabReachEveryControlOfTheMainAndResultForms) {
     StartUp();
     RunFromMenu([] { ClickButton(DataForm->Button1); });
     ASSERT_TRUE(OpForm->Visible());
@@ -376,7 +408,7 @@ TEST_F(SimplexWindows, TabAndShiftTabReachEveryControlOfTheMainAndResultForms) {
     EXPECT_THAT(messages, IsEmpty());
 }
 
-TEST_F(SimplexWindows, StartUpLaysTheWindowsOutAsThreeBandsAndCentresTheDataForm) {
+TEST_P(SimplexWindows, StartUpLaysTheWindowsOutAsThreeBandsAndCentresTheDataForm) {
     StartUp();
     const int w = Screen->Width();
     const int band = Screen->Height() / 3;
@@ -395,19 +427,18 @@ TEST_F(SimplexWindows, StartUpLaysTheWindowsOutAsThreeBandsAndCentresTheDataForm
     EXPECT_EQ(DataForm->Left(), w / 2 - 466 / 2);
     EXPECT_EQ(DataForm->Top(), Screen->Height() / 2 - 339 / 2);
     EXPECT_EQ(Application->MainForm(), AnswerForm);
-    EXPECT_EQ(AnswerForm->Caption(), QStringLiteral("Симплекс метод"));
+    EXPECT_EQ(AnswerForm->Caption(), (TextOf{"Симплекс метод", "Simplex method"}.q()));
     EXPECT_FALSE(OpForm->Visible());
     EXPECT_FALSE(OptForm->Visible());
 }
 
-TEST_F(SimplexWindows, ExampleRunFromTheMenuFillsBothWindowsTheLogAndBothPanels) {
+TEST_P(SimplexWindows, ExampleRunFromTheMenuFillsBothWindowsTheLogAndBothPanels) {
     StartUp();
     RunFromMenu([] { ClickButton(DataForm->Button1); });
 
     EXPECT_THAT(messages, IsEmpty());
-    EXPECT_THAT(LogLines(),
-                ElementsAre(" Поиск опорного решения :", " X°=( 5 ;  2 ;  0 ) ", " F(X°)= 13",
-                            " Поиск оптимального решения :", " X°=( 5 ;  2 ;  0 ) ", " F(X°)= 13"));
+    EXPECT_THAT(LogLines(), ElementsAre(kBasicSearch.s(), " X°=( 5 ;  2 ;  0 ) ", " F(X°)= 13",
+                                        kOptimalSearch.s(), " X°=( 5 ;  2 ;  0 ) ", " F(X°)= 13"));
     EXPECT_TRUE(OpForm->Visible());
     EXPECT_TRUE(OptForm->Visible());
     EXPECT_EQ(OpForm->MyStatus->PanelText(1), kExampleSolution);
@@ -436,7 +467,7 @@ TEST_F(SimplexWindows, ExampleRunFromTheMenuFillsBothWindowsTheLogAndBothPanels)
                       {AnswerForm, OpForm, OptForm});
 }
 
-TEST_F(SimplexWindows, TaskRunShowsEveryTableauWithItsOwnRows) {
+TEST_P(SimplexWindows, TaskRunShowsEveryTableauWithItsOwnRows) {
     StartUp();
     RunFromMenu([] {
         ClickButton(DataForm->Button2);
@@ -473,7 +504,7 @@ TEST_F(SimplexWindows, TaskRunShowsEveryTableauWithItsOwnRows) {
     SaveScreenPicture(QStringLiteral("simplex_screen_after_task"), {AnswerForm, OpForm, OptForm});
 }
 
-TEST_F(SimplexWindows, InfeasibleProblemShowsOnlyTheBasicWindowAndEmptiesTheOptimalOne) {
+TEST_P(SimplexWindows, InfeasibleProblemShowsOnlyTheBasicWindowAndEmptiesTheOptimalOne) {
     StartUp();
     RunFromMenu([] { ClickButton(DataForm->Button2); });
     ClickCell(OptForm->Monitor, 2, 1);
@@ -489,8 +520,8 @@ TEST_F(SimplexWindows, InfeasibleProblemShowsOnlyTheBasicWindowAndEmptiesTheOpti
     });
 
     EXPECT_THAT(messages, IsEmpty());
-    EXPECT_THAT(LogLines(), ElementsAre(" Поиск опорного решения :", "  Задача не допустима "));
-    EXPECT_EQ(OpForm->MyStatus->PanelText(1), QStringLiteral("  Задача не допустима "));
+    EXPECT_THAT(LogLines(), ElementsAre(kBasicSearch.s(), kInfeasible.s()));
+    EXPECT_EQ(OpForm->MyStatus->PanelText(1), kInfeasible.q());
     // The basic window shows the new run alone, nothing of the larger example.
     const TStringGrid& op = *OpForm->Monitor;
     EXPECT_EQ(op.ColCount(), 6);
@@ -501,7 +532,7 @@ TEST_F(SimplexWindows, InfeasibleProblemShowsOnlyTheBasicWindowAndEmptiesTheOpti
     EXPECT_EQ(OptTable, nullptr);
     // Nothing of "Задание 2.6" is left in the optimal window: no tableau, no answer, no cell;
     // its result panel says why it is empty.
-    ExpectEmpty(*OptForm, kNoPlanLine);
+    ExpectEmpty(*OptForm, kNoPlanLine.q());
     SaveScreenPicture(QStringLiteral("simplex_screen_after_infeasible"),
                       {AnswerForm, OpForm, OptForm});
 
@@ -509,7 +540,7 @@ TEST_F(SimplexWindows, InfeasibleProblemShowsOnlyTheBasicWindowAndEmptiesTheOpti
     OptForm->Hide();
     ChooseMenu(AnswerForm->WindowItem, AnswerForm->OptItem);
     EXPECT_TRUE(OptForm->Visible());
-    ExpectEmpty(*OptForm, kNoPlanLine);
+    ExpectEmpty(*OptForm, kNoPlanLine.q());
     SaveWindowPicture(OptForm, QStringLiteral("simplex_optimal_emptied_after_infeasible"));
 
     // The next feasible run fills it again.
@@ -518,7 +549,7 @@ TEST_F(SimplexWindows, InfeasibleProblemShowsOnlyTheBasicWindowAndEmptiesTheOpti
     EXPECT_EQ(OptForm->Monitor->RowCount(), 4);
 }
 
-TEST_F(SimplexWindows, UnboundedProblemReportsItAndRunsNoOptimalWindow) {
+TEST_P(SimplexWindows, UnboundedProblemReportsItAndRunsNoOptimalWindow) {
     StartUp();
     // x1 - 2 x2 = 0, maximise 3 x1 + 2 x2: the second search finds the objective unbounded.
     RunFromMenu([] {
@@ -530,30 +561,45 @@ TEST_F(SimplexWindows, UnboundedProblemReportsItAndRunsNoOptimalWindow) {
         TypeIntoCell(DataForm->MatrixC, 1, 0, QStringLiteral("2"));
     });
     ASSERT_THAT(messages, IsEmpty()) << messages[0].text.toStdString();
-    EXPECT_THAT(LogLines(), ElementsAre(" Поиск опорного решения :", " X°=( 0 ;  0 ) ", " F(X°)= 0",
-                                        " Поиск оптимального решения :", "  Задача не разрешима "));
-    EXPECT_EQ(OptForm->MyStatus->PanelText(1), QStringLiteral("  Задача не разрешима "));
+    EXPECT_THAT(LogLines(), ElementsAre(kBasicSearch.s(), " X°=( 0 ;  0 ) ", " F(X°)= 0",
+                                        kOptimalSearch.s(), kUnsolvable.s()));
+    EXPECT_EQ(OptForm->MyStatus->PanelText(1), kUnsolvable.q());
     EXPECT_TRUE(OptForm->Visible());
 }
 
 // A cell that is not a number stops the run with a Russian box that names the cell (row first, as
 // the status bar counts) and shows its text.
-TEST_F(SimplexWindows, CellThatIsNotANumberStopsTheRunWithItsMessage) {
+TEST_P(SimplexWindows, CellThatIsNotANumberStopsTheRunWithItsMessage) {
     struct Case {
         const char* name;
         int col;
         int row;
         TStringGrid* TDataForm::*grid;
         QString text;
-        QString message;
+        TextOf message;
     };
     const std::vector<Case> cases = {
-        {"letters in A", 1, 1, &TDataForm::MatrixA, QStringLiteral("abc"),
-         QStringLiteral("Ячейка ( 2 , 2 ) матрицы A: 'abc' не является числом.")},
-        {"Cyrillic in C", 2, 0, &TDataForm::MatrixC, QStringLiteral("пять"),
-         QStringLiteral("Ячейка ( 1 , 3 ) строки C: 'пять' не является числом.")},
-        {"emptied B", 0, 0, &TDataForm::MatrixB, QString(),
-         QStringLiteral("Ячейка ( 1 , 1 ) столбца B не заполнена: введите число.")},
+        {"letters in A",
+         1,
+         1,
+         &TDataForm::MatrixA,
+         QStringLiteral("abc"),
+         {"Ячейка ( 2 , 2 ) матрицы A: 'abc' не является числом.",
+          "Cell ( 2 , 2 ) of matrix A: 'abc' is not a number."}},
+        {"Cyrillic in C",
+         2,
+         0,
+         &TDataForm::MatrixC,
+         QStringLiteral("пять"),
+         {"Ячейка ( 1 , 3 ) строки C: 'пять' не является числом.",
+          "Cell ( 1 , 3 ) of row C: 'пять' is not a number."}},
+        {"emptied B",
+         0,
+         0,
+         &TDataForm::MatrixB,
+         QString(),
+         {"Ячейка ( 1 , 1 ) столбца B не заполнена: введите число.",
+          "Cell ( 1 , 1 ) of column B is empty: type a number."}},
     };
     StartUp();
     RunFromMenu([] { ClickButton(DataForm->Button1); });
@@ -572,7 +618,7 @@ TEST_F(SimplexWindows, CellThatIsNotANumberStopsTheRunWithItsMessage) {
             }
         });
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].text, c.message);
+        EXPECT_EQ(messages[0].text, c.message.q());
         EXPECT_EQ(messages[0].caption, QStringLiteral("Simplex"));
         EXPECT_EQ(messages[0].icon, TMsgIcon::Error);
         EXPECT_THAT(LogLines(), IsEmpty());
@@ -587,19 +633,25 @@ TEST_F(SimplexWindows, CellThatIsNotANumberStopsTheRunWithItsMessage) {
 // The cells read with the decimal sign of the user's locale; a number written with the other sign
 // is refused with a Russian box that names the cell and shows the number as this locale writes
 // it, under a locale with a decimal comma and under one with a point alike.
-TEST_F(SimplexWindows, NumberWithTheOtherDecimalSignIsRefusedWithTheSignToUse) {
+TEST_P(SimplexWindows, NumberWithTheOtherDecimalSignIsRefusedWithTheSignToUse) {
     struct Case {
         const char* locale;
         QString typed;
-        QString message;
+        TextOf message;
     };
     const std::vector<Case> cases = {
-        {"ru_RU.UTF-8", QStringLiteral("0.5"),
-         QStringLiteral("Ячейка ( 2 , 2 ) матрицы A: '0.5' не является числом. Дробная часть "
-                        "отделяется запятой: 0,5")},
-        {"C", QStringLiteral("0,5"),
-         QStringLiteral("Ячейка ( 2 , 2 ) матрицы A: '0,5' не является числом. Дробная часть "
-                        "отделяется точкой: 0.5")},
+        {"ru_RU.UTF-8",
+         QStringLiteral("0.5"),
+         {"Ячейка ( 2 , 2 ) матрицы A: '0.5' не является числом. Дробная часть "
+          "отделяется запятой: 0,5",
+          "Cell ( 2 , 2 ) of matrix A: '0.5' is not a number. The decimal separator is a comma: "
+          "0,5"}},
+        {"C",
+         QStringLiteral("0,5"),
+         {"Ячейка ( 2 , 2 ) матрицы A: '0,5' не является числом. Дробная часть "
+          "отделяется точкой: 0.5",
+          "Cell ( 2 , 2 ) of matrix A: '0,5' is not a number. The decimal separator is a point: "
+          "0.5"}},
     };
     const std::string before = std::setlocale(LC_NUMERIC, nullptr);
     StartUp();
@@ -618,7 +670,7 @@ TEST_F(SimplexWindows, NumberWithTheOtherDecimalSignIsRefusedWithTheSignToUse) {
             TypeIntoCell(DataForm->MatrixA, 1, 1, c.typed);
         });
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].text, c.message);
+        EXPECT_EQ(messages[0].text, c.message.q());
         EXPECT_EQ(messages[0].caption, QStringLiteral("Simplex"));
         EXPECT_EQ(messages[0].icon, TMsgIcon::Error);
         EXPECT_THAT(LogLines(), IsEmpty());
@@ -639,7 +691,7 @@ TEST_F(SimplexWindows, NumberWithTheOtherDecimalSignIsRefusedWithTheSignToUse) {
     std::setlocale(LC_NUMERIC, before.c_str());
 }
 
-TEST_F(SimplexWindows, RandomProblemOfTheLargestSizeFillsTheGridWithEveryTableau) {
+TEST_P(SimplexWindows, RandomProblemOfTheLargestSizeFillsTheGridWithEveryTableau) {
     StartUp();
     RunFromMenu([] {
         DataForm->SpinEdit1->SetValue(50);
@@ -718,7 +770,7 @@ TEST_F(SimplexWindows, RandomProblemOfTheLargestSizeFillsTheGridWithEveryTableau
 // windows as they were before it; the next run of the same data then shows what an unstopped one
 // does. The run's thread is held at its fourth tableau until the test has pressed "Стоп", so that
 // the run is long on any machine.
-TEST_F(SimplexWindows, LongRunShowsProgressAndStopLeavesTheWindowsAsBefore) {
+TEST_P(SimplexWindows, LongRunShowsProgressAndStopLeavesTheWindowsAsBefore) {
     StartUp();
     RunFromMenu([] { ClickButton(DataForm->Button1); });
     const std::vector<std::string> logBefore = LogLines();
@@ -765,7 +817,8 @@ TEST_F(SimplexWindows, LongRunShowsProgressAndStopLeavesTheWindowsAsBefore) {
     release = true;
 
     ASSERT_TRUE(acted) << "the run ended before its progress showed";
-    EXPECT_EQ(text, QStringLiteral("Пройдено таблиц: 3, идёт шаг 4"));
+    EXPECT_EQ(text,
+              (TextOf{"Пройдено таблиц: 3, идёт шаг 4", "Tableaux done: 3, now at step 4"}.q()));
     EXPECT_TRUE(menuOff);
     EXPECT_EQ(resized, QSize(700, 300));
     EXPECT_TRUE(centred) << "the panel did not follow the resized log";
@@ -790,7 +843,7 @@ TEST_F(SimplexWindows, LongRunShowsProgressAndStopLeavesTheWindowsAsBefore) {
     EXPECT_EQ(OpTable->Rows, fresh.Basic.Rows);
 }
 
-TEST_F(SimplexWindows, StorageRunningOutStopsTheRunWithItsMessage) {
+TEST_P(SimplexWindows, StorageRunningOutStopsTheRunWithItsMessage) {
     // A tableau of "Пример 2.6" in the first search holds 26 floats: the first limit stops the
     // loading, the second the first step.
     StartUp();
@@ -801,7 +854,7 @@ TEST_F(SimplexWindows, StorageRunningOutStopsTheRunWithItsMessage) {
         RunFromMenu([] { ClickButton(DataForm->Button1); });
         AnswerForm->SearchSettings = {};
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].text, QStringLiteral("Ошибка памяти"));
+        EXPECT_EQ(messages[0].text, kOutOfMemory.q());
         EXPECT_EQ(messages[0].caption, QStringLiteral("Simplex"));
         EXPECT_THAT(LogLines(), IsEmpty());
         EXPECT_FALSE(OpForm->Visible());
@@ -816,7 +869,7 @@ TEST_F(SimplexWindows, StorageRunningOutStopsTheRunWithItsMessage) {
     EXPECT_EQ(OptForm->MyStatus->PanelText(1), kExampleSolution);
 }
 
-TEST_F(SimplexWindows, StorageRunningOutInTheSecondSearchLeavesTheFirstOnShow) {
+TEST_P(SimplexWindows, StorageRunningOutInTheSecondSearchLeavesTheFirstOnShow) {
     // x1 + ... + x6 = 1, maximise x1 + 2 x2 + ... + 6 x6: the first search's two tableaux of 20
     // floats fit in 40, the second search's third tableau of 18 floats does not.
     StartUp();
@@ -835,9 +888,9 @@ TEST_F(SimplexWindows, StorageRunningOutInTheSecondSearchLeavesTheFirstOnShow) {
     });
     AnswerForm->SearchSettings = {};
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, QStringLiteral("Ошибка памяти"));
-    EXPECT_THAT(LogLines(), ElementsAre(" Поиск опорного решения :",
-                                        " X°=( 1 ;  0 ;  0 ;  0 ;  0 ;  0 ) ", " F(X°)= 1"));
+    EXPECT_EQ(messages[0].text, kOutOfMemory.q());
+    EXPECT_THAT(LogLines(),
+                ElementsAre(kBasicSearch.s(), " X°=( 1 ;  0 ;  0 ;  0 ;  0 ;  0 ) ", " F(X°)= 1"));
     EXPECT_TRUE(OpForm->Visible());
     EXPECT_EQ(OpForm->MyStatus->PanelText(1),
               QStringLiteral(" X°=( 1 ;  0 ;  0 ;  0 ;  0 ;  0 )   ,   F(X°)= 1"));
@@ -848,7 +901,7 @@ TEST_F(SimplexWindows, StorageRunningOutInTheSecondSearchLeavesTheFirstOnShow) {
                       {AnswerForm, OpForm, OptForm});
 }
 
-TEST_F(SimplexWindows, ClosingTheDataFormUnchangedSolvesTheSameProblemAgain) {
+TEST_P(SimplexWindows, ClosingTheDataFormUnchangedSolvesTheSameProblemAgain) {
     StartUp();
     RunFromMenu([] { ClickButton(DataForm->Button2); });
     const QString first = OptForm->MyStatus->PanelText(1);
@@ -857,7 +910,7 @@ TEST_F(SimplexWindows, ClosingTheDataFormUnchangedSolvesTheSameProblemAgain) {
     EXPECT_EQ(LogLines().size(), 6u);
 }
 
-TEST_F(SimplexWindows, FewerRowsThanTypedAreReadAsFewerEquations) {
+TEST_P(SimplexWindows, FewerRowsThanTypedAreReadAsFewerEquations) {
     StartUp();
     // Row 1 of "Задание 2.6" alone, with a letter in the hidden row 3 that must not be read.
     RunFromMenu([] {
@@ -874,7 +927,7 @@ TEST_F(SimplexWindows, FewerRowsThanTypedAreReadAsFewerEquations) {
     EXPECT_EQ(DataForm->MatrixA->Cells(0, 2), QStringLiteral("z"));
 }
 
-TEST_F(SimplexWindows, SelectingACellShowsRowAndColumnInPanelZero) {
+TEST_P(SimplexWindows, SelectingACellShowsRowAndColumnInPanelZero) {
     StartUp();
     RunFromMenu([] {
         ClickButton(DataForm->Button2);
@@ -892,7 +945,7 @@ TEST_F(SimplexWindows, SelectingACellShowsRowAndColumnInPanelZero) {
     EXPECT_EQ(OptForm->MyStatus->PanelText(0), QStringLiteral(" ( 2 , 1 ) "));
 }
 
-TEST_F(SimplexWindows, WindowMenuBeforeAnyRunShowsAnEmptyGrid) {
+TEST_P(SimplexWindows, WindowMenuBeforeAnyRunShowsAnEmptyGrid) {
     StartUp();
     ChooseMenu(AnswerForm->WindowItem, AnswerForm->OpItem, QStringLiteral("simplex_menu_windows"));
     EXPECT_TRUE(OpForm->Visible());
@@ -902,11 +955,11 @@ TEST_F(SimplexWindows, WindowMenuBeforeAnyRunShowsAnEmptyGrid) {
     SaveWindowPicture(OpForm, QStringLiteral("simplex_basic_before_run"));
 }
 
-TEST_F(SimplexWindows, AboutAndExit) {
+TEST_P(SimplexWindows, AboutAndExit) {
     StartUp();
     ChooseMenu(AnswerForm->HelpItem, AnswerForm->AboutItem, QStringLiteral("simplex_menu_help"));
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, QStringLiteral("Программа Simplex"));
+    EXPECT_EQ(messages[0].text, (TextOf{"Программа Simplex", "The Simplex program"}.q()));
     EXPECT_EQ(messages[0].caption, QStringLiteral("Simplex"));
     EXPECT_EQ(messages[0].buttons, TMsgButtons::Ok);
     EXPECT_FALSE(Application->Terminated());
@@ -914,6 +967,8 @@ TEST_F(SimplexWindows, AboutAndExit) {
     EXPECT_TRUE(Application->Terminated());
     EXPECT_EQ(messages.size(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, SimplexWindows, ::testing::Values("ru", "en"), LanguageName);
 
 // ---- The data form on its own.
 
@@ -949,7 +1004,7 @@ double Contrast(const QColor& a, const QColor& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-TEST_F(DataFormTest, MatricesScrollTogetherRowsAndColumnsInStep) {
+TEST_P(DataFormTest, MatricesScrollTogetherRowsAndColumnsInStep) {
     DataForm->SpinEdit1->SetValue(50);
     DataForm->SpinEdit2->SetValue(50);
     ClickButton(DataForm->Button3);
@@ -983,7 +1038,7 @@ TEST_F(DataFormTest, MatricesScrollTogetherRowsAndColumnsInStep) {
     SaveWindowPicture(DataForm, QStringLiteral("simplex_data_50_scrolled_together"));
 }
 
-TEST_F(DataFormTest, CellPositionInTheStatusBarIsReadableOnTheGreenForm) {
+TEST_P(DataFormTest, CellPositionInTheStatusBarIsReadableOnTheGreenForm) {
     ClickButton(DataForm->Button2);
     ClickCell(DataForm->MatrixA, 2, 0);
     ASSERT_EQ(DataForm->MyStatus->PanelText(0), QStringLiteral(" ( 1 , 3 ) "));
@@ -1017,7 +1072,7 @@ TEST_F(DataFormTest, CellPositionInTheStatusBarIsReadableOnTheGreenForm) {
     EXPECT_GE(text, 4.5);
 }
 
-TEST_F(DataFormTest, SamplesFillTheGridsAndSizeThem) {
+TEST_P(DataFormTest, SamplesFillTheGridsAndSizeThem) {
     ClickButton(DataForm->Button1);
     EXPECT_EQ(DataForm->RowNum, 2);
     EXPECT_EQ(DataForm->ColNum, 3);
@@ -1047,7 +1102,7 @@ TEST_F(DataFormTest, SamplesFillTheGridsAndSizeThem) {
     SaveWindowPicture(DataForm, QStringLiteral("simplex_data_task_alone"));
 }
 
-TEST_F(DataFormTest, SampleOfTheSameSizeRaisesNoChangeEvent) {
+TEST_P(DataFormTest, SampleOfTheSameSizeRaisesNoChangeEvent) {
     ClickButton(DataForm->Button1);
     int changes = 0;
     DataForm->SpinEdit1->OnChange = [&changes] {
@@ -1064,7 +1119,7 @@ TEST_F(DataFormTest, SampleOfTheSameSizeRaisesNoChangeEvent) {
     EXPECT_EQ(changes, 2);
 }
 
-TEST_F(DataFormTest, RandomDataFollowsTheProgramsGenerator) {
+TEST_P(DataFormTest, RandomDataFollowsTheProgramsGenerator) {
     ClickButton(DataForm->Button3);
     EXPECT_EQ(DataForm->MatrixA->Cells(0, 0), QStringLiteral("0"));
     EXPECT_EQ(DataForm->MatrixB->Cells(0, 0), QStringLiteral("3"));
@@ -1076,7 +1131,7 @@ TEST_F(DataFormTest, RandomDataFollowsTheProgramsGenerator) {
     EXPECT_NE(DataForm->MatrixC->Cells(0, 0), QStringLiteral("86"));
 }
 
-TEST_F(DataFormTest, CellsKeepTheirTextsWhenTheGridsShrinkAndGrow) {
+TEST_P(DataFormTest, CellsKeepTheirTextsWhenTheGridsShrinkAndGrow) {
     ClickButton(DataForm->Button2);
     ClickButton(DataForm->Button1);
     EXPECT_EQ(DataForm->MatrixA->RowCount(), 2);
@@ -1090,7 +1145,7 @@ TEST_F(DataFormTest, CellsKeepTheirTextsWhenTheGridsShrinkAndGrow) {
     EXPECT_EQ(DataForm->MatrixA->RowHeights(2), 20);
 }
 
-TEST_F(DataFormTest, SpinEditReadsTypedTextAndBringsItIntoRangeOnLeaving) {
+TEST_P(DataFormTest, SpinEditReadsTypedTextAndBringsItIntoRangeOnLeaving) {
     struct Case {
         const char* typed;
         int whileTyping;   // RowNum right after typing
@@ -1114,7 +1169,7 @@ TEST_F(DataFormTest, SpinEditReadsTypedTextAndBringsItIntoRangeOnLeaving) {
     }
 }
 
-TEST_F(DataFormTest, SpinEditTypedOutOfRangeIsBroughtInWhenTheFormCloses) {
+TEST_P(DataFormTest, SpinEditTypedOutOfRangeIsBroughtInWhenTheFormCloses) {
     TypeInto(DataForm->SpinEdit2, QStringLiteral("99"));
     EXPECT_EQ(DataForm->ColNum, 99);
     DataForm->Close();
@@ -1122,7 +1177,7 @@ TEST_F(DataFormTest, SpinEditTypedOutOfRangeIsBroughtInWhenTheFormCloses) {
     EXPECT_EQ(DataForm->MatrixC->ColCount(), 50);
 }
 
-TEST_F(DataFormTest, SpinArrowsStepWithinTheRange) {
+TEST_P(DataFormTest, SpinArrowsStepWithinTheRange) {
     TSpinEdit* spin = DataForm->SpinEdit1;
     ClickButton(spin->DownButton());
     EXPECT_EQ(spin->Value(), 1);
@@ -1144,7 +1199,7 @@ TEST_F(DataFormTest, SpinArrowsStepWithinTheRange) {
     EXPECT_EQ(spin->Text(), QStringLiteral("2"));
 }
 
-TEST_F(DataFormTest, TextBeingTypedIntoACellIsKeptWhenTheSizeChangesOrTheFormCloses) {
+TEST_P(DataFormTest, TextBeingTypedIntoACellIsKeptWhenTheSizeChangesOrTheFormCloses) {
     // Typing without ending the edit, then pressing an arrow: the grid grows and keeps the text.
     ClickCell(DataForm->MatrixA, 0, 0);
     QTest::keyClick(DataForm->MatrixA, Qt::Key_F2);
@@ -1164,7 +1219,7 @@ TEST_F(DataFormTest, TextBeingTypedIntoACellIsKeptWhenTheSizeChangesOrTheFormClo
 
 // Tab ends the typing of a cell, keeps its text and opens the next cell of the row, and the
 // toolkit has nothing to complain about (the test main fails on any warning it prints).
-TEST_F(DataFormTest, TabMovesFromCellToCellKeepingWhatWasTyped) {
+TEST_P(DataFormTest, TabMovesFromCellToCellKeepingWhatWasTyped) {
     ClickButton(DataForm->Button1);
     ClickCell(DataForm->MatrixA, 0, 1);
     QTest::keyClick(DataForm->MatrixA, Qt::Key_F2);
@@ -1185,7 +1240,7 @@ TEST_F(DataFormTest, TabMovesFromCellToCellKeepingWhatWasTyped) {
 // The data form by keyboard: Tab walks A, B and C cell by cell, leaving each grid at its last cell,
 // then the counts and the buttons, and comes back; Shift+Tab the other way round. Each label and
 // button has its own access key, and Alt with a label's letter puts the keyboard into its count.
-TEST_F(DataFormTest, TabAndShiftTabReachEveryControlAndAccessKeysAreTheirOwn) {
+TEST_P(DataFormTest, TabAndShiftTabReachEveryControlAndAccessKeysAreTheirOwn) {
     ClickButton(DataForm->Button1);  // 2 equations, 3 variables
     ASSERT_NO_FATAL_FAILURE(Activate(*DataForm));
     EXPECT_EQ(AccessKeyFaults(*DataForm), "");
@@ -1202,9 +1257,10 @@ TEST_F(DataFormTest, TabAndShiftTabReachEveryControlAndAccessKeysAreTheirOwn) {
     EXPECT_EQ(cells(DataForm->MatrixC), 3);
     SaveWindowPicture(DataForm, QStringLiteral("simplex_data_form_access_keys"));
 
-    // Alt+С and Alt+Л, as a Russian keyboard sends them.
-    for (const auto& [letter, spin] :
-         {std::pair{u'с', DataForm->SpinEdit1}, std::pair{u'л', DataForm->SpinEdit2}}) {
+    // Alt+С and Alt+Л, as a Russian keyboard sends them; Alt+R and Alt+C in English.
+    const bool russian = lp::texts::IsSourceLanguage();
+    for (const auto& [letter, spin] : {std::pair{russian ? u'с' : u'r', DataForm->SpinEdit1},
+                                       std::pair{russian ? u'л' : u'c', DataForm->SpinEdit2}}) {
         DataForm->Button1->setFocus(Qt::OtherFocusReason);
         const QString text(QChar{letter});
         const auto key = static_cast<Qt::Key>(QChar(letter).toUpper().unicode());
@@ -1216,7 +1272,7 @@ TEST_F(DataFormTest, TabAndShiftTabReachEveryControlAndAccessKeysAreTheirOwn) {
     }
 }
 
-TEST_F(DataFormTest, OneByOneProblemTypedWithTheSpinEditsUntouchedIsRead) {
+TEST_P(DataFormTest, OneByOneProblemTypedWithTheSpinEditsUntouchedIsRead) {
     TypeIntoCell(DataForm->MatrixA, 0, 0, QStringLiteral("2"));
     TypeIntoCell(DataForm->MatrixB, 0, 0, QStringLiteral("4"));
     TypeIntoCell(DataForm->MatrixC, 0, 0, QStringLiteral("1.5"));
@@ -1227,18 +1283,25 @@ TEST_F(DataFormTest, OneByOneProblemTypedWithTheSpinEditsUntouchedIsRead) {
     EXPECT_EQ(DataForm->TextC(0), "1.5");
 }
 
+INSTANTIATE_TEST_SUITE_P(Languages, DataFormTest, ::testing::Values("ru", "en"), LanguageName);
+
 // ---- The splash.
 
-class SplashTest : public ::testing::Test {
+class SplashTest : public ::testing::TestWithParam<const char*> {
 protected:
-    void SetUp() override { CreateSimplexForms(); }
+    void SetUp() override {
+        language.emplace(GetParam());
+        CreateSimplexForms();
+    }
     void TearDown() override {
         DestroySimplexForms();
         SetModalAnswerer({});
+        language.reset();
     }
+    std::optional<lp_test::ScopedLanguage> language;
 };
 
-TEST_F(SplashTest, ClickOnALetterDoesNothingAndOnThePictureOrFormCloses) {
+TEST_P(SplashTest, ClickOnALetterDoesNothingAndOnThePictureOrFormCloses) {
     struct Case {
         const char* name;
         std::function<void()> click;
@@ -1275,7 +1338,7 @@ TEST_F(SplashTest, ClickOnALetterDoesNothingAndOnThePictureOrFormCloses) {
     }
 }
 
-TEST_F(SplashTest, OpensMaximisedInFrontOfTheMainWindowAndAClickEndsItsModalRun) {
+TEST_P(SplashTest, OpensMaximisedInFrontOfTheMainWindowAndAClickEndsItsModalRun) {
     // No answerer: the splash runs its own modal loop, ended by a real click once it is open.
     bool mainShownBehind = false;
     bool clicked = false;
@@ -1298,5 +1361,7 @@ TEST_F(SplashTest, OpensMaximisedInFrontOfTheMainWindowAndAClickEndsItsModalRun)
     EXPECT_FALSE(Form1->Visible());
     EXPECT_TRUE(mainShownBehind);
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, SplashTest, ::testing::Values("ru", "en"), LanguageName);
 
 }  // namespace
