@@ -51,6 +51,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -1363,5 +1364,161 @@ TEST_P(SplashTest, OpensMaximisedInFrontOfTheMainWindowAndAClickEndsItsModalRun)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SplashTest, ::testing::Values("ru", "en"), LanguageName);
+
+// ---- Every form in English.
+
+// A letter of the Cyrillic blocks (U+0400 .. U+052F).
+bool HasCyrillic(const QString& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() >= 0x0400 && c.unicode() <= 0x052F; });
+}
+
+// Every text a user can read on a window, each with where it stands: the window's title; each
+// control's text, tooltip, status tip and "what's this"; the actions of its menus and of its
+// controls; the headers and cells of its grids. Hidden controls too (the panel of a long run
+// shows only while one goes on).
+std::vector<std::pair<std::string, QString>> TextsOf(QWidget& window) {
+    std::vector<std::pair<std::string, QString>> texts;
+    const auto add = [&texts](const QObject* where, const char* what, const QString& text) {
+        if (text.isEmpty()) return;
+        texts.emplace_back(std::string(where->metaObject()->className()) + " " +
+                               where->objectName().toStdString() + " " + what,
+                           text);
+    };
+    const auto addAction = [&add](const QAction* action, const auto& self) -> void {
+        add(action, "action", action->text());
+        add(action, "action tooltip",
+            action->toolTip() == QString(action->text()).remove('&') ? QString()
+                                                                     : action->toolTip());
+        add(action, "action status tip", action->statusTip());
+        if (const QMenu* menu = action->menu()) {
+            add(menu, "menu title", menu->title());
+            for (const QAction* item : menu->actions()) self(item, self);
+        }
+    };
+    QList<QWidget*> widgets = window.findChildren<QWidget*>();
+    widgets.prepend(&window);
+    add(&window, "title", window.windowTitle());
+    for (QWidget* w : widgets) {
+        add(w, "tooltip", w->toolTip());
+        add(w, "status tip", w->statusTip());
+        add(w, "what's this", w->whatsThis());
+        add(w, "accessible name", w->accessibleName());
+        for (const QAction* action : w->actions()) addAction(action, addAction);
+        if (const auto* label = qobject_cast<QLabel*>(w)) add(w, "text", label->text());
+        if (const auto* button = qobject_cast<QAbstractButton*>(w)) add(w, "text", button->text());
+        if (const auto* edit = qobject_cast<QLineEdit*>(w)) {
+            add(w, "text", edit->text());
+            add(w, "placeholder", edit->placeholderText());
+        }
+        if (const auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model()) {
+            const QAbstractItemModel* model = view->model();
+            for (int col = 0; col < model->columnCount(); ++col) {
+                add(w, "column header", model->headerData(col, Qt::Horizontal).toString());
+                add(w, "column tooltip",
+                    model->headerData(col, Qt::Horizontal, Qt::ToolTipRole).toString());
+            }
+            for (int row = 0; row < model->rowCount(); ++row) {
+                add(w, "row header", model->headerData(row, Qt::Vertical).toString());
+                for (int col = 0; col < model->columnCount(); ++col) {
+                    add(w, "cell", model->index(row, col).data().toString());
+                    add(w, "cell tooltip", model->index(row, col).data(Qt::ToolTipRole).toString());
+                }
+            }
+        }
+    }
+    return texts;
+}
+
+// The texts of a window that have a Cyrillic letter, one line each ("" when none).
+std::string CyrillicTexts(QWidget& window) {
+    std::set<std::string> faults;  // a menu's texts are met through its bar and its items alike
+    for (const auto& [where, text] : TextsOf(window))
+        if (HasCyrillic(text)) faults.insert(where + ": \"" + text.toStdString() + "\"\n");
+    std::string lines;
+    for (const std::string& fault : faults) lines += fault;
+    return lines;
+}
+
+class EnglishForms : public SimplexWindows {};
+
+// Under English no form shows a Russian text: the splash, the main window with its menus, the
+// data form, both result windows after the runs that fill them or leave them empty, and the boxes
+// of a refused cell, of memory that ran out and of "About". The data typed are numbers and Latin
+// letters, so that every Cyrillic letter would be the program's own.
+TEST_P(EnglishForms, NoFormShowsACyrillicLetter) {
+    std::string splashTexts = "splash not shown";
+    SetModalAnswerer([&](TForm& form) {
+        if (&form == Form1) {
+            splashShown = true;
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+            splashTexts = CyrillicTexts(*Form1);
+            Form1->Close();
+        } else if (&form == DataForm) {
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(DataForm));
+            if (onDataForm) onDataForm();
+            if (DataForm->Visible()) DataForm->Close();
+        }
+    });
+    StartUp();
+    EXPECT_EQ(splashTexts, "");
+    EXPECT_EQ(CyrillicTexts(*AnswerForm), "");
+
+    // The data form with a sample, then each kind of run.
+    std::string dataTexts = "data form not shown";
+    RunFromMenu([&] {
+        ClickButton(DataForm->Button2);
+        ClickCell(DataForm->MatrixA, 1, 1);
+        dataTexts = CyrillicTexts(*DataForm);
+    });
+    EXPECT_EQ(dataTexts, "");
+    const auto runs = std::vector<std::pair<const char*, std::function<void()>>>{
+        {"example", [] { ClickButton(DataForm->Button1); }},
+        {"infeasible",
+         [] {
+             DataForm->SpinEdit1->SetValue(1);
+             DataForm->SpinEdit2->SetValue(1);
+             TypeIntoCell(DataForm->MatrixA, 0, 0, QStringLiteral("0"));
+             TypeIntoCell(DataForm->MatrixB, 0, 0, QStringLiteral("3"));
+             TypeIntoCell(DataForm->MatrixC, 0, 0, QStringLiteral("1"));
+         }},
+        {"unbounded",
+         [] {
+             DataForm->SpinEdit2->SetValue(2);
+             TypeIntoCell(DataForm->MatrixA, 1, 0, QStringLiteral("-2"));
+             TypeIntoCell(DataForm->MatrixA, 0, 0, QStringLiteral("1"));
+             TypeIntoCell(DataForm->MatrixC, 1, 0, QStringLiteral("2"));
+         }},
+        {"cell that is not a number",
+         [] {
+             ClickButton(DataForm->Button1);
+             TypeIntoCell(DataForm->MatrixA, 1, 1, QStringLiteral("abc"));
+         }},
+        {"emptied cell",
+         [] {
+             ClickButton(DataForm->Button1);
+             DataForm->MatrixB->SetCells(0, 0, QString());
+         }},
+    };
+    for (const auto& [name, fill] : runs) {
+        SCOPED_TRACE(name);
+        RunFromMenu(fill);
+        for (TForm* form : {static_cast<TForm*>(AnswerForm), static_cast<TForm*>(OpForm),
+                            static_cast<TForm*>(OptForm)})
+            EXPECT_EQ(CyrillicTexts(*form), "") << form->Caption().toStdString();
+    }
+    AnswerForm->SearchSettings.StorageLimit = 20;
+    RunFromMenu([] { ClickButton(DataForm->Button1); });
+    AnswerForm->SearchSettings = {};
+    ChooseMenu(AnswerForm->HelpItem, AnswerForm->AboutItem);
+    // The boxes: two refused cells, memory, "About".
+    ASSERT_EQ(messages.size(), 4u);
+    for (const TMessageRecord& box : messages) {
+        EXPECT_FALSE(HasCyrillic(box.text)) << box.text.toStdString();
+        EXPECT_FALSE(HasCyrillic(box.caption)) << box.caption.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(English, EnglishForms, ::testing::Values("en"), LanguageName);
 
 }  // namespace
