@@ -69,7 +69,6 @@ constexpr const char* kFullUsage =
 
 // The help names the menu command, the samples and the button as the windows show them, in the
 // language of the run (%1 .. %4), and the languages there are (%5).
-
 constexpr const char* kHelp =
     "Runs both searches of the classic solver, as the menu command \"%1\" does, and\n"
     "prints the log, the status panels and the grids of both result windows.\n"
@@ -290,14 +289,13 @@ std::string LanguageList() {
     return list;
 }
 
-// The language --lang names, checked: ParseArguments reads the option where it stands, but the
-// language is chosen before anything is read, so that the help it may meet first is in it.
-std::string LanguageCode(const std::string& value) {
+// Refuses a --lang value that names no language. The language itself is chosen earlier, by
+// ChooseLanguage, so that a help that stands before --lang is already in it.
+void CheckLanguage(const std::string& value) {
     const std::vector<std::string> codes = lp::texts::AvailableLanguages();
     if (std::find(codes.begin(), codes.end(), value) == codes.end())
         throw Refused{"--lang must be one of " + LanguageList() + ", not " +
                       simplex::QuotedText(value) + "\n" + kUsage};
-    return value;
 }
 
 // Chooses the language a well-formed --lang asks for (--lang CODE or --lang=CODE before "--");
@@ -390,7 +388,7 @@ Options ParseArguments(int argc, char** argv) {
         } else if (arg == "--lang") {
             if (languageGiven)
                 throw Refused{"--lang is given more than once\n" + std::string(kUsage)};
-            LanguageCode(next("CODE"));
+            CheckLanguage(next("CODE"));
             languageGiven = true;
         } else if (arg == "--help") {
             flag();

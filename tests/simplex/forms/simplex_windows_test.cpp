@@ -568,8 +568,8 @@ TEST_P(SimplexWindows, UnboundedProblemReportsItAndRunsNoOptimalWindow) {
     EXPECT_TRUE(OptForm->Visible());
 }
 
-// A cell that is not a number stops the run with a Russian box that names the cell (row first, as
-// the status bar counts) and shows its text.
+// A cell that is not a number stops the run with a box in the run's language that names the cell
+// (row first, as the status bar counts) and shows its text.
 TEST_P(SimplexWindows, CellThatIsNotANumberStopsTheRunWithItsMessage) {
     struct Case {
         const char* name;
@@ -632,8 +632,8 @@ TEST_P(SimplexWindows, CellThatIsNotANumberStopsTheRunWithItsMessage) {
 }
 
 // The cells read with the decimal sign of the user's locale; a number written with the other sign
-// is refused with a Russian box that names the cell and shows the number as this locale writes
-// it, under a locale with a decimal comma and under one with a point alike.
+// is refused with a box in the run's language that names the cell and shows the number as this
+// locale writes it, under a locale with a decimal comma and under one with a point alike.
 TEST_P(SimplexWindows, NumberWithTheOtherDecimalSignIsRefusedWithTheSignToUse) {
     struct Case {
         const char* locale;
