@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
@@ -298,6 +299,30 @@ protected:
         onDataForm = std::move(fill);
         ChooseMenu(AnswerForm->FileItem, AnswerForm->DataItem);
         onDataForm = nullptr;
+    }
+
+    // Shows the box that `open` brings up as the program shows it (no answerer), hands it to
+    // `look` once it is on screen, and closes it with its OK button.
+    static void WithShownBox(const std::function<void()>& open,
+                             const std::function<void(QMessageBox&)>& look) {
+        SetMessageAnswerer({});
+        bool seen = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (seen || box == nullptr || !box->isVisible()) return;
+            seen = true;
+            look(*box);
+            QAbstractButton* ok = box->button(QMessageBox::Ok);
+            if (ok != nullptr)
+                ClickButton(ok);
+            else
+                box->done(QMessageBox::Ok);
+        });
+        poll.start(10);
+        open();
+        poll.stop();
+        EXPECT_TRUE(seen) << "no box was shown";
     }
 
     std::optional<lp_test::ScopedLanguage> language;
@@ -969,6 +994,45 @@ TEST_P(SimplexWindows, AboutAndExit) {
     EXPECT_EQ(messages.size(), 1u);
 }
 
+// The boxes as the program shows them: "About" and a refused cell, each with its text, its title
+// and one OK button.
+TEST_P(SimplexWindows, BoxesShowTheirTextWithAnOkButton) {
+    StartUp();
+    struct Box {
+        const char* picture;
+        std::function<void()> open;
+        TextOf text;
+        QMessageBox::Icon icon;
+    };
+    const std::vector<Box> boxes = {
+        {"simplex_about_box",
+         [] { ChooseMenu(AnswerForm->HelpItem, AnswerForm->AboutItem); },
+         {"Программа Simplex", "The Simplex program"},
+         QMessageBox::NoIcon},
+        {"simplex_cell_fault_box",
+         [this] {
+             RunFromMenu([] {
+                 ClickButton(DataForm->Button1);
+                 DataForm->MatrixC->SetCells(1, 0, QStringLiteral("x4"));
+             });
+         },
+         {"Ячейка ( 1 , 2 ) строки C: 'x4' не является числом.",
+          "Cell ( 1 , 2 ) of row C: 'x4' is not a number."},
+         QMessageBox::Critical},
+    };
+    for (const Box& b : boxes) {
+        SCOPED_TRACE(b.picture);
+        WithShownBox(b.open, [&b](QMessageBox& box) {
+            SaveWindowPicture(&box, QString::fromLatin1(b.picture));
+            EXPECT_EQ(box.text(), b.text.q());
+            EXPECT_EQ(box.windowTitle(), QStringLiteral("Simplex"));
+            EXPECT_EQ(box.icon(), b.icon);
+            EXPECT_EQ(box.buttons().size(), 1);
+            EXPECT_NE(box.button(QMessageBox::Ok), nullptr);
+        });
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, SimplexWindows, ::testing::Values("ru", "en"), LanguageName);
 
 // ---- The data form on its own.
@@ -1517,6 +1581,9 @@ TEST_P(EnglishForms, NoFormShowsACyrillicLetter) {
         EXPECT_FALSE(HasCyrillic(box.text)) << box.text.toStdString();
         EXPECT_FALSE(HasCyrillic(box.caption)) << box.caption.toStdString();
     }
+    // The box itself as it is shown, with the toolkit's own button.
+    WithShownBox([] { ChooseMenu(AnswerForm->HelpItem, AnswerForm->AboutItem); },
+                 [](QMessageBox& box) { EXPECT_EQ(CyrillicTexts(box), ""); });
 }
 
 INSTANTIATE_TEST_SUITE_P(English, EnglishForms, ::testing::Values("en"), LanguageName);
