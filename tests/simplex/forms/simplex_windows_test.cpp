@@ -1337,6 +1337,24 @@ TEST_P(DataFormTest, TabAndShiftTabReachEveryControlAndAccessKeysAreTheirOwn) {
     }
 }
 
+// The form keeps its size and places in every language, and each caption fits in them: a button's
+// text within the button, a label (as wide as its text) within the room left of its count.
+TEST_P(DataFormTest, CaptionsFitTheirPlaces) {
+    EXPECT_EQ(DataForm->Width(), 466);
+    EXPECT_EQ(DataForm->Height(), 339);
+    for (TButton* button : {DataForm->Button1, DataForm->Button2, DataForm->Button3}) {
+        SCOPED_TRACE(button->text().toStdString());
+        EXPECT_EQ(button->size(), QSize(137, 25));
+        EXPECT_LE(button->sizeHint().width(), button->width());
+    }
+    for (const auto& [label, spin] : {std::pair{DataForm->Label1, DataForm->SpinEdit1},
+                                      std::pair{DataForm->Label2, DataForm->SpinEdit2}}) {
+        SCOPED_TRACE(label->text().toStdString());
+        EXPECT_EQ(label->x(), 352);
+        EXPECT_LT(label->geometry().right(), spin->x()) << "the caption runs into its count";
+    }
+}
+
 TEST_P(DataFormTest, OneByOneProblemTypedWithTheSpinEditsUntouchedIsRead) {
     TypeIntoCell(DataForm->MatrixA, 0, 0, QStringLiteral("2"));
     TypeIntoCell(DataForm->MatrixB, 0, 0, QStringLiteral("4"));
