@@ -460,8 +460,11 @@ TEST(SimplexSolveLanguage, EnglishTextsAroundTheSameNumbers) {
                   " Search for the optimal solution :", " X°=( 5 ;  2 ;  0 ) ", " F(X°)= 13"}));
     EXPECT_EQ(lines[7], "Basic solution");
     EXPECT_EQ(lines[22], "Optimal solution");
-    for (std::size_t i = 8; i < lines.size(); ++i)
-        if (i != 22) EXPECT_EQ(lines[i], russianLines[i]) << "line " << i;
+    for (std::size_t i = 8; i < lines.size(); ++i) {
+        if (i != 22) {
+            EXPECT_EQ(lines[i], russianLines[i]) << "line " << i;
+        }
+    }
 
     const std::string unbounded = WriteFile("en_json_unbounded.txt", "1 2\n1 -2\n0\n3 2\n");
     const json english = json::parse(RunProgram("--lang en --json " + unbounded).out);
