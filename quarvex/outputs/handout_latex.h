@@ -17,7 +17,7 @@ class CLatexWriter : public CHandoutSink {
 public:
     explicit CLatexWriter(std::function<void(std::string&)> body) : m_body(std::move(body)) {}
     void Title(const std::string& title) override;
-    void Section(const std::string& title) override;
+    void Section(const std::string& title, bool answer) override;
     void Block(const CHandoutBlock& block) override;
     void Finish() override;
     std::string Preamble() const;
