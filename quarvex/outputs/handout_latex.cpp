@@ -183,6 +183,7 @@ void CLatexWriter::Emit(std::string& out) {
     if (out.find("\\textquotesingle{}") != std::string::npos ||
         out.find("\\textasciigrave{}") != std::string::npos)
         m_bSymbols = true;
+    if (out.find("\\ensuremath{\\Delta}") != std::string::npos) m_bDelta = true;
     m_body(out);
 }
 
@@ -295,6 +296,9 @@ std::string CLatexWriter::Preamble() const {
             "\\DeclareFontFamily{TS1}{cmtt}{\\hyphenchar\\font=-1 }\n"
             "\\DeclareFontShape{TS1}{cmtt}{m}{n}{<-> tctt1000}{}\n"
             "\\DeclareFontShape{TS1}{cmtt}{bx}{n}{<-> ssub * cmtt/m/n}{}\n";
+    // PDF readers take the mathematics font's glyph named Delta for the increment sign (U+2206);
+    // mapped to the Greek letter it stands for, a search of the PDF for Δ finds it.
+    if (m_bDelta) out += "\\pdfglyphtounicode{Delta}{0394}\\pdfgentounicode=1\n";
     out += std::string("\\usepackage[a4paper,margin=15mm") + (m_bLandscape ? ",landscape" : "") +
            "]{geometry}\n";
     out += "\\usepackage{array}\n\\usepackage{longtable}\n";

@@ -318,8 +318,9 @@ std::vector<EnglishExample> EnglishExamples() {
 void CheckEnglishPdf(const fs::path& pdf, const EnglishExample& example,
                      const CTypedProblem& problem) {
     const std::string text = PdfText(pdf);
-    for (const char* title : {"Problem", "Canonical form", "Solution steps", "Actions", "Answer",
-                              "Table 1", "Solving a linear programming problem"})
+    for (const char* title :
+         {"Problem", "Canonical form", "Solution steps", "Actions", "Answer", "Table 1",
+          "Solving a linear programming problem", "The evaluation row (Δ)"})
         EXPECT_NE(text.find(title), std::string::npos) << pdf << ": " << title;
     for (const std::string& wanted : example.texts)
         EXPECT_NE(text.find(wanted), std::string::npos) << pdf << ": " << wanted;
