@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "quarvex/outputs/excel_export.h"
 #include "quarvex/outputs/handout_html.h"
 #include "quarvex/outputs/handout_latex.h"
 #include "quarvex/outputs/output_formats.h"
@@ -233,6 +234,20 @@ TEST(EnglishOutputs, SentencesPutTheirValuesInPlace) {
     EXPECT_EQ(note.rfind("Pivot element (1,1) = ", 0), 0u) << note;
     EXPECT_NE(note.find(": row "), std::string::npos) << note;
     EXPECT_NE(note.find(" (equation 1), column "), std::string::npos) << note;
+    // The "Excel" button's message when no program opens the workbook.
+    const fs::path folder = OutputFolder() / "excel";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::tm when{};
+    when.tm_year = 126;
+    when.tm_mday = 1;
+    const CExcelExport exported = ExportRun(folder.string(), when, manual.run->Record(),
+                                            [](const std::string&) { return false; });
+    ASSERT_EQ(exported.m_result, CExcelExport::Result::NotStarted) << exported.m_strMessage;
+    EXPECT_EQ(exported.m_strMessage,
+              "The spreadsheet program did not start.\nThe workbook is "
+              "saved in the file:\n" +
+                  exported.m_strPath);
     // The save dialog of the handout.
     EXPECT_EQ(DialogFilter(), "Web page (*.html)|*.html|LaTeX (*.tex)|*.tex||");
     EXPECT_EQ(DialogKindText(),
