@@ -40,6 +40,7 @@
 #include "quarvex/outputs/sensitivity_text.h"
 #include "quarvex/run/run_record.h"
 #include "quarvex/run/snapshot.h"
+#include "texts/texts.h"
 
 // One table of the handout. Row 0 of m_cells is its header row, repeated on every page.
 struct CHandoutTable {
@@ -67,7 +68,7 @@ struct CHandoutBlock {
 };
 
 // The title of the answer's section (in Russian; shown in the user's language).
-inline constexpr const char* kAnswerSectionTitle = "Ответ";
+inline constexpr const char* kAnswerSectionTitle = lp::texts::N_("Ответ");
 
 struct CHandoutSection {
     std::string m_strTitle;
