@@ -57,8 +57,8 @@ CExcelExport ExportSnapshots(const std::string& folder, const std::tm& localTime
         return result;
     }
     result.m_result = CExcelExport::Result::NotStarted;
-    result.m_strMessage =
-        std::string(kCannotStartExcel) + "\n" + kWorkbookSavedIn + "\n" + result.m_strPath;
+    result.m_strMessage = std::string(lp::texts::Tr(kCannotStartExcel)) + "\n" +
+                          lp::texts::Tr(kWorkbookSavedIn) + "\n" + result.m_strPath;
     return result;
 }
 

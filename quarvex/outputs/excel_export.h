@@ -10,6 +10,7 @@
 #include "quarvex/outputs/sensitivity_text.h"
 #include "quarvex/run/run_record.h"
 #include "quarvex/run/snapshot.h"
+#include "texts/texts.h"
 
 #include <ctime>
 #include <functional>
@@ -17,9 +18,10 @@
 #include <vector>
 
 // The message shown when no program could be started for the workbook; the path of the file
-// written follows it on a line of its own, after kWorkbookSavedIn.
-inline constexpr const char* kCannotStartExcel = "Программа для электронных таблиц не запустилась.";
-inline constexpr const char* kWorkbookSavedIn = "Книга сохранена в файле:";
+// written follows it on a line of its own, after kWorkbookSavedIn. Both are shown translated.
+inline constexpr const char* kCannotStartExcel =
+    lp::texts::N_("Программа для электронных таблиц не запустилась.");
+inline constexpr const char* kWorkbookSavedIn = lp::texts::N_("Книга сохранена в файле:");
 
 // "quarvex-2026-12-22-14-05-33.xlsx" for counter 1; "quarvex-2026-12-22-14-05-33-2.xlsx" for 2.
 std::string ExportFileName(const std::tm& localTime, int counter);

@@ -5,6 +5,11 @@
 
 #include "quarvex/files/utf8.h"
 #include "quarvex/run/tableau_text.h"
+#include "texts/texts.h"
+
+using lp::texts::Fill;
+using lp::texts::Tr;
+using lp::texts::TrCtx;
 
 std::vector<std::string> HandoutLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -36,14 +41,14 @@ std::string JoinNames(const std::vector<std::string>& names) {
 }
 
 CHandoutSection ProblemSection(const CTypedProblem& problem) {
-    CHandoutSection section{"Задача", {}};
+    CHandoutSection section{Tr("Задача"), {}};
     const int n = problem.m_nVariables;
     const int m = problem.m_nEquations;
     CHandoutTable table;
-    table.m_strCaption = "Условия задачи";
+    table.m_strCaption = Tr("Условия задачи");
     CSnapshotRow header{""};
     for (int c = 0; c < n; ++c) header.push_back(problem.VariableHeader(c));
-    header.push_back("Знак");
+    header.push_back(TrCtx("столбец условий задачи", "Знак"));
     header.push_back(problem.RhsHeader());
     table.m_cells.push_back(std::move(header));
     auto cell = [](const std::vector<std::vector<std::string>>& grid, int r, int c) {
@@ -65,21 +70,22 @@ CHandoutSection ProblemSection(const CTypedProblem& problem) {
     objective.push_back("→");
     objective.push_back(problem.IsMin() ? "min" : "max");
     table.m_cells.push_back(std::move(objective));
-    section.m_blocks.push_back(Paragraph("Цель: " + problem.m_strGoal + " F(x)" +
-                                         (problem.m_bDual ? " (двойственная задача)" : "")));
+    section.m_blocks.push_back(Paragraph(
+        Fill(problem.m_bDual ? Tr("Цель: %1 F(x) (двойственная задача)") : Tr("Цель: %1 F(x)"),
+             {problem.m_strGoal})));
     section.m_blocks.push_back(TableBlock(std::move(table)));
     // The method solves every problem with all of its variables non-negative.
     std::vector<std::string> signs;
     for (int c = 0; c < n; ++c) signs.push_back(problem.VariableHeader(c) + " ≥ 0");
-    section.m_blocks.push_back(Paragraph("Знаки переменных: " + JoinNames(signs)));
+    section.m_blocks.push_back(Paragraph(Fill(Tr("Знаки переменных: %1"), {JoinNames(signs)})));
     if (!problem.m_columnCaptions.empty() && !problem.m_bDual && problem.m_splitNames.empty())
         section.m_blocks.push_back(
-            Paragraph("Подписи столбцов: " + JoinNames(problem.m_columnCaptions)));
+            Paragraph(Fill(Tr("Подписи столбцов: %1"), {JoinNames(problem.m_columnCaptions)})));
     return section;
 }
 
 CHandoutSection CanonicalSection(const CCanonicalForm& form) {
-    CHandoutSection section{"Каноническая форма", {}};
+    CHandoutSection section{Tr("Каноническая форма"), {}};
     const int total = static_cast<int>(form.m_names.size());
     std::vector<std::string> slack, artificial;
     for (int k = form.m_nOwn; k < total; ++k)
@@ -87,13 +93,17 @@ CHandoutSection CanonicalSection(const CCanonicalForm& form) {
             .push_back(form.m_names[static_cast<std::size_t>(k)]);
     if (form.m_bMin)
         section.m_blocks.push_back(
-            Paragraph("Задача на минимум решается как задача на максимум функции −F(x)."));
+            Paragraph(Tr("Задача на минимум решается как задача на максимум функции −F(x).")));
+    const char* none = TrCtx("переменных", "нет");
     section.m_blocks.push_back(Paragraph(
-        "Дополнительные переменные: " + (slack.empty() ? "нет" : JoinNames(slack)) +
-        ". Искусственные переменные: " + (artificial.empty() ? "нет" : JoinNames(artificial)) +
-        "." + (artificial.empty() ? "" : " Каждая входит в целевую функцию с коэффициентом -M.")));
+        Fill(artificial.empty()
+                 ? Tr("Дополнительные переменные: %1. Искусственные переменные: %2.")
+                 : Tr("Дополнительные переменные: %1. Искусственные переменные: %2. Каждая входит "
+                      "в целевую функцию с коэффициентом -M."),
+             {slack.empty() ? none : JoinNames(slack),
+              artificial.empty() ? none : JoinNames(artificial)})));
     CHandoutTable table;
-    table.m_strCaption = "Ограничения в канонической форме";
+    table.m_strCaption = Tr("Ограничения в канонической форме");
     CSnapshotRow header{""};
     for (const std::string& name : form.m_names) header.push_back(name);
     header.push_back("");
@@ -115,7 +125,8 @@ CHandoutSection CanonicalSection(const CCanonicalForm& form) {
     section.m_blocks.push_back(TableBlock(std::move(table)));
     std::vector<std::string> all = form.m_names;
     for (std::string& name : all) name += " ≥ 0";
-    section.m_blocks.push_back(Paragraph("Все переменные неотрицательны: " + JoinNames(all)));
+    section.m_blocks.push_back(
+        Paragraph(Fill(Tr("Все переменные неотрицательны: %1"), {JoinNames(all)})));
     return section;
 }
 
@@ -130,30 +141,37 @@ std::string KeyList(const std::vector<CKeyElement>& keys) {
 CHandoutTable Tableau(const CSnapshot& grid, int number, const std::vector<CKeyElement>& ledTo,
                       const std::optional<CKeyElement>& key, bool keyFailed) {
     CHandoutTable table;
-    table.m_strCaption = "Таблица " + std::to_string(number);
+    table.m_strCaption = Fill(Tr("Таблица %1"), {std::to_string(number)});
     table.m_cells = grid;
     table.m_nRepeatedColumns = 2;
     table.m_bTableau = true;
     std::string note;
     if (ledTo.size() > 1)
-        note += "Таблица получена шагами без показа промежуточных таблиц, ключевые элементы " +
-                KeyList(ledTo) + ".\n";
+        note += Fill(Tr("Таблица получена шагами без показа промежуточных таблиц, ключевые "
+                        "элементы %1.\n"),
+                     {KeyList(ledTo)});
     if (key) {
         const int r = key->m_nRow;
         const int c = key->m_nColumn + 1;
         const bool inside = r >= 1 && static_cast<std::size_t>(r) + 1 < grid.size() && c >= 2 &&
                             static_cast<std::size_t>(c) < grid[0].size() &&
                             static_cast<std::size_t>(c) < grid[static_cast<std::size_t>(r)].size();
-        note +=
-            "Ключевой элемент (" + std::to_string(r) + "," + std::to_string(key->m_nColumn) + ")";
+        const std::string row = std::to_string(r);
+        const std::string column = std::to_string(key->m_nColumn);
         if (inside) {
             table.m_marked = std::make_pair(r, c);
-            const CSnapshotRowView row = grid[static_cast<std::size_t>(r)];
-            note += " = " + std::string(row[static_cast<std::size_t>(c)]) + ": строка " +
-                    std::string(row[0]) + " (" + std::to_string(r) + " уравнение), столбец " +
-                    std::string(grid[0][static_cast<std::size_t>(c)]);
+            const CSnapshotRowView cells = grid[static_cast<std::size_t>(r)];
+            note += Fill(keyFailed ? Tr("Ключевой элемент (%1,%2) = %3: строка %4 (%1 уравнение), "
+                                        "столбец %5; шаг на нём не выполнен.")
+                                   : Tr("Ключевой элемент (%1,%2) = %3: строка %4 (%1 уравнение), "
+                                        "столбец %5."),
+                         {row, column, cells[static_cast<std::size_t>(c)], cells[0],
+                          grid[0][static_cast<std::size_t>(c)]});
+        } else {
+            note += Fill(keyFailed ? Tr("Ключевой элемент (%1,%2); шаг на нём не выполнен.")
+                                   : Tr("Ключевой элемент (%1,%2)."),
+                         {row, column});
         }
-        note += keyFailed ? "; шаг на нём не выполнен." : ".";
     }
     table.m_strNote = std::move(note);
     return table;
@@ -164,7 +182,7 @@ CHandoutTable Tableau(const CSnapshot& grid, int number, const std::vector<CKeyE
 void SendHandout(const CHandout& handout, CHandoutSink& sink) {
     sink.Title(handout.m_strTitle);
     for (const CHandoutSection& section : handout.m_sections) {
-        sink.Section(section.m_strTitle);
+        sink.Section(section.m_strTitle, section.m_bAnswer);
         for (const CHandoutBlock& block : section.m_blocks) sink.Block(block);
     }
     sink.Finish();
@@ -173,7 +191,7 @@ void SendHandout(const CHandout& handout, CHandoutSink& sink) {
 namespace {
 
 void SendSection(const CHandoutSection& section, CHandoutSink& sink) {
-    sink.Section(section.m_strTitle);
+    sink.Section(section.m_strTitle, section.m_bAnswer);
     for (const CHandoutBlock& block : section.m_blocks) sink.Block(block);
 }
 
@@ -181,7 +199,9 @@ void SendSection(const CHandoutSection& section, CHandoutSink& sink) {
 class CHandoutCollector : public CHandoutSink {
 public:
     void Title(const std::string& title) override { m_handout.m_strTitle = title; }
-    void Section(const std::string& title) override { m_handout.m_sections.push_back({title, {}}); }
+    void Section(const std::string& title, bool answer) override {
+        m_handout.m_sections.push_back({title, {}, answer});
+    }
     void Block(const CHandoutBlock& block) override {
         m_handout.m_sections.back().m_blocks.push_back(block);
     }
@@ -195,15 +215,15 @@ private:
 }  // namespace
 
 void CHandoutMaker::Begin(const CRunRecord& run) {
-    m_sink.Title("Решение задачи линейного программирования методом искусственного базиса");
+    m_sink.Title(Tr("Решение задачи линейного программирования методом искусственного базиса"));
     if (const CTypedProblem* problem = run.TypedProblem())
         SendSection(ProblemSection(*problem), m_sink);
     if (const CCanonicalForm& canonical = run.CanonicalForm(); !canonical.m_names.empty())
         SendSection(CanonicalSection(canonical), m_sink);
-    m_sink.Section("Ход решения");
+    m_sink.Section(Tr("Ход решения"), false);
     m_sink.Block(
-        Paragraph("В каждой таблице отмечен ключевой элемент шага, сделанного по ней. Индексная "
-                  "строка (ИС) записана с M, как в окне результатов."));
+        Paragraph(Tr("В каждой таблице отмечен ключевой элемент шага, сделанного по ней. Индексная "
+                     "строка (ИС) записана с M, как в окне результатов.")));
 }
 
 void CHandoutMaker::Table(const CRunRecord& run, std::size_t t) {
@@ -224,7 +244,7 @@ void CHandoutMaker::Table(const CRunRecord& run, std::size_t t) {
 }
 
 void CHandoutMaker::End(const CRunRecord& run) {
-    m_sink.Section("Действия");
+    m_sink.Section(Tr("Действия"), false);
     for (const std::string& line : HandoutLines(run.Actions())) {
         CHandoutBlock block = Paragraph(line);
         block.m_bLines = true;
@@ -232,15 +252,17 @@ void CHandoutMaker::End(const CRunRecord& run) {
     }
     // The answer is the last box of the run that is not the refusal of a key element typed by
     // hand: a refused step changes nothing, and its box says nothing of the problem.
-    m_sink.Section(kAnswerSectionTitle);
+    m_sink.Section(Tr(kAnswerSectionTitle), true);
+    // The record holds the box's caption as the box showed it: in Russian, or in the user's
+    // language.
     const CRunMessages& boxes = run.Messages();
     const auto last = std::find_if(boxes.rbegin(), boxes.rend(), [](const CRunMessage& box) {
-        return box.m_strCaption != kInputFaultCaption;
+        return box.m_strCaption != kInputFaultCaption && box.m_strCaption != Tr(kInputFaultCaption);
     });
     if (last == boxes.rend()) {
-        m_sink.Block(Paragraph("Решение не завершено: ответа ещё нет."));
+        m_sink.Block(Paragraph(Tr("Решение не завершено: ответа ещё нет.")));
     } else {
-        m_sink.Block(Paragraph("«" + last->m_strCaption + "»"));
+        m_sink.Block(Paragraph(Fill(Tr("«%1»"), {last->m_strCaption})));
         m_sink.Block(Paragraph(last->m_strText));
     }
     // At an optimum, the sensitivity report as the window "Анализ" shows it.
@@ -260,7 +282,7 @@ CHandout MakeHandout(const CRunRecord& run, const std::vector<CHandoutSection>& 
 
 CHandoutSection SensitivitySection(const CSensitivityTables& tables) {
     CHandoutSection section;
-    section.m_strTitle = kSensitivityCaption;
+    section.m_strTitle = Tr(kSensitivityCaption);
     auto table = [](const char* title, const CSnapshot& cells) {
         CHandoutTable t;
         t.m_strCaption = title;
@@ -276,8 +298,8 @@ CHandoutSection SensitivitySection(const CSensitivityTables& tables) {
         constraints.push_back(row);
     }
     if (!tables.m_strTable.empty()) section.m_blocks.push_back({tables.m_strTable, {}, false});
-    section.m_blocks.push_back(table(kConstraintsTitle, constraints));
-    section.m_blocks.push_back(table(kVariablesTitle, tables.m_variables));
+    section.m_blocks.push_back(table(Tr(kConstraintsTitle), constraints));
+    section.m_blocks.push_back(table(Tr(kVariablesTitle), tables.m_variables));
     if (!tables.m_strNote.empty()) section.m_blocks.push_back({tables.m_strNote, {}, false});
     return section;
 }

@@ -2,6 +2,9 @@
 // a self-contained LaTeX file (for teachers who want to edit it) or a self-contained web page
 // (for everyone: read on screen, printed from the browser).
 //
+// Its own texts are in the user's language (lp::texts), the problem's captions as typed; the
+// section titles below are the Russian ones.
+//
 // The handout is built from the run's record only (run_record.h: the problem as typed, the tables
 // shown, the key elements that led to them, the log, the message boxes, the sensitivity report),
 // never from a window, so the terminal program and the results window write the same file.
@@ -37,6 +40,7 @@
 #include "quarvex/outputs/sensitivity_text.h"
 #include "quarvex/run/run_record.h"
 #include "quarvex/run/snapshot.h"
+#include "texts/texts.h"
 
 // One table of the handout. Row 0 of m_cells is its header row, repeated on every page.
 struct CHandoutTable {
@@ -63,12 +67,14 @@ struct CHandoutBlock {
     bool m_bLines = false;
 };
 
-// The title of the answer's section, which a printed handout keeps on one page.
-inline constexpr const char* kAnswerSectionTitle = "Ответ";
+// The title of the answer's section (in Russian; shown in the user's language).
+inline constexpr const char* kAnswerSectionTitle = lp::texts::N_("Ответ");
 
 struct CHandoutSection {
     std::string m_strTitle;
     std::vector<CHandoutBlock> m_blocks;
+    // The answer's section, which a printed handout keeps on one page.
+    bool m_bAnswer = false;
 };
 
 struct CHandout {
@@ -83,7 +89,8 @@ class CHandoutSink {
 public:
     virtual ~CHandoutSink() = default;
     virtual void Title(const std::string& title) = 0;
-    virtual void Section(const std::string& title) = 0;
+    // `answer`: the section of the answer (CHandoutSection::m_bAnswer).
+    virtual void Section(const std::string& title, bool answer) = 0;
     virtual void Block(const CHandoutBlock& block) = 0;
     virtual void Finish() = 0;
 };

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "quarvex/files/utf8.h"
+#include "texts/texts.h"
 
 std::string HtmlEscape(const std::string& text) {
     std::string out;
@@ -52,9 +53,11 @@ void HtmlTable(std::string& out, const CHandoutTable& table) {
     const int rows = static_cast<int>(table.m_cells.size());
     for (std::size_t p = 0; p < parts.size(); ++p) {
         const std::vector<int>& part = parts[p];
-        std::string caption = table.m_strCaption;
-        if (parts.size() > 1)
-            caption += ", часть " + std::to_string(p + 1) + " из " + std::to_string(parts.size());
+        const std::string caption =
+            parts.size() > 1 ? lp::texts::Fill(lp::texts::Tr("%1, часть %2 из %3"),
+                                               {table.m_strCaption, std::to_string(p + 1),
+                                                std::to_string(parts.size())})
+                             : table.m_strCaption;
         out += std::string(wrapHeader ? "<table class=\"wrap\">" : "<table>") + "\n<caption>" +
                HtmlEscape(caption) + "</caption>\n";
         for (int r = 0; r < rows; ++r) {
@@ -126,14 +129,16 @@ section.tableau, section.table { margin-bottom: 1em; overflow-x: auto; }
 }  // namespace
 
 void CHtmlWriter::Title(const std::string& title) {
-    std::string out = "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n";
+    // The page's language is the language of its texts.
+    std::string out = "<!DOCTYPE html>\n<html lang=\"" + std::string(lp::texts::CurrentLanguage()) +
+                      "\">\n<head>\n<meta charset=\"utf-8\">\n";
     out += "<title>" + HtmlEscape(title) + "</title>\n";
     out += "<style>" + std::string(kStyle) + "</style>\n</head>\n<body>\n";
     out += "<h1>" + HtmlEscape(title) + "</h1>\n";
     m_write(out);
 }
 
-void CHtmlWriter::Section(const std::string& title) {
+void CHtmlWriter::Section(const std::string& title, bool) {
     std::string out = "<h2>" + HtmlEscape(title) + "</h2>\n";
     m_write(out);
 }

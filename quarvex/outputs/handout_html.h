@@ -12,7 +12,7 @@ class CHtmlWriter : public CHandoutSink {
 public:
     explicit CHtmlWriter(std::function<void(std::string&)> write) : m_write(std::move(write)) {}
     void Title(const std::string& title) override;
-    void Section(const std::string& title) override;
+    void Section(const std::string& title, bool answer) override;
     void Block(const CHandoutBlock& block) override;
     void Finish() override;
 

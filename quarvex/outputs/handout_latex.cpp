@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "quarvex/files/utf8.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -56,6 +57,9 @@ std::string LatexEscape(const std::string& text) {
             case 0x00D7: out += "\\ensuremath{\\times}"; continue;
             case 0x00B7: out += "\\ensuremath{\\cdot}"; continue;
             case 0x00B0: out += "\\ensuremath{^\\circ}"; continue;
+            case 0x0394: out += "\\ensuremath{\\Delta}"; continue;  // the evaluation row's label
+            case 0x201C: out += "\\textquotedblleft{}"; continue;
+            case 0x201D: out += "\\textquotedblright{}"; continue;
             default: break;
         }
         if (cp >= 0x20 && cp < 0x7F) {
@@ -100,9 +104,11 @@ void LatexTable(std::string& out, const CHandoutTable& table,
         // Keep a short table on one page with its caption: start a new page when the rest of
         // this one cannot take it (a table longer than a page starts where it is and runs on).
         out += "\\needlines{" + std::to_string(rows + (wrapHeader ? 5 : 4)) + "}\n";
-        std::string caption = table.m_strCaption;
-        if (parts.size() > 1)
-            caption += ", часть " + std::to_string(p + 1) + " из " + std::to_string(parts.size());
+        const std::string caption =
+            parts.size() > 1 ? lp::texts::Fill(lp::texts::Tr("%1, часть %2 из %3"),
+                                               {table.m_strCaption, std::to_string(p + 1),
+                                                std::to_string(parts.size())})
+                             : table.m_strCaption;
         out += "\\noindent\\textbf{" + LatexEscape(caption) + "}\\nopagebreak\n";
         auto row = [&](int r) {
             std::vector<std::string> line;
@@ -177,6 +183,7 @@ void CLatexWriter::Emit(std::string& out) {
     if (out.find("\\textquotesingle{}") != std::string::npos ||
         out.find("\\textasciigrave{}") != std::string::npos)
         m_bSymbols = true;
+    if (out.find("\\ensuremath{\\Delta}") != std::string::npos) m_bDelta = true;
     m_body(out);
 }
 
@@ -196,11 +203,11 @@ void CLatexWriter::EndSection(std::string& out) {
     m_bTogether = false;
 }
 
-void CLatexWriter::Section(const std::string& title) {
+void CLatexWriter::Section(const std::string& title, bool answer) {
     std::string out;
     EndSection(out);
     // The answer is read as one: a box of one line's width holds it on one page.
-    m_bTogether = title == kAnswerSectionTitle;
+    m_bTogether = answer;
     if (m_bTogether) out += "\\par\\noindent\\begin{minipage}{\\linewidth}\\raggedright\\sloppy\n";
     out += "\\section*{" + LatexEscape(title) + "}\n";
     Emit(out);
@@ -252,7 +259,12 @@ std::string CLatexWriter::Preamble() const {
     out += "% Compiles with pdflatex; needs the Russian fonts of cm-super (T2A).\n";
     out += "\\documentclass[a4paper,10pt]{article}\n";
     out += "\\usepackage[T2A]{fontenc}\n\\usepackage[utf8]{inputenc}\n";
-    out += "\\usepackage[russian]{babel}\n";
+    // The texts' language sets the hyphenation; Russian stays loaded for the problem's captions.
+    const std::string_view language = lp::texts::CurrentLanguage();
+    if (language == "en")
+        out += "\\usepackage[russian,english]{babel}\n";
+    else
+        out += "\\usepackage[russian]{babel}\n";
     // Every size and face is drawn from the 10 pt design of the Cyrillic fonts, scaled: those are
     // the ones cm-super's smallest set holds as Type 1 fonts, so no face falls back to a bitmap
     // (whose text a PDF reader cannot read back).
@@ -284,6 +296,9 @@ std::string CLatexWriter::Preamble() const {
             "\\DeclareFontFamily{TS1}{cmtt}{\\hyphenchar\\font=-1 }\n"
             "\\DeclareFontShape{TS1}{cmtt}{m}{n}{<-> tctt1000}{}\n"
             "\\DeclareFontShape{TS1}{cmtt}{bx}{n}{<-> ssub * cmtt/m/n}{}\n";
+    // PDF readers take the mathematics font's glyph named Delta for the increment sign (U+2206);
+    // mapped to the Greek letter it stands for, a search of the PDF for Δ finds it.
+    if (m_bDelta) out += "\\pdfglyphtounicode{Delta}{0394}\\pdfgentounicode=1\n";
     out += std::string("\\usepackage[a4paper,margin=15mm") + (m_bLandscape ? ",landscape" : "") +
            "]{geometry}\n";
     out += "\\usepackage{array}\n\\usepackage{longtable}\n";

@@ -17,7 +17,7 @@ class CLatexWriter : public CHandoutSink {
 public:
     explicit CLatexWriter(std::function<void(std::string&)> body) : m_body(std::move(body)) {}
     void Title(const std::string& title) override;
-    void Section(const std::string& title) override;
+    void Section(const std::string& title, bool answer) override;
     void Block(const CHandoutBlock& block) override;
     void Finish() override;
     std::string Preamble() const;
@@ -38,6 +38,7 @@ private:
     bool m_bLandscape = false;
     bool m_bInLines = false;
     bool m_bSymbols = false;   // a straight quote or a grave accent is printed
+    bool m_bDelta = false;     // a Δ is printed (\Delta of the mathematics fonts)
     bool m_bTogether = false;  // in the section held on one page (the answer)
     std::size_t m_nColumns = 1;
 };

@@ -9,6 +9,7 @@
 #include "quarvex/outputs/handout_latex.h"
 #include "quarvex/outputs/sensitivity_text.h"
 #include "quarvex/outputs/workbook.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -29,9 +30,12 @@ public:
     void End(const CRunRecord& run) override {
         if (!run.IsExportEnabled() || m_nAdded == 0) {
             m_workbook.reset();
-            m_fault = COutputFault{true,
-                                   "the \"Excel\" button is disabled at the end of these presses "
-                                   "(\"Результат\" disables it), so there is no workbook to write"};
+            // The button that disables it is named as the window names it.
+            m_fault =
+                COutputFault{true, std::string("the \"Excel\" button is disabled at the end of "
+                                               "these presses (\"") +
+                                       lp::texts::Tr("Результат") +
+                                       "\" disables it), so there is no workbook to write"};
             return;
         }
         std::optional<CSensitivityTables> analysis;
@@ -127,7 +131,7 @@ const std::array<COutputFormat, 3> kFormats{{
      "the handout of the run as a LaTeX file for pdflatex",
      {"tex"},
      "LaTeX",
-     "файл LaTeX (.tex)",
+     lp::texts::N_("файл LaTeX (.tex)"),
      false,
      true,
      WriteWhole<OpenLatex>,
@@ -137,8 +141,8 @@ const std::array<COutputFormat, 3> kFormats{{
      "also write the handout of the run as a web page to read or print",
      "the handout of the run as a web page to read or print",
      {"html", "htm"},
-     "Веб-страница",
-     "веб-страница (.html)",
+     lp::texts::N_("Веб-страница"),
+     lp::texts::N_("веб-страница (.html)"),
      true,
      true,
      WriteWhole<OpenHtml>,
@@ -179,7 +183,8 @@ std::string DialogFilter() {
     std::string filter;
     for (const COutputFormat* format : DialogFormats()) {
         const std::string pattern = std::string("*.") + format->m_extensions.front();
-        filter += std::string(format->m_szDialogName) + " (" + pattern + ")|" + pattern + "|";
+        filter += std::string(lp::texts::Tr(format->m_szDialogName)) + " (" + pattern + ")|" +
+                  pattern + "|";
     }
     return filter + "|";
 }
@@ -190,10 +195,14 @@ std::string DialogKindText() {
     const std::vector<const COutputFormat*> formats = DialogFormats();
     std::string kinds;
     for (std::size_t i = 0; i < formats.size(); ++i) {
-        if (i > 0) kinds += i + 1 == formats.size() ? " или " : ", ";
-        kinds += formats[i]->m_szDialogKind;
+        const char* kind = lp::texts::Tr(formats[i]->m_szDialogKind);
+        kinds = i == 0 ? std::string(kind)
+                       : lp::texts::Fill(
+                             i + 1 == formats.size() ? lp::texts::Tr("%1 или %2") : "%1, %2",
+                             {kinds, kind});
     }
-    return "Отчёт сохраняется как " + kinds + ": укажите одно из этих расширений";
+    return lp::texts::Fill(
+        lp::texts::Tr("Отчёт сохраняется как %1: укажите одно из этих расширений"), {kinds});
 }
 
 std::string ReadmeRow(const COutputFormat& format) {

@@ -36,7 +36,8 @@ struct COutputFormat {
     // The extensions of its files, without the dot, the usual one first ("html", "htm").
     std::vector<const char*> m_extensions;
     // Its entry in the save dialog of "Отчёт" ("LaTeX"), and how the dialog's refusal of another
-    // extension names it ("файл LaTeX (.tex)"); nullptr when the dialog does not offer it.
+    // extension names it ("файл LaTeX (.tex)"), both in Russian and shown translated (the README
+    // keeps the Russian); nullptr when the dialog does not offer it.
     const char* m_szDialogName;
     const char* m_szDialogKind;
     // The entry the save dialog starts with.

@@ -67,7 +67,8 @@ double CharacterWidth(char32_t cp) {
         case U'м': return 1.6;
         default: break;
     }
-    if ((cp >= U'A' && cp <= U'Z') || (cp >= U'А' && cp <= U'Я') || cp == U'Ё') {
+    // The Greek capital delta labels the evaluation row outside Russian.
+    if ((cp >= U'A' && cp <= U'Z') || (cp >= U'А' && cp <= U'Я') || cp == U'Ё' || cp == U'Δ') {
         return 1.3;
     }
     return 1.0;
@@ -296,12 +297,12 @@ lxw_error WriteSensitivitySheet(lxw_worksheet* sheet, lxw_format* titleFormat,
     CSheetWriter writer{sheet, titleFormat, textFormat, {}};
     lxw_row_t top = 1;
     const lxw_row_t variablesTop = top + static_cast<lxw_row_t>(tables.m_constraints.size()) + 2;
-    lxw_error error = writer.Block(top, kConstraintsTitle, tables.m_constraints,
+    lxw_error error = writer.Block(top, lp::texts::Tr(kConstraintsTitle), tables.m_constraints,
                                    TableWidth(tables.m_constraints));
     top = variablesTop;
     if (error == LXW_NO_ERROR)
-        error =
-            writer.Block(top, kVariablesTitle, tables.m_variables, TableWidth(tables.m_variables));
+        error = writer.Block(top, lp::texts::Tr(kVariablesTitle), tables.m_variables,
+                             TableWidth(tables.m_variables));
     top += static_cast<lxw_row_t>(tables.m_variables.size()) + 2;
     if (error == LXW_NO_ERROR && !tables.m_strNote.empty())
         error = worksheet_write_string(sheet, top++, 0, tables.m_strNote.c_str(), nullptr);
@@ -319,7 +320,9 @@ lxw_error WriteSensitivitySheet(lxw_worksheet* sheet, lxw_format* titleFormat,
 
 }  // namespace
 
-std::string SnapshotBlockTitle(int k) { return "Шаг " + std::to_string(k); }
+std::string SnapshotBlockTitle(int k) {
+    return lp::texts::Fill(lp::texts::Tr("Шаг %1"), {std::to_string(k)});
+}
 
 int SnapshotBlockFirstRow(int k, int m) { return 2 + k * (m + 4); }
 
@@ -404,7 +407,7 @@ CSnapshotWorkbook::CSnapshotWorkbook(std::string path, int m, int N)
             return;
         }
     }
-    lxw_worksheet* sheet = workbook_add_worksheet(s.workbook, kTableauxSheetName);
+    lxw_worksheet* sheet = workbook_add_worksheet(s.workbook, lp::texts::Tr(kTableauxSheetName));
     s.titleFormat = workbook_add_format(s.workbook);
     s.textFormat = workbook_add_format(s.workbook);
     if (sheet == nullptr || s.titleFormat == nullptr || s.textFormat == nullptr) {
@@ -463,7 +466,8 @@ CWorkbookResult CSnapshotWorkbook::Finish(const CSensitivityTables* sensitivity)
             error = breaks.Set(s.writer->sheet);
         }
         if (!s.failed && error == LXW_NO_ERROR && sensitivity != nullptr) {
-            lxw_worksheet* analysis = workbook_add_worksheet(s.workbook, kSensitivityCaption);
+            lxw_worksheet* analysis =
+                workbook_add_worksheet(s.workbook, lp::texts::Tr(kSensitivityCaption));
             if (analysis == nullptr) {
                 error = LXW_ERROR_MEMORY_MALLOC_FAILED;
             } else {

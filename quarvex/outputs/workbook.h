@@ -1,6 +1,7 @@
 // The spreadsheet export of a results run: every recorded tableau of the run as one block of cells
 // in the first worksheet of a new .xlsx workbook.
 //
+// Every text of the workbook is in the user's language (lp::texts); the layout is the same in all.
 // The first worksheet is named "Симплекс-таблицы" (kTableauxSheetName).
 // Sheet layout, for a table of m constraint rows and N variables (snapshots of m+2 rows by N+2
 // texts):
@@ -22,6 +23,7 @@
 
 #include "quarvex/outputs/sensitivity_text.h"
 #include "quarvex/run/snapshot.h"
+#include "texts/texts.h"
 
 #include <memory>
 #include <string>
@@ -36,10 +38,10 @@ struct CWorkbookResult {
     explicit operator bool() const { return m_bOk; }
 };
 
-// The name of the first worksheet, the tableaux.
-inline constexpr const char* kTableauxSheetName = "Симплекс-таблицы";
+// The name of the first worksheet, the tableaux (in Russian; written in the user's language).
+inline constexpr const char* kTableauxSheetName = lp::texts::N_("Симплекс-таблицы");
 
-// Title of block k: "Шаг k".
+// Title of block k: "Шаг k" in the user's language.
 std::string SnapshotBlockTitle(int k);
 
 // 1-based sheet row at which block k starts (its title row), for m constraint rows.

@@ -6,6 +6,10 @@
 #include <initializer_list>
 
 #include "quarvex/engine/problem_store.h"
+#include "texts/texts.h"
+
+using lp::texts::Fill;
+using lp::texts::Tr;
 
 double Distance(CPixelPoint a, CPixelPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
@@ -244,22 +248,23 @@ std::vector<CLegendEntry> PlaneLegendEntries(const CPlaneProblem& problem, const
         entries.push_back(
             {std::to_string(i + 1) + ") " + PlaneRowText(problem, problem.m_rows[i], numberMode),
              CLegendSample::Constraint, i});
-    if (!set.m_bEmpty) entries.push_back({"множество планов", CLegendSample::Set});
+    if (!set.m_bEmpty) entries.push_back({Tr("множество планов"), CLegendSample::Set});
     if (optimum.m_outcome == CPlaneOutcome::Unique || optimum.m_outcome == CPlaneOutcome::Many) {
-        entries.push_back({"линия уровня через оптимум", CLegendSample::LevelLine});
-        entries.push_back(
-            {optimum.m_outcome == CPlaneOutcome::Many ? "оптимальные планы" : "оптимальный план",
-             CLegendSample::Optimum});
+        entries.push_back({Tr("линия уровня через оптимум"), CLegendSample::LevelLine});
+        entries.push_back({optimum.m_outcome == CPlaneOutcome::Many ? Tr("оптимальные планы")
+                                                                    : Tr("оптимальный план"),
+                           CLegendSample::Optimum});
     }
     if (optimum.m_outcome != CPlaneOutcome::Everywhere)
-        entries.push_back({problem.m_bMax ? "c: направление роста F" : "−c: направление убывания F",
-                           CLegendSample::Direction});
+        entries.push_back(
+            {problem.m_bMax ? Tr("c: направление роста F") : Tr("−c: направление убывания F"),
+             CLegendSample::Direction});
     const bool anyIn = std::any_of(path.begin(), path.end(),
                                    [](const CPathPoint& p) { return !IsDrawnOutside(p); });
     const bool anyOut = std::any_of(path.begin(), path.end(), IsDrawnOutside);
-    if (anyIn) entries.push_back({"план таблицы (номер таблицы)", CLegendSample::Plan});
+    if (anyIn) entries.push_back({Tr("план таблицы (номер таблицы)"), CLegendSample::Plan});
     if (anyOut)
-        entries.push_back({"план таблицы вне множества планов", CLegendSample::PlanOutside});
+        entries.push_back({Tr("план таблицы вне множества планов"), CLegendSample::PlanOutside});
     return entries;
 }
 
@@ -320,8 +325,8 @@ CLegendPlacement PlaceLegend(std::vector<CLegendEntry> entries, const CPixelRect
 
 std::string LegendNoticeText(const CLegendPlacement& legend) {
     if (legend.hidden == 0) return {};
-    if (legend.cells.empty()) return "Легенда скрыта: окно мало для неё, увеличьте его";
-    return "Легенда показана не вся: окно мало для неё, увеличьте его";
+    if (legend.cells.empty()) return Tr("Легенда скрыта: окно мало для неё, увеличьте его");
+    return Tr("Легенда показана не вся: окно мало для неё, увеличьте его");
 }
 
 // ---- Texts of the picture -----------------------------------------------------------------
@@ -334,19 +339,20 @@ std::string PlaneOutcomeText(const CPlaneProblem& problem, const CPlaneOptimum& 
     };
     const std::string value = "f(x*) = " + NumberText(numberMode, optimum.m_value);
     switch (optimum.m_outcome) {
-        case CPlaneOutcome::Empty: return "Множество планов пусто: ограничения несовместны";
-        case CPlaneOutcome::Unbounded: return "Функция не ограничена на множестве планов";
-        case CPlaneOutcome::Everywhere: return "Целевая функция равна 0: оптимален любой план";
+        case CPlaneOutcome::Empty: return Tr("Множество планов пусто: ограничения несовместны");
+        case CPlaneOutcome::Unbounded: return Tr("Функция не ограничена на множестве планов");
+        case CPlaneOutcome::Everywhere: return Tr("Целевая функция равна 0: оптимален любой план");
+        // The value stays last, after ", ": OutcomeLines puts it on a line of its own.
         case CPlaneOutcome::Unique:
-            return "Оптимальный план " + star + " = " + point(optimum.m_vertices.front()) + ", " +
-                   value;
+            return Fill(Tr("Оптимальный план %1 = %2, %3"),
+                        {star, point(optimum.m_vertices.front()), value});
         case CPlaneOutcome::Many:
             if (optimum.m_ray)
-                return "Бесконечное множество оптимальных планов: луч из " +
-                       point(optimum.m_rayStart) + ", " + value;
-            return "Бесконечное множество оптимальных планов: отрезок " +
-                   point(optimum.m_vertices.front()) + " – " + point(optimum.m_vertices.back()) +
-                   ", " + value;
+                return Fill(Tr("Бесконечное множество оптимальных планов: луч из %1, %2"),
+                            {point(optimum.m_rayStart), value});
+            return Fill(
+                Tr("Бесконечное множество оптимальных планов: отрезок %1 – %2, %3"),
+                {point(optimum.m_vertices.front()), point(optimum.m_vertices.back()), value});
     }
     return {};
 }
@@ -512,7 +518,8 @@ void LayOutHeading(const CPlaneProblem& problem, const CPlaneSet& set, const CPl
                         {area.left + kPicturePad, top, width, measure.Height(CPictureFont::Bold)}};
     top += measure.Height(CPictureFont::Bold) + 2;
     std::string outcome = PlaneOutcomeText(problem, optimum, numberMode);
-    if (!set.m_bEmpty && !set.IsBounded()) outcome += "; множество планов не ограничено";
+    if (!set.m_bEmpty && !set.IsBounded())
+        outcome = Fill(Tr("%1; множество планов не ограничено"), {outcome});
     for (std::string& line : OutcomeLines(outcome, width, measure)) {
         layout.outcome.push_back(
             {std::move(line), {area.left + kPicturePad, top, width, textHeight}});
@@ -564,7 +571,7 @@ void PlaceAxisNames(const CPlaneProblem& problem, const CPlaneView& view, double
 // The empty set's notice in the middle of the plot, else a little above or under the middle,
 // farther out by turns; none when every place is taken.
 std::optional<CPlacedText> PlaceEmptyNotice(const CTextMeasure& measure, CPlotRoom& room) {
-    const std::string empty = "Множество планов пусто";
+    const std::string empty = Tr("Множество планов пусто");
     const double w = measure.Width(CPictureFont::Notice, empty);
     const double h = measure.Height(CPictureFont::Notice);
     std::optional<CPixelRect> box;

@@ -52,7 +52,7 @@ std::string LeftSide(const CPlaneProblem& problem, const CFraction& a1, const CF
 CPlaneReading ReadPlaneProblem(const CTypedProblem& typed) {
     CPlaneReading reading;
     if (typed.m_nVariables != 2) {
-        reading.m_strRefusal = kPlaneTwoVariablesText;
+        reading.m_strRefusal = lp::texts::Tr(kPlaneTwoVariablesText);
         return reading;
     }
     const std::variant<CParsedProblem, CInputFault> input = ReadInput(typed);

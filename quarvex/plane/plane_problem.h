@@ -10,12 +10,14 @@
 
 #include "quarvex/numbers/fraction.h"
 #include "quarvex/problem/typed_problem.h"
+#include "texts/texts.h"
 
-// Caption of the window and of every message about the picture.
-inline constexpr const char* kPlaneCaption = "Графический метод";
-// The refusal of a problem that has not exactly two variables.
+// Caption of the window and of every message about the picture (in Russian; shown translated).
+inline constexpr const char* kPlaneCaption = lp::texts::N_("Графический метод");
+// The refusal of a problem that has not exactly two variables (in Russian; the reading gives it
+// translated).
 inline constexpr const char* kPlaneTwoVariablesText =
-    "Графический метод строится для задачи с двумя переменными";
+    lp::texts::N_("Графический метод строится для задачи с двумя переменными");
 
 enum class CRelation { LessEqual, GreaterEqual, Equal };
 

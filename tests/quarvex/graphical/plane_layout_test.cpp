@@ -15,6 +15,7 @@
 
 #include "quarvex/problem/problem_file.h"
 #include "quarvex/run/results_run.h"
+#include "tests/support/english_texts.h"
 #include "tests/support/typed_problem_fixture.h"
 
 void PrintTo(const CPixelRect& r, std::ostream* os) {
@@ -676,6 +677,24 @@ CPixelRect Grown(const CPixelRect& box) {
     return box.Adjusted(-kLabelGap, -kLabelGap, kLabelGap, kLabelGap);
 }
 
+// No two labels meet, and those on the plot do not even touch: each keeps kLabelGap clear round
+// its box; no label covers a mark.
+void ExpectLabelsApart(const CPlaneLayout& layout, const std::vector<CPathPoint>& path,
+                       const std::string& where) {
+    const auto labels = LabelBoxes(layout);
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        for (std::size_t j = i + 1; j < labels.size(); ++j)
+            EXPECT_FALSE((OnPlot(labels[i].first) && OnPlot(labels[j].first)
+                              ? Grown(labels[i].second)
+                              : labels[i].second)
+                             .Intersects(labels[j].second))
+                << where << labels[i].first << " over " << labels[j].first;
+    for (const auto& label : labels)
+        for (const auto& mark : MarkBoxes(layout, path))
+            EXPECT_FALSE(label.second.Intersects(mark.second))
+                << where << label.first << " over " << mark.first;
+}
+
 }  // namespace
 
 TEST(PlaneLayout, NoLabelCoversAnotherOrAMarkAtAnySize) {
@@ -713,20 +732,7 @@ TEST(PlaneLayout, NoLabelCoversAnotherOrAMarkAtAnySize) {
                                                   std::to_string(int(width)) + " x " +
                                                   std::to_string(int(height)) +
                                                   (measure == &kMeasure ? "" : " stretched") + ": ";
-                        // No two labels meet, and those on the plot do not even touch: each
-                        // keeps kLabelGap clear round its box.
-                        const auto labels = LabelBoxes(layout);
-                        for (std::size_t i = 0; i < labels.size(); ++i)
-                            for (std::size_t j = i + 1; j < labels.size(); ++j)
-                                EXPECT_FALSE((OnPlot(labels[i].first) && OnPlot(labels[j].first)
-                                                  ? Grown(labels[i].second)
-                                                  : labels[i].second)
-                                                 .Intersects(labels[j].second))
-                                    << where << labels[i].first << " over " << labels[j].first;
-                        for (const auto& label : labels)
-                            for (const auto& mark : MarkBoxes(layout, path))
-                                EXPECT_FALSE(label.second.Intersects(mark.second))
-                                    << where << label.first << " over " << mark.first;
+                        ExpectLabelsApart(layout, path, where);
                         // From 640 x 480 up nothing is left out for want of room.
                         if (width >= 640 && height >= 480 && measure == &kMeasure) {
                             for (const CVertexLabel& v : layout.vertices)
@@ -760,4 +766,110 @@ TEST(PlaneLayout, LegendNoticeSaysWhatIsLeftOut) {
     const CLegendPlacement large = PlaceLegend(entries, {0, 0, 800, 600}, 50, kMeasure);
     EXPECT_EQ(large.hidden, 0u);
     EXPECT_EQ(LegendNoticeText(large), "");
+}
+
+// The picture's texts under English: whole sentences with their values in place, the value of
+// the optimum still last so that a narrow picture moves it onto a line of its own.
+TEST(PlaneLayout, EnglishTexts) {
+    const lp_test::CEnglishTexts english;
+    ASSERT_TRUE(english.Chosen());
+    struct Case {
+        const char* name;
+        CTypedProblem problem;
+        bool dual;
+        std::string text;
+    } cases[] = {
+        {"Unique", TwoSlackExample(), false, "Optimal plan x* = (4, 0), f(x*) = 12"},
+        {"UniqueOfADual", TwoSlackExample(), true, "Optimal plan y* = (4, 0), f(x*) = 12"},
+        {"Segment", ManyOptimaExample(), false,
+         "Infinitely many optimal plans: the segment (0, 4) – (3, 1), f(x*) = 4"},
+        {"Ray", Typed("Min", {{"0", "1", ">=", "1"}}, {"0", "1"}), false,
+         "Infinitely many optimal plans: a ray from (0, 1), f(x*) = 1"},
+        {"Unbounded", Typed("Max", {{"1", "1", ">=", "2"}}, {"1", "1"}), false,
+         "The objective is unbounded on the set of plans"},
+        {"Empty", Typed("Max", {{"1", "1", "<=", "1"}, {"1", "1", ">=", "3"}}, {"1", "1"}), false,
+         "The set of plans is empty: the constraints are inconsistent"},
+        {"Everywhere", Typed("Max", {{"1", "1", "<=", "4"}}, {"0", "0"}), false,
+         "The objective function is 0: every plan is optimal"},
+    };
+    for (const Case& c : cases) {
+        CSolved s = Solve(c.problem);
+        s.problem.m_bDual = c.dual;
+        EXPECT_EQ(PlaneOutcomeText(s.problem, s.optimum, 0), c.text) << c.name;
+    }
+    const std::string unique = "Optimal plan x* = (4, 0), f(x*) = 12";
+    EXPECT_EQ(OutcomeLines(unique, 10, kMeasure),
+              (std::vector<std::string>{"Optimal plan x* = (4, 0),", "f(x*) = 12"}));
+
+    const CSolved unbounded = Solve(Typed("Max", {{"1", "1", ">=", "2"}}, {"1", "1"}));
+    const CPlaneLayout layout = LayOutPlane(unbounded.problem, unbounded.set, unbounded.optimum, {},
+                                            0, {0, 0, 800, 600}, kMeasure);
+    ASSERT_FALSE(layout.outcome.empty());
+    EXPECT_EQ(layout.outcome[0].text,
+              "The objective is unbounded on the set of plans; the set of plans is unbounded");
+
+    const CSolved empty =
+        Solve(Typed("Max", {{"1", "1", "<=", "1"}, {"1", "1", ">=", "3"}}, {"1", "1"}));
+    const CPlaneLayout nothing = LayOutPlane(empty.problem, empty.set, empty.optimum,
+                                             {Table(0, 0, 1, true)}, 0, {0, 0, 800, 600}, kMeasure);
+    ASSERT_TRUE(nothing.emptyNotice);
+    EXPECT_EQ(nothing.emptyNotice->text, "The set of plans is empty");
+
+    CLegendPlacement legend;
+    legend.hidden = 3;
+    EXPECT_EQ(LegendNoticeText(legend),
+              "Legend hidden: the window is too small for it, enlarge it");
+    legend.cells.push_back({});
+    EXPECT_EQ(LegendNoticeText(legend),
+              "Legend not shown in full: the window is too small for it, enlarge it");
+
+    const CPlaneReading three =
+        ReadPlaneProblem(Typed("Max", {{"1", "1", "1", "<=", "4"}}, {"1", "1", "1"}));
+    EXPECT_FALSE(three.m_problem);
+    EXPECT_EQ(three.m_strRefusal, "The graphical method is for a problem with two variables");
+}
+
+// Every picture of the examples under English, at a few sizes: no Russian word but the axes'
+// names (the problem's captions), and the labels, which take the English texts' widths, still
+// apart.
+TEST(PlaneLayout, EnglishPicturesHoldNoRussianAndKeepTheirLabelsApart) {
+    const lp_test::CEnglishTexts english;
+    ASSERT_TRUE(english.Chosen());
+    const StretchedMeasure wide(1.3, 1.25);
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(LP_SOURCE_DIR) + "/examples")) {
+        if (entry.path().extension() != ".txt") continue;
+        auto read = ReadProblemFile(entry.path().string(), CTypedProblem());
+        ASSERT_TRUE(std::holds_alternative<CTypedProblem>(read)) << entry.path();
+        const CTypedProblem typed = std::get<CTypedProblem>(read);
+        const CPlaneReading reading = ReadPlaneProblem(typed);
+        if (!reading.m_problem) {
+            EXPECT_EQ(lp_test::CyrillicWords(reading.m_strRefusal), std::vector<std::string>{})
+                << entry.path();
+            continue;
+        }
+        const CPlaneProblem& plane = *reading.m_problem;
+        const CPlaneSet set = FindPlaneSet(plane);
+        const CPlaneOptimum optimum = FindPlaneOptimum(plane, set);
+        for (const CRunKind kind : {CRunKind::None, CRunKind::Auto})
+            for (const auto& [width, height] :
+                 {std::pair{320.0, 240.0}, std::pair{640.0, 480.0}, std::pair{1000.0, 800.0}})
+                for (const CTextMeasure* measure : {static_cast<const CTextMeasure*>(&kMeasure),
+                                                    static_cast<const CTextMeasure*>(&wide)}) {
+                    const std::vector<CPathPoint> path = RunPath(typed, plane, kind);
+                    const CPlaneLayout layout =
+                        LayOutPlane(plane, set, optimum, path, 0, {0, 0, width, height}, *measure);
+                    const std::string where = entry.path().filename().string() + " at " +
+                                              std::to_string(int(width)) + " x " +
+                                              std::to_string(int(height)) + ": ";
+                    std::string texts = LegendNoticeText(layout.legend);
+                    for (const auto& label : LabelBoxes(layout)) texts += label.first + "\n";
+                    for (const CLegendEntry& e : PlaneLegendEntries(plane, set, optimum, path, 0))
+                        texts += e.text + "\n";
+                    EXPECT_EQ(lp_test::CyrillicWords(texts, {plane.m_strAxis1, plane.m_strAxis2}),
+                              std::vector<std::string>{})
+                        << where;
+                    ExpectLabelsApart(layout, path, where);
+                }
+    }
 }

@@ -1,7 +1,8 @@
 // The handout's two documents as a reader gets them: the LaTeX file compiled by pdflatex, the web
 // page printed to PDF by a headless chromium, and each PDF read back with pdftotext, which must
-// find the Russian texts, the captions and the numbers of the final table. The PDFs stay in
-// build/handouts/ for a person to look at.
+// find the Russian texts, the captions and the numbers of the final table; under English, the
+// English texts and no Russian word but the problem's captions. The PDFs stay in build/handouts/
+// for a person to look at.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -22,7 +23,9 @@
 #include "quarvex/outputs/output_formats.h"
 #include "quarvex/problem/problem_file.h"
 #include "tests/quarvex/results/handout_run.h"
+#include "tests/support/english_texts.h"
 #include "tests/support/test_files.h"
+#include "tests/support/typed_problem_fixture.h"
 
 namespace {
 
@@ -151,6 +154,41 @@ void CheckPdf(const fs::path& pdf, const Example& example, const HandoutRun& run
                 EXPECT_TRUE(words.count(word)) << pdf << ": " << cell << " in row " << r;
 }
 
+// Compiles dir/stem.tex with pdflatex into dir/stem.pdf once, and checks the log and the fonts.
+void CompileLatex(const fs::path& dir, const std::string& stem) {
+    const fs::path tex = dir / (stem + ".tex");
+    const std::string latex = "cd " + Quoted(dir) +
+                              " && pdflatex -halt-on-error -interaction=nonstopmode " +
+                              Quoted(tex.filename()) + " >pdflatex.out 2>&1";
+    ASSERT_EQ(std::system(latex.c_str()), 0) << ReadAll(dir / (stem + ".log"));
+    // One run is enough: no table asks for another to settle its column widths, and nothing runs
+    // into the margin.
+    const std::string log = ReadAll(dir / (stem + ".log"));
+    EXPECT_EQ(log.find("Rerun"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Overfull \\hbox"), std::string::npos) << log;
+    // Every face a Type 1 font (no bitmap fonts, whose text does not read back).
+    const fs::path fonts = dir / "fonts.txt";
+    ASSERT_EQ(
+        std::system(("pdffonts " + Quoted(dir / (stem + ".pdf")) + " >" + Quoted(fonts)).c_str()),
+        0);
+    EXPECT_EQ(ReadAll(fonts).find("Type 3"), std::string::npos) << ReadAll(fonts);
+}
+
+// The web page `html` printed to `printed` as a browser prints it.
+void PrintPage(const fs::path& dir, const fs::path& html, const fs::path& printed) {
+    const fs::path profile = dir / "chromium-profile";
+    std::string chromium = "timeout 120 chromium --headless --disable-gpu ";
+    if (geteuid() == 0) chromium += "--no-sandbox ";
+    chromium +=
+        "--disable-background-networking --no-first-run --no-pdf-header-footer "
+        "--user-data-dir=" +
+        Quoted(profile) + " --print-to-pdf=" + Quoted(printed) + " " +
+        Quoted("file://" + html.string()) + " >chromium.out 2>&1";
+    ASSERT_EQ(std::system(("cd " + Quoted(dir) + " && " + chromium).c_str()), 0)
+        << ReadAll(dir / "chromium.out");
+    fs::remove_all(profile);
+}
+
 class HandoutDocuments : public ::testing::TestWithParam<int> {};
 
 TEST_P(HandoutDocuments, LatexCompilesAndWebPagePrintsAndBothReadBack) {
@@ -179,21 +217,8 @@ TEST_P(HandoutDocuments, LatexCompilesAndWebPagePrintsAndBothReadBack) {
     const fs::path tex = dir / (stem + ".tex");
     ASSERT_FALSE(DialogFormatOf(tex.string())->m_write(tex.string(), run.run->Record()));
     EXPECT_EQ(ReadAll(tex), HandoutLatex(handout));
-    const std::string latex = "cd " + Quoted(dir) +
-                              " && pdflatex -halt-on-error -interaction=nonstopmode " +
-                              Quoted(tex.filename()) + " >pdflatex.out 2>&1";
-    ASSERT_EQ(std::system(latex.c_str()), 0) << ReadAll(dir / (stem + ".log"));
-    // One run is enough: no table asks for another to settle its column widths, and nothing runs
-    // into the margin.
-    const std::string log = ReadAll(dir / (stem + ".log"));
-    EXPECT_EQ(log.find("Rerun"), std::string::npos) << log;
-    EXPECT_EQ(log.find("Overfull \\hbox"), std::string::npos) << log;
-    // Every face a Type 1 font (no bitmap fonts, whose text does not read back).
-    const fs::path fonts = dir / "fonts.txt";
-    ASSERT_EQ(
-        std::system(("pdffonts " + Quoted(dir / (stem + ".pdf")) + " >" + Quoted(fonts)).c_str()),
-        0);
-    EXPECT_EQ(ReadAll(fonts).find("Type 3"), std::string::npos) << ReadAll(fonts);
+    CompileLatex(dir, stem);
+    if (HasFatalFailure()) return;
     CheckPdf(dir / (stem + ".pdf"), example, run);
     // The relations print as signs, never as "<=" or ">=" (where no caption of the user's holds
     // those characters); a two-variable problem's tables, the sensitivity report's included, fit
@@ -214,17 +239,8 @@ TEST_P(HandoutDocuments, LatexCompilesAndWebPagePrintsAndBothReadBack) {
     const fs::path html = dir / (stem + ".html");
     ASSERT_FALSE(DialogFormatOf(html.string())->m_write(html.string(), run.run->Record()));
     const fs::path printed = dir / (stem + "-html.pdf");
-    const fs::path profile = dir / "chromium-profile";
-    std::string chromium = "timeout 120 chromium --headless --disable-gpu ";
-    if (geteuid() == 0) chromium += "--no-sandbox ";
-    chromium +=
-        "--disable-background-networking --no-first-run --no-pdf-header-footer "
-        "--user-data-dir=" +
-        Quoted(profile) + " --print-to-pdf=" + Quoted(printed) + " " +
-        Quoted("file://" + html.string()) + " >chromium.out 2>&1";
-    ASSERT_EQ(std::system(("cd " + Quoted(dir) + " && " + chromium).c_str()), 0)
-        << ReadAll(dir / "chromium.out");
-    fs::remove_all(profile);
+    PrintPage(dir, html, printed);
+    if (HasFatalFailure()) return;
     CheckPdf(printed, example, run);
     const std::string page = ReadAll(html);
     if (ownTexts) {
@@ -246,6 +262,108 @@ INSTANTIATE_TEST_SUITE_P(Examples, HandoutDocuments,
                              if (example.name) return std::string(example.name);
                              const std::string name = example.file;
                              return name.substr(0, name.find('.'));
+                         });
+
+// The handouts under English: the same documents, their texts English apart from the problem's
+// own captions, compiled and printed alike (the preamble then asks for English hyphenation).
+struct EnglishExample {
+    const char* name;
+    std::function<CTypedProblem()> problem;
+    std::function<void(HandoutRun&)> press;  // empty: "Авто" to the end
+    std::vector<std::string> texts;          // besides the section titles
+};
+
+CTypedProblem ExampleFile(const char* file) {
+    const fs::path source = fs::path(LP_SOURCE_DIR) / "examples" / file;
+    std::variant<CTypedProblem, CProblemFileFault> read =
+        ReadProblemFile(source.string(), CTypedProblem());
+    EXPECT_TRUE(std::holds_alternative<CTypedProblem>(read)) << source;
+    return std::holds_alternative<CTypedProblem>(read) ? std::get<CTypedProblem>(read)
+                                                       : CTypedProblem();
+}
+
+std::vector<EnglishExample> EnglishExamples() {
+    return {
+        {"textbook_max", [] { return ExampleFile("textbook_max.txt"); }, {}, {"Pivot element"}},
+        {"furniture_captions",
+         [] { return ExampleFile("furniture_captions.txt"); },
+         {},
+         {"Столы", "Стулья", "Column captions:"}},
+        {"artificial_start",
+         [] { return ExampleFile("artificial_start.txt"); },
+         [](HandoutRun& r) { r.run->OnResult(); },
+         {"Artificial variables: z 1", "pivot elements"}},
+        {"no_plan", [] { return ExampleFile("no_plan.txt"); }, {}, {}},
+        {"unbounded", [] { return ExampleFile("unbounded.txt"); }, {}, {}},
+        {"small_m",
+         [] {
+             return Typed("Max", {{"2", "=", "2"}}, {"-20000"});
+         },
+         {},
+         {}},
+        // Forty variables: the document turns to landscape and the tableaux print in parts.
+        {"wide",
+         [] {
+             std::vector<std::string> row(40, "1"), objective(40, "1");
+             row.push_back("<=");
+             row.push_back("10");
+             return Typed("Max", {row}, objective);
+         },
+         {},
+         {"Table 1, part 1 of ", "Table 1, part 2 of "}},
+    };
+}
+
+// The checks of one PDF of an English handout.
+void CheckEnglishPdf(const fs::path& pdf, const EnglishExample& example,
+                     const CTypedProblem& problem) {
+    const std::string text = PdfText(pdf);
+    for (const char* title :
+         {"Problem", "Canonical form", "Solution steps", "Actions", "Answer", "Table 1",
+          "Solving a linear programming problem", "The evaluation row (Δ)"})
+        EXPECT_NE(text.find(title), std::string::npos) << pdf << ": " << title;
+    for (const std::string& wanted : example.texts)
+        EXPECT_NE(text.find(wanted), std::string::npos) << pdf << ": " << wanted;
+    EXPECT_EQ(lp_test::CyrillicWords(text, problem.m_columnCaptions), std::vector<std::string>{})
+        << pdf;
+}
+
+class EnglishHandoutDocuments : public ::testing::TestWithParam<int> {};
+
+TEST_P(EnglishHandoutDocuments, LatexCompilesAndWebPagePrintsInEnglish) {
+    for (const char* tool : {"pdflatex", "pdftotext", "chromium"})
+        ASSERT_TRUE(OnPath(tool)) << tool << " is missing: scripts/bootstrap.sh installs it";
+    const lp_test::CEnglishTexts english;
+    ASSERT_TRUE(english.Chosen());
+    const EnglishExample example = EnglishExamples()[static_cast<std::size_t>(GetParam())];
+    const CTypedProblem problem = example.problem();
+    const HandoutRun run(problem, example.press);
+    ASSERT_TRUE(run.built);
+    const std::string stem = std::string("english_") + example.name;
+    const fs::path dir = kOut / stem;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+
+    const fs::path tex = dir / (stem + ".tex");
+    ASSERT_FALSE(DialogFormatOf(tex.string())->m_write(tex.string(), run.run->Record()));
+    EXPECT_NE(ReadAll(tex).find("\\usepackage[russian,english]{babel}"), std::string::npos);
+    CompileLatex(dir, stem);
+    if (HasFatalFailure()) return;
+    CheckEnglishPdf(dir / (stem + ".pdf"), example, problem);
+
+    const fs::path html = dir / (stem + ".html");
+    ASSERT_FALSE(DialogFormatOf(html.string())->m_write(html.string(), run.run->Record()));
+    const fs::path printed = dir / (stem + "-html.pdf");
+    PrintPage(dir, html, printed);
+    if (HasFatalFailure()) return;
+    CheckEnglishPdf(printed, example, problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, EnglishHandoutDocuments,
+                         ::testing::Range(0, static_cast<int>(EnglishExamples().size())),
+                         [](const ::testing::TestParamInfo<int>& param) {
+                             return std::string(
+                                 EnglishExamples()[static_cast<std::size_t>(param.param)].name);
                          });
 
 }  // namespace
