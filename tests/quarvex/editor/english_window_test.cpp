@@ -262,6 +262,15 @@ TEST_F(EnglishWindows, ResultsWindowThroughEveryEnd) {
             script.Dialog([&](CDialog& d) {
                 russian.CheckWindow(d);
                 SaveWindowPicture(&d, QStringLiteral("results_from_editor_") + name);
+                if (c.name == std::string("unique")) {
+                    // The panel of a long command, shown for a look at its texts.
+                    auto& results = static_cast<CResultsDlg&>(d);
+                    results.ProgressPanel()->show();
+                    results.ProgressPanel()->raise();
+                    SaveWindowPicture(results.ProgressPanel(),
+                                      QStringLiteral("results_window_progress_panel"));
+                    results.ProgressPanel()->hide();
+                }
                 if (!c.manual.isEmpty()) {
                     const QStringList at = c.manual.split(QLatin1Char(','));
                     script.Dialog([&](CDialog& key) {
