@@ -198,6 +198,45 @@ TEST_F(EnglishWindows, EditorAndItsDialogs) {
     EXPECT_EQ(script.Unscripted(), 0);
 }
 
+// Each menu of the editor as it opens, before and after the dual is built (which greys "Column
+// captions"), and the editor with the dual.
+TEST_F(EnglishWindows, MenusAndTheDual) {
+    CModalScript script;
+    CRussianTexts russian;
+    const auto openMenu = [&](CQuarvexDlg& e, int command, const QString& picture) {
+        QMenu* menu = nullptr;
+        for (QAction* top : e.GetMenuBar()->actions())
+            if (top->menu() != nullptr && top->menu()->actions().contains(e.MenuAction(command)))
+                menu = top->menu();
+        ASSERT_NE(menu, nullptr);
+        QTest::mouseClick(e.GetMenuBar(), Qt::LeftButton, {},
+                          e.GetMenuBar()->actionGeometry(menu->menuAction()).center());
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, lp_test::kEventWaitMs));
+        russian.CheckWindow(*menu);
+        SaveWindowPicture(menu, picture);
+        menu->hide();
+    };
+    wt::RunEditor(script, [&](CQuarvexDlg& e) {
+        openMenu(e, CQuarvexDlg::ID_FILE_OPEN, QStringLiteral("keyboard_file_menu"));
+        openMenu(e, CQuarvexDlg::ID_MATRIX_SIZE, QStringLiteral("editor_settings_menu"));
+        openMenu(e, CQuarvexDlg::ID_MAKE_DUAL, QStringLiteral("editor_problem_menu"));
+        openMenu(e, CQuarvexDlg::ID_ABOUT, QStringLiteral("editor_help_menu"));
+        Open(script, e, kExamples + QStringLiteral("textbook_max.txt"));
+        SaveWindowPicture(&e, QStringLiteral("editor_typed_problem"));
+        script.Dialog([](CDialog& d) { wt::ClickButton(d, kOk); });
+        wt::ClickMenu(e, CQuarvexDlg::ID_MAKE_DUAL);
+        ASSERT_TRUE(e.Problem().m_bDual);
+        russian.CheckWindow(e);
+        SaveWindowPicture(&e, QStringLiteral("editor_dual"));
+        openMenu(e, CQuarvexDlg::ID_MATRIX_SIZE, QStringLiteral("editor_dual_settings_menu"));
+        script.Message(kNo);
+        wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
+    });
+    russian.CheckRecords(script);
+    EXPECT_EQ(russian.Found(), "");
+    EXPECT_EQ(script.Unscripted(), 0);
+}
+
 // The boxes of files: a file that is no problem, a save as MPS, the question before an existing
 // file is replaced, a problem with an empty cell.
 TEST_F(EnglishWindows, FileBoxes) {
