@@ -13,22 +13,23 @@
 #include "quarvex/problem/validation.h"
 
 using namespace platform;
+using lp::texts::Tr;
 
 namespace {
 
 CDialogTemplate SizeTemplate() {
     CDialogTemplate t;
     t.id = CSizeDlg::IDD;
-    t.caption = QString::fromUtf8(kMatrixSizeTitle);
+    t.caption = QString::fromUtf8(Tr(kMatrixSizeTitle));
     t.cx = 172;
     t.cy = 78;
     t.controls = {
         {kOk, ControlKind::PushButton, QStringLiteral("&OK"), 29, 57, 50, 14, kDefault},
-        {kCancel, ControlKind::PushButton, QStringLiteral("&Отмена"), 92, 57, 50, 14},
-        {CSizeDlg::IDC_EQ_LABEL, ControlKind::Static, QStringLiteral("Количество уравнений"), 11,
-         14, 78, 8},
-        {CSizeDlg::IDC_VAR_LABEL, ControlKind::Static, QStringLiteral("Количество переменных"), 11,
-         35, 84, 8},
+        {kCancel, ControlKind::PushButton, ToQ(Tr("&Отмена")), 92, 57, 50, 14},
+        {CSizeDlg::IDC_EQ_LABEL, ControlKind::Static, ToQ(Tr("Количество уравнений")), 11, 14, 78,
+         8},
+        {CSizeDlg::IDC_VAR_LABEL, ControlKind::Static, ToQ(Tr("Количество переменных")), 11, 35, 84,
+         8},
         {CSizeDlg::IDC_EQ_EDIT, ControlKind::Edit, {}, 113, 12, 31, 12},
         {CSizeDlg::IDC_VAR_EDIT, ControlKind::Edit, {}, 113, 33, 31, 12},
         {CSizeDlg::IDC_EQ_SPIN, ControlKind::Spin, {}, 144, 11, 11, 14, kArrowKeys},
@@ -41,15 +42,15 @@ CDialogTemplate SizeTemplate() {
 
 CSizeDlg::CSizeDlg(Mode mode, QWidget* parent)
     : CDialog(SizeTemplate(), parent),
-      m_strVarLabel(QStringLiteral("Количество переменных")),
-      m_strEqLabel(QStringLiteral("Количество уравнений")),
-      m_strTitle(QString::fromUtf8(kMatrixSizeTitle)),
+      m_strVarLabel(ToQ(Tr("Количество переменных"))),
+      m_strEqLabel(ToQ(Tr("Количество уравнений"))),
+      m_strTitle(QString::fromUtf8(Tr(kMatrixSizeTitle))),
       m_mode(mode) {}
 
 QString CSizeDlg::SizeRangeMessage() {
-    return QStringLiteral("Количество уравнений и количество переменных должны быть от %1 до %2")
-        .arg(kMinProblemSize)
-        .arg(kMaxProblemSize);
+    return ToQ(
+        lp::texts::Fill(Tr("Количество уравнений и количество переменных должны быть от %1 до %2"),
+                        {std::to_string(kMinProblemSize), std::to_string(kMaxProblemSize)}));
 }
 
 void CSizeDlg::DoDataExchange(CDataExchange* dx) {
@@ -64,11 +65,12 @@ void CSizeDlg::DoDataExchange(CDataExchange* dx) {
 bool CSizeDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     SetWindowText(m_strTitle);
-    // Each label's access key is the first letter of its second word ("Количество &уравнений",
-    // "Введите &переменную"), unless the caller marked one; it gives the focus to the edit beside.
+    // Each label's access key is the first letter of its last word ("Количество &уравнений",
+    // "Введите &переменную", "Number of &equations"), unless the caller marked one; it gives the
+    // focus to the edit beside.
     for (const int label : {IDC_EQ_LABEL, IDC_VAR_LABEL}) {
         QString text = GetDlgItemText(label);
-        const qsizetype space = text.indexOf(QLatin1Char(' '));
+        const qsizetype space = text.lastIndexOf(QLatin1Char(' '));
         if (!text.contains(QLatin1Char('&')) && space >= 0)
             text.insert(space + 1, QLatin1Char('&'));
         SetDlgItemText(label, text);
@@ -161,7 +163,7 @@ void CSizeDlg::OnOK() {
         const bool varBad = m_nVarNumber < kMinProblemSize || m_nVarNumber > kMaxProblemSize;
         if (eqBad || varBad) {
             RefuseEdit(eqBad ? IDC_EQ_EDIT : IDC_VAR_EDIT, SizeRangeMessage(),
-                       QString::fromUtf8(kInputFaultCaption));
+                       QString::fromUtf8(Tr(kInputFaultCaption)));
             return;
         }
     }

@@ -15,8 +15,9 @@
 
 #include "quarvex/platform/controls.h"
 #include "quarvex/platform/dialog.h"
+#include "texts/texts.h"
 
-inline constexpr const char* kMatrixSizeTitle = "Размер матрицы";
+inline constexpr const char* kMatrixSizeTitle = lp::texts::N_("Размер матрицы");
 
 class CSizeDlg : public CDialog {
 public:

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 using namespace platform;
+using lp::texts::Tr;
 
 namespace {
 
@@ -14,20 +15,20 @@ QWidget* MakeLink(QWidget* parent) { return new CLinkStatic(parent); }
 CDialogTemplate AboutTemplate() {
     CDialogTemplate t;
     t.id = CAboutDlg::IDD;
-    t.caption = QStringLiteral("О Программе");
+    t.caption = ToQ(Tr("О Программе"));
     t.cx = 235;
     t.cy = 71;
     t.controls = {
         {-1, ControlKind::Icon, {}, 10, 22, 20, 20},
         {-1, ControlKind::Static, QStringLiteral("Rovanta 3.1"), 40, 10, 119, 8, kNoPrefix},
         {-1, ControlKind::Static,
-         QStringLiteral("Учебная программа: М-метод\nв точных дробях, шаг за шагом"), 39, 25, 170,
-         23, kWordWrap},
+         ToQ(Tr("Учебная программа: М-метод\nв точных дробях, шаг за шагом")), 39, 25, 170, 23,
+         kWordWrap},
         {kOk, ControlKind::PushButton, QStringLiteral("&OK"), 178, 7, 50, 14, kDefault},
-        {CAboutDlg::IDC_DOCS, ControlKind::Custom, QString::fromUtf8(CAboutDlg::kDocsText), 39, 50,
-         70, 8, kNoStyle, MakeLink},
-        {CAboutDlg::IDC_LICENCE, ControlKind::Custom, QString::fromUtf8(CAboutDlg::kLicenceText),
-         137, 50, 70, 8, kNoStyle, MakeLink},
+        {CAboutDlg::IDC_DOCS, ControlKind::Custom, QString::fromUtf8(Tr(CAboutDlg::kDocsText)), 39,
+         50, 70, 8, kNoStyle, MakeLink},
+        {CAboutDlg::IDC_LICENCE, ControlKind::Custom,
+         QString::fromUtf8(Tr(CAboutDlg::kLicenceText)), 137, 50, 70, 8, kNoStyle, MakeLink},
     };
     return t;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "quarvex/platform/dialog.h"
+#include "texts/texts.h"
 
 class CLinkStatic;
 
@@ -13,8 +14,8 @@ public:
     static constexpr int IDC_DOCS = 1032;
     static constexpr int IDC_LICENCE = 1033;
 
-    static constexpr const char* kDocsText = "Документация";
-    static constexpr const char* kLicenceText = "Лицензия MIT";
+    static constexpr const char* kDocsText = lp::texts::N_("Документация");
+    static constexpr const char* kLicenceText = lp::texts::N_("Лицензия MIT");
 
     // The files the links open: the user manual and the licence installed with the program
     // (share/doc/lp-teaching-tools/manual/index.html and copyright), or those of the source tree of a

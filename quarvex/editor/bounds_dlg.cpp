@@ -6,20 +6,22 @@
 #include "quarvex/platform/grid_ctrl.h"
 #include "quarvex/problem/typed_problem.h"
 #include "quarvex/problem/validation.h"
+#include "texts/texts.h"
 
 using namespace platform;
+using lp::texts::Tr;
 
 namespace {
 
 CDialogTemplate BoundsTemplate() {
     CDialogTemplate t;
     t.id = CBoundsDlg::IDD;
-    t.caption = QStringLiteral("Ввод ограничений");
+    t.caption = ToQ(Tr("Ввод ограничений"));
     t.cx = 139;
     t.cy = 151;
     t.controls = {
         {kOk, ControlKind::PushButton, QStringLiteral("&OK"), 11, 130, 50, 14, kDefault},
-        {kCancel, ControlKind::PushButton, QStringLiteral("&Отмена"), 78, 130, 50, 14},
+        {kCancel, ControlKind::PushButton, ToQ(Tr("&Отмена")), 78, 130, 50, 14},
         {CBoundsDlg::IDC_GRID, ControlKind::Grid, {}, 7, 7, 125, 116},
     };
     return t;
@@ -31,7 +33,8 @@ CBoundsDlg::CBoundsDlg(std::vector<std::string> variableNames, QWidget* parent)
     : CDialog(BoundsTemplate(), parent), m_variableNames(std::move(variableNames)) {}
 
 QString CBoundsDlg::BoundMessage(int variable) {
-    return QStringLiteral("Введите корректное ограничение %1 переменной").arg(variable);
+    return ToQ(lp::texts::Fill(Tr("Введите корректное ограничение %1 переменной"),
+                               {std::to_string(variable)}));
 }
 
 void CBoundsDlg::DoDataExchange(CDataExchange* dx) { BindControl(dx, IDC_GRID, m_gridBounds); }
@@ -71,7 +74,7 @@ void CBoundsDlg::OnOK() {
         } else if (text == QString::fromUtf8(kBoundFree)) {
             signs.push_back(kVarSignFree);
         } else {
-            MessageBox(BoundMessage(i), QString::fromUtf8(kInputFaultCaption), kExclamation);
+            MessageBox(BoundMessage(i), QString::fromUtf8(Tr(kInputFaultCaption)), kExclamation);
             m_gridBounds->FocusCell(i - 1, 1);
             return;
         }

@@ -4,20 +4,22 @@
 
 #include "quarvex/platform/controls.h"
 #include "quarvex/platform/grid_ctrl.h"
+#include "texts/texts.h"
 
 using namespace platform;
+using lp::texts::Tr;
 
 namespace {
 
 CDialogTemplate CaptionsTemplate() {
     CDialogTemplate t;
     t.id = CCaptionsDlg::IDD;
-    t.caption = QStringLiteral("Подписи столбцов");
+    t.caption = ToQ(Tr("Подписи столбцов"));
     t.cx = 152;
     t.cy = 156;
     t.controls = {
         {kOk, ControlKind::PushButton, QStringLiteral("&OK"), 18, 135, 50, 14, kDefault},
-        {kCancel, ControlKind::PushButton, QStringLiteral("&Отмена"), 83, 135, 50, 14},
+        {kCancel, ControlKind::PushButton, ToQ(Tr("&Отмена")), 83, 135, 50, 14},
         {CCaptionsDlg::IDC_GRID, ControlKind::Grid, {}, 7, 7, 138, 118},
     };
     return t;
@@ -47,8 +49,8 @@ bool CCaptionsDlg::OnInitDialog() {
     grid.SetFixedRowCount(1);
     grid.SetColumnCount(2);
     grid.SetRowCount(n + 2);
-    grid.SetItemText(0, 0, QStringLiteral("Переменная"));
-    grid.SetItemText(0, 1, QStringLiteral("Обозначение"));
+    grid.SetItemText(0, 0, ToQ(Tr("Переменная")));
+    grid.SetItemText(0, 1, ToQ(Tr("Обозначение")));
     grid.SetColumnWidth(0, 90);
     grid.SetColumnWidth(1, 150);
     for (int i = 1; i <= n; ++i) {

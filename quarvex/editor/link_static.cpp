@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "quarvex/platform/modal.h"
+#include "texts/texts.h"
 
 using namespace platform;
 
@@ -58,7 +59,7 @@ void CLinkStatic::SetUnderline(int mode) {
 
 void CLinkStatic::BuildTip() {
     if (m_bPrefixTips && m_strURL.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive))
-        m_strTip = QStringLiteral("Перейти на ") + m_strURL.mid(7);
+        m_strTip = ToQ(lp::texts::Fill(lp::texts::Tr("Перейти на %1"), {FromQ(m_strURL.mid(7))}));
     else if (m_bPrefixTips && m_strURL.startsWith(QStringLiteral("mailto:"), Qt::CaseInsensitive))
         m_strTip = QStringLiteral("E-mail ") + m_strURL.mid(7);
     else

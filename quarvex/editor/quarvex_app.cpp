@@ -14,6 +14,7 @@
 #include "quarvex/editor/quarvex_dlg.h"
 #include "quarvex/numbers/fraction.h"
 #include "quarvex/problem/problem_file.h"
+#include "texts/texts.h"
 
 CQuarvexApp theApp;
 
@@ -68,15 +69,23 @@ std::vector<std::string> Arguments(int argc, char** argv) {
 
 }  // namespace
 
-const char* CQuarvexApp::HelpText() {
-    return "usage: quarvex [FILE]\n"
-           "The big-M method of linear programming step by step, in exact fractions, in windows.\n"
-           "FILE, a problem file, opens in the editor as \"Файл\" -> \"Открыть\" opens one.\n"
-           "\n"
-           "  --help, --version\n"
-           "\n"
-           "The terminal programs quarvex-solve and quarvex-plot run the same method without a\n"
-           "window. See quarvex(1).";
+std::string CQuarvexApp::HelpText() {
+    // The menu's own texts, without their access keys.
+    const auto menuText = [](const char* text) {
+        std::string shown = text;
+        if (const std::size_t at = shown.find('&'); at != std::string::npos) shown.erase(at, 1);
+        return shown;
+    };
+    return lp::texts::Fill(
+        "usage: quarvex [FILE]\n"
+        "The big-M method of linear programming step by step, in exact fractions, in windows.\n"
+        "FILE, a problem file, opens in the editor as \"%1\" -> \"%2\" opens one.\n"
+        "\n"
+        "  --help, --version\n"
+        "\n"
+        "The terminal programs quarvex-solve and quarvex-plot run the same method without a\n"
+        "window. See quarvex(1).",
+        {menuText(lp::texts::Tr("&Файл")), menuText(lp::texts::Tr("&Открыть"))});
 }
 
 const char* CQuarvexApp::VersionText() { return "quarvex " LP_VERSION; }
@@ -111,6 +120,8 @@ CQuarvexCommandLine CQuarvexApp::ParseCommandLine(const std::vector<std::string>
 }
 
 int CQuarvexApp::Run(int argc, char** argv) {
+    // The language of every text, chosen once before anything is shown or printed.
+    lp::texts::UseLanguage(lp::texts::LanguageOfEnvironment());
     // --help and --version answer before the toolkit looks for a display.
     {
         std::vector<std::string> args = Arguments(argc, argv);
@@ -151,9 +162,17 @@ void CQuarvexApp::SetNumberLocale() { std::setlocale(LC_NUMERIC, "C"); }
 
 bool CQuarvexApp::LoadToolkitTranslation() {
     static QTranslator translator;
-    if (!translator.isEmpty()) return true;
-    if (!translator.load(QStringLiteral("qtbase_ru"),
+    static bool installed = false;
+    if (!lp::texts::IsSourceLanguage()) {
+        if (installed) QCoreApplication::removeTranslator(&translator);
+        installed = false;
+        return true;
+    }
+    if (installed) return true;
+    if (translator.isEmpty() &&
+        !translator.load(QStringLiteral("qtbase_ru"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         return false;
-    return QCoreApplication::installTranslator(&translator);
+    installed = QCoreApplication::installTranslator(&translator);
+    return installed;
 }

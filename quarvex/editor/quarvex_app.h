@@ -32,7 +32,8 @@ public:
     // Reads the arguments after the program's name. --help and --version anywhere before "--"
     // answer; an option not known, or a second file, is refused; "--" ends the options.
     static CQuarvexCommandLine ParseCommandLine(const std::vector<std::string>& args);
-    static const char* HelpText();
+    // The help names the menu commands as the window shows them, in the language chosen.
+    static std::string HelpText();
     static const char* VersionText();
 
     // Constructs the main dialog without a parent, makes it the main window, runs it modally
@@ -48,8 +49,11 @@ public:
     static void SetNumberLocale();
 
     // The toolkit's own texts (the buttons and labels of the file dialogs, the standard answers)
-    // in Russian, like every other text of the program, when the translation is installed.
-    // Returns whether it was loaded; without it those texts stay in English.
+    // in the program's language, like every other text of the program: under Russian the
+    // toolkit's Russian translation, when it is installed; under English none (the toolkit's own
+    // texts are English), and a Russian one installed before is taken away. Returns whether the
+    // toolkit's texts are in the program's language; false when the Russian translation is not
+    // installed (those texts then stay in English).
     static bool LoadToolkitTranslation();
 
     CQuarvexDlg* m_pMainWnd = nullptr;

@@ -14,6 +14,7 @@
 #include "quarvex/problem/problem_file.h"
 #include "quarvex/problem/validation.h"
 #include "quarvex/results/results_dlg.h"
+#include "texts/texts.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -23,6 +24,7 @@
 #include <QUrl>
 
 using namespace platform;
+using lp::texts::Tr;
 
 namespace {
 
@@ -38,31 +40,30 @@ CDialogTemplate MainTemplate() {
     t.controls = {
         {CQuarvexDlg::IDC_GRID_MATRIX, ControlKind::Grid, {}, 7, 27, 336, 89},
         {CQuarvexDlg::IDC_GRID_FUNCTION, ControlKind::Grid, {}, 94, 150, 249, 40},
-        {CQuarvexDlg::IDC_STATIC_MATRIX, ControlKind::Static,
-         QStringLiteral("Введите элементы &матрицы"), 19, 8, 170, 12, kCenter},
+        {CQuarvexDlg::IDC_STATIC_MATRIX, ControlKind::Static, ToQ(Tr("Введите элементы &матрицы")),
+         19, 8, 170, 12, kCenter},
         {CQuarvexDlg::IDC_STATIC_FUNCTION, ControlKind::Static,
-         QStringLiteral("Введите элементы ф&ункции"), 34, 126, 144, 11},
+         ToQ(Tr("Введите элементы ф&ункции")), 34, 126, 144, 11},
         {CQuarvexDlg::IDC_GOAL, ControlKind::ComboBox, {}, 17, 158, 39, 49, kSort},
-        {CQuarvexDlg::IDC_STATIC_FX, ControlKind::Static, QStringLiteral("&F(x)"), 65, 158, 20, 11},
-        {CQuarvexDlg::IDC_COMPUTE, ControlKind::PushButton, QStringLiteral("&Вычислить"), 32, 196,
-         68, 19},
+        {CQuarvexDlg::IDC_STATIC_FX, ControlKind::Static, ToQ(Tr("&F(x)")), 65, 158, 20, 11},
+        {CQuarvexDlg::IDC_COMPUTE, ControlKind::PushButton, ToQ(Tr("&Вычислить")), 32, 196, 68, 19},
     };
     // Every title and item has its access key; the file commands also their usual shortcuts.
     t.menu = {
-        {QStringLiteral("&Файл"),
-         {{QStringLiteral("&Открыть"), CQuarvexDlg::ID_FILE_OPEN, QKeySequence::Open},
-          {QStringLiteral("&Примеры…"), CQuarvexDlg::ID_FILE_EXAMPLES},
-          {QStringLiteral("&Сохранить как"), CQuarvexDlg::ID_FILE_SAVE_AS,
+        {ToQ(Tr("&Файл")),
+         {{ToQ(Tr("&Открыть")), CQuarvexDlg::ID_FILE_OPEN, QKeySequence::Open},
+          {ToQ(Tr("&Примеры…")), CQuarvexDlg::ID_FILE_EXAMPLES},
+          {ToQ(Tr("&Сохранить как")), CQuarvexDlg::ID_FILE_SAVE_AS,
            QKeySequence(Qt::CTRL | Qt::Key_S)},
-          {QStringLiteral("&Выход"), CQuarvexDlg::ID_EXIT, QKeySequence(Qt::CTRL | Qt::Key_Q)}}},
-        {QStringLiteral("&Настройки"),
-         {{QStringLiteral("&Размер матрицы"), CQuarvexDlg::ID_MATRIX_SIZE},
-          {QStringLiteral("П&одписи столбцов"), CQuarvexDlg::ID_COLUMN_CAPTIONS},
-          {QStringLiteral("&Прочие"), CQuarvexDlg::ID_OTHER_SETTINGS}}},
-        {QStringLiteral("&Задача"),
-         {{QStringLiteral("&Составить двойственную"), CQuarvexDlg::ID_MAKE_DUAL},
-          {QStringLiteral("&Графический метод"), CQuarvexDlg::ID_GRAPHICAL}}},
-        {QStringLiteral("&Помощь"), {{QStringLiteral("&О Программе"), CQuarvexDlg::ID_ABOUT}}},
+          {ToQ(Tr("&Выход")), CQuarvexDlg::ID_EXIT, QKeySequence(Qt::CTRL | Qt::Key_Q)}}},
+        {ToQ(Tr("&Настройки")),
+         {{ToQ(Tr("&Размер матрицы")), CQuarvexDlg::ID_MATRIX_SIZE},
+          {ToQ(Tr("П&одписи столбцов")), CQuarvexDlg::ID_COLUMN_CAPTIONS},
+          {ToQ(Tr("&Прочие")), CQuarvexDlg::ID_OTHER_SETTINGS}}},
+        {ToQ(Tr("&Задача")),
+         {{ToQ(Tr("&Составить двойственную")), CQuarvexDlg::ID_MAKE_DUAL},
+          {ToQ(Tr("&Графический метод")), CQuarvexDlg::ID_GRAPHICAL}}},
+        {ToQ(Tr("&Помощь")), {{ToQ(Tr("&О Программе")), CQuarvexDlg::ID_ABOUT}}},
     };
     return t;
 }
@@ -229,7 +230,7 @@ bool CQuarvexDlg::ValidateInput() {
     ReadGrids();
     const std::optional<CInputFault> fault = FindInputFault(m_problem);
     if (!fault) return true;
-    MessageBox(ToQ(fault->m_strMessage), QString::fromUtf8(kInputFaultCaption), kExclamation);
+    MessageBox(ToQ(fault->m_strMessage), QString::fromUtf8(Tr(kInputFaultCaption)), kExclamation);
     FocusFaultCell(*fault);
     return false;
 }
@@ -263,7 +264,7 @@ void CQuarvexDlg::OnMatrixSize() {
     ReadGrids();
     if (!m_problem.SetSize(dialog.m_nEqNumber, dialog.m_nVarNumber)) {
         // The dialog refuses such sizes already; keep the problem as it is all the same.
-        MessageBox(CSizeDlg::SizeRangeMessage(), QString::fromUtf8(kInputFaultCaption),
+        MessageBox(CSizeDlg::SizeRangeMessage(), QString::fromUtf8(Tr(kInputFaultCaption)),
                    kExclamation);
         return;
     }
@@ -412,8 +413,8 @@ bool CQuarvexDlg::SaveAs() {
         case CProblemFormat::Lp: fault = WriteLpFile(path, m_problem); break;
         case CProblemFormat::Mps:
             fault = CProblemFileFault{
-                "Задача не записана: файлы MPS программа только открывает. Сохраните задачу в "
-                "файл LP (*.lp) или в текстовый файл (*.txt)"};
+                Tr("Задача не записана: файлы MPS программа только открывает. Сохраните задачу в "
+                   "файл LP (*.lp) или в текстовый файл (*.txt)")};
             break;
     }
     if (fault) {
@@ -428,7 +429,7 @@ bool CQuarvexDlg::SaveChangesFirst() {
     ReadGrids();
     if (!HasUnsavedWork(m_problem, m_savedProblem)) return true;
     for (;;) {
-        switch (MessageBox(QString::fromUtf8(kSaveChangesQuestion), GetWindowText(),
+        switch (MessageBox(QString::fromUtf8(Tr(kSaveChangesQuestion)), GetWindowText(),
                            MsgIcon::Question, MsgButtons::YesNoCancel)) {
             case kYes:
                 // A problem with a cell not yet filled in cannot be written: the user is told
@@ -454,7 +455,7 @@ void CQuarvexDlg::OnGraphical() {
     if (!ValidateInput()) return;
     const CPlaneReading reading = ReadPlaneProblem(m_problem);
     if (!reading.m_problem) {
-        MessageBox(ToQ(reading.m_strRefusal), QString::fromUtf8(kPlaneCaption), kExclamation);
+        MessageBox(ToQ(reading.m_strRefusal), QString::fromUtf8(Tr(kPlaneCaption)), kExclamation);
         return;
     }
     if (m_graphical == nullptr) {
@@ -464,7 +465,7 @@ void CQuarvexDlg::OnGraphical() {
     const std::string fault =
         m_graphical->ShowProblem(*reading.m_problem, m_settings.m_nNumberMode);
     if (!fault.empty()) {
-        MessageBox(ToQ(fault), QString::fromUtf8(kPlaneCaption), MsgIcon::Warning);
+        MessageBox(ToQ(fault), QString::fromUtf8(Tr(kPlaneCaption)), MsgIcon::Warning);
         return;
     }
     m_graphical->show();

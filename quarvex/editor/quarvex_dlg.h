@@ -25,6 +25,7 @@
 #include "quarvex/platform/controls.h"
 #include "quarvex/platform/dialog.h"
 #include "quarvex/problem/typed_problem.h"
+#include "texts/texts.h"
 
 class CGraphicalDlg;
 class CGridCtrl;
@@ -101,7 +102,8 @@ public:
     // "Сохранить как" does and goes on once the file is written, "Нет" goes on, "Отмена" (and Esc)
     // stops it. Nothing typed, nothing asked.
     bool SaveChangesFirst();
-    static constexpr const char* kSaveChangesQuestion = "Сохранить изменения в задаче?";
+    static constexpr const char* kSaveChangesQuestion =
+        lp::texts::N_("Сохранить изменения в задаче?");
 
     void OnCompute();
     void OnMatrixSize();

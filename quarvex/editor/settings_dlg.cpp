@@ -1,8 +1,10 @@
 #include "quarvex/editor/settings_dlg.h"
 
 #include "quarvex/problem/validation.h"
+#include "texts/texts.h"
 
 using namespace platform;
+using lp::texts::Tr;
 
 namespace {
 
@@ -12,25 +14,25 @@ constexpr int kMaxWidth = 100;
 CDialogTemplate SettingsTemplate() {
     CDialogTemplate t;
     t.id = CSettingsDlg::IDD;
-    t.caption = QStringLiteral("Прочие настройки");
+    t.caption = ToQ(Tr("Прочие настройки"));
     t.cx = 150;
     t.cy = 161;
     t.controls = {
         {kOk, ControlKind::PushButton, QStringLiteral("&OK"), 18, 140, 50, 14, kDefault},
-        {kCancel, ControlKind::PushButton, QStringLiteral("&Отмена"), 82, 140, 50, 14},
-        {-1, ControlKind::Static, QStringLiteral("Ширина полей &ввода"), 13, 17, 71, 8},
+        {kCancel, ControlKind::PushButton, ToQ(Tr("&Отмена")), 82, 140, 50, 14},
+        {-1, ControlKind::Static, ToQ(Tr("Ширина полей &ввода")), 13, 17, 71, 8},
         {CSettingsDlg::IDC_IN_EDIT, ControlKind::Edit, {}, 99, 15, 27, 12},
-        {-1, ControlKind::Static, QStringLiteral("Ширина полей в&ывода"), 13, 40, 76, 8},
+        {-1, ControlKind::Static, ToQ(Tr("Ширина полей в&ывода")), 13, 40, 76, 8},
         {CSettingsDlg::IDC_OUT_EDIT, ControlKind::Edit, {}, 99, 38, 27, 12},
         {CSettingsDlg::IDC_IN_SPIN, ControlKind::Spin, {}, 126, 14, 11, 14, kArrowKeys},
         {CSettingsDlg::IDC_OUT_SPIN, ControlKind::Spin, {}, 125, 37, 11, 14, kArrowKeys},
-        {-1, ControlKind::GroupBox, QStringLiteral("Режим отображения"), 7, 61, 136, 56},
-        {CSettingsDlg::IDC_COMMON, ControlKind::RadioButton, QStringLiteral("О&быкновенные дроби"),
-         21, 76, 97, 10, kGroup},
-        {CSettingsDlg::IDC_DECIMAL, ControlKind::RadioButton, QStringLiteral("&Десятичные дроби"),
-         21, 97, 96, 10},
-        {CSettingsDlg::IDC_EXCEL, ControlKind::CheckBox, QStringLiteral("Вывод в &Excel"), 25, 123,
-         98, 10},
+        {-1, ControlKind::GroupBox, ToQ(Tr("Режим отображения")), 7, 61, 136, 56},
+        {CSettingsDlg::IDC_COMMON, ControlKind::RadioButton, ToQ(Tr("О&быкновенные дроби")), 21, 76,
+         97, 10, kGroup},
+        {CSettingsDlg::IDC_DECIMAL, ControlKind::RadioButton, ToQ(Tr("&Десятичные дроби")), 21, 97,
+         96, 10},
+        {CSettingsDlg::IDC_EXCEL, ControlKind::CheckBox, ToQ(Tr("Вывод в &Excel")), 25, 123, 98,
+         10},
     };
     return t;
 }
@@ -70,9 +72,8 @@ bool CSettingsDlg::OnInitDialog() {
 }
 
 QString CSettingsDlg::WidthRangeMessage() {
-    return QStringLiteral("Ширина полей ввода и вывода должна быть от %1 до %2")
-        .arg(kMinWidth)
-        .arg(kMaxWidth);
+    return ToQ(lp::texts::Fill(Tr("Ширина полей ввода и вывода должна быть от %1 до %2"),
+                               {std::to_string(kMinWidth), std::to_string(kMaxWidth)}));
 }
 
 void CSettingsDlg::OnOK() {
@@ -83,7 +84,7 @@ void CSettingsDlg::OnOK() {
     const bool outBad = m_nOutWidth < kMinWidth || m_nOutWidth > kMaxWidth;
     if (inBad || outBad) {
         RefuseEdit(inBad ? IDC_IN_EDIT : IDC_OUT_EDIT, WidthRangeMessage(),
-                   QString::fromUtf8(kInputFaultCaption));
+                   QString::fromUtf8(Tr(kInputFaultCaption)));
         return;
     }
     m_settings = CEditorSettings{.m_nInputWidth = m_nInWidth,

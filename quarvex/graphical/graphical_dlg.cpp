@@ -21,6 +21,8 @@
 #include "quarvex/platform/modal.h"
 #include "quarvex/run/results_run.h"
 
+using lp::texts::Tr;
+
 // The drawing area: the picture at the area's size.
 class CGraphicalDlg::CCanvas : public QWidget {
 public:
@@ -55,10 +57,10 @@ private:
 };
 
 CGraphicalDlg::CGraphicalDlg(QWidget* owner) : QWidget(owner, Qt::Window) {
-    setWindowTitle(QString::fromUtf8(kPlaneCaption));
+    setWindowTitle(QString::fromUtf8(Tr(kPlaneCaption)));
     setWindowIcon(platform::ApplicationIcon());
     m_canvas = new CCanvas(*this);
-    m_btnSave = new QPushButton(QStringLiteral("&Сохранить рисунок"), this);
+    m_btnSave = new QPushButton(QString::fromUtf8(Tr("&Сохранить рисунок")), this);
     connect(m_btnSave, &QPushButton::clicked, this, [this] { OnSavePicture(); });
     // Wrapped, so that the line never holds the window wider than the picture's smallest size.
     m_labelNotice = new QLabel(this);
@@ -216,15 +218,15 @@ void CGraphicalDlg::OnSavePicture() {
     if (!m_picture) return;
     CFileDialog dialog(false, QString::fromUtf8(kSaveExtension), QString(),
                        CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt,
-                       QString::fromUtf8(kSaveFilter), this);
+                       QString::fromUtf8(Tr(kSaveFilter)), this);
     if (dialog.DoModal() != platform::kOk) return;
     // What the window shows, at least as large as a picture file is by default.
     const QSize size(std::max(m_canvas->width(), kPictureDefaultWidth),
                      std::max(m_canvas->height(), kPictureDefaultHeight));
     const std::string fault = m_picture->Save(dialog.GetPathName(), size);
     if (!fault.empty())
-        platform::ShowMessage(this, QString::fromStdString(fault), QString::fromUtf8(kPlaneCaption),
-                              platform::MsgIcon::Warning);
+        platform::ShowMessage(this, QString::fromStdString(fault),
+                              QString::fromUtf8(Tr(kPlaneCaption)), platform::MsgIcon::Warning);
 }
 
 void CGraphicalDlg::keyPressEvent(QKeyEvent* event) {

@@ -18,6 +18,7 @@
 
 #include "quarvex/plane/plane_path.h"
 #include "quarvex/plane_picture/plane_picture.h"
+#include "texts/texts.h"
 
 class CResultsRun;
 class QLabel;
@@ -27,7 +28,7 @@ class CGraphicalDlg : public QWidget {
 public:
     // The filter of the save dialog and its default extension.
     static constexpr const char* kSaveFilter =
-        "Рисунок PNG (*.png)|*.png|Рисунок SVG (*.svg)|*.svg||";
+        lp::texts::N_("Рисунок PNG (*.png)|*.png|Рисунок SVG (*.svg)|*.svg||");
     static constexpr const char* kSaveExtension = ".png";
 
     explicit CGraphicalDlg(QWidget* owner);

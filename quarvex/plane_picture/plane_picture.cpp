@@ -16,6 +16,7 @@
 #include "quarvex/files/output_file.h"
 #include "quarvex/numbers/number_value.h"
 #include "quarvex/plane/plane_layout.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -527,7 +528,7 @@ QByteArray CPlanePicture::Svg(const QSize& size) const {
     svg.setViewBox(QRect(QPoint(0, 0), size));
     // The description holds the captions the user typed: escaped, or a caption such as
     // "<script>" would become markup that a browser runs.
-    svg.setTitle(XmlText(QString::fromUtf8(kPlaneCaption)));
+    svg.setTitle(XmlText(QString::fromUtf8(lp::texts::Tr(kPlaneCaption))));
     svg.setDescription(XmlText(Q(PlaneObjectiveText(m_problem, m_nNumberMode))));
     QPainter painter(&svg);
     Paint(painter, QRectF(QPointF(0, 0), QSizeF(size)));
@@ -548,11 +549,14 @@ std::variant<QByteArray, CPictureFileFault> CPlanePicture::FileBytes(const QStri
 }
 
 std::string CPlanePicture::Save(const QString& path, const QSize& size) const {
+    using lp::texts::Fill;
+    using lp::texts::Tr;
     const std::variant<QByteArray, CPictureFileFault> bytes = FileBytes(path, size);
     if (const auto* why = std::get_if<CPictureFileFault>(&bytes)) {
-        if (*why == CPictureFileFault::Png) return "Не удалось построить рисунок PNG";
-        return "Рисунок записывается в файл .png или .svg: у имени \"" + path.toStdString() +
-               "\" другое расширение";
+        if (*why == CPictureFileFault::Png) return Tr("Не удалось построить рисунок PNG");
+        return Fill(Tr("Рисунок записывается в файл .png или .svg: у имени \"%1\" другое "
+                       "расширение"),
+                    {path.toStdString()});
     }
     // Written as every output file of the program is: through links, into devices and pipes, a
     // regular file replaced only whole, a read-only one refused and kept.
@@ -561,15 +565,20 @@ std::string CPlanePicture::Save(const QString& path, const QSize& size) const {
     const std::optional<COutputFileFault> fault =
         WriteOutputFile(name, std::string_view(data.constData(), std::size_t(data.size())));
     if (!fault) return {};
-    const std::string failed = "Не удалось записать рисунок в файл \"" + name + "\": ";
     switch (fault->m_kind) {
-        case COutputFileFault::Kind::Folder: return failed + "это папка";
-        case COutputFileFault::Kind::ReadOnly: return failed + "файл только для чтения";
+        case COutputFileFault::Kind::Folder:
+            return Fill(Tr("Не удалось записать рисунок в файл \"%1\": это папка"), {name});
+        case COutputFileFault::Kind::ReadOnly:
+            return Fill(Tr("Не удалось записать рисунок в файл \"%1\": файл только для чтения"),
+                        {name});
         case COutputFileFault::Kind::FolderTakesNoFile:
-            return failed +
-                   "в его папке нельзя создавать файлы, а переписывать файл на месте "
-                   "небезопасно; файл оставлен как был";
+            return Fill(Tr("Не удалось записать рисунок в файл \"%1\": в его папке нельзя "
+                           "создавать файлы, а переписывать файл на месте небезопасно; файл "
+                           "оставлен как был"),
+                        {name});
         case COutputFileFault::Kind::System: break;
     }
-    return failed + std::strerror(fault->m_nError);
+    // The system's own words for the fault.
+    return Fill(Tr("Не удалось записать рисунок в файл \"%1\": %2"),
+                {name, std::strerror(fault->m_nError)});
 }

@@ -20,6 +20,7 @@
 #include "quarvex/platform/controls.h"
 #include "quarvex/platform/grid_ctrl.h"
 #include "quarvex/platform/modal_internal.h"
+#include "texts/texts.h"
 
 namespace platform {
 
@@ -79,7 +80,7 @@ void KeepOnScreen(QWidget& window) {
     if (x != frame.left() || y != frame.top()) window.move(x, y);
 }
 
-QString IntegerMessage() { return QStringLiteral("Введите целое число."); }
+QString IntegerMessage() { return ToQ(lp::texts::Tr("Введите целое число.")); }
 
 void SetApplicationIcon(const QIcon& icon) { IconStore() = icon; }
 

@@ -17,6 +17,7 @@
 
 #include "quarvex/platform/modal.h"
 #include "quarvex/platform/modal_internal.h"
+#include "texts/texts.h"
 
 using namespace platform;
 
@@ -105,7 +106,7 @@ CFileDialog::CFileDialog(bool open, const QString& defaultExt, const QString& fi
       m_owner(owner) {}
 
 QString CFileDialog::Title() const {
-    return m_bOpen ? QStringLiteral("Открыть") : QStringLiteral("Сохранить как");
+    return QString::fromUtf8(m_bOpen ? lp::texts::Tr("Открыть") : lp::texts::Tr("Сохранить как"));
 }
 
 QString CFileDialog::QtFilter() const {
@@ -189,8 +190,9 @@ int CFileDialog::DoModal() {
             return kCancel;
         }
         if (!m_bOpen && (m_flags & kOverwritePrompt) != 0 && QFileInfo::exists(chosen)) {
-            const QString question = QStringLiteral("Файл %1 уже существует.\nЗаменить его?")
-                                         .arg(QFileInfo(chosen).fileName());
+            const QString question = QString::fromStdString(
+                lp::texts::Fill(lp::texts::Tr("Файл %1 уже существует.\nЗаменить его?"),
+                                {QFileInfo(chosen).fileName().toStdString()}));
             if (ShowMessage(owner, question, Title(), MsgIcon::Warning, MsgButtons::YesNo) != kYes)
                 continue;
         }

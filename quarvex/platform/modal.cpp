@@ -19,6 +19,7 @@
 #include <cassert>
 
 #include "quarvex/platform/modal_internal.h"
+#include "texts/texts.h"
 
 namespace platform {
 
@@ -50,9 +51,13 @@ struct CBoxButtons {
     QPushButton* no = nullptr;
 };
 
-// The answers of a question, each with its access key (Alt+Д, Alt+Н, Alt+О; in a box the letter
-// alone works too). "OK" of a plain notice needs none: Enter and Esc both take it.
+// The answers of a question, each with its access key (Alt+Д, Alt+Н, Alt+О in Russian; in a box
+// the letter alone works too). "OK" of a plain notice needs none: Enter and Esc both take it.
 CBoxButtons FillMessageBox(QMessageBox& box, MsgButtons buttons) {
+    using lp::texts::Tr;
+    const QString yes = QString::fromUtf8(Tr("&Да"));
+    const QString no = QString::fromUtf8(Tr("&Нет"));
+    const QString cancel = QString::fromUtf8(Tr("&Отмена"));
     CBoxButtons b;
     switch (buttons) {
         case MsgButtons::Ok:
@@ -61,18 +66,18 @@ CBoxButtons FillMessageBox(QMessageBox& box, MsgButtons buttons) {
             break;
         case MsgButtons::OkCancel:
             b.ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-            b.cancel = box.addButton(QStringLiteral("&Отмена"), QMessageBox::RejectRole);
+            b.cancel = box.addButton(cancel, QMessageBox::RejectRole);
             box.setEscapeButton(b.cancel);
             break;
         case MsgButtons::YesNo:
-            b.yes = box.addButton(QStringLiteral("&Да"), QMessageBox::YesRole);
-            b.no = box.addButton(QStringLiteral("&Нет"), QMessageBox::NoRole);
+            b.yes = box.addButton(yes, QMessageBox::YesRole);
+            b.no = box.addButton(no, QMessageBox::NoRole);
             box.setEscapeButton(b.no);
             break;
         case MsgButtons::YesNoCancel:
-            b.yes = box.addButton(QStringLiteral("&Да"), QMessageBox::YesRole);
-            b.no = box.addButton(QStringLiteral("&Нет"), QMessageBox::NoRole);
-            b.cancel = box.addButton(QStringLiteral("&Отмена"), QMessageBox::RejectRole);
+            b.yes = box.addButton(yes, QMessageBox::YesRole);
+            b.no = box.addButton(no, QMessageBox::NoRole);
+            b.cancel = box.addButton(cancel, QMessageBox::RejectRole);
             box.setDefaultButton(b.yes);
             box.setEscapeButton(b.cancel);
             break;

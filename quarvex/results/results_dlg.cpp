@@ -13,6 +13,7 @@
 #include "quarvex/results/sensitivity_dlg.h"
 #include "quarvex/run/results_run.h"
 #include "quarvex/run/tableau_text.h"
+#include "texts/texts.h"
 
 #include <QApplication>
 #include <QColor>
@@ -40,6 +41,8 @@
 
 namespace {
 
+using lp::texts::Fill;
+using lp::texts::Tr;
 using platform::FromQ;
 using platform::ToQ;
 
@@ -55,16 +58,16 @@ constexpr int kDialogHeight = 198;
 CDialogTemplate ResultsTemplate() {
     CDialogTemplate t;
     t.id = 133;
-    t.caption = QStringLiteral("Результаты");
+    t.caption = ToQ(Tr("Результаты"));
     t.cx = kDialogWidth;
     t.cy = kDialogHeight;
     t.style = kResizable | kMaximizeBox;
     t.controls = {
         {CResultsDlg::IDC_GRID, ControlKind::Grid, {}, 7, 7, 422, 103},
-        {CResultsDlg::IDC_STEP_LABEL, ControlKind::Static, QStringLiteral("&Шаг симплекс метода"),
-         16, 119, 115, 15},
-        {CResultsDlg::IDC_ACTIONS_LABEL, ControlKind::Static, QStringLiteral("&Действия"), 147, 119,
-         60, 13},
+        {CResultsDlg::IDC_STEP_LABEL, ControlKind::Static, ToQ(Tr("&Шаг симплекс метода")), 16, 119,
+         115, 15},
+        {CResultsDlg::IDC_ACTIONS_LABEL, ControlKind::Static, ToQ(Tr("&Действия")), 147, 119, 60,
+         13},
         {CResultsDlg::IDC_ACTIONS,
          ControlKind::Edit,
          {},
@@ -73,22 +76,19 @@ CDialogTemplate ResultsTemplate() {
          196,
          54,
          kMultiLine | kReadOnly},
-        {CResultsDlg::IDC_AUTO, ControlKind::PushButton, QStringLiteral("&Авто"), 29, 154, 63, 13},
-        {CResultsDlg::IDC_MANUAL, ControlKind::PushButton, QStringLiteral("&Вручную"), 29, 172, 63,
-         13},
-        {CResultsDlg::IDC_OUTPUT_LABEL, ControlKind::Static, QStringLiteral("Вывод ре&зультатов"),
-         337, 119, 88, 15},
+        {CResultsDlg::IDC_AUTO, ControlKind::PushButton, ToQ(Tr("&Авто")), 29, 154, 63, 13},
+        {CResultsDlg::IDC_MANUAL, ControlKind::PushButton, ToQ(Tr("&Вручную")), 29, 172, 63, 13},
+        {CResultsDlg::IDC_OUTPUT_LABEL, ControlKind::Static, ToQ(Tr("Вывод ре&зультатов")), 337,
+         119, 88, 15},
         {CResultsDlg::IDC_EXCEL, ControlKind::PushButton, QStringLiteral("&Excel"), 346, 138, 63,
          18},
-        {CResultsDlg::IDC_RESULT, ControlKind::PushButton, QStringLiteral("&Результат"), 29, 136,
-         63, 13},
+        {CResultsDlg::IDC_RESULT, ControlKind::PushButton, ToQ(Tr("&Результат")), 29, 136, 63, 13},
         // Under "Excel", the other outputs of the run: the sensitivity report of its optimum and
         // the whole run as a document.
         {CResultsDlg::IDC_ANALYSIS, ControlKind::PushButton,
-         QString::fromUtf8(kAnalysisButtonText).insert(1, QLatin1Char('&')), 346, 159, 63, 16,
+         QString::fromUtf8(Tr(kAnalysisButtonText)).insert(1, QLatin1Char('&')), 346, 159, 63, 16,
          kDisabled},
-        {CResultsDlg::IDC_HANDOUT, ControlKind::PushButton, QStringLiteral("&Отчёт"), 346, 178, 63,
-         16},
+        {CResultsDlg::IDC_HANDOUT, ControlKind::PushButton, ToQ(Tr("&Отчёт")), 346, 178, 63, 16},
     };
     return t;
 }
@@ -194,8 +194,7 @@ bool CResultsDlg::OnInitDialog() {
                    static_cast<int>(kResultsDlgWithAnalysisRules.size()));
     m_nHandoutBelowExcel = ItemRect(IDC_HANDOUT).top() - ItemRect(IDC_EXCEL).top();
     if (QWidget* handout = GetDlgItem(IDC_HANDOUT)) {
-        handout->setToolTip(
-            QStringLiteral("Всё решение в файл: LaTeX для печати или веб-страница"));
+        handout->setToolTip(ToQ(Tr("Всё решение в файл: LaTeX для печати или веб-страница")));
     }
 
     SetupGrid();
@@ -281,7 +280,7 @@ void CResultsDlg::SetupProgress() {
     layout->addWidget(bar);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    m_btnStop = new QPushButton(QStringLiteral("&Стоп"), m_progress);
+    m_btnStop = new QPushButton(ToQ(Tr("&Стоп")), m_progress);
     m_btnStop->setObjectName(QStringLiteral("stopButton"));
     m_btnStop->setAutoDefault(false);
     buttons->addWidget(m_btnStop);
@@ -298,7 +297,8 @@ void CResultsDlg::SetupProgress() {
 void CResultsDlg::PlaceProgress() {
     if (m_progress == nullptr) return;
     const QRect area = m_grid != nullptr ? m_grid->geometry() : rect();
-    m_progressLabel->setText(QStringLiteral("Пройдено таблиц: 00000, идёт шаг 00000"));
+    // As wide as the longest text the panel shows.
+    m_progressLabel->setText(ToQ(Fill(Tr("Пройдено таблиц: %1, идёт шаг %2"), {"00000", "00000"})));
     const QSize wanted = m_progress->sizeHint().expandedTo(QSize(area.width() / 2, 0));
     const QSize size = wanted.boundedTo(area.size());
     m_progress->setGeometry(
@@ -317,13 +317,14 @@ void CResultsDlg::UpdateProgress() {
     // the end of the run instead.
     QString text;
     if (m_stopAsked)
-        text = QStringLiteral("Остановка…");
+        text = ToQ(Tr("Остановка…"));
     else if (m_bReportRunning)
-        text = QStringLiteral("Идёт анализ чувствительности");
+        text = ToQ(Tr("Идёт анализ чувствительности"));
     else if (m_inStep)
-        text = QStringLiteral("Пройдено таблиц: %1, идёт шаг %2").arg(done).arg(done + 1);
+        text = ToQ(Fill(Tr("Пройдено таблиц: %1, идёт шаг %2"),
+                        {std::to_string(done), std::to_string(done + 1)}));
     else
-        text = QStringLiteral("Пройдено таблиц: %1").arg(done);
+        text = ToQ(Fill(Tr("Пройдено таблиц: %1"), {std::to_string(done)}));
     m_progressLabel->setText(text);
 }
 
@@ -511,9 +512,9 @@ void CResultsDlg::OnAuto() { RunCommand(&CResultsRun::AutoSteps, &CResultsRun::S
 
 void CResultsDlg::OnManual() {
     CSizeDlg dialog(CSizeDlg::Mode::KeyElement);
-    dialog.m_strTitle = QString::fromUtf8(kKeyElementDialogTitle);
-    dialog.m_strEqLabel = QString::fromUtf8(kKeyElementEquationLabel);
-    dialog.m_strVarLabel = QString::fromUtf8(kKeyElementVariableLabel);
+    dialog.m_strTitle = QString::fromUtf8(Tr(kKeyElementDialogTitle));
+    dialog.m_strEqLabel = QString::fromUtf8(Tr(kKeyElementEquationLabel));
+    dialog.m_strVarLabel = QString::fromUtf8(Tr(kKeyElementVariableLabel));
     if (dialog.DoModal() != platform::kOk) {
         return;
     }

@@ -3,6 +3,7 @@
 #include "quarvex/platform/controls.h"
 #include "quarvex/platform/grid_ctrl.h"
 #include "quarvex/run/tableau_text.h"
+#include "texts/texts.h"
 
 #include <QClipboard>
 #include <QColor>
@@ -18,6 +19,7 @@
 
 namespace {
 
+using lp::texts::Tr;
 using platform::ToQ;
 
 // The template's size in dialog units; when it opens, the window takes the height of its tables
@@ -34,23 +36,23 @@ constexpr int kCellPadding = 14;
 CDialogTemplate SensitivityTemplate() {
     CDialogTemplate t;
     t.id = 135;
-    t.caption = QString::fromUtf8(kSensitivityCaption);
+    t.caption = QString::fromUtf8(Tr(kSensitivityCaption));
     t.cx = kDialogWidth;
     t.cy = kDialogHeight;
     t.style = kResizable | kMaximizeBox;
     // Positions are those of the smallest layout; OnSize places every control.
     t.controls = {
         {CSensitivityDlg::IDC_CONSTRAINTS_LABEL, ControlKind::Static,
-         QStringLiteral("&") + QString::fromUtf8(kConstraintsTitle), 7, 7, 150, 12},
+         QStringLiteral("&") + QString::fromUtf8(Tr(kConstraintsTitle)), 7, 7, 150, 12},
         {CSensitivityDlg::IDC_CONSTRAINTS, ControlKind::Grid, {}, 7, 21, 316, 60},
         {CSensitivityDlg::IDC_VARIABLES_LABEL, ControlKind::Static,
-         QStringLiteral("&") + QString::fromUtf8(kVariablesTitle), 7, 86, 150, 12},
+         QStringLiteral("&") + QString::fromUtf8(Tr(kVariablesTitle)), 7, 86, 150, 12},
         {CSensitivityDlg::IDC_VARIABLES, ControlKind::Grid, {}, 7, 100, 316, 60},
         {CSensitivityDlg::IDC_NOTE, ControlKind::Static, {}, 7, 164, 316, 10, kWordWrap},
-        {CSensitivityDlg::IDC_COPY, ControlKind::PushButton, QStringLiteral("&Копировать"), 199,
-         179, kButtonWidth, kButtonHeight},
-        {platform::kCancel, ControlKind::PushButton, QStringLiteral("&Закрыть"), 263, 179,
+        {CSensitivityDlg::IDC_COPY, ControlKind::PushButton, ToQ(Tr("&Копировать")), 199, 179,
          kButtonWidth, kButtonHeight},
+        {platform::kCancel, ControlKind::PushButton, ToQ(Tr("&Закрыть")), 263, 179, kButtonWidth,
+         kButtonHeight},
     };
     return t;
 }

@@ -21,6 +21,7 @@
 #include "editor_fixture.h"
 #include "quarvex/editor/quarvex_app.h"
 #include "support/event_wait.h"
+#include "support/languages.h"
 #include "support/pictures.h"
 
 using namespace platform;
@@ -61,20 +62,9 @@ QMenu* OpenMenu(QMenuBar* bar) {
 
 }  // namespace
 
-// The menu texts are those of the program with one access key each, unique among the titles and
+// The menu texts are the expected ones with one access key each, unique among the titles and
 // within each menu; the file commands have their usual shortcuts.
-TEST(Keyboard, EveryMenuTitleAndItemHasItsOwnAccessKey) {
-    const std::map<QString, QStringList> expected = {
-        {QStringLiteral("Файл"),
-         {QStringLiteral("Открыть"), QStringLiteral("Примеры…"), QStringLiteral("Сохранить как"),
-          QStringLiteral("Выход")}},
-        {QStringLiteral("Настройки"),
-         {QStringLiteral("Размер матрицы"), QStringLiteral("Подписи столбцов"),
-          QStringLiteral("Прочие")}},
-        {QStringLiteral("Задача"),
-         {QStringLiteral("Составить двойственную"), QStringLiteral("Графический метод")}},
-        {QStringLiteral("Помощь"), {QStringLiteral("О Программе")}},
-    };
+void ExpectMenuWithItsOwnAccessKeys(const std::map<QString, QStringList>& expected) {
     CModalScript script;
     wt::RunEditor(script, [&](CQuarvexDlg& e) {
         std::set<QChar> titles;
@@ -100,6 +90,36 @@ TEST(Keyboard, EveryMenuTitleAndItemHasItsOwnAccessKey) {
         EXPECT_EQ(e.MenuAction(CQuarvexDlg::ID_EXIT)->shortcut(),
                   QKeySequence(Qt::CTRL | Qt::Key_Q));
         wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
+    });
+}
+
+TEST(Keyboard, EveryMenuTitleAndItemHasItsOwnAccessKey) {
+    const std::map<QString, QStringList> expected = {
+        {QStringLiteral("Файл"),
+         {QStringLiteral("Открыть"), QStringLiteral("Примеры…"), QStringLiteral("Сохранить как"),
+          QStringLiteral("Выход")}},
+        {QStringLiteral("Настройки"),
+         {QStringLiteral("Размер матрицы"), QStringLiteral("Подписи столбцов"),
+          QStringLiteral("Прочие")}},
+        {QStringLiteral("Задача"),
+         {QStringLiteral("Составить двойственную"), QStringLiteral("Графический метод")}},
+        {QStringLiteral("Помощь"), {QStringLiteral("О Программе")}},
+    };
+    ExpectMenuWithItsOwnAccessKeys(expected);
+}
+
+TEST(Keyboard, EveryMenuTitleAndItemHasItsOwnAccessKeyInEnglish) {
+    lp_test::CLanguage english("en");
+    ExpectMenuWithItsOwnAccessKeys({
+        {QStringLiteral("File"),
+         {QStringLiteral("Open"), QStringLiteral("Examples…"), QStringLiteral("Save as"),
+          QStringLiteral("Exit")}},
+        {QStringLiteral("Settings"),
+         {QStringLiteral("Matrix size"), QStringLiteral("Column captions"),
+          QStringLiteral("Other")}},
+        {QStringLiteral("Problem"),
+         {QStringLiteral("Make the dual"), QStringLiteral("Graphical method")}},
+        {QStringLiteral("Help"), {QStringLiteral("About")}},
     });
 }
 
@@ -178,10 +198,20 @@ TEST(Keyboard, CtrlOCtrlSAndCtrlQ) {
 // The question's answers have access keys; Alt and the letter answer as a click does.
 TEST(Keyboard, QuestionBoxAnswersByAccessKey) {
     struct Case {
+        const char* language;
         QChar letter;
         int answer;
-    } cases[] = {{QChar(0x0434), kYes}, {QChar(0x043D), kNo}, {QChar(0x043E), kCancel}};
+        QStringList buttons;  // sorted
+    } cases[] = {
+        {"ru", QChar(0x0434), kYes, {}},
+        {"ru", QChar(0x043D), kNo, {}},
+        {"ru", QChar(0x043E), kCancel, {}},
+        {"en", QLatin1Char('y'), kYes, {"&Cancel", "&No", "&Yes"}},
+        {"en", QLatin1Char('n'), kNo, {"&Cancel", "&No", "&Yes"}},
+        {"en", QLatin1Char('c'), kCancel, {"&Cancel", "&No", "&Yes"}},
+    };
     for (const Case& c : cases) {
+        lp_test::CLanguage language(c.language);
         QStringList buttons;
         bool pressed = false;
         QTimer poll;
@@ -200,8 +230,11 @@ TEST(Keyboard, QuestionBoxAnswersByAccessKey) {
                         QStringLiteral("Rovanta 3.1"), MsgIcon::Question, MsgButtons::YesNoCancel);
         EXPECT_TRUE(pressed);
         EXPECT_EQ(answer, c.answer) << QString(c.letter).toStdString();
-        EXPECT_EQ(buttons, (QStringList{QStringLiteral("&Да"), QStringLiteral("&Нет"),
-                                        QStringLiteral("&Отмена")}));
+        if (c.buttons.isEmpty())
+            EXPECT_EQ(buttons, (QStringList{QStringLiteral("&Да"), QStringLiteral("&Нет"),
+                                            QStringLiteral("&Отмена")}));
+        else
+            EXPECT_EQ(buttons, c.buttons);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "quarvex/editor/bounds_dlg.h"
 #include "quarvex/editor/captions_dlg.h"
 #include "quarvex/platform/access_keys.h"
+#include "support/languages.h"
 #include "support/pictures.h"
 #include "tests/quarvex/platform/focus_walk.h"
 
@@ -74,51 +75,54 @@ TEST(AccessKeys, LayoutTwinsAndAccessKeyOfAText) {
 
 // The editor: Tab from the first cell goes through every cell of the constraints, every cell of
 // the objective, Max/Min and "Вычислить", and back; Shift+Tab the same way back. Each of the
-// small dialogs too. Every button and every label of a control has its own access key.
+// small dialogs too. Every button and every label of a control has its own access key, in every
+// language.
 TEST_F(KeyboardWalk, TabAndShiftTabReachEveryControlOfTheEditorAndItsDialogs) {
-    CModalScript script;
-    wt::RunEditor(script, [&](CQuarvexDlg& e) {
-        Activate(e);
-        EXPECT_EQ(wt::AccessKeyFaults(e), "");
-        for (const int label : {CQuarvexDlg::IDC_STATIC_MATRIX, CQuarvexDlg::IDC_STATIC_FUNCTION,
-                                CQuarvexDlg::IDC_STATIC_FX})
-            EXPECT_NE(e.GetItem<QLabel>(label)->buddy(), nullptr) << label;
-        e.MatrixGrid()->setFocus(Qt::TabFocusReason);
-        const std::vector<wt::CFocusStop> stops = wt::WalkFocus(e, false);
-        // 3 rows of 3 coefficients, a sign and a right-hand side; 3 objective cells; the goal;
-        // the button.
-        ASSERT_EQ(stops.size(), 15u + 3u + 2u);
-        int k = 0;
-        for (int r = 1; r <= 3; ++r)
-            for (int c = 0; c < 5; ++c, ++k)
-                EXPECT_EQ(stops[k], (wt::CFocusStop{e.MatrixGrid(), {r, c}})) << k;
-        for (int c = 0; c < 3; ++c, ++k)
-            EXPECT_EQ(stops[k], (wt::CFocusStop{e.FunctionGrid(), {1, c}})) << k;
-        EXPECT_EQ(stops[k++].control, e.GoalBox());
-        EXPECT_EQ(stops[k].control, e.GetDlgItem(CQuarvexDlg::IDC_COMPUTE));
-        wt::ExpectWalkReachesEveryControl(e);
+    lp_test::InEachLanguage([&] {
+        CModalScript script;
+        wt::RunEditor(script, [&](CQuarvexDlg& e) {
+            Activate(e);
+            EXPECT_EQ(wt::AccessKeyFaults(e), "");
+            for (const int label : {CQuarvexDlg::IDC_STATIC_MATRIX,
+                                    CQuarvexDlg::IDC_STATIC_FUNCTION, CQuarvexDlg::IDC_STATIC_FX})
+                EXPECT_NE(e.GetItem<QLabel>(label)->buddy(), nullptr) << label;
+            e.MatrixGrid()->setFocus(Qt::TabFocusReason);
+            const std::vector<wt::CFocusStop> stops = wt::WalkFocus(e, false);
+            // 3 rows of 3 coefficients, a sign and a right-hand side; 3 objective cells; the goal;
+            // the button.
+            ASSERT_EQ(stops.size(), 15u + 3u + 2u);
+            int k = 0;
+            for (int r = 1; r <= 3; ++r)
+                for (int c = 0; c < 5; ++c, ++k)
+                    EXPECT_EQ(stops[k], (wt::CFocusStop{e.MatrixGrid(), {r, c}})) << k;
+            for (int c = 0; c < 3; ++c, ++k)
+                EXPECT_EQ(stops[k], (wt::CFocusStop{e.FunctionGrid(), {1, c}})) << k;
+            EXPECT_EQ(stops[k++].control, e.GoalBox());
+            EXPECT_EQ(stops[k].control, e.GetDlgItem(CQuarvexDlg::IDC_COMPUTE));
+            wt::ExpectWalkReachesEveryControl(e);
 
-        const auto walkDialog = [&](int command, const QString& picture) {
-            script.Dialog([&, picture](CDialog& d) {
-                Activate(d);
-                EXPECT_EQ(wt::AccessKeyFaults(d), "") << picture.toStdString();
-                wt::ExpectWalkReachesEveryControl(d);
-                SaveWindowPicture(&d, QStringLiteral("keyboard_walk_") + picture);
-                d.EndDialog(kCancel);
-            });
-            wt::ClickMenu(e, command);
-        };
-        walkDialog(CQuarvexDlg::ID_MATRIX_SIZE, QStringLiteral("size"));
-        walkDialog(CQuarvexDlg::ID_COLUMN_CAPTIONS, QStringLiteral("captions"));
-        walkDialog(CQuarvexDlg::ID_OTHER_SETTINGS, QStringLiteral("settings"));
-        walkDialog(CQuarvexDlg::ID_ABOUT, QStringLiteral("about"));
-        script.File(kTextbook);
-        wt::ClickMenu(e, CQuarvexDlg::ID_FILE_OPEN);
-        walkDialog(CQuarvexDlg::ID_MAKE_DUAL, QStringLiteral("bounds"));
-        SaveWindowPicture(&e, QStringLiteral("keyboard_walk_editor"));
-        wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
+            const auto walkDialog = [&](int command, const QString& picture) {
+                script.Dialog([&, picture](CDialog& d) {
+                    Activate(d);
+                    EXPECT_EQ(wt::AccessKeyFaults(d), "") << picture.toStdString();
+                    wt::ExpectWalkReachesEveryControl(d);
+                    SaveWindowPicture(&d, QStringLiteral("keyboard_walk_") + picture);
+                    d.EndDialog(kCancel);
+                });
+                wt::ClickMenu(e, command);
+            };
+            walkDialog(CQuarvexDlg::ID_MATRIX_SIZE, QStringLiteral("size"));
+            walkDialog(CQuarvexDlg::ID_COLUMN_CAPTIONS, QStringLiteral("captions"));
+            walkDialog(CQuarvexDlg::ID_OTHER_SETTINGS, QStringLiteral("settings"));
+            walkDialog(CQuarvexDlg::ID_ABOUT, QStringLiteral("about"));
+            script.File(kTextbook);
+            wt::ClickMenu(e, CQuarvexDlg::ID_FILE_OPEN);
+            walkDialog(CQuarvexDlg::ID_MAKE_DUAL, QStringLiteral("bounds"));
+            SaveWindowPicture(&e, QStringLiteral("keyboard_walk_editor"));
+            wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
+        });
+        EXPECT_EQ(script.Unscripted(), 0);
     });
-    EXPECT_EQ(script.Unscripted(), 0);
 }
 
 // Ctrl+Tab and F6 leave a grid for the next control from any cell, selected or being typed into
@@ -168,9 +172,15 @@ TEST_F(KeyboardWalk, CtrlTabAndF6LeaveAGridFromAnyCell) {
 
 // Access keys in both layouts: the letter of the Russian layout and the Latin letter on the same
 // key do the same, for the menu titles, the labels of the grids and of the goal, and "Вычислить".
-TEST_F(KeyboardWalk, AccessKeysWorkInBothKeyboardLayouts) {
+// The letters are those of the language's captions: `settings` opens "Настройки", `matrix` and
+// `function` reach the grids, `goal` Max/Min and `compute` presses "Вычислить", each letter with
+// its twin of the other layout.
+struct CEditorKeys {
+    QChar settings[2], matrix[2], function[2], goal[2], compute[2];
+};
+
+void ExpectEditorAccessKeysInBothLayouts(const CEditorKeys& keys, int& results) {
     struct Case {
-        const char* name;
         QChar letter;
         std::function<bool(CQuarvexDlg&)> done;
     };
@@ -180,19 +190,20 @@ TEST_F(KeyboardWalk, AccessKeysWorkInBothKeyboardLayouts) {
     const auto menuOpen = [](CQuarvexDlg& e) {
         QAction* active = e.GetMenuBar()->activeAction();
         return active != nullptr && active->menu() != nullptr && active->menu()->isVisible() &&
-               active->text() == QStringLiteral("&Настройки");
+               active->text() == QString::fromUtf8(lp::texts::Tr("&Настройки"));
     };
     const auto matrix = [](CQuarvexDlg& e) -> QWidget* { return e.MatrixGrid(); };
     const auto function = [](CQuarvexDlg& e) -> QWidget* { return e.FunctionGrid(); };
     const auto goal = [](CQuarvexDlg& e) -> QWidget* { return e.GoalBox(); };
-    const Case cases[] = {
-        {"Alt+Н", QChar(0x041D), menuOpen},          {"Alt+Y", QLatin1Char('Y'), menuOpen},
-        {"Alt+М", QChar(0x041C), focusIn(matrix)},   {"Alt+V", QLatin1Char('V'), focusIn(matrix)},
-        {"Alt+У", QChar(0x0423), focusIn(function)}, {"Alt+E", QLatin1Char('E'), focusIn(function)},
-        {"Alt+F", QLatin1Char('F'), focusIn(goal)},  {"Alt+А", QChar(0x0410), focusIn(goal)},
-    };
+    std::vector<Case> cases;
+    for (int layout = 0; layout < 2; ++layout) {
+        cases.push_back({keys.settings[layout], menuOpen});
+        cases.push_back({keys.matrix[layout], focusIn(matrix)});
+        cases.push_back({keys.function[layout], focusIn(function)});
+        cases.push_back({keys.goal[layout], focusIn(goal)});
+    }
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE("Alt+" + QString(c.letter).toStdString());
         CModalScript script;
         wt::RunEditor(script, [&](CQuarvexDlg& e) {
             Activate(e);
@@ -206,20 +217,43 @@ TEST_F(KeyboardWalk, AccessKeysWorkInBothKeyboardLayouts) {
             wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
         });
     }
-    // "Вычислить" by Alt+В and by Alt+D: a full problem goes to the results.
-    for (const QChar letter : {QChar(0x0412), QChar(QLatin1Char('D'))}) {
+    // "Вычислить" by its letter in each layout: a full problem goes to the results.
+    for (const QChar letter : keys.compute) {
         SCOPED_TRACE(QString(letter).toStdString());
         CModalScript script;
-        const int before = m_nResults;
+        const int before = results;
         wt::RunEditor(script, [&](CQuarvexDlg& e) {
             Activate(e);
             script.File(kTextbook);
             wt::ClickMenu(e, CQuarvexDlg::ID_FILE_OPEN);
             PressAlt(letter);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return m_nResults == before + 1; }, 1000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return results == before + 1; }, 1000));
             wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
         });
     }
+}
+
+TEST_F(KeyboardWalk, AccessKeysWorkInBothKeyboardLayouts) {
+    // "&Настройки", "Введите элементы &матрицы", "Введите элементы ф&ункции", "&F(x)",
+    // "&Вычислить": Н/Y, М/V, У/E, F/А, В/D.
+    ExpectEditorAccessKeysInBothLayouts({{QChar(0x041D), QLatin1Char('Y')},
+                                         {QChar(0x041C), QLatin1Char('V')},
+                                         {QChar(0x0423), QLatin1Char('E')},
+                                         {QLatin1Char('F'), QChar(0x0410)},
+                                         {QChar(0x0412), QLatin1Char('D')}},
+                                        m_nResults);
+}
+
+TEST_F(KeyboardWalk, AccessKeysWorkInBothKeyboardLayoutsInEnglish) {
+    lp_test::CLanguage english("en");
+    // "&Settings", "Enter the &matrix elements", "Enter the objective f&unction", "F(&x)",
+    // "S&olve": S/Ы, M/Ь, U/Г, X/Ч, O/Щ.
+    ExpectEditorAccessKeysInBothLayouts({{QLatin1Char('S'), QChar(0x042B)},
+                                         {QLatin1Char('M'), QChar(0x042C)},
+                                         {QLatin1Char('U'), QChar(0x0413)},
+                                         {QLatin1Char('X'), QChar(0x0427)},
+                                         {QLatin1Char('O'), QChar(0x0429)}},
+                                        m_nResults);
 }
 
 // The captions dialog: Tab into its grid frames the first caption, and the first text typed goes

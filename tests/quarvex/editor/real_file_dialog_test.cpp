@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -29,6 +30,7 @@
 #include "quarvex/platform/file_dialog.h"
 #include "quarvex/platform/modal.h"
 #include "support/event_wait.h"
+#include "support/languages.h"
 #include "support/pictures.h"
 
 namespace {
@@ -240,4 +242,39 @@ TEST(RealFileDialog, ColumnsFitTheirTextsAndTheTypeIsRussian) {
         EXPECT_GE(widths[c].first, widths[c].second) << "column " << c << " cuts its texts";
     EXPECT_TRUE(widths[0].first >= widths[0].second || atScreenEdge) << "the names are cut";
     EXPECT_TRUE(listFits) << "the last column is cut off by the list's edge";
+}
+
+// Under English the toolkit's own texts are its English ones: the Russian translation a Russian
+// start installed is taken away, and every text the dialog shows (its caption, buttons, labels,
+// the type column's entries) is English. Russian comes back afterwards.
+TEST(RealFileDialog, SpeaksEnglishUnderEnglish) {
+    {
+        lp_test::CLanguage english("en");
+        EXPECT_TRUE(CQuarvexApp::LoadToolkitTranslation());
+        CFileDialog dialog(false, kExtension, QString(),
+                           CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt, kSaveFilter);
+        QStringList buttons, russian;
+        CModalSteps steps({[&](QWidget& w) {
+            if (lp_test::HasCyrillic(w.windowTitle())) russian << w.windowTitle();
+            for (const QAbstractButton* b : w.findChildren<QAbstractButton*>()) {
+                if (b->isVisible()) buttons << QString(b->text()).remove(QLatin1Char('&'));
+                if (lp_test::HasCyrillic(b->text())) russian << b->text();
+            }
+            for (const QLabel* l : w.findChildren<QLabel*>())
+                if (l->isVisible() && lp_test::HasCyrillic(l->text())) russian << l->text();
+            for (const QComboBox* c : w.findChildren<QComboBox*>())
+                for (int i = 0; i < c->count(); ++i)
+                    if (lp_test::HasCyrillic(c->itemText(i))) russian << c->itemText(i);
+            SaveWindowPicture(&w, QStringLiteral("file_dialog_save"));
+            w.close();
+        }});
+        EXPECT_EQ(dialog.DoModal(), platform::kCancel);
+        EXPECT_TRUE(steps.AllDone());
+        EXPECT_EQ(russian, QStringList()) << russian.join(QLatin1Char(',')).toStdString();
+        EXPECT_TRUE(buttons.contains(QStringLiteral("Cancel")))
+            << buttons.join(QLatin1Char(',')).toStdString();
+        EXPECT_TRUE(buttons.contains(QStringLiteral("Save")))
+            << buttons.join(QLatin1Char(',')).toStdString();
+    }
+    EXPECT_TRUE(CQuarvexApp::LoadToolkitTranslation()) << "the Russian translation comes back";
 }

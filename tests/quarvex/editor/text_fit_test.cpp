@@ -1,7 +1,8 @@
 // Every text of every window fits its control: labels, buttons, check boxes and radio buttons are
 // measured in the font they are drawn with, inside the room their control has, as each window opens
-// (and, for the size dialog, with the texts the results window gives it). A clipped Cyrillic label
-// is a fault a user sees at once, whatever the assertions about behaviour say.
+// (and, for the size dialog, with the texts the results window gives it), in every language the
+// program shows. A clipped label is a fault a user sees at once, whatever the assertions about
+// behaviour say.
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -22,6 +23,8 @@
 #include "quarvex/engine/problem_store.h"
 #include "quarvex/problem/typed_problem.h"
 #include "quarvex/results/results_dlg.h"
+#include "quarvex/run/results_run.h"
+#include "support/languages.h"
 
 using platform::CModalScript;
 
@@ -133,70 +136,77 @@ auto OpenByMenu(int command) {
 }  // namespace
 
 TEST(TextFit, EditorAndItsDialogs) {
-    // The small dialogs as the editor's menu opens them, showing the editor's problem and
-    // settings.
-    CheckDialogInEditor("size_dialog", OpenByMenu(CQuarvexDlg::ID_MATRIX_SIZE));
-    CheckDialogInEditor("captions_dialog", OpenByMenu(CQuarvexDlg::ID_COLUMN_CAPTIONS));
-    CheckDialogInEditor("settings_dialog", OpenByMenu(CQuarvexDlg::ID_OTHER_SETTINGS));
-    // "Составить двойственную" opens it only on a problem that passes the check: here with the
-    // names of the editor's variables.
-    CheckDialogInEditor("bounds_dialog", [](CQuarvexDlg& e) {
-        std::vector<std::string> names;
-        for (int c = 0; c < e.Problem().m_nVariables; ++c)
-            names.push_back(e.Problem().VariableHeader(c));
-        CBoundsDlg dialog(names);
-        dialog.DoModal();
-    });
-    CheckDialogInEditor("about_box", [](CQuarvexDlg&) {
-        CAboutDlg dialog;
-        dialog.DoModal();
+    lp_test::InEachLanguage([] {
+        // The small dialogs as the editor's menu opens them, showing the editor's problem and
+        // settings.
+        CheckDialogInEditor("size_dialog", OpenByMenu(CQuarvexDlg::ID_MATRIX_SIZE));
+        CheckDialogInEditor("captions_dialog", OpenByMenu(CQuarvexDlg::ID_COLUMN_CAPTIONS));
+        CheckDialogInEditor("settings_dialog", OpenByMenu(CQuarvexDlg::ID_OTHER_SETTINGS));
+        // "Составить двойственную" opens it only on a problem that passes the check: here with the
+        // names of the editor's variables.
+        CheckDialogInEditor("bounds_dialog", [](CQuarvexDlg& e) {
+            std::vector<std::string> names;
+            for (int c = 0; c < e.Problem().m_nVariables; ++c)
+                names.push_back(e.Problem().VariableHeader(c));
+            CBoundsDlg dialog(names);
+            dialog.DoModal();
+        });
+        CheckDialogInEditor("about_box", [](CQuarvexDlg&) {
+            CAboutDlg dialog;
+            dialog.DoModal();
+        });
     });
 }
 
 TEST(TextFit, KeyElementDialog) {
-    CModalScript script;
-    std::string faults = "not opened";
-    script.Dialog([&faults](CDialog& d) { faults = ClippedTexts(d); });
-    CSizeDlg dialog(CSizeDlg::Mode::KeyElement);
-    dialog.m_strTitle = QStringLiteral("Ввод ключевого элемента");
-    dialog.m_strEqLabel = QStringLiteral("Введите уравнение");
-    dialog.m_strVarLabel = QStringLiteral("Введите переменную");
-    dialog.DoModal();
-    EXPECT_EQ(faults, "");
+    lp_test::InEachLanguage([] {
+        CModalScript script;
+        std::string faults = "not opened";
+        script.Dialog([&faults](CDialog& d) { faults = ClippedTexts(d); });
+        // The texts the results window gives it.
+        CSizeDlg dialog(CSizeDlg::Mode::KeyElement);
+        dialog.m_strTitle = QString::fromUtf8(lp::texts::Tr(kKeyElementDialogTitle));
+        dialog.m_strEqLabel = QString::fromUtf8(lp::texts::Tr(kKeyElementEquationLabel));
+        dialog.m_strVarLabel = QString::fromUtf8(lp::texts::Tr(kKeyElementVariableLabel));
+        dialog.DoModal();
+        EXPECT_EQ(faults, "");
+    });
 }
 
 // The results window, resizable, keeps its maximise button; the key-element dialog it opens and
 // the message box of the answer belong to it.
 TEST(TextFit, ResultsWindowAndWhatItOpens) {
-    CTypedProblem problem;
-    problem.SetSize(1, 1);
-    problem.MatrixCell(1, 0) = "1";
-    problem.MatrixCell(1, problem.SignColumn()) = ">=";
-    problem.MatrixCell(1, problem.RhsColumn()) = "1";
-    problem.FunctionCell(0) = "1";
-    CProblemStore store;
-    ASSERT_FALSE(store.Build(problem).m_refusal.has_value());
-    CModalScript script;
-    std::string faults = "not opened";
-    std::string keyElement = "not opened";
-    std::string box = "not shown";
-    script.Dialog([&](CDialog& d) {
-        faults = ClippedTexts(d) + TitleBarFaults(d, nullptr, true);
-        script.Dialog([&keyElement, &d](CDialog& key) {
-            keyElement = ClippedTexts(key) + TitleBarFaults(key, &d);
-            SaveWindowPicture(&key, QStringLiteral("title_bar_key_element_dialog"));
+    lp_test::InEachLanguage([] {
+        CTypedProblem problem;
+        problem.SetSize(1, 1);
+        problem.MatrixCell(1, 0) = "1";
+        problem.MatrixCell(1, problem.SignColumn()) = ">=";
+        problem.MatrixCell(1, problem.RhsColumn()) = "1";
+        problem.FunctionCell(0) = "1";
+        CProblemStore store;
+        ASSERT_FALSE(store.Build(problem).m_refusal.has_value());
+        CModalScript script;
+        std::string faults = "not opened";
+        std::string keyElement = "not opened";
+        std::string box = "not shown";
+        script.Dialog([&](CDialog& d) {
+            faults = ClippedTexts(d) + TitleBarFaults(d, nullptr, true);
+            script.Dialog([&keyElement, &d](CDialog& key) {
+                keyElement = ClippedTexts(key) + TitleBarFaults(key, &d);
+                SaveWindowPicture(&key, QStringLiteral("title_bar_key_element_dialog"));
+            });
+            QTest::mouseClick(d.GetDlgItem(CResultsDlg::IDC_MANUAL), Qt::LeftButton);
+            script.Message();
+            script.SetMessageLook([&box, &d](QWidget& shown, const platform::CModalRecord&) {
+                box = TitleBarFaults(shown, &d);
+                SaveWindowPicture(&shown, QStringLiteral("title_bar_message_box"));
+            });
+            QTest::mouseClick(d.GetDlgItem(CResultsDlg::IDC_AUTO), Qt::LeftButton);
         });
-        QTest::mouseClick(d.GetDlgItem(CResultsDlg::IDC_MANUAL), Qt::LeftButton);
-        script.Message();
-        script.SetMessageLook([&box, &d](QWidget& shown, const platform::CModalRecord&) {
-            box = TitleBarFaults(shown, &d);
-            SaveWindowPicture(&shown, QStringLiteral("title_bar_message_box"));
-        });
-        QTest::mouseClick(d.GetDlgItem(CResultsDlg::IDC_AUTO), Qt::LeftButton);
+        CResultsDlg results(store);
+        results.DoModal();
+        EXPECT_EQ(faults, "");
+        EXPECT_EQ(keyElement, "");
+        EXPECT_EQ(box, "");
     });
-    CResultsDlg results(store);
-    results.DoModal();
-    EXPECT_EQ(faults, "");
-    EXPECT_EQ(keyElement, "");
-    EXPECT_EQ(box, "");
 }

@@ -15,6 +15,7 @@
 #include "quarvex/results/results_dlg.h"
 #include "quarvex/run/results_run.h"
 #include "support/event_wait.h"
+#include "support/languages.h"
 #include "support/pictures.h"
 #include "tests/quarvex/platform/focus_walk.h"
 #include "tests/support/typed_problem_fixture.h"
@@ -143,40 +144,43 @@ void Activate(QWidget& window) {
 
 // Tab and Shift+Tab walk every control of the results window and come back, at opening (the
 // analysis button disabled) and at the optimum (enabled), and every control of the sensitivity
-// window it opens; every button and labelled control of both has its own access key.
+// window it opens; every button and labelled control of both has its own access key, in every
+// language.
 TEST(ResultsKeyboard, TabAndShiftTabReachEveryControlOfTheResultsAndSensitivityWindows) {
-    CProblemStore store;
-    CTypedProblem problem = TwoSlackExample();
-    ASSERT_FALSE(store.Build(problem).m_refusal.has_value());
-    CModalScript script;
-    bool analysed = false;
-    RunResults(script, store, [&](CResultsDlg& results) {
-        ASSERT_NO_FATAL_FAILURE(Activate(results));
-        EXPECT_EQ(wt::AccessKeyFaults(results), "");
-        wt::ExpectWalkReachesEveryControl(results);
-        script.Message();  // the answer box at the optimum
-        while (results.IsItemEnabled(CResultsDlg::IDC_AUTO))
-            QTest::mouseClick(results.GetDlgItem(CResultsDlg::IDC_AUTO), Qt::LeftButton);
-        ASSERT_TRUE(results.IsItemEnabled(CResultsDlg::IDC_ANALYSIS));
-        ASSERT_NO_FATAL_FAILURE(Activate(results));
-        const std::vector<QWidget*> controls = wt::TabControls(results);
-        EXPECT_NE(std::find(controls.begin(), controls.end(),
-                            results.GetDlgItem(CResultsDlg::IDC_ANALYSIS)),
-                  controls.end());
-        wt::ExpectWalkReachesEveryControl(results);
-        SaveWindowPicture(&results, QStringLiteral("results_keyboard_walk"));
-        script.Dialog([&](CDialog& sensitivity) {
-            ASSERT_NO_FATAL_FAILURE(Activate(sensitivity));
-            EXPECT_EQ(wt::AccessKeyFaults(sensitivity), "");
-            wt::ExpectWalkReachesEveryControl(sensitivity);
-            SaveWindowPicture(&sensitivity, QStringLiteral("sensitivity_keyboard_walk"));
-            analysed = true;
-            sensitivity.EndDialog(platform::kCancel);
+    lp_test::InEachLanguage([] {
+        CProblemStore store;
+        CTypedProblem problem = TwoSlackExample();
+        ASSERT_FALSE(store.Build(problem).m_refusal.has_value());
+        CModalScript script;
+        bool analysed = false;
+        RunResults(script, store, [&](CResultsDlg& results) {
+            ASSERT_NO_FATAL_FAILURE(Activate(results));
+            EXPECT_EQ(wt::AccessKeyFaults(results), "");
+            wt::ExpectWalkReachesEveryControl(results);
+            script.Message();  // the answer box at the optimum
+            while (results.IsItemEnabled(CResultsDlg::IDC_AUTO))
+                QTest::mouseClick(results.GetDlgItem(CResultsDlg::IDC_AUTO), Qt::LeftButton);
+            ASSERT_TRUE(results.IsItemEnabled(CResultsDlg::IDC_ANALYSIS));
+            ASSERT_NO_FATAL_FAILURE(Activate(results));
+            const std::vector<QWidget*> controls = wt::TabControls(results);
+            EXPECT_NE(std::find(controls.begin(), controls.end(),
+                                results.GetDlgItem(CResultsDlg::IDC_ANALYSIS)),
+                      controls.end());
+            wt::ExpectWalkReachesEveryControl(results);
+            SaveWindowPicture(&results, QStringLiteral("results_keyboard_walk"));
+            script.Dialog([&](CDialog& sensitivity) {
+                ASSERT_NO_FATAL_FAILURE(Activate(sensitivity));
+                EXPECT_EQ(wt::AccessKeyFaults(sensitivity), "");
+                wt::ExpectWalkReachesEveryControl(sensitivity);
+                SaveWindowPicture(&sensitivity, QStringLiteral("sensitivity_keyboard_walk"));
+                analysed = true;
+                sensitivity.EndDialog(platform::kCancel);
+            });
+            QTest::mouseClick(results.GetDlgItem(CResultsDlg::IDC_ANALYSIS), Qt::LeftButton);
         });
-        QTest::mouseClick(results.GetDlgItem(CResultsDlg::IDC_ANALYSIS), Qt::LeftButton);
+        EXPECT_TRUE(analysed) << "the sensitivity window did not open";
+        EXPECT_EQ(script.Unscripted(), 0);
     });
-    EXPECT_TRUE(analysed) << "the sensitivity window did not open";
-    EXPECT_EQ(script.Unscripted(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,46 @@
+// Window tests in each language the programs show: the texts are chosen when a window is made, so
+// a test that checks what every language must keep (texts that fit, access keys, the keyboard
+// walk) makes its windows once per language. Russian, the program's own, comes back afterwards
+// for the tests that follow.
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "texts/texts.h"
+
+namespace lp_test {
+
+// Chooses a language for the life of the object, then Russian again.
+class CLanguage {
+public:
+    explicit CLanguage(std::string_view code) {
+        EXPECT_TRUE(lp::texts::UseLanguage(code)) << "no catalog for " << code;
+    }
+    ~CLanguage() { lp::texts::UseLanguage(lp::texts::kSourceLanguage); }
+    CLanguage(const CLanguage&) = delete;
+    CLanguage& operator=(const CLanguage&) = delete;
+};
+
+// Runs body once in each language, the language named in every failure.
+template <class Body>
+void InEachLanguage(Body body) {
+    for (const std::string& code : lp::texts::AvailableLanguages()) {
+        SCOPED_TRACE("language " + code);
+        CLanguage language(code);
+        body();
+    }
+}
+
+// Whether a text holds a Cyrillic letter.
+inline bool HasCyrillic(const QString& text) {
+    for (const QChar ch : text)
+        if (ch.script() == QChar::Script_Cyrillic) return true;
+    return false;
+}
+
+}  // namespace lp_test
