@@ -38,31 +38,42 @@
 #include "quarvex/plane/plane_path.h"
 #include "quarvex/plane_picture/plane_picture.h"
 #include "quarvex/run/results_run.h"
+#include "texts/texts.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: quarvex-plot [--decimal] [--press LIST] [--size WxH] FILE OUT";
+    "usage: quarvex-plot [--decimal] [--press LIST] [--size WxH] [--lang CODE] FILE OUT";
 
-constexpr const char* kHelp =
-    "Draws the plane picture of the graphical method for a problem with two variables.\n"
-    "\n"
-    "  FILE             the problem text file; - reads standard input; a name ending in .lp or\n"
-    "                   .mps is read as a CPLEX LP or MPS file\n"
-    "  OUT              the picture: a .png or an .svg file\n"
-    "  --press LIST     also draw the path of the run these presses of the results window give,\n"
-    "                   comma-separated: auto, result, manual:R:K (\"Вручную\" on equation R and\n"
-    "                   variable K)\n"
-    "  --decimal        write coordinates as decimals instead of common fractions\n"
-    "  --size WxH       size of the picture in pixels (default 800x600)\n"
-    "  --help, --version\n"
-    "\n"
-    "Options may stand before or after the files, each once; --option=VALUE is --option VALUE;\n"
-    "-- ends the options. Numbers are written in plain decimal digits.\n"
-    "\n"
-    "Exit status: 0 when the picture was written, 2 for refused input, 1 for an internal fault,\n"
-    "for memory that ran out, or for output (the picture, standard output) that could not be\n"
-    "written.";
+std::string Help() {
+    return std::string(
+               "Draws the plane picture of the graphical method for a problem with two variables.\n"
+               "\n"
+               "  FILE             the problem text file; - reads standard input; a name ending in "
+               ".lp or\n"
+               "                   .mps is read as a CPLEX LP or MPS file\n"
+               "  OUT              the picture: a .png or an .svg file\n"
+               "  --press LIST     also draw the path of the run these presses of the results "
+               "window give,\n"
+               "                   comma-separated: auto, result, manual:R:K (\"") +
+           lp::texts::TrCtx("кнопка", "Вручную") +
+           "\" on equation R and\n"
+           "                   variable K)\n"
+           "  --decimal        write coordinates as decimals instead of common fractions\n"
+           "  --size WxH       size of the picture in pixels (default 800x600)\n" +
+           LanguageHelp() +
+           "  --help, --version\n"
+           "\n"
+           "Options may stand before or after the files, each once; --option=VALUE is --option "
+           "VALUE;\n"
+           "-- ends the options. Numbers are written in plain decimal digits.\n"
+           "\n"
+           "Exit status: 0 when the picture was written, 2 for refused input, 1 for an internal "
+           "fault,\n"
+           "for memory that ran out, or for output (the picture, standard output) that could not "
+           "be\n"
+           "written.";
+}
 
 constexpr const char* kVersion = "quarvex-plot " LP_VERSION;
 
@@ -91,9 +102,12 @@ QSize ParseSize(const std::string& text) {
 }
 
 Options ParseArguments(int argc, char** argv) {
-    const CCommandLine line(
-        argc, argv, {{"--decimal", nullptr}, {"--press", "a list of buttons"}, {"--size", "WxH"}},
-        kUsage, kHelp, kVersion);
+    const CCommandLine line(argc, argv,
+                            {{"--decimal", nullptr},
+                             {"--press", "a list of buttons"},
+                             {"--size", "WxH"},
+                             {"--lang", kLanguageValueName}},
+                            kUsage, Help(), kVersion);
     Options options;
     options.decimal = line.Has("--decimal");
     if (const std::optional<std::string> list = line.Value("--press"))
@@ -121,8 +135,8 @@ int Run(const Options& options) {
     CTypedProblem typed = ReadCheckedProblem(options.file);
     CPlaneReading reading = ReadPlaneProblem(typed);
     if (!reading.m_problem)
-        throw Refused{reading.m_strRefusal + " (переменных: " + std::to_string(typed.m_nVariables) +
-                      ")"};
+        throw Refused{lp::texts::Fill(lp::texts::Tr("%1 (переменных: %2)"),
+                                      {reading.m_strRefusal, std::to_string(typed.m_nVariables)})};
     const int mode = options.decimal ? 1 : 0;
     CPlanePicture picture(*reading.m_problem, mode);
 
@@ -163,6 +177,7 @@ void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
 
 int main(int argc, char** argv) {
     const int status = RunProgram("quarvex-plot", [&] {
+        ChooseLanguage(argc, argv);
         const Options options = ParseArguments(argc, argv);
         // The picture needs fonts but no screen.
         qputenv("QT_QPA_PLATFORM", "offscreen");
