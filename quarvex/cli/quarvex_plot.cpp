@@ -20,6 +20,7 @@
 #include <QSize>
 #include <QString>
 
+#include <clocale>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
@@ -184,6 +185,10 @@ int main(int argc, char** argv) {
         qInstallMessageHandler(QuietMessages);
         int qtArgc = 1;
         QGuiApplication application(qtArgc, argv);
+        // The toolkit has set the C library's locale from the environment, so that the system's
+        // messages (the reason a file cannot be opened) come in the locale's language. The C
+        // locale's are English: under English they must be those, whatever the locale says.
+        if (lp::texts::CurrentLanguage() == "en") std::setlocale(LC_MESSAGES, "C");
         return Run(options);
     });
     return CloseOutput("quarvex-plot", status);
