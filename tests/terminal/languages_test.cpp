@@ -70,11 +70,14 @@ CProgramRun RunIn(const std::string& program, const CLanguageChoice& choice,
 
 const CLanguageChoice kNoLocale = {"no locale", {}, {}};
 
-// The first Cyrillic letter (U+0400..U+052F) of a UTF-8 text, or an empty text.
+// The first Cyrillic letter (U+0400..U+052F: two bytes, led by 0xD0..0xD3, or 0xD4 before 0xB0)
+// of a UTF-8 text, or an empty text.
 std::string FirstCyrillic(const std::string& text) {
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead >= 0xD0 && lead <= 0xD4) return text.substr(i, 2);
+        const auto next = static_cast<unsigned char>(text[i + 1]);
+        if ((lead >= 0xD0 && lead <= 0xD3) || (lead == 0xD4 && next < 0xB0))
+            return text.substr(i, 2);
     }
     return {};
 }
@@ -525,6 +528,23 @@ TEST_F(TerminalLanguages, LanguageOptionRefused) {
     EXPECT_EQ(after.m_nStatus, 2);
     EXPECT_NE(after.m_strErr.find("Не удаётся открыть файл «--lang»"), std::string::npos)
         << after.m_strErr;
+}
+
+// Memory that runs out ends the program with the memory message in the language of the run.
+TEST_F(TerminalLanguages, MemoryMessage) {
+#ifdef LP_SANITIZED
+    GTEST_SKIP() << "the sanitizers take more address space than any limit here leaves";
+#endif
+    // The largest Netlib instance needs far more than 6500 KiB for its tableaux as JSON.
+    const std::string kb2 = std::string(LP_SOURCE_DIR) + "/tests/data/netlib/kb2.txt";
+    const CProgramRun run =
+        RunProgram("/bin/sh", {"-c", R"(ulimit -v 6500 && exec env -i "$0" "$@")", QUARVEX_SOLVE,
+                               "--lang", "en", "--json", kb2});
+    EXPECT_EQ(run.m_nStatus, 1);
+    EXPECT_EQ(run.m_strOut, "");
+    EXPECT_EQ(run.m_strErr,
+              "quarvex-solve: Not enough memory: the computer's memory did not suffice for an "
+              "exact fraction. The step was not taken; the table stays as it was before it.\n");
 }
 
 TEST_F(TerminalLanguages, Help) {
