@@ -235,7 +235,7 @@ void CHandoutMaker::End(const CRunRecord& run) {
     m_sink.Section(kAnswerSectionTitle);
     const CRunMessages& boxes = run.Messages();
     const auto last = std::find_if(boxes.rbegin(), boxes.rend(), [](const CRunMessage& box) {
-        return box.m_icon != CMessageIcon::Exclamation;
+        return box.m_strCaption != kInputFaultCaption;
     });
     if (last == boxes.rend()) {
         m_sink.Block(Paragraph("Решение не завершено: ответа ещё нет."));

@@ -17,9 +17,11 @@ std::string UnixLines(const std::string& text) {
 }
 
 void CRunTextStream::Table(const CRunRecord& run, std::size_t t) {
-    std::string title = (t > 0 ? "\n" : "") +
-                        lp::texts::Fill(lp::texts::Tr("Таблица %1"), {std::to_string(t + 1)}) +
-                        "\n";
+    std::string title =
+        (t > 0 ? "\n" : "") +
+        lp::texts::Fill(lp::texts::TrCtx("заголовок таблицы в тексте прогона", "Таблица %1"),
+                        {std::to_string(t + 1)}) +
+        "\n";
     m_write(title);
     std::string table = AlignedColumns(*run.Shown()[t].m_grid);
     m_write(table);
