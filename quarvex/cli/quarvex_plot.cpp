@@ -46,34 +46,30 @@ namespace {
 constexpr const char* kUsage =
     "usage: quarvex-plot [--decimal] [--press LIST] [--size WxH] [--lang CODE] FILE OUT";
 
+// %1: the name of the button "Вручную"; %2: the lines of --lang.
+constexpr const char* kHelp =
+    "Draws the plane picture of the graphical method for a problem with two variables.\n"
+    "\n"
+    "  FILE             the problem text file; - reads standard input; a name ending in .lp or\n"
+    "                   .mps is read as a CPLEX LP or MPS file\n"
+    "  OUT              the picture: a .png or an .svg file\n"
+    "  --press LIST     also draw the path of the run these presses of the results window give,\n"
+    "                   comma-separated: auto, result, manual:R:K (\"%1\" on equation R and\n"
+    "                   variable K)\n"
+    "  --decimal        write coordinates as decimals instead of common fractions\n"
+    "  --size WxH       size of the picture in pixels (default 800x600)\n"
+    "%2"
+    "  --help, --version\n"
+    "\n"
+    "Options may stand before or after the files, each once; --option=VALUE is --option VALUE;\n"
+    "-- ends the options. Numbers are written in plain decimal digits.\n"
+    "\n"
+    "Exit status: 0 when the picture was written, 2 for refused input, 1 for an internal fault,\n"
+    "for memory that ran out, or for output (the picture, standard output) that could not be\n"
+    "written.";
+
 std::string Help() {
-    return std::string(
-               "Draws the plane picture of the graphical method for a problem with two variables.\n"
-               "\n"
-               "  FILE             the problem text file; - reads standard input; a name ending in "
-               ".lp or\n"
-               "                   .mps is read as a CPLEX LP or MPS file\n"
-               "  OUT              the picture: a .png or an .svg file\n"
-               "  --press LIST     also draw the path of the run these presses of the results "
-               "window give,\n"
-               "                   comma-separated: auto, result, manual:R:K (\"") +
-           lp::texts::TrCtx("кнопка", "Вручную") +
-           "\" on equation R and\n"
-           "                   variable K)\n"
-           "  --decimal        write coordinates as decimals instead of common fractions\n"
-           "  --size WxH       size of the picture in pixels (default 800x600)\n" +
-           LanguageHelp() +
-           "  --help, --version\n"
-           "\n"
-           "Options may stand before or after the files, each once; --option=VALUE is --option "
-           "VALUE;\n"
-           "-- ends the options. Numbers are written in plain decimal digits.\n"
-           "\n"
-           "Exit status: 0 when the picture was written, 2 for refused input, 1 for an internal "
-           "fault,\n"
-           "for memory that ran out, or for output (the picture, standard output) that could not "
-           "be\n"
-           "written.";
+    return lp::texts::Fill(kHelp, {lp::texts::TrCtx("кнопка", "Вручную"), LanguageHelp()});
 }
 
 constexpr const char* kVersion = "quarvex-plot " LP_VERSION;

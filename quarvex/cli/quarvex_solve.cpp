@@ -104,21 +104,20 @@ std::string HelpLine(const std::string& option, const std::string& text) {
 }
 
 std::string Help() {
-    std::string help =
+    // %1, %2: the names of the buttons "Вручную" and "Авто".
+    std::string help = lp::texts::Fill(
         "Solves a problem text file by the big-M method, step by step, as the results window "
         "does.\n"
         "\n"
         "  FILE             the problem text file; - reads standard input; a name ending in .lp\n"
         "                   or .mps is read as a CPLEX LP or MPS file\n"
         "  --press LIST     buttons to press in order, comma-separated: auto, result, manual:R:K\n"
-        "                   (\"" +
-        std::string(lp::texts::TrCtx("кнопка", "Вручную")) +
-        "\" on equation R and variable K); without it \"" + lp::texts::TrCtx("кнопка", "Авто") +
-        "\" is pressed\n"
+        "                   (\"%1\" on equation R and variable K); without it \"%2\" is pressed\n"
         "                   until the run ends\n"
         "  --decimal        show numbers as decimals instead of common fractions\n"
         "  --json           print one JSON object: tableaux, log, messages, outcome, snapshots,\n"
-        "                   solution (the answer as data), log_lines\n";
+        "                   solution (the answer as data), log_lines\n",
+        {lp::texts::TrCtx("кнопка", "Вручную"), lp::texts::TrCtx("кнопка", "Авто")});
     for (const COutputFormat& format : OutputFormats())
         help += HelpLine(std::string(format.m_szOption) + " OUT", format.m_szHelp);
     help +=

@@ -141,11 +141,16 @@ void ExpectSameData(const json& ru, const json& en, const std::string& where) {
 
 void ExpectSameRunData(const json& ru, const json& en, const std::string& name) {
     ExpectSameData(ru, en, name);
-    for (const char* key : {"outcome", "snapshots", "solution", "sensitivity"})
-        if (ru.contains(key)) EXPECT_EQ(ru[key], en[key]) << name << ": " << key;
-    if (ru.contains("messages") && ru["messages"].size() == en["messages"].size())
-        for (std::size_t m = 0; m < ru["messages"].size(); ++m)
+    for (const char* key : {"outcome", "snapshots", "solution", "sensitivity"}) {
+        if (ru.contains(key)) {
+            EXPECT_EQ(ru[key], en[key]) << name << ": " << key;
+        }
+    }
+    if (ru.contains("messages") && ru["messages"].size() == en["messages"].size()) {
+        for (std::size_t m = 0; m < ru["messages"].size(); ++m) {
             EXPECT_EQ(ru["messages"][m]["icon"], en["messages"][m]["icon"]) << name;
+        }
+    }
 }
 
 struct CCase {
