@@ -30,17 +30,17 @@ void ChooseLanguage(int argc, char** argv) {
             code = argv[a + 1];
         if (!code) continue;
         if (!lp::texts::UseLanguage(*code))
-            throw Refused{"--lang: " + QuotedText(*code) + " is not a language of the program (" +
-                          LanguageCodes() + ")"};
+            throw Refused{"--lang must be one of " + LanguageCodes() + ", not " +
+                          QuotedText(*code)};
         return;
     }
 }
 
-std::string LanguageHelp() {
-    return "  --lang CODE      the language of the texts and messages: " + LanguageCodes() +
-           ";\n"
-           "                   without it, the language of the locale (LC_ALL, LC_MESSAGES, LANG,\n"
-           "                   LANGUAGE)\n";
+std::string LanguageHelp(bool json) {
+    return "  --lang CODE      the language of the texts: " + LanguageCodes() +
+           " (by default the one LC_ALL,\n"
+           "                   LC_MESSAGES, LANG and LANGUAGE ask for)" +
+           (json ? "; JSON keys stay as they are\n" : "\n");
 }
 
 CCommandLine::CCommandLine(int argc, char** argv, std::vector<COptionSpec> options,

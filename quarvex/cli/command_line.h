@@ -52,8 +52,8 @@ private:
 // input (Refused). A "--lang" without its value is left for CCommandLine to refuse; the program
 // must list "--lang" among its options.
 void ChooseLanguage(int argc, char** argv);
-// The help's lines of --lang, in the help's column of 17.
-std::string LanguageHelp();
+// The help's lines of --lang, in the help's column of 17; `json`: the program also writes JSON.
+std::string LanguageHelp(bool json);
 // The value --lang takes, for the message of a --lang without it.
 inline constexpr const char* kLanguageValueName = "a language code";
 

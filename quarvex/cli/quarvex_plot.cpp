@@ -69,7 +69,7 @@ constexpr const char* kHelp =
     "written.";
 
 std::string Help() {
-    return lp::texts::Fill(kHelp, {lp::texts::TrCtx("кнопка", "Вручную"), LanguageHelp()});
+    return lp::texts::Fill(kHelp, {lp::texts::TrCtx("кнопка", "Вручную"), LanguageHelp(false)});
 }
 
 constexpr const char* kVersion = "quarvex-plot " LP_VERSION;

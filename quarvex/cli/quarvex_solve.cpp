@@ -128,7 +128,7 @@ std::string Help() {
         "                   the others are \">= 0\"\n"
         "  --lp OUT         write the problem (with --dual, its dual) as a CPLEX LP file instead\n"
         "                   of solving; - writes it to standard output\n" +
-        LanguageHelp() +
+        LanguageHelp(true) +
         "  --help, --version\n"
         "\n"
         "Options may stand before or after FILE, each once; --option=VALUE is --option VALUE;\n"

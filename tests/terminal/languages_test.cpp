@@ -501,9 +501,9 @@ TEST_F(TerminalLanguages, LanguageOptionRefused) {
         std::string message;
     };
     const std::vector<CRefusal> refusals = {
-        {{"--lang", "xx", textbook}, "--lang: 'xx' is not a language of the program (ru, en)"},
-        {{"--lang=", textbook}, "--lang: '' is not a language of the program (ru, en)"},
-        {{"--lang", "EN", textbook}, "--lang: 'EN' is not a language of the program"},
+        {{"--lang", "xx", textbook}, "--lang must be one of ru, en, not 'xx'"},
+        {{"--lang=", textbook}, "--lang must be one of ru, en, not ''"},
+        {{"--lang", "EN", textbook}, "--lang must be one of ru, en, not 'EN'"},
         {{textbook, "--lang"}, "--lang needs a language code"},
         {{"--lang", "--json", textbook}, "--lang needs a language code"},
         {{"--lang", "en", "--lang", "ru", textbook}, "--lang is given more than once"},
