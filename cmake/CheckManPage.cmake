@@ -119,16 +119,17 @@ set(patterns
     "\\{QStringLiteral\\(\"&[^\"]+\"\\)"
     "->Add\\(QStringLiteral\\(\"[^\"]+\"\\)\\)")
 string(REPLACE "|" ";" sources "${LP_SOURCES}")
-# Labels kept as named constants (constexpr const char* kAnalysisButtonText = "Анализ") in any of
-# the files given, headers included: lp_label_<name> holds the text.
+# Labels kept as named constants (constexpr const char* kAnalysisButtonText = "Анализ", or
+# = lp::texts::N_("Анализ") for one marked for the catalog) in any of the files given, headers
+# included: lp_label_<name> holds the text.
+set(lp_constant "^constexpr const char\\* (k[A-Za-z0-9]+) = (lp::texts::N_\\()?\"([^\"]+)\"$")
 foreach(source IN LISTS sources)
   file(READ "${source}" code)
-  string(REGEX MATCHALL "constexpr const char\\* k[A-Za-z0-9]+ = \"[^\"]+\"" constants "${code}")
+  string(REGEX MATCHALL "constexpr const char\\* k[A-Za-z0-9]+ = (lp::texts::N_\\()?\"[^\"]+\""
+         constants "${code}")
   foreach(constant IN LISTS constants)
-    string(REGEX REPLACE "^constexpr const char\\* (k[A-Za-z0-9]+) = \"([^\"]+)\"$" "\\1" key
-                         "${constant}")
-    string(REGEX REPLACE "^constexpr const char\\* (k[A-Za-z0-9]+) = \"([^\"]+)\"$" "\\2"
-                         "lp_label_${key}" "${constant}")
+    string(REGEX REPLACE "${lp_constant}" "\\1" key "${constant}")
+    string(REGEX REPLACE "${lp_constant}" "\\3" "lp_label_${key}" "${constant}")
   endforeach()
 endforeach()
 foreach(source IN LISTS sources)

@@ -4,6 +4,44 @@
 
 #include "quarvex/cli/program_end.h"
 #include "quarvex/files/utf8.h"
+#include "texts/texts.h"
+
+namespace {
+
+// "ru, en": the codes --lang takes.
+std::string LanguageCodes() {
+    std::string codes;
+    for (const std::string& code : lp::texts::AvailableLanguages())
+        codes += (codes.empty() ? "" : ", ") + code;
+    return codes;
+}
+
+}  // namespace
+
+void ChooseLanguage(int argc, char** argv) {
+    lp::texts::UseLanguage(lp::texts::LanguageOfEnvironment());
+    for (int a = 1; a < argc; ++a) {
+        const std::string arg = argv[a];
+        if (arg == "--") return;
+        std::optional<std::string> code;
+        if (arg.rfind("--lang=", 0) == 0)
+            code = arg.substr(7);
+        else if (arg == "--lang" && a + 1 < argc && std::string(argv[a + 1]).rfind("--", 0) != 0)
+            code = argv[a + 1];
+        if (!code) continue;
+        if (!lp::texts::UseLanguage(*code))
+            throw Refused{"--lang must be one of " + LanguageCodes() + ", not " +
+                          QuotedText(*code)};
+        return;
+    }
+}
+
+std::string LanguageHelp(bool json) {
+    return "  --lang CODE      the language of the texts: " + LanguageCodes() +
+           " (by default the one LC_ALL,\n"
+           "                   LC_MESSAGES, LANG and LANGUAGE ask for)" +
+           (json ? "; JSON keys stay as they are\n" : "\n");
+}
 
 CCommandLine::CCommandLine(int argc, char** argv, std::vector<COptionSpec> options,
                            const std::string& usage, const std::string& help,

@@ -46,6 +46,17 @@ private:
     std::vector<std::string> m_files;
 };
 
+// Chooses the language of the program's texts before anything is said: the environment's
+// (lp::texts::LanguageOfEnvironment), unless the arguments give "--lang CODE" or "--lang=CODE"
+// (read as CCommandLine reads options, up to a lone "--"). A code that has no catalog is refused
+// input (Refused). A "--lang" without its value is left for CCommandLine to refuse; the program
+// must list "--lang" among its options.
+void ChooseLanguage(int argc, char** argv);
+// The help's lines of --lang, in the help's column of 17; `json`: the program also writes JSON.
+std::string LanguageHelp(bool json);
+// The value --lang takes, for the message of a --lang without it.
+inline constexpr const char* kLanguageValueName = "a language code";
+
 // The parts of a comma-separated list; a trailing comma gives a last empty part.
 std::vector<std::string> SplitCommas(const std::string& text);
 

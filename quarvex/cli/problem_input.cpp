@@ -29,7 +29,8 @@ std::string ManualPressRefusal(const CResultsRun& run, const Press& press) {
     const std::optional<std::string> refusal = run.ManualRefusal(press.equation, press.variable);
     if (!refusal) return {};
     return "--press manual:" + std::to_string(press.equation) + ":" +
-           std::to_string(press.variable) + ": " + kInputFaultCaption + ": " + *refusal;
+           std::to_string(press.variable) + ": " + lp::texts::Tr(kInputFaultCaption) + ": " +
+           *refusal;
 }
 
 CTypedProblem ReadProblem(const std::string& file) {
@@ -41,7 +42,7 @@ CTypedProblem ReadProblem(const std::string& file) {
 CTypedProblem ReadCheckedProblem(const std::string& file) {
     CTypedProblem problem = ReadProblem(file);
     if (std::optional<CInputFault> fault = FindInputFault(problem))
-        throw Refused{std::string(kInputFaultCaption) + ": " + fault->m_strMessage};
+        throw Refused{std::string(lp::texts::Tr(kInputFaultCaption)) + ": " + fault->m_strMessage};
     return problem;
 }
 
@@ -63,13 +64,15 @@ CRunMessages PressButton(const char* program, CResultsRun& run, const Press& pre
     switch (press.kind) {
         case PressKind::Auto:
             if (!run.IsAutoEnabled()) {
-                std::cerr << program << ": \"Авто\" is disabled; the press does nothing\n";
+                std::cerr << program << ": \"" << lp::texts::TrCtx("кнопка", "Авто")
+                          << "\" is disabled; the press does nothing\n";
                 return {};
             }
             return Checked(run, run.OnAuto());
         case PressKind::Result:
             if (!run.IsResultEnabled()) {
-                std::cerr << program << ": \"Результат\" is disabled; the press does nothing\n";
+                std::cerr << program << ": \"" << lp::texts::TrCtx("кнопка", "Результат")
+                          << "\" is disabled; the press does nothing\n";
                 return {};
             }
             return Checked(run, run.OnResult());

@@ -20,6 +20,7 @@
 #include <QSize>
 #include <QString>
 
+#include <clocale>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
@@ -38,12 +39,14 @@
 #include "quarvex/plane/plane_path.h"
 #include "quarvex/plane_picture/plane_picture.h"
 #include "quarvex/run/results_run.h"
+#include "texts/texts.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: quarvex-plot [--decimal] [--press LIST] [--size WxH] FILE OUT";
+    "usage: quarvex-plot [--decimal] [--press LIST] [--size WxH] [--lang CODE] FILE OUT";
 
+// %1: the name of the button "Вручную"; %2: the lines of --lang.
 constexpr const char* kHelp =
     "Draws the plane picture of the graphical method for a problem with two variables.\n"
     "\n"
@@ -51,10 +54,11 @@ constexpr const char* kHelp =
     "                   .mps is read as a CPLEX LP or MPS file\n"
     "  OUT              the picture: a .png or an .svg file\n"
     "  --press LIST     also draw the path of the run these presses of the results window give,\n"
-    "                   comma-separated: auto, result, manual:R:K (\"Вручную\" on equation R and\n"
+    "                   comma-separated: auto, result, manual:R:K (\"%1\" on equation R and\n"
     "                   variable K)\n"
     "  --decimal        write coordinates as decimals instead of common fractions\n"
     "  --size WxH       size of the picture in pixels (default 800x600)\n"
+    "%2"
     "  --help, --version\n"
     "\n"
     "Options may stand before or after the files, each once; --option=VALUE is --option VALUE;\n"
@@ -63,6 +67,10 @@ constexpr const char* kHelp =
     "Exit status: 0 when the picture was written, 2 for refused input, 1 for an internal fault,\n"
     "for memory that ran out, or for output (the picture, standard output) that could not be\n"
     "written.";
+
+std::string Help() {
+    return lp::texts::Fill(kHelp, {lp::texts::TrCtx("кнопка", "Вручную"), LanguageHelp(false)});
+}
 
 constexpr const char* kVersion = "quarvex-plot " LP_VERSION;
 
@@ -91,9 +99,12 @@ QSize ParseSize(const std::string& text) {
 }
 
 Options ParseArguments(int argc, char** argv) {
-    const CCommandLine line(
-        argc, argv, {{"--decimal", nullptr}, {"--press", "a list of buttons"}, {"--size", "WxH"}},
-        kUsage, kHelp, kVersion);
+    const CCommandLine line(argc, argv,
+                            {{"--decimal", nullptr},
+                             {"--press", "a list of buttons"},
+                             {"--size", "WxH"},
+                             {"--lang", kLanguageValueName}},
+                            kUsage, Help(), kVersion);
     Options options;
     options.decimal = line.Has("--decimal");
     if (const std::optional<std::string> list = line.Value("--press"))
@@ -121,8 +132,8 @@ int Run(const Options& options) {
     CTypedProblem typed = ReadCheckedProblem(options.file);
     CPlaneReading reading = ReadPlaneProblem(typed);
     if (!reading.m_problem)
-        throw Refused{reading.m_strRefusal + " (переменных: " + std::to_string(typed.m_nVariables) +
-                      ")"};
+        throw Refused{lp::texts::Fill(lp::texts::Tr("%1 (переменных: %2)"),
+                                      {reading.m_strRefusal, std::to_string(typed.m_nVariables)})};
     const int mode = options.decimal ? 1 : 0;
     CPlanePicture picture(*reading.m_problem, mode);
 
@@ -163,12 +174,17 @@ void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
 
 int main(int argc, char** argv) {
     const int status = RunProgram("quarvex-plot", [&] {
+        ChooseLanguage(argc, argv);
         const Options options = ParseArguments(argc, argv);
         // The picture needs fonts but no screen.
         qputenv("QT_QPA_PLATFORM", "offscreen");
         qInstallMessageHandler(QuietMessages);
         int qtArgc = 1;
         QGuiApplication application(qtArgc, argv);
+        // The toolkit has set the C library's locale from the environment, so that the system's
+        // messages (the reason a file cannot be opened) come in the locale's language. The C
+        // locale's are English: under English they must be those, whatever the locale says.
+        if (lp::texts::CurrentLanguage() == "en") std::setlocale(LC_MESSAGES, "C");
         return Run(options);
     });
     return CloseOutput("quarvex-plot", status);

@@ -74,6 +74,7 @@
 #include "quarvex/problem/problem_file.h"
 #include "quarvex/problem/typed_problem.h"
 #include "quarvex/run/results_run.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -91,7 +92,8 @@ std::string Usage() {
            FormatOptions() +
            " FILE\n"
            "       quarvex-solve --dual [--free LIST] [--lp OUT] FILE\n"
-           "       quarvex-solve --lp OUT FILE";
+           "       quarvex-solve --lp OUT FILE\n"
+           "       each with [--lang CODE]";
 }
 
 // The help's line of an option: its name (and value) in a column of 17, then what it does.
@@ -102,19 +104,20 @@ std::string HelpLine(const std::string& option, const std::string& text) {
 }
 
 std::string Help() {
-    std::string help =
+    // %1, %2: the names of the buttons "Вручную" and "Авто".
+    std::string help = lp::texts::Fill(
         "Solves a problem text file by the big-M method, step by step, as the results window "
         "does.\n"
         "\n"
         "  FILE             the problem text file; - reads standard input; a name ending in .lp\n"
         "                   or .mps is read as a CPLEX LP or MPS file\n"
         "  --press LIST     buttons to press in order, comma-separated: auto, result, manual:R:K\n"
-        "                   (\"Вручную\" on equation R and variable K); without it \"Авто\" is "
-        "pressed\n"
+        "                   (\"%1\" on equation R and variable K); without it \"%2\" is pressed\n"
         "                   until the run ends\n"
         "  --decimal        show numbers as decimals instead of common fractions\n"
         "  --json           print one JSON object: tableaux, log, messages, outcome, snapshots,\n"
-        "                   solution (the answer as data), log_lines\n";
+        "                   solution (the answer as data), log_lines\n",
+        {lp::texts::TrCtx("кнопка", "Вручную"), lp::texts::TrCtx("кнопка", "Авто")});
     for (const COutputFormat& format : OutputFormats())
         help += HelpLine(std::string(format.m_szOption) + " OUT", format.m_szHelp);
     help +=
@@ -124,7 +127,8 @@ std::string Help() {
         "  --free LIST      with --dual: comma-separated numbers of the free variables (\"><\");\n"
         "                   the others are \">= 0\"\n"
         "  --lp OUT         write the problem (with --dual, its dual) as a CPLEX LP file instead\n"
-        "                   of solving; - writes it to standard output\n"
+        "                   of solving; - writes it to standard output\n" +
+        LanguageHelp(true) +
         "  --help, --version\n"
         "\n"
         "Options may stand before or after FILE, each once; --option=VALUE is --option VALUE;\n"
@@ -169,6 +173,7 @@ Options ParseArguments(int argc, char** argv) {
     specs.push_back({"--dual", nullptr});
     specs.push_back({"--free", "a list of variable numbers"});
     specs.push_back({"--lp", "a file name"});
+    specs.push_back({"--lang", kLanguageValueName});
     const std::string usage = Usage(), help = Help();
     const CCommandLine line(argc, argv, specs, usage.c_str(), help.c_str(), kVersion);
     Options options;
@@ -365,6 +370,7 @@ void KeepFreedMemory() {
 int main(int argc, char** argv) {
     KeepFreedMemory();
     const int status = RunProgram("quarvex-solve", [&] {
+        ChooseLanguage(argc, argv);
         const Options options = ParseArguments(argc, argv);
         if (options.dual) return RunDual(options);
         return options.lp ? RunLp(options) : RunSolve(options);

@@ -88,7 +88,8 @@ void TableToGrids(const CProblemStore& store, CTypedProblem& problem) {
 std::optional<CDualRefusal> MakeDual(CTypedProblem& problem, CProblemStore& store) {
     std::variant<CParsedProblem, CInputFault> input = ReadInput(problem);
     if (auto* fault = std::get_if<CInputFault>(&input))
-        return CDualRefusal{kInputFaultCaption, fault->m_strMessage, std::move(*fault)};
+        return CDualRefusal{lp::texts::Tr(kInputFaultCaption), fault->m_strMessage,
+                            std::move(*fault)};
     CParsedProblem& numbers = std::get<CParsedProblem>(input);
 
     // Worked on a copy, so that the editor's problem changes in one piece.
@@ -97,7 +98,8 @@ std::optional<CDualRefusal> MakeDual(CTypedProblem& problem, CProblemStore& stor
     // A negated cell can leave the range the cell reader takes: refuse it as the check would,
     // before the store is touched, rather than read the unreadable text as a number.
     if (auto fault = AlignInequalities(dual, numbers))
-        return CDualRefusal{kInputFaultCaption, fault->m_strMessage, std::move(*fault)};
+        return CDualRefusal{lp::texts::Tr(kInputFaultCaption), fault->m_strMessage,
+                            std::move(*fault)};
     std::vector<std::string> headers;
     for (int c = 0; c < problem.m_nVariables; ++c) headers.push_back(problem.VariableHeader(c));
     const CDualShape shape = ShapeOfDual(dual, numbers, headers);
@@ -105,19 +107,22 @@ std::optional<CDualRefusal> MakeDual(CTypedProblem& problem, CProblemStore& stor
     const int n = static_cast<int>(shape.m_columns.size());
     // Dual constraint i sits in table row i, and the table's last row is TABLE_ROWS - 1.
     if (m > TABLE_ROWS - 1)
-        return CDualRefusal{kInputFaultCaption,
-                            "Двойственная задача не помещается в рабочую таблицу: у неё было бы " +
-                                std::to_string(m) + " уравнений, а таблица вмещает не более " +
-                                std::to_string(TABLE_ROWS - 1),
-                            std::nullopt};
+        return CDualRefusal{
+            lp::texts::Tr(kInputFaultCaption),
+            lp::texts::Fill(lp::texts::Tr("Двойственная задача не помещается в "
+                                          "рабочую таблицу: у неё было бы %1 "
+                                          "уравнений, а таблица вмещает не более %2"),
+                            {std::to_string(m), std::to_string(TABLE_ROWS - 1)}),
+            std::nullopt};
     // Every "=" row gives two dual variables; the editor holds at most 100.
     if (n > kMaxProblemSize)
-        return CDualRefusal{kInputFaultCaption,
-                            "Двойственная задача не помещается в редактор: у неё было бы " +
-                                std::to_string(n) +
-                                " переменных (каждое уравнение «=» даёт две, y' и y''), а " +
-                                "редактор вмещает не более " + std::to_string(kMaxProblemSize),
-                            std::nullopt};
+        return CDualRefusal{
+            lp::texts::Tr(kInputFaultCaption),
+            lp::texts::Fill(lp::texts::Tr("Двойственная задача не помещается в редактор: у неё "
+                                          "было бы %1 переменных (каждое уравнение «=» даёт "
+                                          "две, y' и y''), а редактор вмещает не более %2"),
+                            {std::to_string(n), std::to_string(kMaxProblemSize)}),
+            std::nullopt};
 
     const bool wasMax = !dual.IsMin();
     // The names of the new columns: the dual variable of an "=" row is free, and the method

@@ -26,11 +26,12 @@ void CTable::SetWidth(int width) {
 }
 
 std::string TableLimitText(int equations, int variables) {
-    return "Задача не помещается в симплекс-таблицу: допускается не более " +
-           std::to_string(kMaxTableEquations) + " уравнений и не более " +
-           std::to_string(kMaxTableVariables) +
-           " переменных вместе с дополнительными и искусственными (в задаче " +
-           std::to_string(equations) + " уравнений, " + std::to_string(variables) + " переменных)";
+    return lp::texts::Fill(
+        lp::texts::Tr("Задача не помещается в симплекс-таблицу: допускается не более %1 уравнений "
+                      "и не более %2 переменных вместе с дополнительными и искусственными (в "
+                      "задаче %3 уравнений, %4 переменных)"),
+        {std::to_string(kMaxTableEquations), std::to_string(kMaxTableVariables),
+         std::to_string(equations), std::to_string(variables)});
 }
 
 namespace {
@@ -144,7 +145,7 @@ void ApplyRewrittenRows(CTypedProblem& problem, const std::vector<CRewrittenRow>
 
 CBuildResult CProblemStore::Build(const CTypedProblem& problem) {
     auto refused = [](std::string text) {
-        return CBuildResult{CBuildRefusal{kInputFaultCaption, std::move(text)}, {}};
+        return CBuildResult{CBuildRefusal{lp::texts::Tr(kInputFaultCaption), std::move(text)}, {}};
     };
     std::variant<CParsedProblem, CInputFault> input = ReadInput(problem);
     if (const auto* fault = std::get_if<CInputFault>(&input)) return refused(fault->m_strMessage);
@@ -232,18 +233,22 @@ void CProblemStore::ComputeIndexRow() {
 std::string CProblemStore::ShowAddedVariables() const {
     const int s = m_nSlack;
     const int a = m_nColumns - m_nVariables - m_nSlack;
+    using lp::texts::Fill;
+    using lp::texts::Tr;
+    // The counts take their words by this rule of their own (21 takes the form of 5), so each
+    // form is a text of its own rather than a plural entry.
     std::string text;
     if (s == 1)
-        text += "Добавленa 1 дополнительная переменная\r\n";  // the "a" is the Latin letter
+        text += Tr("Добавленa 1 дополнительная переменная\r\n");  // the "a" is the Latin letter
     else if (s >= 2 && s <= 4)
-        text += "Добавлено " + std::to_string(s) + " дополнительные переменные\r\n";
+        text += Fill(Tr("Добавлено %1 дополнительные переменные\r\n"), {std::to_string(s)});
     else if (s >= 5)
-        text += "Добавлено " + std::to_string(s) + " дополнительных переменных\r\n";
+        text += Fill(Tr("Добавлено %1 дополнительных переменных\r\n"), {std::to_string(s)});
     if (a == 1)
-        text += "Добавлен 1 искусственный базис\r\n";
+        text += Tr("Добавлен 1 искусственный базис\r\n");
     else if (a >= 2 && a <= 4)
-        text += "Добавлено " + std::to_string(a) + " искусственных базиса\r\n";
+        text += Fill(Tr("Добавлено %1 искусственных базиса\r\n"), {std::to_string(a)});
     else if (a >= 5)
-        text += "Добавлено " + std::to_string(a) + " искусственных базисов\r\n";
+        text += Fill(Tr("Добавлено %1 искусственных базисов\r\n"), {std::to_string(a)});
     return text;
 }

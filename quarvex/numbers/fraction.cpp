@@ -12,6 +12,7 @@
 #include "quarvex/numbers/fraction.h"
 #include "quarvex/numbers/fraction_gmp.h"
 #include "quarvex/numbers/gmp_int64.h"
+#include "texts/texts.h"
 
 #include <gmp.h>
 
@@ -434,8 +435,10 @@ void CheckGmpMemory() {
 }
 
 const char* CFractionMemory::what() const noexcept {
-    return "Недостаточно памяти: для точного значения дроби не хватило памяти компьютера. "
-           "Шаг не выполнен, таблица осталась такой, какой была до него.";
+    // Tr looks the text up without taking memory.
+    return lp::texts::Tr(
+        "Недостаточно памяти: для точного значения дроби не хватило памяти компьютера. "
+        "Шаг не выполнен, таблица осталась такой, какой была до него.");
 }
 
 CDivisionByZero::CDivisionByZero() : std::domain_error("Division by zero") {}

@@ -17,7 +17,11 @@ std::string UnixLines(const std::string& text) {
 }
 
 void CRunTextStream::Table(const CRunRecord& run, std::size_t t) {
-    std::string title = (t > 0 ? "\nТаблица " : "Таблица ") + std::to_string(t + 1) + "\n";
+    std::string title =
+        (t > 0 ? "\n" : "") +
+        lp::texts::Fill(lp::texts::TrCtx("заголовок таблицы в тексте прогона", "Таблица %1"),
+                        {std::to_string(t + 1)}) +
+        "\n";
     m_write(title);
     std::string table = AlignedColumns(*run.Shown()[t].m_grid);
     m_write(table);
@@ -25,7 +29,8 @@ void CRunTextStream::Table(const CRunRecord& run, std::size_t t) {
 
 void CRunTextStream::End(const CRunRecord& run) {
     std::string text = run.Shown().empty() ? "" : "\n";
-    text += "Действия\n" + UnixLines(run.Actions());
+    text += std::string(lp::texts::TrCtx("заголовок журнала", "Действия")) + "\n" +
+            UnixLines(run.Actions());
     if (!text.empty() && text.back() != '\n') text += '\n';
     for (const CRunMessage& message : run.Messages()) {
         text += "\n" + message.m_strCaption + "\n" + UnixLines(message.m_strText);

@@ -26,10 +26,11 @@ void AppendField(std::string& out, const char* key, const std::string& text) {
 std::string SensitivityText(const CProblemStore& store, int numberMode,
                             const CSensitivity& report) {
     const CSensitivityTables tables = SensitivityTables(store, numberMode, report);
-    std::string text = std::string("\n") + kSensitivityCaption + "\n";
+    std::string text = std::string("\n") + lp::texts::Tr(kSensitivityCaption) + "\n";
     if (!tables.m_strTable.empty()) text += tables.m_strTable + "\n";
-    text += std::string(kConstraintsTitle) + "\n" + AlignedColumns(tables.m_constraints);
-    text += std::string(kVariablesTitle) + "\n" + AlignedColumns(tables.m_variables);
+    text +=
+        std::string(lp::texts::Tr(kConstraintsTitle)) + "\n" + AlignedColumns(tables.m_constraints);
+    text += std::string(lp::texts::Tr(kVariablesTitle)) + "\n" + AlignedColumns(tables.m_variables);
     if (!tables.m_strNote.empty()) text += tables.m_strNote + "\n";
     return text;
 }

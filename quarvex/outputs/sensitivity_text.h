@@ -15,11 +15,12 @@
 #include "quarvex/engine/problem_store.h"
 #include "quarvex/engine/sensitivity.h"
 #include "quarvex/run/snapshot.h"
+#include "texts/texts.h"
 
-inline constexpr const char* kAnalysisButtonText = "Анализ";
-inline constexpr const char* kSensitivityCaption = "Анализ чувствительности";
-inline constexpr const char* kConstraintsTitle = "Ограничения";
-inline constexpr const char* kVariablesTitle = "Переменные";
+inline constexpr const char* kAnalysisButtonText = lp::texts::N_("Анализ");
+inline constexpr const char* kSensitivityCaption = lp::texts::N_("Анализ чувствительности");
+inline constexpr const char* kConstraintsTitle = lp::texts::N_("Ограничения");
+inline constexpr const char* kVariablesTitle = lp::texts::N_("Переменные");
 inline constexpr const char* kMinusInfinity = "−∞";
 inline constexpr const char* kPlusInfinity = "+∞";
 extern const char* const kDegenerateOptimumText;

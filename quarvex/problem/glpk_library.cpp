@@ -14,6 +14,7 @@
 #include <string>
 
 #include "quarvex/files/loaded_library.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -27,8 +28,10 @@ const CLoadedLibrary& Library() {
 const char* GlpkLibraryFault() {
     if (Library().IsLoaded()) return nullptr;
     static const std::string fault =
-        std::string("библиотека GLPK ") + LP_GLPK_SONAME + " не загружается (" +
-        (Library().Reason().empty() ? "причина неизвестна" : Library().Reason()) + ")";
+        lp::texts::Fill(lp::texts::Tr("библиотека GLPK %1 не загружается (%2)"),
+                        {LP_GLPK_SONAME, Library().Reason().empty()
+                                             ? std::string(lp::texts::Tr("причина неизвестна"))
+                                             : Library().Reason()});
     return fault.c_str();
 }
 

@@ -18,10 +18,16 @@
 #include "quarvex/numbers/fraction.h"
 #include "quarvex/problem/glpk_library.h"
 #include "quarvex/problem/validation.h"
+#include "texts/texts.h"
+
+using lp::texts::Fill;
+using lp::texts::Tr;
 
 namespace {
 
-std::string Shown(const std::string& path) { return "«" + EscapedText(path) + "»"; }
+std::string Shown(const std::string& path) {
+    return Fill(lp::texts::TrCtx("имя в кавычках", "«%1»"), {EscapedText(path)});
+}
 
 // ---- numbers --------------------------------------------------------------------------------------
 
@@ -148,7 +154,7 @@ std::string ColumnName(glp_prob* lp, int j) {
 
 std::variant<CTypedProblem, CProblemFileFault> ProblemOf(glp_prob* lp, const std::string& shown) {
     auto fault = [&shown](const std::string& why) {
-        return CProblemFileFault{"Задачу из файла " + shown + " нельзя открыть: " + why};
+        return CProblemFileFault{Fill(Tr("Задачу из файла %1 нельзя открыть: %2"), {shown, why})};
     };
     const int fileRows = glp_get_num_rows(lp);
     const int fileColumns = glp_get_num_cols(lp);
@@ -160,9 +166,9 @@ std::variant<CTypedProblem, CProblemFileFault> ProblemOf(glp_prob* lp, const std
     for (int j = 1; j <= fileColumns; ++j) {
         const std::string name = ColumnName(lp, j);
         if (glp_get_col_kind(lp, j) != GLP_CV)
-            return fault("переменная «" + EscapedText(name) +
-                         "» целочисленная, а симплекс-метод решает задачу без условия "
-                         "целочисленности");
+            return fault(Fill(Tr("переменная «%1» целочисленная, а симплекс-метод решает задачу "
+                                 "без условия целочисленности"),
+                              {EscapedText(name)}));
         const int type = glp_get_col_type(lp, j);
         const bool negative = type == GLP_FR || type == GLP_UP || glp_get_col_lb(lp, j) < 0;
         const auto index = static_cast<std::size_t>(j);
@@ -176,8 +182,9 @@ std::variant<CTypedProblem, CProblemFileFault> ProblemOf(glp_prob* lp, const std
         }
     }
     if (glp_get_obj_coef(lp, 0) != 0)
-        return fault("у целевой функции есть постоянное слагаемое " +
-                     DoubleText(glp_get_obj_coef(lp, 0)) + ", а форма задачи его не хранит");
+        return fault(Fill(Tr("у целевой функции есть постоянное слагаемое %1, а форма задачи его "
+                             "не хранит"),
+                          {DoubleText(glp_get_obj_coef(lp, 0))}));
 
     const std::size_t n = columns.size();
     std::vector<CFormRow> rows;
@@ -202,7 +209,7 @@ std::variant<CTypedProblem, CProblemFileFault> ProblemOf(glp_prob* lp, const std
         for (int k = 1; k <= count; ++k)
             place(coefficients, indices[static_cast<std::size_t>(k)],
                   values[static_cast<std::size_t>(k)]);
-        const std::string origin = "строка «" + EscapedText(RowName(lp, i)) + "»";
+        const std::string origin = Fill(Tr("строка «%1»"), {EscapedText(RowName(lp, i))});
         const double lb = glp_get_row_lb(lp, i), ub = glp_get_row_ub(lp, i);
         switch (type) {
             case GLP_LO: addRow(coefficients, ">=", lb, origin); break;
@@ -220,7 +227,8 @@ std::variant<CTypedProblem, CProblemFileFault> ProblemOf(glp_prob* lp, const std
         const double lb = glp_get_col_lb(lp, j), ub = glp_get_col_ub(lp, j);
         std::vector<double> unit(n, 0.0);
         place(unit, j, 1.0);
-        const std::string origin = "граница переменной «" + EscapedText(ColumnName(lp, j)) + "»";
+        const std::string origin =
+            Fill(Tr("граница переменной «%1»"), {EscapedText(ColumnName(lp, j))});
         const bool isSplit = split[static_cast<std::size_t>(j)];
         if (type == GLP_FX) {
             addRow(unit, "=", lb, origin);
@@ -233,17 +241,15 @@ std::variant<CTypedProblem, CProblemFileFault> ProblemOf(glp_prob* lp, const std
 
     const int m = static_cast<int>(rows.size());
     const int variables = static_cast<int>(n);
-    if (variables == 0) return fault("в ней нет ни одной переменной");
-    if (m == 0) return fault("в ней нет ни одного ограничения");
+    if (variables == 0) return fault(Tr("в ней нет ни одной переменной"));
+    if (m == 0) return fault(Tr("в ней нет ни одного ограничения"));
     if (m > kMaxProblemSize || variables > kMaxProblemSize)
-        return fault("в ней " + std::to_string(m) + " уравнений и " + std::to_string(variables) +
-                     " переменных (в файле " + std::to_string(fileRows) + " строк и " +
-                     std::to_string(fileColumns) +
-                     " столбцов; свободные переменные и переменные с отрицательной границей "
-                     "разбиты на две, границы и двусторонние строки записаны уравнениями), "
-                     "а допускается не более " +
-                     std::to_string(kMaxProblemSize) + " уравнений и " +
-                     std::to_string(kMaxProblemSize) + " переменных");
+        return fault(Fill(Tr("в ней %1 уравнений и %2 переменных (в файле %3 строк и %4 столбцов; "
+                             "свободные переменные и переменные с отрицательной границей разбиты "
+                             "на две, границы и двусторонние строки записаны уравнениями), а "
+                             "допускается не более %5 уравнений и %5 переменных"),
+                          {std::to_string(m), std::to_string(variables), std::to_string(fileRows),
+                           std::to_string(fileColumns), std::to_string(kMaxProblemSize)}));
 
     CTypedProblem problem;
     problem.m_nEquations = m;
@@ -267,13 +273,15 @@ std::variant<CTypedProblem, CProblemFileFault> ProblemOf(glp_prob* lp, const std
     if (const std::optional<CInputFault> cell = FindInputFault(problem)) {
         std::string where;
         if (cell->m_grid == CInputGrid::Function) {
-            where = "целевая функция, столбец «" +
-                    EscapedText(problem.VariableHeader(cell->m_nCol)) + "»";
+            where = Fill(Tr("целевая функция, столбец «%1»"),
+                         {EscapedText(problem.VariableHeader(cell->m_nCol))});
         } else {
-            where = rows[static_cast<std::size_t>(cell->m_nRow - 1)].m_strOrigin;
-            where += cell->m_nCol == problem.RhsColumn()
-                         ? std::string(", правая часть")
-                         : ", столбец «" + EscapedText(problem.VariableHeader(cell->m_nCol)) + "»";
+            const std::string& origin =
+                rows[static_cast<std::size_t>(cell->m_nRow - 1)].m_strOrigin;
+            where = cell->m_nCol == problem.RhsColumn()
+                        ? Fill(Tr("%1, правая часть"), {origin})
+                        : Fill(Tr("%1, столбец «%2»"),
+                               {origin, EscapedText(problem.VariableHeader(cell->m_nCol))});
         }
         return fault(where + ": " + cell->m_strMessage);
     }
@@ -372,21 +380,22 @@ std::variant<CTypedProblem, CProblemFileFault> ReadLpFile(const std::string& pat
     // messages, and a very large one is refused before GLPK reads it whole.
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
-        return CProblemFileFault{"Не удаётся открыть файл " + shown + ": " + std::strerror(errno)};
+        return CProblemFileFault{
+            Fill(Tr("Не удаётся открыть файл %1: %2"), {shown, std::strerror(errno)})};
     std::fgetc(file);
     const bool failed = std::ferror(file) != 0;
     const int error = errno;
     std::fclose(file);
     if (failed)
-        return CProblemFileFault{"Не удаётся прочитать файл " + shown + ": " +
-                                 std::strerror(error)};
+        return CProblemFileFault{
+            Fill(Tr("Не удаётся прочитать файл %1: %2"), {shown, std::strerror(error)})};
     std::error_code sizeError;
     const auto size = std::filesystem::file_size(path, sizeError);
     if (!sizeError && size > kMaxProblemFileBytes)
-        return CProblemFileFault{"Файл " + shown + " слишком велик для файла задачи"};
+        return CProblemFileFault{Fill(Tr("Файл %1 слишком велик для файла задачи"), {shown})};
 
     if (const char* missing = GlpkLibraryFault())
-        return CProblemFileFault{"Не удаётся прочитать файл " + shown + ": " + missing};
+        return CProblemFileFault{Fill(Tr("Не удаётся прочитать файл %1: %2"), {shown, missing})};
     CGlpProblem lp(glp_create_prob());
     std::string why;
     bool read = false;
@@ -394,18 +403,18 @@ std::variant<CTypedProblem, CProblemFileFault> ReadLpFile(const std::string& pat
         CGlpMessages messages;
         if (format == CProblemFormat::Lp) {
             read = glp_read_lp(lp.get(), nullptr, path.c_str()) == 0;
-            if (!read) why = "как файл LP: " + messages.LastLine();
+            if (!read) why = Fill(Tr("как файл LP: %1"), {messages.LastLine()});
         } else {
             read = glp_read_mps(lp.get(), GLP_MPS_DECK, nullptr, path.c_str()) == 0;
             if (!read) {
-                why = "как файл MPS фиксированного формата: " + messages.LastLine();
+                why = Fill(Tr("как файл MPS фиксированного формата: %1"), {messages.LastLine()});
                 glp_erase_prob(lp.get());
                 read = glp_read_mps(lp.get(), GLP_MPS_FILE, nullptr, path.c_str()) == 0;
-                if (!read) why += "; свободного формата: " + messages.LastLine();
+                if (!read) why = Fill(Tr("%1; свободного формата: %2"), {why, messages.LastLine()});
             }
         }
     }
-    if (!read) return CProblemFileFault{"Не удаётся прочитать файл " + shown + " " + why};
+    if (!read) return CProblemFileFault{Fill(Tr("Не удаётся прочитать файл %1 %2"), {shown, why})};
     return ProblemOf(lp.get(), shown);
 }
 
@@ -422,16 +431,16 @@ std::variant<std::string, CProblemFileFault> ProblemToLpText(const CTypedProblem
     auto number = [&refusal](const CFraction& value, const std::string& cell) -> std::string {
         std::optional<std::string> text = ExactDecimal(value);
         if (!text) {
-            refusal =
-                CProblemFileFault{"Задачу нельзя записать в файл LP: число " + value.ToString() +
-                                  " " + cell + " не записывается конечной десятичной дробью"};
+            refusal = CProblemFileFault{Fill(Tr("Задачу нельзя записать в файл LP: число %1 %2 не "
+                                                "записывается конечной десятичной дробью"),
+                                             {value.ToString(), cell})};
             return {};
         }
         if (DoubleText(std::strtod(text->c_str(), nullptr)) != *text) {
-            refusal = CProblemFileFault{"Задачу нельзя записать в файл LP: в числе " + *text + " " +
-                                        cell +
-                                        " больше значащих цифр, чем сохраняет число с плавающей "
-                                        "точкой, которым его читают (17)"};
+            refusal = CProblemFileFault{
+                Fill(Tr("Задачу нельзя записать в файл LP: в числе %1 %2 больше значащих цифр, чем "
+                        "сохраняет число с плавающей точкой, которым его читают (17)"),
+                     {*text, cell})};
             return {};
         }
         return *text;
@@ -450,8 +459,7 @@ std::variant<std::string, CProblemFileFault> ProblemToLpText(const CTypedProblem
         CLpLine line(out);
         line.Add("obj:");
         for (int c = 0; c < n && !refusal; ++c)
-            line.Add(term(numbers.FunctionCell(c), c,
-                          "для " + std::to_string(c + 1) + " коэффициента целевой функции"));
+            line.Add(term(numbers.FunctionCell(c), c, FunctionCellName(c + 1)));
         line.End();
     }
     out += "\nSubject To\n";
@@ -462,16 +470,13 @@ std::variant<std::string, CProblemFileFault> ProblemToLpText(const CTypedProblem
         for (int c = 0; c < n && !refusal; ++c) {
             const CFraction& value = numbers.MatrixCell(i, c);
             if (!(value < CFraction(0)) && !(value > CFraction(0))) continue;
-            line.Add(term(value, c,
-                          "для " + std::to_string(c + 1) + " переменной " + std::to_string(i) +
-                              " уравнения"));
+            line.Add(term(value, c, MatrixCellName(i, c + 1)));
             any = true;
         }
         // A row of zeros still needs a term.
         if (!any) line.Add("+ 0 " + names[0]);
         line.Add(problem.MatrixCell(i, problem.SignColumn()));
-        line.Add(number(numbers.MatrixCell(i, n + 1),
-                        "для правой части " + std::to_string(i) + " уравнения"));
+        line.Add(number(numbers.MatrixCell(i, n + 1), RhsCellName(i)));
         line.End();
     }
     if (refusal) return *refusal;

@@ -12,6 +12,10 @@
 #include "quarvex/files/output_file.h"
 #include "quarvex/files/utf8.h"
 #include "quarvex/numbers/parse_cell.h"
+#include "texts/texts.h"
+
+using lp::texts::Fill;
+using lp::texts::Tr;
 
 namespace {
 
@@ -33,7 +37,7 @@ std::string Quoted(std::string_view word) {
     const std::size_t end = CharactersEnd(word, 24);
     std::string shown = EscapedText(word.substr(0, end));
     if (end < word.size()) shown += "…";
-    return "«" + shown + "»";
+    return Fill(lp::texts::TrCtx("имя в кавычках", "«%1»"), {shown});
 }
 
 // What a word of the file stands for, in the two grammatical cases the messages need.
@@ -43,29 +47,43 @@ struct CItemName {
 };
 
 CItemName CoefficientName(int variable, int equation) {
-    const std::string tail =
-        std::to_string(variable) + " переменной " + std::to_string(equation) + " уравнения";
-    return {"значение " + tail, "значения " + tail};
+    const std::string v = std::to_string(variable), e = std::to_string(equation);
+    return {Fill(Tr("значение %1 переменной %2 уравнения"), {v, e}),
+            Fill(Tr("значения %1 переменной %2 уравнения"), {v, e})};
 }
 CItemName SignName(int equation) {
-    return {"знак " + std::to_string(equation) + " уравнения",
-            "знака " + std::to_string(equation) + " уравнения"};
+    const std::string e = std::to_string(equation);
+    return {Fill(Tr("знак %1 уравнения"), {e}), Fill(Tr("знака %1 уравнения"), {e})};
 }
 CItemName RhsName(int equation) {
-    const std::string tail = " правой части " + std::to_string(equation) + " уравнения";
-    return {"значение" + tail, "значения" + tail};
+    const std::string e = std::to_string(equation);
+    return {Fill(Tr("значение правой части %1 уравнения"), {e}),
+            Fill(Tr("значения правой части %1 уравнения"), {e})};
 }
 CItemName ObjectiveName(int variable) {
-    const std::string tail = " коэффициента целевой функции";
-    return {"значение " + std::to_string(variable) + tail, std::to_string(variable) + tail};
+    const std::string v = std::to_string(variable);
+    return {Fill(Tr("значение %1 коэффициента целевой функции"), {v}),
+            Fill(Tr("%1 коэффициента целевой функции"), {v})};
 }
 CItemName CaptionName(int column) {
-    return {"подпись " + std::to_string(column) + " столбца",
-            "подписи " + std::to_string(column) + " столбца"};
+    const std::string k = std::to_string(column);
+    return {Fill(Tr("подпись %1 столбца"), {k}), Fill(Tr("подписи %1 столбца"), {k})};
+}
+
+// "Нельзя записать в файл <name>: <why>".
+CProblemFileFault UnwritableFault(const CItemName& name, const std::string& why) {
+    return CProblemFileFault{
+        Fill(Tr("Нельзя записать в файл %1: %2"), {name.m_strNominative, why})};
 }
 
 std::string LongWordText(std::size_t limit) {
-    return "длиннее " + std::to_string(limit) + " знаков";
+    return Fill(Tr("длиннее %1 знаков"), {std::to_string(limit)});
+}
+
+// "Слишком длинный текст в файле: <name> длиннее <limit> знаков".
+CProblemFileFault LongWordFault(const CItemName& name, std::size_t limit) {
+    return CProblemFileFault{Fill(Tr("Слишком длинный текст в файле: %1 длиннее %2 знаков"),
+                                  {name.m_strNominative, std::to_string(limit)})};
 }
 
 // ---- encodings ------------------------------------------------------------------------------------
@@ -116,7 +134,8 @@ bool HasHighBytes(std::string_view bytes) {
 // code there and the result cannot be mistaken for UTF-8 on reading; UTF-8 otherwise.
 std::variant<std::string, CProblemFileFault> EncodeFile(const std::string& text) {
     if (!IsValidUtf8(text))
-        return CProblemFileFault{"Задачу нельзя записать в файл: её тексты не в кодировке UTF-8"};
+        return CProblemFileFault{
+            Tr("Задачу нельзя записать в файл: её тексты не в кодировке UTF-8")};
     std::optional<std::string> cp1251 = Convert("UTF-8", "CP1251", text);
     if (!cp1251) return text;  // a character outside Windows-1251: UTF-8 keeps it
     if (HasHighBytes(*cp1251) && IsValidUtf8(*cp1251)) return text;
@@ -136,27 +155,21 @@ std::variant<std::string, CProblemFileFault> NumberWord(const std::string& text,
         // read back as a number: such a cell has no one-word equivalent.
         std::string word = value.ToString();
         if (!IsParseFailure(ParseCell(word))) return word;
-        return CProblemFileFault{
-            "Нельзя записать в файл " + name.m_strNominative +
-            ": в тексте есть пробел, а простая дробь этого числа слишком велика"};
+        return UnwritableFault(name, Tr("в тексте есть пробел, а простая дробь этого числа "
+                                        "слишком велика"));
     }
-    const char* reason = text.empty() ? "текст пуст"
-                         : HasFileSpace(text) ? "в тексте есть пробел, и это не число"
+    const char* reason = text.empty() ? Tr("текст пуст")
+                         : HasFileSpace(text) ? Tr("в тексте есть пробел, и это не число")
                                               : nullptr;
-    const std::string why = reason ? std::string(reason) : LongWordText(kMaxFileWord);
-    return CProblemFileFault{"Нельзя записать в файл " + name.m_strNominative + ": " + why};
+    return UnwritableFault(name, reason ? std::string(reason) : LongWordText(kMaxFileWord));
 }
 
 std::variant<std::string, CProblemFileFault> SignWord(const std::string& text,
                                                       const CItemName& name) {
-    if (text.empty())
-        return CProblemFileFault{"Нельзя записать в файл " + name.m_strNominative + ": текст пуст"};
-    if (HasFileSpace(text))
-        return CProblemFileFault{"Нельзя записать в файл " + name.m_strNominative +
-                                 ": в тексте есть пробел"};
+    if (text.empty()) return UnwritableFault(name, Tr("текст пуст"));
+    if (HasFileSpace(text)) return UnwritableFault(name, Tr("в тексте есть пробел"));
     if (CodePointCount(text) > kMaxFileWord)
-        return CProblemFileFault{"Нельзя записать в файл " + name.m_strNominative + ": " +
-                                 LongWordText(kMaxFileWord)};
+        return UnwritableFault(name, LongWordText(kMaxFileWord));
     return text;
 }
 
@@ -173,8 +186,7 @@ std::variant<std::string, CProblemFileFault> CaptionWord(const std::string& text
     }
     if (word.empty()) word = kNoBreakSpace;
     if (CodePointCount(word) > kMaxFileWord)
-        return CProblemFileFault{"Нельзя записать в файл " + name.m_strNominative + ": " +
-                                 LongWordText(kMaxFileWord)};
+        return UnwritableFault(name, LongWordText(kMaxFileWord));
     return word;
 }
 
@@ -213,9 +225,9 @@ std::optional<int> SizeValue(std::string_view word) {
 
 std::variant<std::string, CProblemFileFault> Decode(std::string_view bytes) {
     if (bytes.size() > kMaxProblemFileBytes)
-        return CProblemFileFault{"Файл слишком велик для файла задачи"};
+        return CProblemFileFault{Tr("Файл слишком велик для файла задачи")};
     if (bytes.find('\0') != std::string_view::npos)
-        return CProblemFileFault{"Это не текстовый файл задачи: в нём есть нулевые байты"};
+        return CProblemFileFault{Tr("Это не текстовый файл задачи: в нём есть нулевые байты")};
     // Editors may start a file with a UTF-8 byte-order mark: it is no part of the first word,
     // whatever encoding the rest is in.
     static constexpr std::string_view kBom = "\xEF\xBB\xBF";
@@ -228,9 +240,9 @@ std::variant<std::string, CProblemFileFault> Decode(std::string_view bytes) {
         char code[8];
         std::snprintf(code, sizeof code, "0x%02X",
                       static_cast<unsigned>(static_cast<unsigned char>(body[failedAt])));
-        return CProblemFileFault{"Файл не в кодировке UTF-8 и не в Windows-1251: байт " +
-                                 std::string(code) + " (смещение " + std::to_string(failedAt) +
-                                 ") не является знаком"};
+        return CProblemFileFault{Fill(Tr("Файл не в кодировке UTF-8 и не в Windows-1251: байт %1 "
+                                         "(смещение %2) не является знаком"),
+                                      {code, std::to_string(failedAt)})};
     }
     return *text;
 }
@@ -296,29 +308,32 @@ std::variant<CTypedProblem, CProblemFileFault> ProblemFromFileText(std::string_v
     auto take = [&](auto name, std::size_t limit) -> std::optional<std::string_view> {
         std::optional<std::string_view> word = reader.Next();
         if (!word) {
-            fault = CProblemFileFault{"Файл обрывается: нет " + name().m_strGenitive};
+            fault = CProblemFileFault{Fill(Tr("Файл обрывается: нет %1"), {name().m_strGenitive})};
             return std::nullopt;
         }
         if (CodePointCount(*word) > limit) {
-            fault = CProblemFileFault{"Слишком длинный текст в файле: " + name().m_strNominative +
-                                      " " + LongWordText(limit)};
+            fault = LongWordFault(name(), limit);
             return std::nullopt;
         }
         return word;
     };
 
     int sizes[2] = {0, 0};
-    const char* sizeNames[2][2] = {{"числа уравнений", "Число уравнений"},
-                                   {"числа переменных", "Число переменных"}};
+    // The size missing ("Файл обрывается: нет …"), and the message of a size out of its range.
+    const char* sizeTexts[2][2] = {
+        {lp::texts::N_("числа уравнений"),
+         lp::texts::N_("Число уравнений в файле должно быть целым от %1 до %2, а записано %3")},
+        {lp::texts::N_("числа переменных"),
+         lp::texts::N_("Число переменных в файле должно быть целым от %1 до %2, а записано %3")}};
     for (int s = 0; s < 2; ++s) {
         std::optional<std::string_view> word = reader.Next();
-        if (!word) return CProblemFileFault{std::string("Файл обрывается: нет ") + sizeNames[s][0]};
+        if (!word)
+            return CProblemFileFault{Fill(Tr("Файл обрывается: нет %1"), {Tr(sizeTexts[s][0])})};
         std::optional<int> value = SizeValue(*word);
         if (!value)
-            return CProblemFileFault{
-                std::string(sizeNames[s][1]) + " в файле должно быть целым от " +
-                std::to_string(kMinProblemSize) + " до " + std::to_string(kMaxProblemSize) +
-                ", а записано " + Quoted(*word)};
+            return CProblemFileFault{Fill(
+                Tr(sizeTexts[s][1]),
+                {std::to_string(kMinProblemSize), std::to_string(kMaxProblemSize), Quoted(*word)})};
         sizes[s] = *value;
     }
     const int m = sizes[0];
@@ -341,7 +356,7 @@ std::variant<CTypedProblem, CProblemFileFault> ProblemFromFileText(std::string_v
     }
     std::optional<std::string_view> goal = take(
         [] {
-            return CItemName{"цель", "цели (max или min)"};
+            return CItemName{Tr("цель"), Tr("цели (max или min)")};
         },
         kMaxFileGoalWord);
     if (!goal) return *fault;
@@ -357,9 +372,7 @@ std::variant<CTypedProblem, CProblemFileFault> ProblemFromFileText(std::string_v
         std::optional<std::string_view> word = reader.Next();
         if (!word) break;
         if (CodePointCount(*word) > kMaxFileWord)
-            return CProblemFileFault{
-                "Слишком длинный текст в файле: " + CaptionName(k).m_strNominative + " " +
-                LongWordText(kMaxFileWord)};
+            return LongWordFault(CaptionName(k), kMaxFileWord);
         const auto index = static_cast<std::size_t>(k - 1);
         if (index < problem.m_columnCaptions.size())
             problem.m_columnCaptions[index] = std::string(*word);
@@ -386,26 +399,27 @@ std::optional<CProblemFileFault> WriteProblemFile(const std::string& path,
 
 std::optional<CProblemFileFault> WriteProblemBytes(const std::string& path,
                                                    std::string_view bytes) {
-    const std::string shown = "«" + EscapedText(path) + "»";
-    if (path.empty()) return CProblemFileFault{"Не указано имя файла"};
+    const std::string shown = Fill(lp::texts::TrCtx("имя в кавычках", "«%1»"), {EscapedText(path)});
+    if (path.empty()) return CProblemFileFault{Tr("Не указано имя файла")};
     auto fault = [&shown](int error) {
-        return CProblemFileFault{"Не удаётся записать файл " + shown + ": " + ErrnoText(error)};
+        return CProblemFileFault{
+            Fill(Tr("Не удаётся записать файл %1: %2"), {shown, ErrnoText(error)})};
     };
 
     const std::optional<COutputFileFault> failed = WriteOutputFile(path, bytes);
     if (!failed) return std::nullopt;
     switch (failed->m_kind) {
         case COutputFileFault::Kind::Folder:
-            return CProblemFileFault{"Не удаётся записать файл " + shown + ": это папка"};
+            return CProblemFileFault{Fill(Tr("Не удаётся записать файл %1: это папка"), {shown})};
         case COutputFileFault::Kind::ReadOnly:
-            return CProblemFileFault{"Файл " + shown +
-                                     " только для чтения: задача в него не записана"};
+            return CProblemFileFault{
+                Fill(Tr("Файл %1 только для чтения: задача в него не записана"), {shown})};
         case COutputFileFault::Kind::FolderTakesNoFile:
             return CProblemFileFault{
-                "Не удаётся записать файл " + shown +
-                ": в его папке нельзя создавать файлы, а переписывать файл на месте "
-                "небезопасно: при сбое пропали бы и старая, и новая задача. Файл оставлен как "
-                "был; сохраните задачу в другую папку"};
+                Fill(Tr("Не удаётся записать файл %1: в его папке нельзя создавать файлы, а "
+                        "переписывать файл на месте небезопасно: при сбое пропали бы и старая, и "
+                        "новая задача. Файл оставлен как был; сохраните задачу в другую папку"),
+                     {shown})};
         case COutputFileFault::Kind::System: break;
     }
     return fault(failed->m_nError);
@@ -413,10 +427,11 @@ std::optional<CProblemFileFault> WriteProblemBytes(const std::string& path,
 
 std::variant<CTypedProblem, CProblemFileFault> ReadProblemFile(const std::string& path,
                                                                const CTypedProblem& current) {
-    const std::string shown = "«" + EscapedText(path) + "»";
+    const std::string shown = Fill(lp::texts::TrCtx("имя в кавычках", "«%1»"), {EscapedText(path)});
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
-        return CProblemFileFault{"Не удаётся открыть файл " + shown + ": " + ErrnoText(errno)};
+        return CProblemFileFault{
+            Fill(Tr("Не удаётся открыть файл %1: %2"), {shown, ErrnoText(errno)})};
     std::string bytes;
     char buffer[65536];
     for (;;) {
@@ -424,14 +439,15 @@ std::variant<CTypedProblem, CProblemFileFault> ReadProblemFile(const std::string
         bytes.append(buffer, got);
         if (bytes.size() > kMaxProblemFileBytes) {
             std::fclose(file);
-            return CProblemFileFault{"Файл " + shown + " слишком велик для файла задачи"};
+            return CProblemFileFault{Fill(Tr("Файл %1 слишком велик для файла задачи"), {shown})};
         }
         if (got < sizeof buffer) break;
     }
     if (std::ferror(file)) {
         const int error = errno;
         std::fclose(file);
-        return CProblemFileFault{"Не удаётся прочитать файл " + shown + ": " + ErrnoText(error)};
+        return CProblemFileFault{
+            Fill(Tr("Не удаётся прочитать файл %1: %2"), {shown, ErrnoText(error)})};
     }
     std::fclose(file);
     return ProblemFromFileText(bytes, current);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "texts/texts.h"
+
 CTypedProblem::CTypedProblem() { SetupGrids(); }
 
 std::string CTypedProblem::VariableHeader(int c) const {
@@ -27,7 +29,7 @@ void CTypedProblem::RefreshHeaders() {
         m_matrix.at(0).at(Index(c)) = VariableHeader(c);
         m_function.at(0).at(Index(c)) = VariableHeader(c);
     }
-    m_matrix.at(0).at(Index(SignColumn())) = "Знак";
+    m_matrix.at(0).at(Index(SignColumn())) = lp::texts::TrCtx("столбец", "Знак");
     m_matrix.at(0).at(Index(RhsColumn())) = RhsHeader();
 }
 

@@ -3,28 +3,48 @@
 #include <utility>
 
 #include "quarvex/numbers/parse_cell.h"
+#include "texts/texts.h"
+
+using lp::texts::Tr;
+
+namespace {
+
+std::string Format(const char* pattern, int a) {
+    return lp::texts::Fill(pattern, {std::to_string(a)});
+}
+
+std::string Format(const char* pattern, int a, int b) {
+    return lp::texts::Fill(pattern, {std::to_string(a), std::to_string(b)});
+}
+
+}  // namespace
 
 std::string CellLimitText(const std::string& cell) {
-    return "Слишком большое число " + cell +
-           ": целая часть, числитель и знаменатель должны быть от " +
-           std::to_string(kMinCellInteger) + " до " + std::to_string(kMaxCellInteger);
+    return lp::texts::Fill(
+        Tr("Слишком большое число %1: целая часть, числитель и знаменатель "
+           "должны быть от %2 до %3"),
+        {cell, std::to_string(kMinCellInteger), std::to_string(kMaxCellInteger)});
+}
+
+std::string MatrixCellName(int equation, int variable) {
+    return Format(Tr("для %1 переменной %2 уравнения"), variable, equation);
+}
+
+std::string RhsCellName(int equation) {
+    return Format(Tr("для правой части %1 уравнения"), equation);
+}
+
+std::string FunctionCellName(int variable) {
+    return Format(Tr("для %1 коэффициента целевой функции"), variable);
 }
 
 namespace {
 
-std::string Format(const char* before, int a, const char* after) {
-    return before + std::to_string(a) + after;
-}
-
-std::string Format(const char* before, int a, const char* middle, int b, const char* after) {
-    return before + std::to_string(a) + middle + std::to_string(b) + after;
-}
-
 // The message of the sign of equation i, or an empty text when the sign passes.
 std::string SignMessage(const std::string& text, int i) {
-    if (text.empty()) return Format("Введите знак для ", i, " уравнения");
+    if (text.empty()) return Format(Tr("Введите знак для %1 уравнения"), i);
     if (text != "=" && text != ">=" && text != "<=")
-        return Format("Введите корректный знак для ", i, " уравнения");
+        return Format(Tr("Введите корректный знак для %1 уравнения"), i);
     return {};
 }
 
@@ -35,8 +55,9 @@ std::string UnreadableMessage(const std::string& text, const std::string& cell) 
     switch (FindCellFault(text)) {
         case CCellFault::OutOfRange: return CellLimitText(cell);
         case CCellFault::TooManyDecimals:
-            return "Слишком много знаков после точки " + cell + ": допускается не больше " +
-                   std::to_string(kMaxCellDecimals);
+            return lp::texts::Fill(
+                Tr("Слишком много знаков после точки %1: допускается не больше %2"),
+                {cell, std::to_string(kMaxCellDecimals)});
         case CCellFault::None:
         case CCellFault::Format: break;
     }
@@ -47,10 +68,11 @@ std::string UnreadableMessage(const std::string& text, const std::string& cell) 
         std::string withPoint = text;
         withPoint[comma] = '.';
         if (!IsParseFailure(ParseCell(withPoint)))
-            return "Неправильный формат данных " + cell +
-                   ": дробная часть отделяется точкой, например " + withPoint;
+            return lp::texts::Fill(Tr("Неправильный формат данных %1: дробная часть отделяется "
+                                      "точкой, например %2"),
+                                   {cell, withPoint});
     }
-    return "Неправильный формат данных " + cell;
+    return lp::texts::Fill(Tr("Неправильный формат данных %1"), {cell});
 }
 
 // The message of number cell (i, c) of the constraint grid, or an empty text when it reads; its
@@ -58,23 +80,20 @@ std::string UnreadableMessage(const std::string& text, const std::string& cell) 
 std::string MatrixNumberMessage(const std::string& text, int i, int c, int n, CFraction& value) {
     const bool rhs = c == n + 1;
     if (text.empty())
-        return rhs ? Format("Введите значение правой части для ", i, " уравнения")
-                   : Format("Введите значение для ", c + 1, " переменной ", i, " уравнения");
+        return rhs ? Format(Tr("Введите значение правой части для %1 уравнения"), i)
+                   : Format(Tr("Введите значение для %1 переменной %2 уравнения"), c + 1, i);
     value = ParseCell(text);
     if (IsParseFailure(value))
-        return UnreadableMessage(text,
-                                 rhs ? Format("для правой части ", i, " уравнения")
-                                     : Format("для ", c + 1, " переменной ", i, " уравнения"));
+        return UnreadableMessage(text, rhs ? RhsCellName(i) : MatrixCellName(i, c + 1));
     return {};
 }
 
 // The message of objective coefficient c, or an empty text when it reads into `value`.
 std::string FunctionMessage(const std::string& text, int c, CFraction& value) {
     if (text.empty())
-        return Format("Введите значение для ", c + 1, " коэффициента целевой функции");
+        return Format(Tr("Введите значение для %1 коэффициента целевой функции"), c + 1);
     value = ParseCell(text);
-    if (IsParseFailure(value))
-        return UnreadableMessage(text, Format("для ", c + 1, " коэффициента целевой функции"));
+    if (IsParseFailure(value)) return UnreadableMessage(text, FunctionCellName(c + 1));
     return {};
 }
 

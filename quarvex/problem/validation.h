@@ -14,14 +14,21 @@
 
 #include "quarvex/numbers/fraction.h"
 #include "quarvex/problem/typed_problem.h"
+#include "texts/texts.h"
 
 // Caption of every message box about a faulty cell.
-inline constexpr const char* kInputFaultCaption = "Ошибка ввода";
+inline constexpr const char* kInputFaultCaption = lp::texts::N_("Ошибка ввода");
 
 // The message of a number beyond what a cell holds: the limits of its whole part, numerator and
 // denominator. `cell` names the cell as every message of the check does ("для 2 переменной 1
 // уравнения", "для правой части 1 уравнения").
 std::string CellLimitText(const std::string& cell);
+// The names of a cell that the messages of the check put in: variable `variable` of equation
+// `equation` ("для 2 переменной 1 уравнения"), the right-hand side of an equation, an objective
+// coefficient; 1-based numbers.
+std::string MatrixCellName(int equation, int variable);
+std::string RhsCellName(int equation);
+std::string FunctionCellName(int variable);
 
 // Which of the editor's two grids holds a cell.
 enum class CInputGrid { Matrix, Function };

@@ -6,23 +6,25 @@
 #include "quarvex/engine/stopping_tests.h"
 #include "quarvex/problem/validation.h"
 #include "quarvex/run/tableau_text.h"
+#include "texts/texts.h"
 
-const char* const kBlandRuleLine =
+using lp::texts::Fill;
+using lp::texts::Tr;
+
+const char* const kBlandRuleLine = lp::texts::N_(
     "Шаг вернул бы таблицу к уже пройденному базису: далее ключевой элемент выбирается по правилу "
-    "Бленда\r\n";
+    "Бленда\r\n");
 
 std::string KeyElementLine(int r, int k) {
-    return "Выбран ключевой элемент (" + std::to_string(r) + "," + std::to_string(k) + ")\r\n";
+    return Fill(Tr("Выбран ключевой элемент (%1,%2)\r\n"), {std::to_string(r), std::to_string(k)});
 }
 
 std::string NotAPlanText(const CProblemStore& store, int numberMode, int row) {
-    return "Таблица не задаёт план: базисная переменная " +
-           RowLabel(store, store.m_basis[static_cast<std::size_t>(row)]) + " в " +
-           std::to_string(row) + " уравнении равна " +
-           NumberText(numberMode, store.m_table[row][1]) +
-           "\nШаги, выбранные вручную, вывели таблицу за пределы множества планов, и оптимальный "
-           "план по "
-           "ней не определить";
+    return Fill(Tr("Таблица не задаёт план: базисная переменная %1 в %2 уравнении равна %3\nШаги, "
+                   "выбранные вручную, вывели таблицу за пределы множества планов, и оптимальный "
+                   "план по ней не определить"),
+                {RowLabel(store, store.m_basis[static_cast<std::size_t>(row)]), std::to_string(row),
+                 NumberText(numberMode, store.m_table[row][1])});
 }
 
 CResultsRun::CResultsRun(CProblemStore& store, const CRunSettings& settings)
@@ -70,7 +72,7 @@ void CResultsRun::RecordSnapshot() {
 
 void CResultsRun::LogBlandSwitch() {
     ++m_nScrollLines;  // one more line for the view to follow
-    LogText(kBlandRuleLine);
+    LogText(Tr(kBlandRuleLine));
 }
 
 void CResultsRun::LogStep(const CBigMStep& step) {
@@ -81,27 +83,29 @@ void CResultsRun::LogStep(const CBigMStep& step) {
     ++m_record.m_nTable;
 }
 
-// Short enough to read whole in the results window's log.
-static std::string StoppedLine(const std::string& what, int table) {
-    return "Остановлено: " + what + ", таблица " + std::to_string(table) + " без изменений\r\n";
+// The log line of a stopped command, one pattern per command (%1: the table that stayed). Short
+// enough to read whole in the results window's log.
+static std::string StoppedLine(const char* pattern, int table) {
+    return Fill(Tr(pattern), {std::to_string(table)});
 }
 
-void CResultsRun::LogStopped(const std::string& what) {
+void CResultsRun::LogStopped(const char* pattern) {
     ++m_nScrollLines;
-    LogText(StoppedLine(what, m_record.m_nTable));
+    LogText(StoppedLine(pattern, m_record.m_nTable));
     ScrollLog();
 }
 
 void CResultsRun::ReportStopped() {
     ++m_nScrollLines;
-    LogText(StoppedLine("анализ", m_record.m_nTable));
+    LogText(StoppedLine(lp::texts::N_("Остановлено: анализ, таблица %1 без изменений\r\n"),
+                        m_record.m_nTable));
     ScrollLog();
 }
 
 // A run that ends without an answer by a fault has none to give, so "Результат" goes out with
 // "Авто".
 void CResultsRun::ReportFault(CRunMessages& out, const std::string& text) {
-    out.push_back({kFailureCaption, CMessageIcon::Warning, text});
+    out.push_back({Tr(kFailureCaption), CMessageIcon::Warning, text});
     m_bAutoEnabled = false;
     m_bResultEnabled = false;
 }
@@ -110,7 +114,7 @@ void CResultsRun::ReportEnd(const CBigMEnding& ending, CRunMessages& out) {
     if (ending.m_bBlandSwitch) LogBlandSwitch();
     switch (ending.m_end) {
         case CBigMEnd::Unique:
-            out.push_back({kResultCaption, CMessageIcon::Information,
+            out.push_back({Tr(kResultCaption), CMessageIcon::Information,
                            UniqueOptimumBoxText(m_store, m_settings.m_nNumberMode)});
             LogText(UniqueOptimumLogText(m_store, m_settings.m_nNumberMode));
             m_record.m_answer = CRunAnswer{PlanValues(m_store), ObjectiveValue(m_store)};
@@ -125,19 +129,20 @@ void CResultsRun::ReportEnd(const CBigMEnding& ending, CRunMessages& out) {
             const std::string joined =
                 FirstOptimumText(m_store, m_settings.m_nNumberMode, ending.m_firstPlan) +
                 kManyOptimaJoint + PlanText(m_store, m_settings.m_nNumberMode, true) + "\r\n";
-            out.push_back({kResultCaption, CMessageIcon::Information, kManyOptimaText + joined});
+            out.push_back(
+                {Tr(kResultCaption), CMessageIcon::Information, Tr(kManyOptimaText) + joined});
             m_record.m_answer = CRunAnswer{PlanValues(m_store), ObjectiveValue(m_store)};
             LogText(joined);
             ScrollLog();
             break;
         }
         case CBigMEnd::Unbounded:
-            out.push_back({kFailureCaption, CMessageIcon::Warning, kUnboundedText});
+            out.push_back({Tr(kFailureCaption), CMessageIcon::Warning, Tr(kUnboundedText)});
             break;
         case CBigMEnd::Artificial:
-            out.push_back({kFailureCaption, CMessageIcon::Warning, kArtificialText});
+            out.push_back({Tr(kFailureCaption), CMessageIcon::Warning, Tr(kArtificialText)});
             break;
-        case CBigMEnd::SmallM: ReportFault(out, kSmallMText); break;
+        case CBigMEnd::SmallM: ReportFault(out, Tr(kSmallMText)); break;
         case CBigMEnd::NotAPlan:
             ReportFault(out, NotAPlanText(m_store, m_settings.m_nNumberMode, ending.m_nRow));
             break;
@@ -192,7 +197,7 @@ CRunMessages CResultsRun::ShowAuto(const CBigMResult& result) {
     CRunMessages out;
     if (!m_bAutoEnabled) return out;
     if (result.m_bStopped) {
-        LogStopped("«Авто»");
+        LogStopped(lp::texts::N_("Остановлено: «Авто», таблица %1 без изменений\r\n"));
         return out;
     }
     m_record.m_sensitivity.reset();
@@ -212,12 +217,14 @@ std::optional<std::string> CResultsRun::ManualRefusal(int equation, int variable
     switch (m_engine.CheckManual(equation, variable)) {
         case CManualRefusal::None: return std::nullopt;
         case CManualRefusal::EquationRange:
-            return "Номер уравнения должен быть от 1 до " + std::to_string(m_store.m_nEquations);
+            return Fill(Tr("Номер уравнения должен быть от 1 до %1"),
+                        {std::to_string(m_store.m_nEquations)});
         case CManualRefusal::VariableRange:
-            return "Номер переменной должен быть от 1 до " + std::to_string(m_store.m_nColumns);
+            return Fill(Tr("Номер переменной должен быть от 1 до %1"),
+                        {std::to_string(m_store.m_nColumns)});
         case CManualRefusal::ZeroKeyElement:
-            return "Ключевой элемент (" + std::to_string(equation) + "," +
-                   std::to_string(variable) + ") равен нулю: выберите другой элемент";
+            return Fill(Tr("Ключевой элемент (%1,%2) равен нулю: выберите другой элемент"),
+                        {std::to_string(equation), std::to_string(variable)});
     }
     return std::nullopt;
 }
@@ -226,7 +233,7 @@ CRunMessages CResultsRun::OnManual(int equation, int variable) {
     m_record.m_sensitivity.reset();
     CRunMessages out;
     if (std::optional<std::string> refusal = ManualRefusal(equation, variable)) {
-        out.push_back({kInputFaultCaption, CMessageIcon::Exclamation, std::move(*refusal)});
+        out.push_back({Tr(kInputFaultCaption), CMessageIcon::Exclamation, std::move(*refusal)});
         return Raised(std::move(out));
     }
     ++m_nScrollLines;
@@ -260,7 +267,7 @@ CRunMessages CResultsRun::ShowResult(const CBigMResult& result) {
     CRunMessages out;
     if (!m_bResultEnabled) return out;
     if (result.m_bStopped) {
-        LogStopped("«Результат»");
+        LogStopped(lp::texts::N_("Остановлено: «Результат», таблица %1 без изменений\r\n"));
         return out;
     }
     m_record.m_sensitivity.reset();

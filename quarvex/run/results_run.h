@@ -35,11 +35,12 @@
 #include "quarvex/problem/typed_problem.h"
 #include "quarvex/run/run_record.h"
 #include "quarvex/run/snapshot.h"
+#include "texts/texts.h"
 
 // Texts the window gives the size dialog when it asks for a key element.
-inline constexpr const char* kKeyElementDialogTitle = "Ввод ключевого элемента";
-inline constexpr const char* kKeyElementEquationLabel = "Введите уравнение";
-inline constexpr const char* kKeyElementVariableLabel = "Введите переменную";
+inline constexpr const char* kKeyElementDialogTitle = lp::texts::N_("Ввод ключевого элемента");
+inline constexpr const char* kKeyElementEquationLabel = lp::texts::N_("Введите уравнение");
+inline constexpr const char* kKeyElementVariableLabel = lp::texts::N_("Введите переменную");
 
 // How a run shows and records its tables: the editor's settings that reach the run.
 struct CRunSettings {
@@ -175,7 +176,7 @@ private:
     // The log of a step: the switch to Bland's rule when it came with it, then the key element.
     void LogStep(const CBigMStep& step);
     // The line of a stop: what was stopped ("«Результат»") and the table that stayed.
-    void LogStopped(const std::string& what);
+    void LogStopped(const char* pattern);
     // Shows how the run ended: its box and log lines, "Авто" off, and "Результат" too when
     // the run ended without an answer by a fault.
     void ReportEnd(const CBigMEnding& ending, CRunMessages& out);

@@ -101,8 +101,8 @@ namespace {
 // The header row's texts, each handed to `cell` in order.
 template <class Cell>
 void WriteHeaderRow(const CProblemStore& store, Cell&& cell) {
-    cell(std::string_view("Базис"));
-    cell(std::string_view("БП"));
+    cell(std::string_view(lp::texts::Tr("Базис")));
+    cell(std::string_view(lp::texts::TrCtx("столбец значений базисного плана", "БП")));
     for (int k = 1; k <= store.m_nColumns; ++k) cell(std::string_view(HeaderName(store, k)));
 }
 
@@ -110,7 +110,8 @@ void WriteHeaderRow(const CProblemStore& store, Cell&& cell) {
 template <class Cell>
 void WriteTableRow(const CProblemStore& store, int numberMode, int r, Cell&& cell) {
     const bool indexRow = r == store.IndexRow();
-    const std::string label = indexRow ? "ИС" : RowLabel(store, store.m_basis[Index(r)]);
+    const std::string label = indexRow ? lp::texts::TrCtx("строка оценок", "ИС")
+                                       : RowLabel(store, store.m_basis[Index(r)]);
     cell([&](std::string& out) { out += label; });
     const bool fromEstimates = indexRow && EstimatesHoldTheParts(store);
     // Common fractions, the usual number mode, are written straight into their cells.
