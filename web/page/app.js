@@ -216,7 +216,9 @@ function drawEditor() {
     for (let c = 0; c < p.n + 2; c += 1) {
       const td = document.createElement("td");
       td.setAttribute("role", "gridcell");
-      td.append(cellInput(p.matrix[r][c], fill(tr("%1, уравнение %2"), headers[c], r), "matrix", r, c));
+      td.append(
+        cellInput(p.matrix[r][c], fill(tr("%1, уравнение %2"), headers[c], r), "matrix", r, c),
+      );
       line.append(td);
     }
     rows.push(line);
@@ -232,7 +234,9 @@ function drawEditor() {
   for (let c = 0; c < p.n; c += 1) {
     const td = document.createElement("td");
     td.setAttribute("role", "gridcell");
-    td.append(cellInput(p.function[1][c], fill(tr("%1, функция"), p.function[0][c]), "function", 1, c));
+    td.append(
+      cellInput(p.function[1][c], fill(tr("%1, функция"), p.function[0][c]), "function", 1, c),
+    );
     frow.append(td);
   }
   fn.replaceChildren(fhead, frow);

@@ -50,11 +50,39 @@ export function fill(pattern, ...values) {
 // The physical key of each Russian letter on the usual Russian keyboard, so that Alt and the
 // underlined letter works whatever layout is on: Alt+Ф is Alt+A there.
 const russianKeys = {
-  й: "KeyQ", ц: "KeyW", у: "KeyE", к: "KeyR", е: "KeyT", н: "KeyY", г: "KeyU", ш: "KeyI",
-  щ: "KeyO", з: "KeyP", х: "BracketLeft", ъ: "BracketRight", ф: "KeyA", ы: "KeyS", в: "KeyD",
-  а: "KeyF", п: "KeyG", р: "KeyH", о: "KeyJ", л: "KeyK", д: "KeyL", ж: "Semicolon",
-  э: "Quote", я: "KeyZ", ч: "KeyX", с: "KeyC", м: "KeyV", и: "KeyB", т: "KeyN", ь: "KeyM",
-  б: "Comma", ю: "Period", ё: "Backquote",
+  й: "KeyQ",
+  ц: "KeyW",
+  у: "KeyE",
+  к: "KeyR",
+  е: "KeyT",
+  н: "KeyY",
+  г: "KeyU",
+  ш: "KeyI",
+  щ: "KeyO",
+  з: "KeyP",
+  х: "BracketLeft",
+  ъ: "BracketRight",
+  ф: "KeyA",
+  ы: "KeyS",
+  в: "KeyD",
+  а: "KeyF",
+  п: "KeyG",
+  р: "KeyH",
+  о: "KeyJ",
+  л: "KeyK",
+  д: "KeyL",
+  ж: "Semicolon",
+  э: "Quote",
+  я: "KeyZ",
+  ч: "KeyX",
+  с: "KeyC",
+  м: "KeyV",
+  и: "KeyB",
+  т: "KeyN",
+  ь: "KeyM",
+  б: "Comma",
+  ю: "Period",
+  ё: "Backquote",
 };
 
 // A caption with its access key after "&" ("&Файл", "Ссы&лка на задачу") into the element: the
@@ -76,5 +104,6 @@ export function setAccessCaption(element, caption) {
   const key = letter.toLowerCase();
   element.dataset.key = key;
   element.dataset.code =
-    russianKeys[key] ?? (/^[a-z]$/.test(key) ? `Key${key.toUpperCase()}` : /^[0-9]$/.test(key) ? `Digit${key}` : "");
+    russianKeys[key] ??
+    (/^[a-z]$/.test(key) ? `Key${key.toUpperCase()}` : /^[0-9]$/.test(key) ? `Digit${key}` : "");
 }
