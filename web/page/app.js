@@ -1,6 +1,8 @@
 // The page of quarvex: the editor's grids, the results view and the dialogs. Every text of a
 // number, a table, a log line and a box comes from the module (worker.js runs it); this script
-// lays them out, forwards clicks and keeps the typed problem in the browser's storage.
+// lays them out, forwards clicks and keeps the typed problem in the browser's storage. The page's
+// own texts are written in Russian and shown through tr() (texts.js) in the language the module
+// chose from the browser's list or the switch.
 
 import { fill, language, tr, useCatalog } from "./texts.js";
 import { applyPageTexts } from "./page_texts.js";
@@ -1022,7 +1024,18 @@ async function switchLanguage(code) {
   } catch {
     // Not kept: the switch still holds for this visit.
   }
-  useLanguage(await engine.command({ cmd: "language", prefer: [code] }));
+  // A worker started from now on ("Стоп") takes the new language as it starts.
+  engine.prefer = [code];
+  let answer;
+  try {
+    answer = await engine.command({ cmd: "language", prefer: [code] });
+  } catch (error) {
+    if (error.message !== "stopped") throw error;
+    // "Стоп" ended the worker before it answered: the new one has taken the language.
+    await engine.restoring;
+    answer = engine.catalog;
+  }
+  useLanguage(answer);
   // The grids carry the language in their cells' names: drawn again from what is typed.
   readEditor();
   drawEditor();
