@@ -659,23 +659,32 @@ describe("the page's languages", () => {
   // and says (tables, log, boxes, the sensitivity report, the picture, the handout) has no Russian
   // but what the problem's file brings.
   test("every outcome of a run reads in English", async () => {
+    // Opened as a user opens them: the examples from their files (furniture_captions.txt, in
+    // Windows-1251, brings Russian captions), the problem whose M is too small from a link.
     const problems = [
-      ["textbook_max.txt", readFileSync(examplePath("textbook_max.txt"), "utf8")],
-      ["many_optima.txt", readFileSync(examplePath("many_optima.txt"), "utf8")],
-      ["unbounded.txt", readFileSync(examplePath("unbounded.txt"), "utf8")],
-      ["no_plan.txt", readFileSync(examplePath("no_plan.txt"), "utf8")],
-      ["furniture_captions.txt", readFileSync(examplePath("furniture_captions.txt"), "utf8")],
-      ["M too small", "1 1\r\n2 = 2\r\nmax\r\n-20000\r\n"],
+      "textbook_max.txt",
+      "many_optima.txt",
+      "unbounded.txt",
+      "no_plan.txt",
+      "furniture_captions.txt",
+      "1 1\r\n2 = 2\r\nmax\r\n-20000\r\n",
     ];
     const russian = [];
-    for (const [name, text] of problems) {
+    for (const name of problems) {
+      const file = name.endsWith(".txt");
       const session = await openPage({
         width: 1100,
         height: 1300,
         locale: "en-US",
-        hash: linkOf(text),
+        hash: file ? "" : linkOf(name),
       });
       const { page } = session;
+      if (file) await openFile(page, examplePath(name), "File", "Open");
+      // The link's problem has one equation in one variable: three cells.
+      else
+        await page.waitForFunction(
+          () => document.querySelectorAll("#matrix-grid input").length === 3,
+        );
       const seen = [];
       const look = async (what) =>
         seen.push(...(await textsOfPage(page)).map((t) => ({ ...t, where: `${what} ${t.where}` })));
@@ -702,7 +711,11 @@ describe("the page's languages", () => {
           await look("analysis");
           await page.locator("#analysis-dialog").getByRole("button", { name: "OK" }).click();
         }
-        await page.evaluate(() => window.dispatchEvent(new Event("beforeprint")));
+        // The printed tables, with their titles, once the first has come.
+        await page.waitForFunction(() => {
+          window.dispatchEvent(new Event("beforeprint"));
+          return document.querySelectorAll("#print-tables h3").length > 0;
+        });
         await look("print");
         const download = page.waitForEvent("download");
         await page.getByRole("button", { name: "Report" }).click();
@@ -724,7 +737,7 @@ describe("the page's languages", () => {
       await menu(page, "Problem", "Graphical method");
       await page.locator("#plane-picture svg, #message-box[open]").first().waitFor();
       await look("graphical method");
-      russian.push(...russianIn(seen).map((t) => `${name}: ${t}`));
+      russian.push(...russianIn(seen).map((t) => `${file ? name : "M too small"}: ${t}`));
       await done(session);
     }
     assert.deepEqual([...new Set(russian)], []);
