@@ -743,6 +743,31 @@ describe("the page's languages", () => {
     assert.deepEqual([...new Set(russian)], []);
   });
 
+  test("in each language every menu and item has an access key of its own", async () => {
+    for (const locale of ["ru-RU", "en-US"]) {
+      const session = await openPage({ locale });
+      const keys = await session.page.evaluate(() => {
+        const of = (elements) => [...elements].map((el) => [el.dataset.key, el.dataset.code]);
+        return [
+          of(document.querySelectorAll("[data-menu]")),
+          ...[...document.querySelectorAll(".menu-items")].map((items) =>
+            of(items.querySelectorAll("[data-command]")),
+          ),
+        ];
+      });
+      for (const group of keys) {
+        for (const [key, code] of group) {
+          assert.ok(key && code, `${locale}: a caption without its key: ${JSON.stringify(group)}`);
+        }
+        for (const column of [0, 1]) {
+          const seen = group.map((k) => k[column]);
+          assert.equal(new Set(seen).size, seen.length, `${locale}: ${seen}`);
+        }
+      }
+      await done(session);
+    }
+  });
+
   test("the switch changes the language, keeps the typing, and is remembered", async () => {
     const session = await openPage();
     const { page } = session;
