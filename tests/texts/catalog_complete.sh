@@ -9,8 +9,9 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Every source that can hold a text a user reads: both programs, the shared texts, the web page.
-(cd "$root" && find quarvex simplex texts -name '*.cpp' -o -name '*.h' | LC_ALL=C sort) >"$work/cpp"
+# Every source that can hold a text a user reads: both programs, the shared texts, the web
+# page's module (web/binding) and its scripts.
+(cd "$root" && find quarvex simplex texts web/binding -name '*.cpp' -o -name '*.h' | LC_ALL=C sort) >"$work/cpp"
 xgettext --from-code=UTF-8 --language=C++ --keyword= --keyword=Tr --keyword=TrCtx:1c,2 \
   --keyword=TrN:2,4 --keyword=N_ --no-location --sort-output --directory="$root" \
   --files-from="$work/cpp" --package-name=lp --output="$work/found.pot" 2>"$work/xgettext.log" || { cat "$work/xgettext.log"; exit 1; }

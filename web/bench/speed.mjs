@@ -18,7 +18,8 @@ const ready = [],
   result = [],
   module = [];
 for (let i = 0; i < runs; i += 1) {
-  const context = await browser.newContext();
+  // The page in Russian, whose control names the steps below use.
+  const context = await browser.newContext({ locale: "ru-RU" });
   const page = await context.newPage();
   await page.goto(url);
   await page.waitForSelector("body[data-ready=true]");

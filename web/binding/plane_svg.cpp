@@ -10,6 +10,7 @@
 #include "quarvex/plane/plane_geometry.h"
 #include "quarvex/plane/plane_layout.h"
 #include "quarvex/plane/plane_problem.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -204,12 +205,12 @@ CPlaneSvg PlaneSvg(const CTypedProblem& typed, int numberMode, double width, dou
     result.m_strNotice = LegendNoticeText(layout.legend);
 
     CSvgWriter svg;
-    svg.out =
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Num(width) + "\" height=\"" +
-        Num(height) + "\" viewBox=\"0 0 " + Num(width) + " " + Num(height) +
-        "\" font-family=\"DejaVu Sans, Verdana, sans-serif\" role=\"img\" aria-label=\"" +
-        HtmlEscape(std::string(kPlaneCaption) + ": " + PlaneObjectiveText(problem, numberMode)) +
-        "\">\n<title>" + HtmlEscape(kPlaneCaption) + "</title>\n";
+    svg.out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Num(width) + "\" height=\"" +
+              Num(height) + "\" viewBox=\"0 0 " + Num(width) + " " + Num(height) +
+              "\" font-family=\"DejaVu Sans, Verdana, sans-serif\" role=\"img\" aria-label=\"" +
+              HtmlEscape(std::string(lp::texts::Tr(kPlaneCaption)) + ": " +
+                         PlaneObjectiveText(problem, numberMode)) +
+              "\">\n<title>" + HtmlEscape(lp::texts::Tr(kPlaneCaption)) + "</title>\n";
     svg.Rect({0, 0, width, height}, "#fff", "none", 0);
     // The heading: the objective and the outcome.
     svg.Text(layout.objective.box, layout.objective.text, CPictureFont::Bold, "start");

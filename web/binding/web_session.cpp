@@ -25,6 +25,8 @@
 #include "quarvex/plane/plane_problem.h"
 #include "quarvex/problem/problem_file.h"
 #include "quarvex/problem/validation.h"
+#include "texts/texts.h"
+#include "web/binding/page_language.h"
 #include "web/binding/plane_svg.h"
 
 using nlohmann::json;
@@ -38,8 +40,9 @@ struct CBadRequest : std::runtime_error {
 
 // The size dialog's refusal of sizes the editor cannot hold, as the window words it.
 std::string SizeRangeText() {
-    return "Количество уравнений и количество переменных должны быть от " +
-           std::to_string(kMinProblemSize) + " до " + std::to_string(kMaxProblemSize);
+    return lp::texts::Fill(
+        lp::texts::Tr("Количество уравнений и количество переменных должны быть от %1 до %2"),
+        {std::to_string(kMinProblemSize), std::to_string(kMaxProblemSize)});
 }
 
 const json& Field(const json& object, const char* name) {
@@ -110,7 +113,7 @@ CTypedProblem ProblemOf(const json& object) {
 }
 
 json FaultJson(const CInputFault& fault) {
-    return {{"caption", kInputFaultCaption},
+    return {{"caption", lp::texts::Tr(kInputFaultCaption)},
             {"message", fault.m_strMessage},
             {"grid", fault.m_grid == CInputGrid::Matrix ? "matrix" : "function"},
             {"row", fault.m_nRow},
@@ -169,11 +172,16 @@ std::string CWebSession::Dispatch(const std::string& text) {
         return answer.dump(-1, ' ', false, json::error_handler_t::replace);
     };
 
+    if (cmd == "language") {
+        // Before any other command's texts: the language of the page and of the runs it shows.
+        return dump(ChoosePageLanguage(Field(request, "prefer").get<std::vector<std::string>>()));
+    }
     if (cmd == "new") {
         CTypedProblem problem;
         if (!problem.SetSize(IntField(request, "m"), IntField(request, "n")))
             return dump(
-                {{"refusal", {{"caption", kInputFaultCaption}, {"text", SizeRangeText()}}}});
+                {{"refusal",
+                  {{"caption", lp::texts::Tr(kInputFaultCaption)}, {"text", SizeRangeText()}}}});
         return dump({{"problem", ProblemJson(problem)}});
     }
     if (cmd == "captions") {
@@ -258,9 +266,9 @@ std::string CWebSession::Dispatch(const std::string& text) {
         const CSensitivityTables tables =
             SensitivityTables(*m_store, m_run->Settings().m_nNumberMode, *report);
         return dump({{"report",
-                      {{"caption", kSensitivityCaption},
-                       {"constraintsTitle", kConstraintsTitle},
-                       {"variablesTitle", kVariablesTitle},
+                      {{"caption", lp::texts::Tr(kSensitivityCaption)},
+                       {"constraintsTitle", lp::texts::Tr(kConstraintsTitle)},
+                       {"variablesTitle", lp::texts::Tr(kVariablesTitle)},
                        {"constraints", SnapshotJson(tables.m_constraints)},
                        {"variables", SnapshotJson(tables.m_variables)},
                        {"note", tables.m_strNote},
@@ -341,7 +349,9 @@ std::string CWebSession::Dispatch(const std::string& text) {
         const CPlaneSvg svg =
             PlaneSvg(problem, numberMode, width, height, withPath ? &m_path->Points() : nullptr);
         if (!svg.m_strRefusal.empty())
-            return dump({{"refusal", {{"caption", kPlaneCaption}, {"text", svg.m_strRefusal}}}});
+            return dump(
+                {{"refusal",
+                  {{"caption", lp::texts::Tr(kPlaneCaption)}, {"text", svg.m_strRefusal}}}});
         return dump({{"svg", svg.m_strSvg}, {"notice", svg.m_strNotice}});
     }
     throw CBadRequest("no such command: " + cmd);

@@ -4,6 +4,9 @@
 // the sensitivity report and the handout is made here by the core's own units, never by the page.
 //
 // Commands ("cmd"), each answered with one JSON object:
+//   "language"   {prefer}                  the first language of `prefer` (browser tags) that has
+//                                          a catalog, for the page and the runs; the page's texts
+//                                          in it (web/binding/page_language.h)
 //   "new"        {m, n}                    an empty problem of that size (the size dialog's OK)
 //   "captions"   {problem, captions}       the problem with new column captions and headers
 //   "check"      {problem}                 {"fault": null | fault}: the check before a command

@@ -1,12 +1,17 @@
 // The page of quarvex: the editor's grids, the results view and the dialogs. Every text of a
 // number, a table, a log line and a box comes from the module (worker.js runs it); this script
-// lays them out, forwards clicks and keeps the typed problem in the browser's storage.
+// lays them out, forwards clicks and keeps the typed problem in the browser's storage. The page's
+// own texts are written in Russian and shown through tr() (texts.js) in the language the module
+// chose from the browser's list or the switch.
+
+import { fill, language, tr, useCatalog } from "./texts.js";
+import { applyPageTexts } from "./page_texts.js";
 
 const $ = (id) => document.getElementById(id);
 const storageKey = "quarvex.session";
-const fileCaptionOpen = "Открыть";
-const fileCaptionSave = "Сохранить как";
-const saveQuestion = "Сохранить изменения в задаче?";
+const languageKey = "quarvex.language";
+const fileCaptionOpen = () => tr("Открыть");
+const fileCaptionSave = () => tr("Сохранить как");
 const windowTitle = "Rovanta 3.1";
 const linkPrefix = "#problem=";
 
@@ -24,10 +29,12 @@ const engine = {
   restoring: null, // while "Стоп" rebuilds the run
   busySince: 0,
   onProgress: null,
+  prefer: [], // the languages asked for, best first ("en-US", "ru")
+  catalog: null, // the module's answer to "language": the language chosen and its texts
 
   start() {
     this.worker = new Worker("worker.js");
-    this.readyPromise = new Promise((resolve) => {
+    const ready = new Promise((resolve) => {
       this.worker.onmessage = (event) => {
         const data = event.data;
         if (data.ready) resolve();
@@ -38,6 +45,11 @@ const engine = {
           waiting?.resolve(data);
         }
       };
+    });
+    // A new worker (the first one, or the one after "Стоп") takes the page's language before any
+    // other command, so that the run it rebuilds speaks it too.
+    this.readyPromise = ready.then(async () => {
+      this.catalog = await this.send({ cmd: "language", prefer: this.prefer });
     });
     return this.readyPromise;
   },
@@ -197,19 +209,21 @@ function drawEditor() {
   head.append(headerCell(""), ...headers.map(headerCell));
   const rows = [head];
   for (let r = 1; r <= p.m; r += 1) {
-    const tr = document.createElement("tr");
-    tr.setAttribute("role", "row");
+    const line = document.createElement("tr");
+    line.setAttribute("role", "row");
     const number = document.createElement("th");
     number.setAttribute("role", "rowheader");
     number.textContent = String(r);
-    tr.append(number);
+    line.append(number);
     for (let c = 0; c < p.n + 2; c += 1) {
       const td = document.createElement("td");
       td.setAttribute("role", "gridcell");
-      td.append(cellInput(p.matrix[r][c], `${headers[c]}, уравнение ${r}`, "matrix", r, c));
-      tr.append(td);
+      td.append(
+        cellInput(p.matrix[r][c], fill(tr("%1, уравнение %2"), headers[c], r), "matrix", r, c),
+      );
+      line.append(td);
     }
-    rows.push(tr);
+    rows.push(line);
   }
   matrix.replaceChildren(...rows);
 
@@ -222,7 +236,9 @@ function drawEditor() {
   for (let c = 0; c < p.n; c += 1) {
     const td = document.createElement("td");
     td.setAttribute("role", "gridcell");
-    td.append(cellInput(p.function[1][c], `${p.function[0][c]}, функция`, "function", 1, c));
+    td.append(
+      cellInput(p.function[1][c], fill(tr("%1, функция"), p.function[0][c]), "function", 1, c),
+    );
     frow.append(td);
   }
   fn.replaceChildren(fhead, frow);
@@ -280,10 +296,10 @@ function gridKeys(event) {
   const index = cells.indexOf(input);
   const sameColumn = (step) => {
     const col = input.closest("td").cellIndex;
-    let tr = input.closest("tr");
-    do tr = step > 0 ? tr.nextElementSibling : tr.previousElementSibling;
-    while (tr && !tr.cells[col]?.querySelector("input"));
-    return tr?.cells[col]?.querySelector("input");
+    let line = input.closest("tr");
+    do line = step > 0 ? line.nextElementSibling : line.previousElementSibling;
+    while (line && !line.cells[col]?.querySelector("input"));
+    return line?.cells[col]?.querySelector("input");
   };
   let target = null;
   if (event.key === "ArrowDown") target = sameColumn(1);
@@ -321,10 +337,10 @@ async function unsavedWork() {
 async function saveChangesFirst() {
   if (!(await unsavedWork())) return true;
   for (;;) {
-    const choice = await messageBox(windowTitle, saveQuestion, [
-      ["yes", "Да"],
-      ["no", "Нет"],
-      ["cancel", "Отмена"],
+    const choice = await messageBox(windowTitle, tr("Сохранить изменения в задаче?"), [
+      ["yes", tr("Да")],
+      ["no", tr("Нет")],
+      ["cancel", tr("Отмена")],
     ]);
     if (choice === "no") return true;
     if (choice !== "yes") return false;
@@ -356,7 +372,7 @@ async function saveAs() {
     return false;
   }
   if (answer.refusal) {
-    await messageBox(fileCaptionSave, answer.refusal.text);
+    await messageBox(fileCaptionSave(), answer.refusal.text);
     return false;
   }
   download("problem.txt", answer.bytes, "text/plain");
@@ -369,7 +385,7 @@ async function saveAs() {
 async function openBytes(bytes) {
   const answer = await engine.command({ cmd: "fromFile" }, bytes);
   if (answer.refusal) {
-    await messageBox(fileCaptionOpen, answer.refusal.text);
+    await messageBox(fileCaptionOpen(), answer.refusal.text);
     return false;
   }
   closeResults();
@@ -419,7 +435,7 @@ async function copyLink() {
   readEditor();
   const answer = await engine.command({ cmd: "toFile", problem: state.problem });
   if (answer.fault) return showFault(answer.fault);
-  if (answer.refusal) return messageBox(fileCaptionSave, answer.refusal.text);
+  if (answer.refusal) return messageBox(fileCaptionSave(), answer.refusal.text);
   const text = decodeFileText(answer.bytes);
   const link = `${location.href.split("#")[0]}${linkPrefix}${encodeURIComponent(text)}`;
   try {
@@ -428,7 +444,7 @@ async function copyLink() {
     // Without the clipboard the link is still shown in the address bar.
   }
   history.replaceState(null, "", link);
-  await messageBox("Ссылка на задачу", link);
+  await messageBox(tr("Ссылка на задачу"), link);
 }
 
 // A file written in Windows-1251 or UTF-8, as text: the reader takes both.
@@ -446,7 +462,7 @@ async function openLink() {
   try {
     text = decodeURIComponent(location.hash.slice(linkPrefix.length));
   } catch {
-    await messageBox(fileCaptionOpen, "Ссылка на задачу повреждена");
+    await messageBox(fileCaptionOpen(), tr("Ссылка на задачу повреждена"));
     return;
   }
   history.replaceState(null, "", location.href.split("#")[0]);
@@ -503,11 +519,11 @@ async function editCaptions() {
   const grid = $("captions-grid");
   const rows = [];
   const head = document.createElement("tr");
-  head.append(headerCell("Переменная"), headerCell("Обозначение"));
+  head.append(headerCell(tr("Переменная")), headerCell(tr("Обозначение")));
   rows.push(head);
   for (let k = 0; k <= p.n; k += 1) {
-    const tr = document.createElement("tr");
-    tr.setAttribute("role", "row");
+    const line = document.createElement("tr");
+    line.setAttribute("role", "row");
     const name = document.createElement("th");
     name.setAttribute("role", "rowheader");
     name.textContent = k < p.n ? `x${k + 1}` : "b";
@@ -515,14 +531,14 @@ async function editCaptions() {
     td.setAttribute("role", "gridcell");
     const input = cellInput(
       p.captions[k] ?? "",
-      `Обозначение ${name.textContent}`,
+      fill(tr("Обозначение %1"), name.textContent),
       "captions",
       k,
       0,
     );
     td.append(input);
-    tr.append(name, td);
-    rows.push(tr);
+    line.append(name, td);
+    rows.push(line);
   }
   grid.replaceChildren(...rows);
   if ((await showDialog($("captions-dialog"))) !== "ok") return;
@@ -552,15 +568,15 @@ async function makeDual() {
   const grid = $("bounds-grid");
   const rows = [];
   for (let k = 0; k < p.n; k += 1) {
-    const tr = document.createElement("tr");
-    tr.setAttribute("role", "row");
+    const line = document.createElement("tr");
+    line.setAttribute("role", "row");
     const name = document.createElement("th");
     name.setAttribute("role", "rowheader");
     name.textContent = p.function[0][k];
     const td = document.createElement("td");
     td.setAttribute("role", "gridcell");
     const select = document.createElement("select");
-    select.setAttribute("aria-label", `Ограничение ${p.function[0][k]}`);
+    select.setAttribute("aria-label", fill(tr("Ограничение %1"), p.function[0][k]));
     for (const [value, text] of [
       ["0", ">= 0"],
       ["1", "><"],
@@ -572,8 +588,8 @@ async function makeDual() {
     }
     select.value = String(p.signs[k] ?? 0);
     td.append(select);
-    tr.append(name, td);
-    rows.push(tr);
+    line.append(name, td);
+    rows.push(line);
   }
   grid.replaceChildren(...rows);
   if ((await showDialog($("bounds-dialog"))) !== "ok") return;
@@ -597,15 +613,15 @@ async function makeDual() {
 // header), so a large table costs one element and one text per cell.
 function drawTableau(table, rows, clickable) {
   const out = rows.map((cells, r) => {
-    const tr = document.createElement("tr");
+    const line = document.createElement("tr");
     for (let c = 0; c < cells.length; c += 1) {
       const header = r === 0 || (clickable && c === 0);
       const cell = document.createElement(header ? "th" : "td");
       if (header) cell.scope = r === 0 ? "col" : "row";
       cell.textContent = cells[c];
-      tr.append(cell);
+      line.append(cell);
     }
-    return tr;
+    return line;
   });
   table.classList.toggle("clickable", clickable);
   table.replaceChildren(...out);
@@ -642,7 +658,7 @@ function drawPrintTables() {
   $("print-tables").replaceChildren(
     ...printTables.flatMap((rows, t) => {
       const title = document.createElement("h3");
-      title.textContent = `Таблица ${t + 1}`;
+      title.textContent = fill(tr("Таблица %1"), t + 1);
       const table = document.createElement("table");
       table.className = "grid tableau";
       drawTableau(table, rows, false);
@@ -658,12 +674,16 @@ function drawRun(view) {
   const log = $("actions");
   log.value = view.log;
   log.scrollTop = log.scrollHeight;
-  $("counters").textContent = `Таблица ${view.tableaux}`;
+  drawCounters(view);
   $("auto").disabled = !view.auto;
   $("manual").disabled = !view.manual;
   $("result").disabled = !view.result;
   $("analysis").disabled = !view.analysis;
   $("excel").disabled = !view.excel;
+}
+
+function drawCounters(view) {
+  $("counters").textContent = fill(tr("Таблица %1"), view.tableaux);
 }
 
 function openResults(view) {
@@ -694,12 +714,12 @@ async function runCommand(request, opening = false) {
   const progress = $("progress");
   const text = $("progress-text");
   engine.onProgress = (steps) => {
-    text.textContent = `Пройдено таблиц: ${steps}`;
+    text.textContent = fill(tr("Пройдено таблиц: %1"), steps);
   };
   text.textContent = "";
   progress.hidden = false;
   const timer = setTimeout(() => {
-    if (!text.textContent) text.textContent = "Идёт вычисление…";
+    if (!text.textContent) text.textContent = tr("Идёт вычисление…");
     if (opening) $("results").hidden = false;
     text.hidden = false;
   }, 300);
@@ -950,11 +970,90 @@ function setUpMenus() {
   });
 }
 
+// ---- The language --------------------------------------------------------------------------
+
+// The language the user chose with the switch, then the browser's; the module takes the first
+// that has a catalog, Russian when none has.
+function preferredLanguages() {
+  let chosen = null;
+  try {
+    chosen = localStorage.getItem(languageKey);
+  } catch {
+    // No storage: the browser's languages.
+  }
+  const browser = navigator.languages?.length ? navigator.languages : [navigator.language];
+  return [chosen, ...browser].filter(Boolean);
+}
+
+function languageName(code) {
+  if (code === "ru") return tr("Русский");
+  if (code === "en") return tr("Английский");
+  return code;
+}
+
+// The switch: one button per language the module can show, the current one pressed.
+function drawLanguageSwitch(available) {
+  $("language-switch").replaceChildren(
+    ...available.map((code) => {
+      const button = document.createElement("button");
+      button.type = "button";
+      button.lang = code;
+      button.textContent = code;
+      button.title = languageName(code);
+      button.setAttribute("aria-pressed", String(code === language()));
+      button.addEventListener("click", () => switchLanguage(code));
+      return button;
+    }),
+  );
+}
+
+// Every text in the catalog's language: the page's own, the module's next texts (log lines,
+// boxes, tables of the next commands). The typing stays as it is, the open run goes on.
+function useLanguage(answer) {
+  engine.catalog = answer;
+  useCatalog(answer);
+  engine.prefer = [language()];
+  applyPageTexts(language());
+  drawLanguageSwitch(answer.available);
+}
+
+async function switchLanguage(code) {
+  if (code === language()) return;
+  try {
+    localStorage.setItem(languageKey, code);
+  } catch {
+    // Not kept: the switch still holds for this visit.
+  }
+  // A worker started from now on ("Стоп") takes the new language as it starts.
+  engine.prefer = [code];
+  let answer;
+  try {
+    answer = await engine.command({ cmd: "language", prefer: [code] });
+  } catch (error) {
+    if (error.message !== "stopped") throw error;
+    // "Стоп" ended the worker before it answered: the new one has taken the language.
+    await engine.restoring;
+    answer = engine.catalog;
+  }
+  useLanguage(answer);
+  // The grids carry the language in their cells' names: drawn again from what is typed.
+  readEditor();
+  drawEditor();
+  if (state.run) drawCounters(state.run);
+  refreshPlane();
+}
+
 // ---- Start -----------------------------------------------------------------------------------
 
 async function main() {
+  const prefer = preferredLanguages();
+  // In another language than the page's Russian the page stays hidden until its texts are in.
+  if (!/^ru\b/i.test(prefer[0] ?? "ru")) document.documentElement.dataset.texts = "pending";
+  engine.prefer = prefer;
   setUpMenus();
   await engine.start();
+  useLanguage(engine.catalog);
+  delete document.documentElement.dataset.texts;
   const kept = restore();
   if (kept) {
     state.problem = kept.problem;

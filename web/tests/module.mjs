@@ -22,9 +22,11 @@ export async function loadEngine() {
   return new QuarvexEngine(module);
 }
 
-// quarvex-solve --json --ranges on a file: {status, stdout, stderr}.
-export function solveNative(file, { presses, decimal } = {}) {
+// quarvex-solve --json --ranges on a file (in the language `lang`, when given): {status, stdout,
+// stderr}.
+export function solveNative(file, { presses, decimal, lang } = {}) {
   const args = ["--json", "--ranges"];
+  if (lang) args.push("--lang", lang);
   if (decimal) args.push("--decimal");
   if (presses) args.push("--press", presses.join(","));
   args.push(file);

@@ -26,9 +26,13 @@ const examplePath = (name) => path.join(root, "examples", name);
 const linkOf = (text) => `#problem=${encodeURIComponent(text)}`;
 
 // A fresh page (its own storage), watched for anything fetched from elsewhere than its folder and
-// for a breach of its Content-Security-Policy.
-async function openPage({ width = 1280, height = 900, hash = "" } = {}) {
-  const context = await browser.newContext({ viewport: { width, height }, acceptDownloads: true });
+// for a breach of its Content-Security-Policy. The browser speaks Russian unless told otherwise.
+async function openPage({ width = 1280, height = 900, hash = "", locale = "ru-RU" } = {}) {
+  const context = await browser.newContext({
+    viewport: { width, height },
+    acceptDownloads: true,
+    locale,
+  });
   const page = await context.newPage();
   const problems = [];
   page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
@@ -65,9 +69,9 @@ async function menu(page, title, item) {
   await page.getByRole("menuitem", { name: item }).click();
 }
 
-async function openFile(page, file) {
+async function openFile(page, file, title = "Файл", item = "Открыть") {
   const chooser = page.waitForEvent("filechooser");
-  await menu(page, "Файл", "Открыть");
+  await menu(page, title, item);
   await (await chooser).setFiles(file);
   await page.locator("#matrix-grid input").first().waitFor();
 }
@@ -479,3 +483,359 @@ async function openFileAnswering(page, file, answer) {
   await box(page).getByRole("button", { name: answer }).click();
   await (await chooser).setFiles(file);
 }
+
+// ---- The page's languages ---------------------------------------------------------------------
+
+const cyrillic = /[\u0400-\u04ff]/;
+
+// Every text a user of the page reads or hears: the text of every element (closed dialogs and
+// hidden views included), accessible names, titles, the log, the document's title, each with
+// where it stands. What the user typed or the file brought (the grids' cells, the problem's
+// captions) is user data and left out, and so are the parts given by `skip` (a selector).
+async function textsOfPage(page, skip = "") {
+  return page.evaluate((skip) => {
+    const kept = JSON.parse(localStorage.getItem("quarvex.session") ?? "null");
+    const userData = (kept?.problem?.captions ?? [])
+      .filter((c) => c)
+      .sort((a, b) => b.length - a.length);
+    const strip = (text) => userData.reduce((t, caption) => t.split(caption).join(""), text);
+    const where = (el) =>
+      el.id
+        ? `#${el.id}`
+        : `${el.closest("[id]") ? `#${el.closest("[id]").id} ` : ""}${el.tagName.toLowerCase()}`;
+    const skipped = (el) => skip && el.closest(skip);
+    const texts = [{ where: "title", text: document.title }];
+    const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+    for (let node; (node = walker.nextNode());) {
+      const el = node.parentElement;
+      if (!skipped(el)) texts.push({ where: where(el), text: strip(node.data) });
+    }
+    for (const el of document.querySelectorAll("[aria-label], [title]"))
+      if (!skipped(el))
+        for (const name of ["aria-label", "title"])
+          if (el.hasAttribute(name))
+            texts.push({ where: `${where(el)}[${name}]`, text: strip(el.getAttribute(name)) });
+    for (const el of document.querySelectorAll("textarea"))
+      if (!skipped(el)) texts.push({ where: where(el), text: strip(el.value) });
+    return texts;
+  }, skip);
+}
+
+// The Russian left in a page's texts, with where each one stands (empty: none).
+const russianIn = (texts) =>
+  texts.filter(({ text }) => cyrillic.test(text)).map(({ where, text }) => `${where}: ${text}`);
+
+// What the module writes into the page: the grids' headers (which the cells' names carry), the tableau, the log, the boxes, the
+// picture, the sensitivity report (the core's texts; the page's own are everything else).
+const moduleTexts =
+  "#matrix-grid, #function-grid, #tableau, #actions, #message-box, #plane-picture, " +
+  "#plane-notice, #analysis-dialog .grid-scroll, #analysis-dialog h3, #analysis-dialog h4, " +
+  "#analysis-note, #print-tables, #captions-grid th[role=rowheader], #bounds-grid th";
+
+describe("the page's languages", () => {
+  test("under Russian the page's own texts are index.html's, before and after English", async () => {
+    const session = await openPage();
+    const { page } = session;
+    // The parts of the page whose texts index.html writes, as they stand in the page and in the
+    // served file.
+    const parts = (source) =>
+      page.evaluate(async (source) => {
+        const doc =
+          source === "file"
+            ? new DOMParser().parseFromString(await (await fetch("index.html")).text(), "text/html")
+            : document;
+        const selectors = [
+          "header",
+          "dialog",
+          "#results",
+          "#plane",
+          "#editor h2",
+          "#compute",
+          "#goal",
+        ];
+        return [
+          doc.documentElement.lang,
+          ...selectors.flatMap((s) => [...doc.querySelectorAll(s)].map((el) => el.outerHTML)),
+        ];
+      }, source);
+    const file = await parts("file");
+    assert.deepEqual(await parts("page"), file);
+    await page.getByRole("button", { name: "en", exact: true }).click();
+    await page.waitForFunction(() => document.documentElement.lang === "en");
+    await page.getByRole("button", { name: "ru", exact: true }).click();
+    await page.waitForFunction(() => document.documentElement.lang === "ru");
+    assert.deepEqual(await parts("page"), file);
+    await done(session);
+  });
+
+  test("a browser in English gets the page in English: every dialog, no Russian; screenshots", async () => {
+    for (const width of [1280, 360]) {
+      const session = await openPage({ width, height: width === 360 ? 740 : 900, locale: "en-US" });
+      const { page } = session;
+      assert.equal(await page.evaluate(() => document.documentElement.lang), "en");
+      assert.equal(
+        await page.getByRole("button", { name: "en", exact: true }).getAttribute("aria-pressed"),
+        "true",
+      );
+      const shot = (name) =>
+        page.screenshot({ path: path.join(shots, `en-${name}-${width}.png`), fullPage: true });
+      await openFile(page, examplePath("textbook_max.txt"), "File", "Open");
+      // The menus' access keys in English: Alt+S, then S opens "Matrix size".
+      await page.keyboard.press("Alt+KeyS");
+      await page.getByRole("menuitem", { name: "Matrix size" }).waitFor();
+      await shot("menu");
+      await page.keyboard.press("KeyS");
+      const sizeDialog = page.getByRole("dialog", { name: "Matrix size" });
+      await sizeDialog.getByLabel("Number of equations").fill("0");
+      await shot("size");
+      await sizeDialog.getByRole("button", { name: "OK" }).click();
+      await box(page).waitFor({ state: "visible" });
+      await shot("size-refused");
+      await closeBox(page);
+      await sizeDialog.getByRole("button", { name: "Cancel" }).click();
+      for (const [menuName, item, dialog] of [
+        ["Settings", "Column captions", "Column captions"],
+        ["Settings", "Other", "Other settings"],
+        ["Problem", "Make the dual", "Constraints on the variables"],
+        ["File", "Examples…", "Examples"],
+        ["Help", "About", "About"],
+      ]) {
+        await menu(page, menuName, item);
+        const shown = page.getByRole("dialog", { name: dialog });
+        await shown.waitFor();
+        await shot(dialog.toLowerCase().replaceAll(" ", "-"));
+        await shown
+          .getByRole("button", { name: /^(Cancel|OK)$/ })
+          .last()
+          .click();
+        await shown.waitFor({ state: "hidden" });
+      }
+      await page.getByRole("textbox", { name: "x1, equation 1" }).click();
+      await shot("editor");
+      if (width === 360)
+        assert.ok((await page.evaluate(() => document.documentElement.scrollWidth)) <= 360);
+
+      await page.getByRole("button", { name: "Solve" }).click();
+      await page.getByRole("grid", { name: "Simplex method step" }).waitFor();
+      await page.getByRole("button", { name: "Manual" }).click();
+      await page
+        .getByRole("dialog", { name: "Pivot element" })
+        .getByLabel("Enter the equation")
+        .fill("1");
+      await shot("pivot");
+      await page
+        .getByRole("dialog", { name: "Pivot element" })
+        .getByRole("button", { name: "Cancel" })
+        .click();
+      await page.getByRole("button", { name: "Result" }).click();
+      await box(page).waitFor({ state: "visible" });
+      await shot("result-box");
+      await closeBox(page);
+      await page.getByRole("button", { name: "Analysis" }).click();
+      const analysis = page
+        .getByRole("dialog", { name: /./ })
+        .filter({ has: page.locator("#analysis-copy") });
+      await analysis.waitFor();
+      await shot("analysis");
+      await analysis.getByRole("button", { name: "OK" }).click();
+      await page.getByRole("button", { name: "Report" }).click();
+      await shot("report");
+      await page
+        .getByRole("dialog", { name: "Report" })
+        .getByRole("button", { name: "Cancel" })
+        .click();
+      await menu(page, "Problem", "Graphical method");
+      await page.locator("#plane-picture svg").waitFor();
+      await shot("results");
+      if (width === 360)
+        assert.ok((await page.evaluate(() => document.documentElement.scrollWidth)) <= 360);
+      // The page's own texts have no Russian left; the module's are checked with the runs below.
+      assert.deepEqual(russianIn(await textsOfPage(page, moduleTexts)), []);
+      await done(session);
+    }
+  });
+
+  // One problem of each outcome the method reaches, in a browser in English: what the run shows
+  // and says (tables, log, boxes, the sensitivity report, the picture, the handout) has no Russian
+  // but what the problem's file brings.
+  test("every outcome of a run reads in English", async () => {
+    // Opened as a user opens them: the examples from their files (furniture_captions.txt, in
+    // Windows-1251, brings Russian captions), the problem whose M is too small from a link.
+    const problems = [
+      "textbook_max.txt",
+      "many_optima.txt",
+      "unbounded.txt",
+      "no_plan.txt",
+      "furniture_captions.txt",
+      "1 1\r\n2 = 2\r\nmax\r\n-20000\r\n",
+    ];
+    const russian = [];
+    for (const name of problems) {
+      const file = name.endsWith(".txt");
+      const session = await openPage({
+        width: 1100,
+        height: 1300,
+        locale: "en-US",
+        hash: file ? "" : linkOf(name),
+      });
+      const { page } = session;
+      if (file) await openFile(page, examplePath(name), "File", "Open");
+      // The link's problem has one equation in one variable: three cells.
+      else
+        await page.waitForFunction(
+          () => document.querySelectorAll("#matrix-grid input").length === 3,
+        );
+      const seen = [];
+      const look = async (what) =>
+        seen.push(...(await textsOfPage(page)).map((t) => ({ ...t, where: `${what} ${t.where}` })));
+      await page.getByRole("button", { name: "Solve" }).click();
+      await page.locator("#results:not([hidden]), #message-box[open]").first().waitFor();
+      while (await box(page).isVisible()) {
+        await look("opening box");
+        await closeBox(page);
+      }
+      if (await page.locator("#results").isVisible()) {
+        await look("first table");
+        if (await page.getByRole("button", { name: "Result" }).isEnabled()) {
+          await page.getByRole("button", { name: "Result" }).click();
+          await box(page).waitFor({ state: "visible" });
+          while (await box(page).isVisible()) {
+            await look("result box");
+            await closeBox(page);
+          }
+        }
+        await look("last table");
+        if (await page.getByRole("button", { name: "Analysis" }).isEnabled()) {
+          await page.getByRole("button", { name: "Analysis" }).click();
+          await page.locator("#analysis-dialog[open]").waitFor();
+          await look("analysis");
+          await page.locator("#analysis-dialog").getByRole("button", { name: "OK" }).click();
+        }
+        // The printed tables, with their titles, once the first has come.
+        await page.waitForFunction(() => {
+          window.dispatchEvent(new Event("beforeprint"));
+          return document.querySelectorAll("#print-tables h3").length > 0;
+        });
+        await look("print");
+        const download = page.waitForEvent("download");
+        await page.getByRole("button", { name: "Report" }).click();
+        await page
+          .getByRole("dialog", { name: "Report" })
+          .getByRole("button", { name: "Web page (.html)" })
+          .click();
+        const handout = readFileSync(await (await download).path(), "utf8");
+        const captions = await page.evaluate(() =>
+          JSON.parse(localStorage.getItem("quarvex.session")).problem.captions.filter((c) => c),
+        );
+        const bare = captions.reduce(
+          (t, c) => t.split(c).join(""),
+          handout.replace(/<[^>]*>/g, " "),
+        );
+        for (const line of bare.split("\n"))
+          if (cyrillic.test(line)) seen.push({ where: "handout", text: line.trim() });
+      }
+      await menu(page, "Problem", "Graphical method");
+      await page.locator("#plane-picture svg, #message-box[open]").first().waitFor();
+      await look("graphical method");
+      russian.push(...russianIn(seen).map((t) => `${file ? name : "M too small"}: ${t}`));
+      await done(session);
+    }
+    assert.deepEqual([...new Set(russian)], []);
+  });
+
+  test("in each language every menu and item has an access key of its own", async () => {
+    for (const locale of ["ru-RU", "en-US"]) {
+      const session = await openPage({ locale });
+      const keys = await session.page.evaluate(() => {
+        const of = (elements) => [...elements].map((el) => [el.dataset.key, el.dataset.code]);
+        return [
+          of(document.querySelectorAll("[data-menu]")),
+          ...[...document.querySelectorAll(".menu-items")].map((items) =>
+            of(items.querySelectorAll("[data-command]")),
+          ),
+        ];
+      });
+      for (const group of keys) {
+        for (const [key, code] of group) {
+          assert.ok(key && code, `${locale}: a caption without its key: ${JSON.stringify(group)}`);
+        }
+        for (const column of [0, 1]) {
+          const seen = group.map((k) => k[column]);
+          assert.equal(new Set(seen).size, seen.length, `${locale}: ${seen}`);
+        }
+      }
+      await done(session);
+    }
+  });
+
+  test("the switch changes the language, keeps the typing, and is remembered", async () => {
+    const session = await openPage();
+    const { page } = session;
+    await page.getByRole("textbox", { name: "x1, уравнение 1" }).fill("5/2");
+    await page.getByRole("textbox", { name: "x2, функция" }).fill("-3");
+    await page.getByRole("button", { name: "en", exact: true }).click();
+    await page.getByRole("button", { name: "Solve" }).waitFor();
+    assert.equal(await page.getByRole("textbox", { name: "x1, equation 1" }).inputValue(), "5/2");
+    assert.equal(
+      await page.getByRole("textbox", { name: "x2, objective function" }).inputValue(),
+      "-3",
+    );
+    assert.deepEqual(russianIn(await textsOfPage(page, moduleTexts)), []);
+    await page.screenshot({ path: path.join(shots, "en-switched-1280.png") });
+    // The module speaks the page's language too: the refusal of a size the editor cannot hold.
+    await menu(page, "Settings", "Matrix size");
+    await page
+      .getByRole("dialog", { name: "Matrix size" })
+      .getByLabel("Number of variables")
+      .fill("101");
+    await page
+      .getByRole("dialog", { name: "Matrix size" })
+      .getByRole("button", { name: "OK" })
+      .click();
+    assert.equal(
+      await boxText(page),
+      "The number of equations and the number of variables must be from 1 to 100",
+    );
+    await closeBox(page);
+    await page
+      .getByRole("dialog", { name: "Matrix size" })
+      .getByRole("button", { name: "Cancel" })
+      .click();
+    // Kept across a reload, with the typing.
+    await page.reload();
+    await page.waitForSelector("body[data-ready=true]");
+    assert.equal(await page.evaluate(() => document.documentElement.lang), "en");
+    assert.equal(await page.getByRole("textbox", { name: "x1, equation 1" }).inputValue(), "5/2");
+    // And back.
+    await page.getByRole("button", { name: "ru", exact: true }).click();
+    await page.getByRole("button", { name: "Вычислить" }).waitFor();
+    assert.equal(await page.getByRole("textbox", { name: "x1, уравнение 1" }).inputValue(), "5/2");
+    await page.reload();
+    await page.waitForSelector("body[data-ready=true]");
+    assert.equal(await page.evaluate(() => document.documentElement.lang), "ru");
+    await done(session);
+  });
+
+  test("after Стоп the new worker speaks the page's language", async () => {
+    const session = await openPage({ locale: "en-US" });
+    const { page } = session;
+    await openFile(
+      page,
+      path.join(root, "bench/quarvex_engine/dense_signed_98x98.txt"),
+      "File",
+      "Open",
+    );
+    await page.getByRole("button", { name: "Solve" }).click();
+    await page.getByRole("grid", { name: "Simplex method step" }).waitFor();
+    await page.getByRole("button", { name: "Result" }).click();
+    await page.getByRole("button", { name: "Stop" }).click();
+    await page.getByRole("button", { name: "Stop" }).waitFor({ state: "hidden" });
+    await page.waitForFunction(() => !document.getElementById("result").disabled);
+    // 98 variables: the picture is refused, in a box the restarted module captions.
+    await menu(page, "Problem", "Graphical method");
+    await box(page).waitFor({ state: "visible" });
+    assert.equal(await page.locator("#message-caption").textContent(), "Graphical method");
+    await closeBox(page);
+    await done(session);
+  });
+});
