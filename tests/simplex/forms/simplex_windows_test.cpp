@@ -844,7 +844,7 @@ TEST_P(SimplexWindows, LongRunShowsProgressAndStopLeavesTheWindowsAsBefore) {
 
     ASSERT_TRUE(acted) << "the run ended before its progress showed";
     EXPECT_EQ(text,
-              (TextOf{"Пройдено таблиц: 3, идёт шаг 4", "Tableaux done: 3, now at step 4"}.q()));
+              (TextOf{"Пройдено таблиц: 3, идёт шаг 4", "Tables passed: 3, taking step 4"}.q()));
     EXPECT_TRUE(menuOff);
     EXPECT_EQ(resized, QSize(700, 300));
     EXPECT_TRUE(centred) << "the panel did not follow the resized log";
