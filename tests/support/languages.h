@@ -11,27 +11,17 @@
 
 #include <gtest/gtest.h>
 
+#include "support/scoped_language.h"
 #include "texts/texts.h"
 
 namespace lp_test {
-
-// Chooses a language for the life of the object, then Russian again.
-class CLanguage {
-public:
-    explicit CLanguage(std::string_view code) {
-        EXPECT_TRUE(lp::texts::UseLanguage(code)) << "no catalog for " << code;
-    }
-    ~CLanguage() { lp::texts::UseLanguage(lp::texts::kSourceLanguage); }
-    CLanguage(const CLanguage&) = delete;
-    CLanguage& operator=(const CLanguage&) = delete;
-};
 
 // Runs body once in each language, the language named in every failure.
 template <class Body>
 void InEachLanguage(Body body) {
     for (const std::string& code : lp::texts::AvailableLanguages()) {
         SCOPED_TRACE("language " + code);
-        CLanguage language(code);
+        ScopedLanguage language(code);
         body();
     }
 }

@@ -127,7 +127,7 @@ protected:
         file.write(text);
         return path;
     }
-    lp_test::CLanguage m_english{"en"};
+    lp_test::ScopedLanguage m_english{"en"};
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 

@@ -109,7 +109,7 @@ TEST(Keyboard, EveryMenuTitleAndItemHasItsOwnAccessKey) {
 }
 
 TEST(Keyboard, EveryMenuTitleAndItemHasItsOwnAccessKeyInEnglish) {
-    lp_test::CLanguage english("en");
+    lp_test::ScopedLanguage english("en");
     ExpectMenuWithItsOwnAccessKeys({
         {QStringLiteral("File"),
          {QStringLiteral("Open"), QStringLiteral("Examples…"), QStringLiteral("Save as"),
@@ -211,7 +211,7 @@ TEST(Keyboard, QuestionBoxAnswersByAccessKey) {
         {"en", QLatin1Char('c'), kCancel, {"&Cancel", "&No", "&Yes"}},
     };
     for (const Case& c : cases) {
-        lp_test::CLanguage language(c.language);
+        lp_test::ScopedLanguage language(c.language);
         QStringList buttons;
         bool pressed = false;
         QTimer poll;

@@ -245,7 +245,7 @@ TEST_F(KeyboardWalk, AccessKeysWorkInBothKeyboardLayouts) {
 }
 
 TEST_F(KeyboardWalk, AccessKeysWorkInBothKeyboardLayoutsInEnglish) {
-    lp_test::CLanguage english("en");
+    lp_test::ScopedLanguage english("en");
     // "&Settings", "Enter the &matrix elements", "Enter the objective f&unction", "F(&x)",
     // "S&olve": S/Ы, M/Ь, U/Г, X/Ч, O/Щ.
     ExpectEditorAccessKeysInBothLayouts({{QLatin1Char('S'), QChar(0x042B)},

@@ -249,7 +249,7 @@ TEST(RealFileDialog, ColumnsFitTheirTextsAndTheTypeIsRussian) {
 // the type column's entries) is English. Russian comes back afterwards.
 TEST(RealFileDialog, SpeaksEnglishUnderEnglish) {
     {
-        lp_test::CLanguage english("en");
+        lp_test::ScopedLanguage english("en");
         EXPECT_TRUE(CQuarvexApp::LoadToolkitTranslation());
         CFileDialog dialog(false, kExtension, QString(),
                            CFileDialog::kHideReadOnly | CFileDialog::kOverwritePrompt, kSaveFilter);

@@ -20,6 +20,7 @@
 #include "support/event_wait.h"
 #include "support/focus_walk.h"
 #include "support/pictures.h"
+#include "support/languages.h"
 #include "support/scoped_language.h"
 #include "texts/texts.h"
 
@@ -182,6 +183,7 @@ std::string Describe(const FocusStop& stop) {
 }
 
 using lp_test::TabControls;
+using lp_test::HasCyrillic;
 
 FocusStop StopOf(QWidget& form, const std::vector<QWidget*>& controls) {
     FocusStop stop;
@@ -1448,12 +1450,6 @@ TEST_P(SplashTest, OpensMaximisedInFrontOfTheMainWindowAndAClickEndsItsModalRun)
 INSTANTIATE_TEST_SUITE_P(Languages, SplashTest, ::testing::Values("ru", "en"), LanguageName);
 
 // ---- Every form in English.
-
-// A letter of the Cyrillic blocks (U+0400 .. U+052F).
-bool HasCyrillic(const QString& text) {
-    return std::any_of(text.begin(), text.end(),
-                       [](QChar c) { return c.unicode() >= 0x0400 && c.unicode() <= 0x052F; });
-}
 
 // Every text a user can read on a window, each with where it stands: the window's title; each
 // control's text, tooltip, status tip and "what's this"; the actions of its menus and of its
