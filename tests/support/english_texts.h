@@ -7,22 +7,17 @@
 #include <vector>
 
 #include "quarvex/files/utf8.h"
+#include "tests/support/scoped_language.h"
 #include "texts/texts.h"
 
 namespace lp_test {
 
 // Chooses English while it lives, the code's own language again after.
-class CEnglishTexts {
+class CEnglishTexts : public ScopedLanguage {
 public:
-    CEnglishTexts() { m_bChosen = lp::texts::UseLanguage("en"); }
-    ~CEnglishTexts() { lp::texts::UseLanguage(lp::texts::kSourceLanguage); }
-    CEnglishTexts(const CEnglishTexts&) = delete;
-    CEnglishTexts& operator=(const CEnglishTexts&) = delete;
+    CEnglishTexts() : ScopedLanguage("en") {}
     // Whether the programs have English at all.
-    bool Chosen() const { return m_bChosen; }
-
-private:
-    bool m_bChosen = false;
+    bool Chosen() const { return lp::texts::CurrentLanguage() == "en"; }
 };
 
 // The words of Cyrillic letters in `text`, once each in order of their first appearance, after

@@ -1,10 +1,15 @@
 // Small typed problems written the way a user types them.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "quarvex/problem/problem_file.h"
 #include "quarvex/problem/typed_problem.h"
 
 // Rows are the constraint grid's cells: n coefficients, the sign, the right-hand side.
@@ -107,4 +112,15 @@ inline std::vector<CTypedProblem> RandomProblemsInEveryForm(int count, std::uint
         problems.push_back(Typed(next(0, 1) ? "Max" : "Min", rows, costs));
     }
     return problems;
+}
+
+// A problem of the examples/ folder, read as "Открыть" reads it (an empty problem, and a failed
+// check, when it does not read).
+inline CTypedProblem ExampleFile(const char* file) {
+    const std::filesystem::path source = std::filesystem::path(LP_SOURCE_DIR) / "examples" / file;
+    std::variant<CTypedProblem, CProblemFileFault> read =
+        ReadProblemFile(source.string(), CTypedProblem());
+    EXPECT_TRUE(std::holds_alternative<CTypedProblem>(read)) << source;
+    return std::holds_alternative<CTypedProblem>(read) ? std::get<CTypedProblem>(read)
+                                                       : CTypedProblem();
 }

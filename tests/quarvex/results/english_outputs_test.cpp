@@ -37,15 +37,6 @@ fs::path OutputFolder() {
     return folder;
 }
 
-CTypedProblem FromExample(const char* file) {
-    const fs::path source = fs::path(LP_SOURCE_DIR) / "examples" / file;
-    std::variant<CTypedProblem, CProblemFileFault> read =
-        ReadProblemFile(source.string(), CTypedProblem());
-    EXPECT_TRUE(std::holds_alternative<CTypedProblem>(read)) << source;
-    return std::holds_alternative<CTypedProblem>(read) ? std::get<CTypedProblem>(read)
-                                                       : CTypedProblem();
-}
-
 // Max x1 + ... + x40 under one constraint: its tableaux are too wide for a page and print in
 // parts of columns.
 CTypedProblem WideProblem() {
@@ -70,15 +61,15 @@ struct Case {
 
 std::vector<Case> Cases() {
     return {
-        {"optimum", [] { return FromExample("textbook_max.txt"); }, {}},
-        {"many_optima", [] { return FromExample("many_optima.txt"); }, {}},
-        {"many_optima_min", [] { return FromExample("many_optima_min.txt"); }, {}},
-        {"artificial_result", [] { return FromExample("artificial_start.txt"); },
+        {"optimum", [] { return ExampleFile("textbook_max.txt"); }, {}},
+        {"many_optima", [] { return ExampleFile("many_optima.txt"); }, {}},
+        {"many_optima_min", [] { return ExampleFile("many_optima_min.txt"); }, {}},
+        {"artificial_result", [] { return ExampleFile("artificial_start.txt"); },
          [](HandoutRun& r) { r.run->OnResult(); }},
-        {"unbounded", [] { return FromExample("unbounded.txt"); }, {}},
-        {"no_plan", [] { return FromExample("no_plan.txt"); }, {}},
-        {"captions", [] { return FromExample("furniture_captions.txt"); }, {}},
-        {"mixed_signs", [] { return FromExample("min_mixed_signs.txt"); }, {}},
+        {"unbounded", [] { return ExampleFile("unbounded.txt"); }, {}},
+        {"no_plan", [] { return ExampleFile("no_plan.txt"); }, {}},
+        {"captions", [] { return ExampleFile("furniture_captions.txt"); }, {}},
+        {"mixed_signs", [] { return ExampleFile("min_mixed_signs.txt"); }, {}},
         // M too small: max -20000 x1 with 2 x1 = 2 keeps z1 in the optimum.
         {"small_m",
          [] {
@@ -87,13 +78,13 @@ std::vector<Case> Cases() {
          {}},
         // Several steps under one press, then a key element typed by hand that is refused: the
         // answer is still the box before it.
-        {"refused_key", [] { return FromExample("textbook_max.txt"); },
+        {"refused_key", [] { return ExampleFile("textbook_max.txt"); },
          [](HandoutRun& r) {
              r.run->OnResult();
              r.run->OnManual(99, 1);  // no such equation
          }},
         // A step by hand to a table whose plan is not a plan, then "Авто".
-        {"not_a_plan", [] { return FromExample("textbook_max.txt"); },
+        {"not_a_plan", [] { return ExampleFile("textbook_max.txt"); },
          [](HandoutRun& r) {
              r.run->OnManual(2, 1);
              for (int i = 0; i < 50 && r.run->IsAutoEnabled(); ++i) r.run->OnAuto();
@@ -224,7 +215,7 @@ TEST(EnglishOutputs, SentencesPutTheirValuesInPlace) {
                                                0),
               0u)
         << tableaux.back()->m_strNote;
-    const HandoutRun manual(FromExample("textbook_max.txt"),
+    const HandoutRun manual(ExampleFile("textbook_max.txt"),
                             [](HandoutRun& r) { r.run->OnManual(1, 1); });
     ASSERT_TRUE(manual.built);
     const CHandout steps = manual.Make();
@@ -267,7 +258,7 @@ TEST(EnglishOutputs, LatexWritesTheDeltaAndCurlyQuotes) {
 
 // Under Russian the documents say so, as they always have.
 TEST(EnglishOutputs, RussianDocumentsStayRussian) {
-    const HandoutRun run(FromExample("textbook_max.txt"));
+    const HandoutRun run(ExampleFile("textbook_max.txt"));
     ASSERT_TRUE(run.built);
     const CHandout handout = run.Make();
     EXPECT_NE(HandoutHtml(handout).find("<html lang=\"ru\">"), std::string::npos);

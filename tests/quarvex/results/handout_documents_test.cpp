@@ -273,15 +273,6 @@ struct EnglishExample {
     std::vector<std::string> texts;          // besides the section titles
 };
 
-CTypedProblem ExampleFile(const char* file) {
-    const fs::path source = fs::path(LP_SOURCE_DIR) / "examples" / file;
-    std::variant<CTypedProblem, CProblemFileFault> read =
-        ReadProblemFile(source.string(), CTypedProblem());
-    EXPECT_TRUE(std::holds_alternative<CTypedProblem>(read)) << source;
-    return std::holds_alternative<CTypedProblem>(read) ? std::get<CTypedProblem>(read)
-                                                       : CTypedProblem();
-}
-
 std::vector<EnglishExample> EnglishExamples() {
     return {
         {"textbook_max", [] { return ExampleFile("textbook_max.txt"); }, {}, {"Pivot element"}},
