@@ -253,11 +253,11 @@ void CHandoutMaker::End(const CRunRecord& run) {
     // The answer is the last box of the run that is not the refusal of a key element typed by
     // hand: a refused step changes nothing, and its box says nothing of the problem.
     m_sink.Section(Tr(kAnswerSectionTitle), true);
-    // The record holds the box's caption as the box showed it: in Russian, or in the user's
-    // language.
+    // A refusal is told by its icon, which only the refusals of typed input carry: its caption
+    // is in the language of the run.
     const CRunMessages& boxes = run.Messages();
     const auto last = std::find_if(boxes.rbegin(), boxes.rend(), [](const CRunMessage& box) {
-        return box.m_strCaption != kInputFaultCaption && box.m_strCaption != Tr(kInputFaultCaption);
+        return box.m_icon != CMessageIcon::Exclamation;
     });
     if (last == boxes.rend()) {
         m_sink.Block(Paragraph(Tr("Решение не завершено: ответа ещё нет.")));

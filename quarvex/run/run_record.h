@@ -30,7 +30,8 @@
 #include "quarvex/run/snapshot.h"
 
 enum class CMessageIcon { Information, Warning, Exclamation };
-// "information", "warning", "exclamation".
+// "information", "warning", "exclamation". Exclamation is the icon of the refusals of typed input
+// alone (a refused key element), which outputs leave out of the answer.
 const char* IconName(CMessageIcon icon);
 
 // A message box a command raised: caption, icon, text; every one has the single button OK.
