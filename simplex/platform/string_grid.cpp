@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -78,10 +79,29 @@ private:
     TStringGrid* m_grid;
 };
 
+namespace {
+
+// +1 when the key leaves a grid for the next control (Ctrl+Tab, F6), -1 for the previous one
+// (Ctrl+Shift+Tab, Shift+F6), 0 for any other key.
+int LeaveKey(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
+    if ((mods & ~(Qt::ShiftModifier | Qt::ControlModifier)) != 0) return 0;
+    const bool shift = (mods & Qt::ShiftModifier) != 0;
+    const bool ctrl = (mods & Qt::ControlModifier) != 0;
+    switch (event.key()) {
+        case Qt::Key_Tab: return ctrl ? (shift ? -1 : 1) : 0;
+        case Qt::Key_Backtab: return ctrl ? -1 : 0;
+        case Qt::Key_F6: return ctrl ? 0 : (shift ? -1 : 1);
+        default: return 0;
+    }
+}
+
+}  // namespace
+
 // The usual cell editor, remembered while it is open.
 class TStringGrid::CellDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit CellDelegate(TStringGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
@@ -94,7 +114,19 @@ public:
         }
         QStyledItemDelegate::destroyEditor(editor, index);
     }
+    // The leave keys reach the editor first; the base would take Ctrl+Tab for Tab.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress)
+            if (const int leave = LeaveKey(*static_cast<QKeyEvent*>(event)); leave != 0) {
+                m_grid->LeaveGrid(leave > 0);
+                return true;
+            }
+        return QStyledItemDelegate::eventFilter(watched, event);
+    }
     mutable QPointer<QWidget> m_editor;
+
+private:
+    TStringGrid* m_grid;
 };
 
 TStringGrid::TStringGrid(QWidget* parent, int left, int top, int width, int height)
@@ -182,6 +214,19 @@ void TStringGrid::focusInEvent(QFocusEvent* event) {
             selectionModel()->setCurrentIndex(start, QItemSelectionModel::ClearAndSelect);
     }
     QTableView::focusInEvent(event);
+}
+
+void TStringGrid::keyPressEvent(QKeyEvent* event) {
+    if (const int leave = LeaveKey(*event); leave != 0) {
+        LeaveGrid(leave > 0);
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void TStringGrid::LeaveGrid(bool next) {
+    EndEdit();
+    QAbstractScrollArea::focusNextPrevChild(next);
 }
 
 void TStringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {

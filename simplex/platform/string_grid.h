@@ -89,8 +89,10 @@ protected:
     void updateGeometries() override;
     // Tab walks the cells and leaves the grid at its last cell (Shift+Tab at its first), from the
     // cell as from its editor, keeping what was typed; a grid entered by Tab (Shift+Tab) starts at
-    // its first (last) cell.
+    // its first (last) cell. Ctrl+Tab and F6 leave the grid from any cell (Ctrl+Shift+Tab and
+    // Shift+F6 backwards), keeping what was typed.
     bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
@@ -103,6 +105,9 @@ private:
     void CurrentChanged(const QModelIndex& current, const QModelIndex& previous);
     // The first cell Tab stops at (the last when `last`), or invalid in a grid without cells.
     QModelIndex EndCell(bool last) const;
+    // Ends typing into the cell, keeping its text, and moves the focus to the next (previous)
+    // control of the window.
+    void LeaveGrid(bool next);
 
     TStringGridModel* m_model;
     class CellDelegate;
