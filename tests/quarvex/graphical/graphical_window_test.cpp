@@ -15,7 +15,9 @@
 #include "quarvex/editor/settings_dlg.h"
 #include "quarvex/graphical/graphical_dlg.h"
 #include "quarvex/results/results_dlg.h"
+#include "support/event_wait.h"
 #include "tests/quarvex/editor/editor_fixture.h"
+#include "tests/quarvex/platform/focus_walk.h"
 #include "tests/support/typed_problem_fixture.h"
 
 namespace {
@@ -342,6 +344,44 @@ TEST(GraphicalWindow, ASmallWindowSaysTheLegendIsHidden) {
         window->resize(900, 660);
         QTest::qWait(20);
         EXPECT_TRUE(window->LegendNotice().isEmpty());
+        wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
+    });
+    EXPECT_EQ(script.Unscripted(), 0);
+}
+
+// The window by keyboard: opened, its keys go to "Сохранить рисунок", which Tab and Shift+Tab
+// reach and come back to and whose access key is its own; the same after a run has drawn its
+// path, and Esc closes the window.
+TEST(GraphicalWindow, KeyboardReachesEveryControlAndEscCloses) {
+    CModalScript script;
+    wt::RunEditor(script, [&script](CQuarvexDlg& e) {
+        OpenExample(script, e, "furniture_captions.txt");
+        CGraphicalDlg* window = OpenGraphical(e);
+        ASSERT_NE(window, nullptr);
+        const auto activate = [window] {
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            ASSERT_TRUE(QTest::qWaitFor(
+                [window] {
+                    return window->focusWidget() != nullptr &&
+                           QApplication::focusWidget() == window->focusWidget();
+                },
+                lp_test::kEventWaitMs))
+                << "no control of the window has the keyboard focus";
+        };
+        ASSERT_NO_FATAL_FAILURE(activate());
+        EXPECT_EQ(window->focusWidget(), window->SaveButton());
+        EXPECT_EQ(wt::AccessKeyFaults(*window), "");
+        wt::ExpectWalkReachesEveryControl(*window);
+        // A run's path drawn: still the same stops.
+        script.Dialog([](CDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
+        wt::ClickButton(e, CQuarvexDlg::IDC_COMPUTE);
+        ASSERT_FALSE(window->Picture()->Path().empty());
+        ASSERT_NO_FATAL_FAILURE(activate());
+        wt::ExpectWalkReachesEveryControl(*window);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_TRUE(
+            QTest::qWaitFor([window] { return !window->isVisible(); }, lp_test::kEventWaitMs));
         wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
     });
     EXPECT_EQ(script.Unscripted(), 0);
