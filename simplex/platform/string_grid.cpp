@@ -1,12 +1,14 @@
 #include "simplex/platform/string_grid.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -114,6 +116,18 @@ public:
         }
         QStyledItemDelegate::destroyEditor(editor, index);
     }
+    // Away from the focus the grid's cell has no highlight (see UpdateHighlight) but a thin frame, so that of a form's grids only the one typing lands in
+    // looks chosen, and the others still show where they were left.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (index != m_grid->currentIndex() || m_grid->HasTheKeys()) return;
+        painter->save();
+        painter->setPen(QPen(QColor(120, 120, 120), 1));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(option.rect).adjusted(0.5, 0.5, -1.5, -1.5));
+        painter->restore();
+    }
     // The leave keys reach the editor first; the base would take Ctrl+Tab for Tab.
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyPress)
@@ -187,6 +201,7 @@ TStringGrid::TStringGrid(QWidget* parent, int left, int top, int width, int heig
                 CurrentChanged(current, previous);
             });
     Rebuild();
+    UpdateHighlight();
 }
 
 TStringGrid::~TStringGrid() = default;
@@ -214,6 +229,7 @@ void TStringGrid::focusInEvent(QFocusEvent* event) {
             selectionModel()->setCurrentIndex(start, QItemSelectionModel::ClearAndSelect);
     }
     QTableView::focusInEvent(event);
+    UpdateHighlight();
 }
 
 void TStringGrid::keyPressEvent(QKeyEvent* event) {
@@ -227,6 +243,34 @@ void TStringGrid::keyPressEvent(QKeyEvent* event) {
 void TStringGrid::LeaveGrid(bool next) {
     EndEdit();
     QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+bool TStringGrid::HasTheKeys() const {
+    const QWidget* focus = window()->focusWidget();
+    return focus == this || isAncestorOf(focus);
+}
+
+void TStringGrid::focusOutEvent(QFocusEvent* event) {
+    QTableView::focusOutEvent(event);
+    UpdateHighlight();
+}
+
+void TStringGrid::UpdateHighlight() {
+    // The selection is drawn in the highlight colour of the palette, by the view as by the
+    // delegate: away from the focus that colour is the cells' own.
+    const QPalette standard = QApplication::palette(this);
+    QPalette pal = palette();
+    const bool keys = HasTheKeys();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(
+            group, QPalette::Highlight,
+            keys ? standard.color(group, QPalette::Highlight) : pal.color(group, QPalette::Base));
+        pal.setColor(group, QPalette::HighlightedText,
+                     keys ? standard.color(group, QPalette::HighlightedText)
+                          : pal.color(group, QPalette::Text));
+    }
+    setPalette(pal);
+    viewport()->update();
 }
 
 void TStringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
@@ -452,6 +496,7 @@ void TStringGrid::SetColor(const QColor& color) {
     pal.setColor(QPalette::Base, color);
     setPalette(pal);
     m_fixedView->setPalette(pal);
+    UpdateHighlight();
 }
 
 int TStringGrid::Row() const {

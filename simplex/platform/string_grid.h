@@ -80,6 +80,9 @@ public:
     QWidget* Editor() const;
     // Ends typing into a cell: the cell takes the box's text.
     void EndEdit();
+    // The keyboard focus of the grid's window is in the grid or in its cell's editor. Only then
+    // is the grid's cell highlighted; elsewhere it has a thin frame.
+    bool HasTheKeys() const;
 
     // Runs when a cell is about to be selected; setting canSelect to false keeps the old selection.
     std::function<void(int col, int row, bool& canSelect)> OnSelectCell;
@@ -94,6 +97,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
@@ -103,6 +107,8 @@ private:
     void Rebuild();
     void ApplySizes();
     void CurrentChanged(const QModelIndex& current, const QModelIndex& previous);
+    // Highlights the selected cell while the grid has the keys, and not otherwise.
+    void UpdateHighlight();
     // The first cell Tab stops at (the last when `last`), or invalid in a grid without cells.
     QModelIndex EndCell(bool last) const;
     // Ends typing into the cell, keeping its text, and moves the focus to the next (previous)

@@ -1010,6 +1010,35 @@ double Contrast(const QColor& a, const QColor& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+// Only the grid the keys go to shows its cell highlighted: the other two keep a thin frame round
+// their cell, so that a user sees where typing lands.
+TEST_F(DataFormTest, OnlyTheGridWithTheFocusHighlightsItsCell) {
+    ClickButton(DataForm->Button1);
+    ASSERT_NO_FATAL_FAILURE(Activate(*DataForm));
+    TStringGrid* grids[] = {DataForm->MatrixA, DataForm->MatrixB, DataForm->MatrixC};
+    for (TStringGrid* grid : grids) grid->setCurrentIndex(grid->model()->index(0, 0));
+    const QColor highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+    const auto near = [&highlight](const QColor& c) {
+        return std::abs(c.red() - highlight.red()) + std::abs(c.green() - highlight.green()) +
+                   std::abs(c.blue() - highlight.blue()) <
+               30;
+    };
+    // The colour in the middle of a grid's current cell, off its text.
+    const auto cellColour = [](TStringGrid* grid) {
+        const QRect cell = grid->visualRect(grid->currentIndex());
+        return QColor(
+            grid->viewport()->grab().toImage().pixel(cell.right() - 4, cell.center().y()));
+    };
+    for (int focused = 0; focused < 3; ++focused) {
+        grids[focused]->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(near(cellColour(grids[i])), i == focused)
+                << "focus in grid " << focused << ", grid " << i << ": "
+                << cellColour(grids[i]).name().toStdString();
+    }
+}
+
 TEST_F(DataFormTest, MatricesScrollTogetherRowsAndColumnsInStep) {
     DataForm->SpinEdit1->SetValue(50);
     DataForm->SpinEdit2->SetValue(50);
