@@ -180,3 +180,37 @@ TEST(ResultsKeyboard, TabAndShiftTabReachEveryControlOfTheResultsAndSensitivityW
 }
 
 }  // namespace
+
+// An access key presses its button and gives it the keyboard focus, in both keyboard layouts
+// (Alt+В, and Alt+D on the same key of the Latin one), so that Enter afterwards presses it again:
+// "Вручную" pressed so from "Excel" and refused, or cancelled, leaves the focus on "Вручную", not
+// on "Excel" as before the key.
+TEST(ResultsKeyboard, AccessKeyMovesTheFocusToItsButton) {
+    for (const QChar letter : {QChar(0x0412), QChar(u'D')}) {
+        SCOPED_TRACE(QString(letter).toStdString());
+        CProblemStore store;
+        CTypedProblem problem = TwoSlackExample();
+        ASSERT_FALSE(store.Build(problem).m_refusal.has_value());
+        CModalScript script;
+        RunResults(script, store, [&](CResultsDlg& results) {
+            ASSERT_NO_FATAL_FAILURE(Activate(results));
+            results.GetDlgItem(CResultsDlg::IDC_EXCEL)->setFocus(Qt::TabFocusReason);
+            script.Dialog([](CDialog& d) { d.EndDialog(platform::kCancel); });
+            QWidget* from = QApplication::focusWidget();
+            const auto key = static_cast<Qt::Key>(letter.toUpper().unicode());
+            QTest::sendKeyEvent(QTest::Press, from, key, QString(letter.toLower()),
+                                Qt::AltModifier);
+            QTest::sendKeyEvent(QTest::Release, from, key, QString(letter.toLower()),
+                                Qt::AltModifier);
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&script] { return script.Records(CModalRecord::Kind::Dialog).size() == 2; },
+                lp_test::kEventWaitMs))
+                << "the key did not press \"Вручную\"";
+            QApplication::processEvents();
+            EXPECT_EQ(results.focusWidget(), results.GetDlgItem(CResultsDlg::IDC_MANUAL))
+                << results.focusWidget()->metaObject()->className() << " "
+                << results.focusWidget()->objectName().toStdString();
+        });
+        EXPECT_EQ(script.Unscripted(), 0);
+    }
+}
