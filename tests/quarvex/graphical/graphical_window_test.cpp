@@ -286,6 +286,27 @@ TEST(GraphicalWindow, ComputeOnAnotherSizeSaysWhyThereIsNoPicture) {
     EXPECT_EQ(script.Unscripted(), 0);
 }
 
+// "Размер матрицы" empties the grids: the window no longer draws the problem they held, but says
+// why there is no picture (the empty cells, or not two variables).
+TEST(GraphicalWindow, ASizeChangeLeavesNoPictureOfTheOldProblem) {
+    CModalScript script;
+    wt::RunEditor(script, [&script](CQuarvexDlg& e) {
+        OpenExample(script, e, "textbook_max.txt");
+        CGraphicalDlg* window = OpenGraphical(e);
+        ASSERT_NE(window, nullptr);
+        ASSERT_NE(window->Picture(), nullptr);
+        wt::ChangeSize(script, e, "3", "2");
+        EXPECT_EQ(window->Picture(), nullptr);
+        EXPECT_FALSE(window->NoPictureText().empty());
+        EXPECT_FALSE(window->SaveButton()->isEnabled());
+        Look(window, "graphical_after_size_change");
+        wt::ChangeSize(script, e, "2", "3");
+        ExpectNoPicture(*window, kPlaneTwoVariablesText);
+        wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
+    });
+    EXPECT_EQ(script.Unscripted(), 0);
+}
+
 TEST(GraphicalWindow, FollowsEveryFileOpenedAndEveryDual) {
     CModalScript script;
     wt::RunEditor(script, [&script](CQuarvexDlg& e) {
