@@ -571,6 +571,40 @@ TEST(GraphicalWindow, SavesThePictureThroughTheSaveDialog) {
 
 // A dialog opened while the picture is shown (the results window) opens beside it, not over the
 // path; a dialog placed off the screen comes back with its title bar on it.
+// The results window placed beside a picture that leaves it less room than it needs is not
+// squeezed until its controls are cut off at its edge: it keeps the size at which every control
+// shows, and goes where that fits.
+TEST(GraphicalWindow, ResultsBesideAWidePictureKeepsEveryControlInSight) {
+    CModalScript script;
+    wt::RunEditor(script, [&script](CQuarvexDlg& e) {
+        OpenExample(script, e, "artificial_start.txt");
+        CGraphicalDlg* window = OpenGraphical(e);
+        ASSERT_NE(window, nullptr);
+        const QRect room = e.screen()->availableGeometry();
+        window->resize(room.width() - 420, room.height() - 80);
+        window->move(room.right() - window->frameGeometry().width(), room.top());
+        QTest::qWait(10);
+        bool checked = false;
+        script.Dialog([&](CDialog& d) {
+            QApplication::processEvents();
+            const QRect client = d.GetClientRect();
+            for (const int id : d.ItemIds()) {
+                if (d.GetDlgItem(id)->isHidden()) continue;
+                EXPECT_TRUE(client.contains(d.ItemRect(id)))
+                    << "control " << id << " cut off at the window's edge";
+            }
+            EXPECT_TRUE(room.contains(d.frameGeometry().topLeft())) << "title bar off screen";
+            Look(&d, "graphical_results_beside_wide_picture");
+            checked = true;
+            d.EndDialog(platform::kCancel);
+        });
+        wt::ClickButton(e, CQuarvexDlg::IDC_COMPUTE);
+        EXPECT_TRUE(checked);
+        wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
+    });
+    EXPECT_EQ(script.Unscripted(), 0);
+}
+
 TEST(GraphicalWindow, DialogsOpenBesideThePictureWithTheirTitleBarOnScreen) {
     CModalScript script;
     wt::RunEditor(script, [&script](CQuarvexDlg& e) {
