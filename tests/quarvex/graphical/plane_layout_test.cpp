@@ -756,11 +756,12 @@ TEST(PlaneLayout, NoLabelCoversAnotherOrAMarkAtAnySize) {
                         for (const auto& caption : labels)
                             if (caption.first.rfind("axis", 0) == 0)
                                 for (const auto& label : labels)
-                                    if (OnPlot(label.first) && label.first.rfind("axis", 0) != 0)
+                                    if (OnPlot(label.first) && label.first.rfind("axis", 0) != 0) {
                                         EXPECT_FALSE(
                                             caption.second.Adjusted(-kCaptionGap, 0, kCaptionGap, 0)
                                                 .Intersects(label.second))
                                             << where << label.first << " beside " << caption.first;
+                                    }
                         // Each vertex's coordinates lie beside it or nearer it than any other
                         // vertex, or they would be read as that one's.
                         for (const CVertexLabel& v : layout.vertices) {
@@ -768,10 +769,11 @@ TEST(PlaneLayout, NoLabelCoversAnotherOrAMarkAtAnySize) {
                             const double own = DistanceToBox(v.vertex, v.coordinates.box);
                             if (own <= kLabelBeside) continue;
                             for (const CVertexLabel& other : layout.vertices)
-                                if (Distance(other.vertex, v.vertex) >= 1)
+                                if (Distance(other.vertex, v.vertex) >= 1) {
                                     EXPECT_LT(own, DistanceToBox(other.vertex, v.coordinates.box))
                                         << where << v.coordinates.text << " nearer the vertex "
                                         << other.coordinates.text;
+                                }
                         }
                         for (const auto& label : labels)
                             for (const auto& mark : MarkBoxes(layout, path))
@@ -781,10 +783,11 @@ TEST(PlaneLayout, NoLabelCoversAnotherOrAMarkAtAnySize) {
                         // leave a step of the path or the direction without its way: the tip
                         // and the middle of each head stay kLabelGap clear of every label.
                         for (const auto& label : labels)
-                            if (OnPlot(label.first))
+                            if (OnPlot(label.first)) {
                                 for (const auto& head : ArrowHeads(layout, path))
                                     EXPECT_FALSE(Grown(label.second).Contains(head.second))
                                         << where << label.first << " over the " << head.first;
+                            }
                         // From 640 x 480 up nothing is left out for want of room.
                         if (width >= 640 && height >= 480 && measure == &kMeasure) {
                             for (const CVertexLabel& v : layout.vertices)
