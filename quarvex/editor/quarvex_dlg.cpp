@@ -269,6 +269,8 @@ void CQuarvexDlg::OnMatrixSize() {
         return;
     }
     WriteGrids();
+    // The picture of the problem the grids held would now mislead.
+    ShowInPicture();
 }
 
 void CQuarvexDlg::OnOtherSettings() {

@@ -152,13 +152,25 @@ void CGraphicalDlg::PlaceWindowBeside(QWidget& window) const {
                                  : FrameMargins(*this);
     const QSize extra(margins.left() + margins.right(), margins.top() + margins.bottom());
     const QSize wanted = window.size() + extra;
+    // A window whose controls are placed by hand (a dialog of the program: only its grid grows
+    // and shrinks) cuts off the controls at its edge when it is made smaller than it opens.
     const QSize smallest =
-        (window.minimumSizeHint().expandedTo(window.minimumSize()) + extra).boundedTo(wanted);
+        window.layout() == nullptr
+            ? wanted
+            : (window.minimumSizeHint().expandedTo(window.minimumSize()) + extra).boundedTo(wanted);
     const QRect own = frameGeometry();
     const CWindowPlace place =
         PlaceBesideEditor(ToScreen(screen->availableGeometry()), ToScreen(own), ToScreen(own),
                           {wanted.width(), wanted.height()}, {smallest.width(), smallest.height()});
-    const QRect frame = FromScreen(place.window);
+    QRect frame = FromScreen(place.window);
+    if (frame.width() < smallest.width() || frame.height() < smallest.height()) {
+        // No room beside the picture for the window at a size that shows all of it: it keeps
+        // that size and covers a part of the picture rather than cut off its own controls.
+        const QRect free = screen->availableGeometry();
+        frame.setSize(frame.size().expandedTo(smallest).boundedTo(free.size()));
+        frame.moveLeft(std::clamp(frame.left(), free.left(), free.right() + 1 - frame.width()));
+        frame.moveTop(std::clamp(frame.top(), free.top(), free.bottom() + 1 - frame.height()));
+    }
     if (frame.size() != wanted) window.resize(frame.size() - extra);
     window.move(frame.topLeft());
 }

@@ -50,7 +50,9 @@ public:
     // only that leaves room beside it.
     void PlaceBeside(QWidget& editor, const QRect& keepClear);
     // Puts another window (the results of a run the picture follows) beside this one, by the same
-    // rules, keeping the whole picture in sight; this window stays where it is.
+    // rules, keeping the whole picture in sight; this window stays where it is. A window placed
+    // by hand (without a layout) is not made smaller than it opens: with no room for it beside,
+    // it covers a part of the picture instead.
     void PlaceWindowBeside(QWidget& window) const;
     // From now on, every table of the run adds a point to the path.
     void FollowRun(CResultsRun& run);

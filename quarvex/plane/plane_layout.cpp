@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <initializer_list>
 
 #include "quarvex/engine/problem_store.h"
@@ -377,6 +378,12 @@ CPixelPoint Unit(CPixelPoint d, CPixelPoint otherwise) {
 
 }  // namespace
 
+double DistanceToBox(CPixelPoint p, const CPixelRect& r) {
+    const double dx = std::max({r.left - p.x, 0.0, p.x - r.Right()});
+    const double dy = std::max({r.top - p.y, 0.0, p.y - r.Bottom()});
+    return std::hypot(dx, dy);
+}
+
 CPixelRect MarkBox(CPixelPoint at, double half) {
     return {at.x - half, at.y - half, 2 * half, 2 * half};
 }
@@ -400,11 +407,12 @@ CLabelAnchor AnchorAround(CPixelPoint d) {
 
 // A label of the size round the point, when its first place is taken: the corners and the sides
 // round it, nearest first, the corner toward `first` leading; the first box inside the room and
-// clear of everything occupied.
+// clear of everything occupied (and that `accept`s, when given).
 std::optional<CPixelRect> PlaceAround(CPixelPoint at, CPixelPoint first, double width,
                                       double height, double from,
                                       const std::vector<CPixelRect>& occupied,
-                                      const CPixelRect& room) {
+                                      const CPixelRect& room,
+                                      const std::function<bool(const CPixelRect&)>& accept = {}) {
     const double s = std::sqrt(0.5);
     const double fx = first.x >= 0 ? 1 : -1, fy = first.y >= 0 ? 1 : -1;
     const CPixelPoint directions[] = {{fx * s, fy * s},
@@ -418,8 +426,24 @@ std::optional<CPixelRect> PlaceAround(CPixelPoint at, CPixelPoint first, double 
     for (const double distance : {from, from + 8, from + 18, from + 32, from + 50})
         for (const CPixelPoint d : directions) {
             const CPixelRect box = LabelRect(width, height, at + d * distance, AnchorAround(d));
-            if (room.Contains(box) && IsFree(box, occupied)) return box;
+            if (room.Contains(box) && IsFree(box, occupied) && (!accept || accept(box))) return box;
         }
+    if (!accept) return std::nullopt;
+    // A label that must stay by its point also slides along each side of it: above or under it
+    // with the point anywhere under or over the box, left or right of it at any height.
+    const double w = width + 4;  // as LabelRect makes it
+    for (const double distance : {from, from + 8, from + 18})
+        for (int side = 0; side < 4; ++side)
+            for (int step = 1; step < 10; ++step) {
+                const double t = step / 10.0;
+                const CPixelRect box =
+                    side < 2 ? CPixelRect{at.x - w * t,
+                                          side == 0 ? at.y - distance - height : at.y + distance, w,
+                                          height}
+                             : CPixelRect{side == 2 ? at.x + distance : at.x - distance - w,
+                                          at.y - height * t, w, height};
+                if (room.Contains(box) && IsFree(box, occupied) && accept(box)) return box;
+            }
     return std::nullopt;
 }
 
@@ -450,11 +474,19 @@ std::vector<CPlacedText> PlaceVertexLabels(const std::vector<CPixelPoint>& verti
             away.y = -away.y;
             rect = box(away);
         }
+        // A label set off from its vertex and nearer another one would be read as that one's.
+        auto ownNearest = [&vertices, p](const CPixelRect& r) {
+            const double own = DistanceToBox(p, r);
+            return own <= kLabelBeside ||
+                   std::all_of(vertices.begin(), vertices.end(), [&](const CPixelPoint& other) {
+                       return Distance(other, p) < 1 || DistanceToBox(other, r) > own;
+                   });
+        };
         // Over a label placed already (long exact values do that) or a mark: the first other
         // corner around the vertex that is free and inside the plot, then farther out.
-        auto clashes = [&labels, &taken](const CPixelRect& r) {
+        auto clashes = [&labels, &taken, &ownNearest](const CPixelRect& r) {
             const CPixelRect grown = r.Adjusted(-kLabelGap, -kLabelGap, kLabelGap, kLabelGap);
-            return !IsFree(r, taken) ||
+            return !IsFree(r, taken) || !ownNearest(r) ||
                    std::any_of(labels.begin(), labels.end(), [&grown](const CPlacedText& placed) {
                        return placed.box.Intersects(grown);
                    });
@@ -474,7 +506,8 @@ std::vector<CPlacedText> PlaceVertexLabels(const std::vector<CPixelPoint>& verti
             if (!found && occupied != nullptr) {
                 std::vector<CPixelRect> all = taken;
                 for (const CPlacedText& placed : labels) all.push_back(placed.box);
-                if (const auto other = PlaceAround(p, away, width, height, 9, all, plot)) {
+                if (const auto other =
+                        PlaceAround(p, away, width, height, 9, all, plot, ownNearest)) {
                     rect = *other;
                 } else {
                     text.clear();
@@ -541,7 +574,7 @@ std::vector<CPixelRect> MarkBoxes(const CPlaneSet& set, const std::vector<CPathP
 
 // The axes' names: the vertical one above the plot beside its axis, where nothing else goes;
 // the horizontal one above its axis's end, else under it, else farther left, and left out
-// (its text empty) when no such place is free.
+// (its text empty) when no such place is free. Both keep kCaptionGap clear of what comes after.
 void PlaceAxisNames(const CPlaneProblem& problem, const CPlaneView& view, double headingBottom,
                     const CTextMeasure& measure, CPlotRoom& room, CPlaneLayout& layout) {
     const double textHeight = measure.Height(CPictureFont::Text);
@@ -549,7 +582,10 @@ void PlaceAxisNames(const CPlaneProblem& problem, const CPlaneView& view, double
     layout.axis2 = {problem.m_strAxis2,
                     LabelRect(measure.Width(CPictureFont::Text, problem.m_strAxis2), textHeight,
                               {axisX - 4, headingBottom}, {CAnchorX::Left, CAnchorY::Top})};
-    room.occupied.push_back(layout.axis2.box);
+    // Taken wider than drawn, so that the labels placed after beside it keep kCaptionGap clear of
+    // it; above and under it kLabelGap is enough.
+    const double wider = kCaptionGap - kLabelGap;
+    room.occupied.push_back(layout.axis2.box.Adjusted(-wider, 0, wider, 0));
 
     const double w = measure.Width(CPictureFont::Text, problem.m_strAxis1);
     const CPixelPoint end = view.Map(view.x1, 0);
@@ -563,7 +599,7 @@ void PlaceAxisNames(const CPlaneProblem& problem, const CPlaneView& view, double
                     box.value_or(room.Keep(LabelRect(w, textHeight, end + CPixelPoint{-4, -6},
                                                      {CAnchorX::Right, CAnchorY::Bottom})))};
     if (box)
-        room.occupied.push_back(*box);
+        room.occupied.push_back(box->Adjusted(-wider, 0, wider, 0));
     else
         layout.axis1.text.clear();
 }
@@ -722,20 +758,61 @@ std::optional<CLevelLine> PlaceLevelLine(const CPlaneProblem& problem, const CPl
 }
 
 // The arrow of the direction of improvement (c for a maximum, −c for a minimum) from the origin
-// when it fits there, else from the plot's middle, with its name past its head or round it;
-// none when every plan is optimal or the objective is zero.
-std::optional<CDirectionArrow> PlaceDirection(const CPlaneProblem& problem,
-                                              const CPlaneOptimum& optimum, const CPlaneView& view,
-                                              const CTextMeasure& measure, CPlotRoom& room) {
+// when it fits there, else from the plot's middle; none when every plan is optimal or the
+// objective is zero.
+std::optional<CPixelSegment> DirectionArrow(const CPlaneProblem& problem,
+                                            const CPlaneOptimum& optimum, const CPlaneView& view) {
     const double c1 = ToDouble(problem.m_c1), c2 = ToDouble(problem.m_c2);
     if (optimum.m_outcome == CPlaneOutcome::Everywhere || (c1 == 0 && c2 == 0)) return std::nullopt;
-    const CPixelRect& plot = room.plot;
+    const CPixelRect& plot = view.plot;
     const double g1 = problem.m_bMax ? c1 : -c1, g2 = problem.m_bMax ? c2 : -c2;
     CPixelPoint d{g1 * view.Sx(), -g2 * view.Sy()};
     d = d / std::hypot(d.x, d.y);
     const double length = std::min(56.0, plot.width * 0.12);
     CPixelPoint from = view.Map(0, 0);
     if (!plot.Adjusted(20, 20, -20, -20).Contains(from + d * length)) from = plot.Center();
+    return CPixelSegment{from, from + d * length};
+}
+
+// What of an arrow's head no label may cover: its tip, and the middle of its triangle (which is
+// `length` long from the tip back along the shaft) with a little round it. A box round the whole
+// triangle would keep labels from places beside a slanting head that it does not reach.
+void AddArrowHead(CPixelPoint tip, CPixelPoint u, double length, std::vector<CPixelRect>& boxes) {
+    boxes.push_back(MarkBox(tip, 1));
+    boxes.push_back(MarkBox(tip - u * (length * 2 / 3), length * 0.25));
+}
+
+// The heads of the arrows the picture draws, which no label may hide: the direction's, and each
+// step of the path's (drawn for steps of 12 pixels or more, ending 7 pixels short of the plan).
+std::vector<CPixelRect> ArrowHeadBoxes(const std::optional<CPixelSegment>& direction,
+                                       const std::vector<CPathPoint>& path,
+                                       const CPlaneView& view) {
+    std::vector<CPixelRect> heads;
+    if (direction) {
+        const double length = Distance(direction->from, direction->to);
+        if (length > 1e-6)
+            AddArrowHead(direction->to, (direction->to - direction->from) / length, kDirectionHead,
+                         heads);
+    }
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        const CPixelPoint a = view.Map(path[i - 1].m_point), b = view.Map(path[i].m_point);
+        const double length = Distance(a, b);
+        if (length < 12) continue;
+        const CPixelPoint u = (b - a) / length;
+        AddArrowHead(b - u * 7, u, kStepHead, heads);
+    }
+    return heads;
+}
+
+// The direction's arrow with its name past its head or round it.
+std::optional<CDirectionArrow> PlaceDirection(const CPlaneProblem& problem,
+                                              const std::optional<CPixelSegment>& arrow,
+                                              const CTextMeasure& measure, CPlotRoom& room) {
+    if (!arrow) return std::nullopt;
+    const CPixelRect& plot = room.plot;
+    const CPixelPoint from = arrow->from;
+    const double length = Distance(arrow->from, arrow->to);
+    const CPixelPoint d = (arrow->to - arrow->from) / length;
     const std::string name = problem.m_bMax ? "c" : "−c";
     const double w = measure.Width(CPictureFont::Bold, name);
     const double h = measure.Height(CPictureFont::Bold);
@@ -787,7 +864,7 @@ std::vector<CPlacedText> PlaceTableNumbers(const std::vector<CPathPoint>& path,
 }  // namespace
 
 // The parts are placed in a fixed order, each keeping clear of the boxes placed before it: the
-// heading, the legend and with it the plot, the axes' names, the empty set's notice, the
+// heading, the legend and with it the plot, the marks and the arrows' heads, the axes' names, the empty set's notice, the
 // vertices' coordinates, the lines' numbers, the level's value, the direction's name and last
 // the tables' numbers.
 CPlaneLayout LayOutPlane(const CPlaneProblem& problem, const CPlaneSet& set,
@@ -802,6 +879,9 @@ CPlaneLayout LayOutPlane(const CPlaneProblem& problem, const CPlaneSet& set,
     layout.view = view;
 
     CPlotRoom room{plot, MarkBoxes(set, path, view)};
+    // The arrows are drawn under the labels: their heads are kept clear like the marks.
+    const std::optional<CPixelSegment> arrow = DirectionArrow(problem, optimum, view);
+    for (const CPixelRect& head : ArrowHeadBoxes(arrow, path, view)) room.occupied.push_back(head);
     PlaceAxisNames(problem, view, layout.headingBottom, measure, room, layout);
     if (set.m_bEmpty) layout.emptyNotice = PlaceEmptyNotice(measure, room);
     std::vector<CPixelPoint> taken;  // points the numbers of the lines keep away from
@@ -818,7 +898,7 @@ CPlaneLayout LayOutPlane(const CPlaneProblem& problem, const CPlaneSet& set,
     layout.lines = NumberConstraintLines(problem, view, layout.numberRadius, taken, room);
 
     layout.level = PlaceLevelLine(problem, optimum, view, numberMode, measure, taken, room);
-    layout.direction = PlaceDirection(problem, optimum, view, measure, room);
+    layout.direction = PlaceDirection(problem, arrow, measure, room);
     layout.tables = PlaceTableNumbers(path, view, centre, measure, room);
     return layout;
 }

@@ -259,8 +259,9 @@ struct CTick {
 // Everything the picture draws where: labels that are drawn on a light box (the axis's name, the
 // coordinates, the level's value, the direction's name, the tables' numbers, the empty set's
 // notice) are already kept inside the plot. No label's box lies over another's, over a circle of
-// a line's number or over a mark (a vertex, a plan of the path), nor touches one: each keeps
-// kLabelGap clear round it. A label with no free place near its point is left out (its text
+// a line's number, over a mark (a vertex, a plan of the path) or over the tip or the middle of an
+// arrow's head (the direction's, a step's of the path), nor touches one: each keeps kLabelGap
+// clear round it, and kCaptionGap left and right of an axis's name. A label with no free place near its point is left out (its text
 // empty, or not in the list), as happens only in small pictures.
 struct CPlaneLayout {
     CPlacedText objective;             // "F(x) = ...", cut to its box
@@ -297,7 +298,8 @@ CPlaneLayout LayOutPlane(const CPlaneProblem& problem, const CPlaneSet& set,
 // side of a vertex where the label would leave the plot; a label that would lie over one placed
 // already or over a box of `occupied` goes to the first other corner round its vertex that is
 // free and inside the plot, then farther out and to the sides; with no free place at all its
-// text is empty. Every box placed is added to `occupied`.
+// text is empty. A label more than kLabelBeside from its vertex is never nearer another vertex.
+// Every box placed is added to `occupied`.
 std::vector<CPlacedText> PlaceVertexLabels(const std::vector<CPixelPoint>& vertices,
                                            const std::vector<std::string>& texts,
                                            CPixelPoint centre, const CPixelRect& plot,
@@ -307,8 +309,20 @@ std::vector<CPlacedText> PlaceVertexLabels(const std::vector<CPixelPoint>& verti
 // The room kept clear between the boxes of two labels: boxes that only touched would run their
 // light backgrounds into one and read as one text.
 inline constexpr double kLabelGap = 3;
+// The room kept clear left and right of the axes' names: a vertex's coordinates just beside the
+// horizontal axis's name, even 3 pixels off, read as one text with it ("(15, 0) Столы").
+inline constexpr double kCaptionGap = 8;
+// A vertex's coordinates this near it read as its own, whatever lies beside.
+inline constexpr double kLabelBeside = 20;
 
 // The half side of the square a mark covers: a vertex's dot, a plan of the path.
 inline constexpr double kVertexMarkHalf = 4.5;
 inline constexpr double kPlanMarkHalf = 6.5;
 CPixelRect MarkBox(CPixelPoint at, double half);
+// How far a point is from a box: 0 inside it.
+double DistanceToBox(CPixelPoint p, const CPixelRect& r);
+
+// The length of the heads of the direction's arrow and of the path's steps, as drawn; labels keep
+// clear of them as of the marks.
+inline constexpr double kDirectionHead = 12;
+inline constexpr double kStepHead = 11;

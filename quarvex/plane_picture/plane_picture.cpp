@@ -382,7 +382,8 @@ private:
     void DrawDirection() {
         if (!m_layout.direction) return;
         m_painter.setPen(QPen(Qt::black, 2.5));
-        Arrow(m_painter, Q(m_layout.direction->arrow.from), Q(m_layout.direction->arrow.to), 12);
+        Arrow(m_painter, Q(m_layout.direction->arrow.from), Q(m_layout.direction->arrow.to),
+              kDirectionHead);
         m_painter.setFont(m_fonts.bold);
         Label(m_painter, m_layout.direction->name);
     }
@@ -409,7 +410,7 @@ private:
             const bool outside = IsDrawnOutside(m_path[i]) || IsDrawnOutside(m_path[i - 1]);
             m_painter.setPen(QPen(kPath, 2, outside ? Qt::DashLine : Qt::SolidLine));
             const QPointF u = d / length;
-            Arrow(m_painter, a + u * 7, b - u * 7, 11);
+            Arrow(m_painter, a + u * 7, b - u * 7, kStepHead);
         }
         for (const CPathPoint& p : m_path) {
             const QPointF at = Q(m_view.Map(p.m_point));

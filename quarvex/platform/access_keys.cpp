@@ -39,6 +39,15 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // A button pressed by its access key also takes the keyboard focus, as a click gives
+        // it, so that Enter afterwards presses it again; the toolkit's own access keys only
+        // press it.
+        if (event->type() == QEvent::Shortcut) {
+            if (auto* button = qobject_cast<QAbstractButton*>(watched))
+                if ((button->focusPolicy() & Qt::TabFocus) != 0)
+                    button->setFocus(Qt::ShortcutFocusReason);
+            return false;
+        }
         if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
         auto* key = static_cast<QKeyEvent*>(event);
         const QChar typed = key->key() > 0 && key->key() < 0x10000
@@ -113,6 +122,7 @@ bool RunAccessKey(QWidget* window, QChar letter) {
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
         if (!Shows(button) || button->window() != window || AccessKeyOf(button->text()) != letter)
             continue;
+        if ((button->focusPolicy() & Qt::TabFocus) != 0) button->setFocus(Qt::ShortcutFocusReason);
         button->animateClick();
         return true;
     }

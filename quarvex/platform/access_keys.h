@@ -24,11 +24,13 @@ QChar LayoutTwin(QChar key);
 // The access key of a text marked with '&' ("&Файл": 'Ф'), upper-case; null when it has none.
 QChar AccessKeyOf(const QString& text);
 
-// Installs the filter on the application, once (every dialog calls it when it is created).
+// Installs the filter on the application, once (every dialog calls it when it is created). It also
+// gives a button pressed by its access key the keyboard focus.
 void InstallAccessKeyTwins();
 
 // Runs the access key `letter` (upper-case) in `window` as the toolkit runs a matched one: a button
-// is clicked, a label gives the focus to its partner, a menu title opens its menu. False when no
+// takes the focus and is clicked, a label gives the focus to its partner, a menu title opens its
+// menu. False when no
 // enabled, visible control of the window has that access key.
 bool RunAccessKey(QWidget* window, QChar letter);
 

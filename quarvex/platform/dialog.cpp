@@ -469,6 +469,11 @@ void CDialog::CreateControl(const CControlTemplate& c) {
             if ((c.style & kMultiLine) != 0) {
                 auto* edit = new CMultiLineEdit(m_client);
                 edit->setReadOnly((c.style & kReadOnly) != 0);
+                // Read-only, it still shows a caret the arrow keys move, as the desktop's
+                // read-only edits do: the only sign that the keyboard focus is in it.
+                if (edit->isReadOnly())
+                    edit->setTextInteractionFlags(Qt::TextSelectableByMouse |
+                                                  Qt::TextSelectableByKeyboard);
                 edit->SetWindowText(c.text);
                 widget = edit;
             } else {

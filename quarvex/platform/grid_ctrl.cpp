@@ -142,15 +142,24 @@ public:
     }
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        // Cells keep their background under the mouse and in focus; the focus cell gets a frame.
+        // Cells keep their background under the mouse and in focus; the focus cell gets a frame,
+        // dark where typing lands (the grid or its cell's editor has the window's focus), thin
+        // and grey while the focus is elsewhere, so that only one control looks focused.
         QStyleOptionViewItem opt(option);
         opt.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
         QStyledItemDelegate::paint(painter, opt, index);
         if (index == m_grid->currentIndex()) {
+            const QWidget* focus = m_grid->window()->focusWidget();
+            const bool typing = focus == m_grid || m_grid->isAncestorOf(focus);
             painter->save();
-            painter->setPen(QPen(QColor(0, 0, 0), 2));
             painter->setBrush(Qt::NoBrush);
-            painter->drawRect(option.rect.adjusted(1, 1, -1, -1));
+            if (typing) {
+                painter->setPen(QPen(QColor(0, 0, 0), 2));
+                painter->drawRect(option.rect.adjusted(1, 1, -1, -1));
+            } else {
+                painter->setPen(QPen(QColor(150, 150, 150), 1));
+                painter->drawRect(option.rect.adjusted(1, 1, -2, -2));
+            }
             painter->restore();
         }
     }

@@ -1,11 +1,14 @@
 #include "simplex/platform/string_grid.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -78,10 +81,29 @@ private:
     TStringGrid* m_grid;
 };
 
+namespace {
+
+// +1 when the key leaves a grid for the next control (Ctrl+Tab, F6), -1 for the previous one
+// (Ctrl+Shift+Tab, Shift+F6), 0 for any other key.
+int LeaveKey(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
+    if ((mods & ~(Qt::ShiftModifier | Qt::ControlModifier)) != 0) return 0;
+    const bool shift = (mods & Qt::ShiftModifier) != 0;
+    const bool ctrl = (mods & Qt::ControlModifier) != 0;
+    switch (event.key()) {
+        case Qt::Key_Tab: return ctrl ? (shift ? -1 : 1) : 0;
+        case Qt::Key_Backtab: return ctrl ? -1 : 0;
+        case Qt::Key_F6: return ctrl ? 0 : (shift ? -1 : 1);
+        default: return 0;
+    }
+}
+
+}  // namespace
+
 // The usual cell editor, remembered while it is open.
 class TStringGrid::CellDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit CellDelegate(TStringGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
@@ -94,7 +116,31 @@ public:
         }
         QStyledItemDelegate::destroyEditor(editor, index);
     }
+    // Away from the focus the grid's cell has no highlight (see UpdateHighlight) but a thin frame, so that of a form's grids only the one typing lands in
+    // looks chosen, and the others still show where they were left.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (index != m_grid->currentIndex() || m_grid->HasTheKeys()) return;
+        painter->save();
+        painter->setPen(QPen(QColor(120, 120, 120), 1));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(option.rect).adjusted(0.5, 0.5, -1.5, -1.5));
+        painter->restore();
+    }
+    // The leave keys reach the editor first; the base would take Ctrl+Tab for Tab.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress)
+            if (const int leave = LeaveKey(*static_cast<QKeyEvent*>(event)); leave != 0) {
+                m_grid->LeaveGrid(leave > 0);
+                return true;
+            }
+        return QStyledItemDelegate::eventFilter(watched, event);
+    }
     mutable QPointer<QWidget> m_editor;
+
+private:
+    TStringGrid* m_grid;
 };
 
 TStringGrid::TStringGrid(QWidget* parent, int left, int top, int width, int height)
@@ -155,6 +201,7 @@ TStringGrid::TStringGrid(QWidget* parent, int left, int top, int width, int heig
                 CurrentChanged(current, previous);
             });
     Rebuild();
+    UpdateHighlight();
 }
 
 TStringGrid::~TStringGrid() = default;
@@ -182,6 +229,48 @@ void TStringGrid::focusInEvent(QFocusEvent* event) {
             selectionModel()->setCurrentIndex(start, QItemSelectionModel::ClearAndSelect);
     }
     QTableView::focusInEvent(event);
+    UpdateHighlight();
+}
+
+void TStringGrid::keyPressEvent(QKeyEvent* event) {
+    if (const int leave = LeaveKey(*event); leave != 0) {
+        LeaveGrid(leave > 0);
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void TStringGrid::LeaveGrid(bool next) {
+    EndEdit();
+    QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+bool TStringGrid::HasTheKeys() const {
+    const QWidget* focus = window()->focusWidget();
+    return focus == this || isAncestorOf(focus);
+}
+
+void TStringGrid::focusOutEvent(QFocusEvent* event) {
+    QTableView::focusOutEvent(event);
+    UpdateHighlight();
+}
+
+void TStringGrid::UpdateHighlight() {
+    // The selection is drawn in the highlight colour of the palette, by the view as by the
+    // delegate: away from the focus that colour is the cells' own.
+    const QPalette standard = QApplication::palette(this);
+    QPalette pal = palette();
+    const bool keys = HasTheKeys();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(
+            group, QPalette::Highlight,
+            keys ? standard.color(group, QPalette::Highlight) : pal.color(group, QPalette::Base));
+        pal.setColor(group, QPalette::HighlightedText,
+                     keys ? standard.color(group, QPalette::HighlightedText)
+                          : pal.color(group, QPalette::Text));
+    }
+    setPalette(pal);
+    viewport()->update();
 }
 
 void TStringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
@@ -407,6 +496,7 @@ void TStringGrid::SetColor(const QColor& color) {
     pal.setColor(QPalette::Base, color);
     setPalette(pal);
     m_fixedView->setPalette(pal);
+    UpdateHighlight();
 }
 
 int TStringGrid::Row() const {

@@ -80,6 +80,9 @@ public:
     QWidget* Editor() const;
     // Ends typing into a cell: the cell takes the box's text.
     void EndEdit();
+    // The keyboard focus of the grid's window is in the grid or in its cell's editor. Only then
+    // is the grid's cell highlighted; elsewhere it has a thin frame.
+    bool HasTheKeys() const;
 
     // Runs when a cell is about to be selected; setting canSelect to false keeps the old selection.
     std::function<void(int col, int row, bool& canSelect)> OnSelectCell;
@@ -89,9 +92,12 @@ protected:
     void updateGeometries() override;
     // Tab walks the cells and leaves the grid at its last cell (Shift+Tab at its first), from the
     // cell as from its editor, keeping what was typed; a grid entered by Tab (Shift+Tab) starts at
-    // its first (last) cell.
+    // its first (last) cell. Ctrl+Tab and F6 leave the grid from any cell (Ctrl+Shift+Tab and
+    // Shift+F6 backwards), keeping what was typed.
     bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
@@ -101,8 +107,13 @@ private:
     void Rebuild();
     void ApplySizes();
     void CurrentChanged(const QModelIndex& current, const QModelIndex& previous);
+    // Highlights the selected cell while the grid has the keys, and not otherwise.
+    void UpdateHighlight();
     // The first cell Tab stops at (the last when `last`), or invalid in a grid without cells.
     QModelIndex EndCell(bool last) const;
+    // Ends typing into the cell, keeping its text, and moves the focus to the next (previous)
+    // control of the window.
+    void LeaveGrid(bool next);
 
     TStringGridModel* m_model;
     class CellDelegate;

@@ -269,7 +269,8 @@ CPlaneSvg PlaneSvg(const CTypedProblem& typed, int numberMode, double width, dou
         svg.Arrow(ray.to - u * 34, ray.to - u * 6, kHatch, 2.5, 11);
     }
     if (layout.direction) {
-        svg.Arrow(layout.direction->arrow.from, layout.direction->arrow.to, "#000", 2.5, 12);
+        svg.Arrow(layout.direction->arrow.from, layout.direction->arrow.to, "#000", 2.5,
+                  kDirectionHead);
         svg.Label(layout.direction->name, CPictureFont::Bold);
     }
     for (const CVertexLabel& vertex : layout.vertices) {
@@ -284,7 +285,7 @@ CPlaneSvg PlaneSvg(const CTypedProblem& typed, int numberMode, double width, dou
         if (length < 12) continue;
         const bool outside = IsDrawnOutside(path[i]) || IsDrawnOutside(path[i - 1]);
         const CPixelPoint u = d / length;
-        svg.Arrow(a + u * 7, b - u * 7, kPath, 2, 11, outside ? "8 4" : "");
+        svg.Arrow(a + u * 7, b - u * 7, kPath, 2, kStepHead, outside ? "8 4" : "");
     }
     for (const CPathPoint& p : path) {
         const CPixelPoint at = v.Map(p.m_point);

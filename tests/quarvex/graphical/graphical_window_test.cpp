@@ -15,7 +15,9 @@
 #include "quarvex/editor/settings_dlg.h"
 #include "quarvex/graphical/graphical_dlg.h"
 #include "quarvex/results/results_dlg.h"
+#include "support/event_wait.h"
 #include "tests/quarvex/editor/editor_fixture.h"
+#include "tests/quarvex/platform/focus_walk.h"
 #include "tests/support/typed_problem_fixture.h"
 
 namespace {
@@ -284,6 +286,27 @@ TEST(GraphicalWindow, ComputeOnAnotherSizeSaysWhyThereIsNoPicture) {
     EXPECT_EQ(script.Unscripted(), 0);
 }
 
+// "Размер матрицы" empties the grids: the window no longer draws the problem they held, but says
+// why there is no picture (the empty cells, or not two variables).
+TEST(GraphicalWindow, ASizeChangeLeavesNoPictureOfTheOldProblem) {
+    CModalScript script;
+    wt::RunEditor(script, [&script](CQuarvexDlg& e) {
+        OpenExample(script, e, "textbook_max.txt");
+        CGraphicalDlg* window = OpenGraphical(e);
+        ASSERT_NE(window, nullptr);
+        ASSERT_NE(window->Picture(), nullptr);
+        wt::ChangeSize(script, e, "3", "2");
+        EXPECT_EQ(window->Picture(), nullptr);
+        EXPECT_FALSE(window->NoPictureText().empty());
+        EXPECT_FALSE(window->SaveButton()->isEnabled());
+        Look(window, "graphical_after_size_change");
+        wt::ChangeSize(script, e, "2", "3");
+        ExpectNoPicture(*window, kPlaneTwoVariablesText);
+        wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
+    });
+    EXPECT_EQ(script.Unscripted(), 0);
+}
+
 TEST(GraphicalWindow, FollowsEveryFileOpenedAndEveryDual) {
     CModalScript script;
     wt::RunEditor(script, [&script](CQuarvexDlg& e) {
@@ -342,6 +365,44 @@ TEST(GraphicalWindow, ASmallWindowSaysTheLegendIsHidden) {
         window->resize(900, 660);
         QTest::qWait(20);
         EXPECT_TRUE(window->LegendNotice().isEmpty());
+        wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
+    });
+    EXPECT_EQ(script.Unscripted(), 0);
+}
+
+// The window by keyboard: opened, its keys go to "Сохранить рисунок", which Tab and Shift+Tab
+// reach and come back to and whose access key is its own; the same after a run has drawn its
+// path, and Esc closes the window.
+TEST(GraphicalWindow, KeyboardReachesEveryControlAndEscCloses) {
+    CModalScript script;
+    wt::RunEditor(script, [&script](CQuarvexDlg& e) {
+        OpenExample(script, e, "furniture_captions.txt");
+        CGraphicalDlg* window = OpenGraphical(e);
+        ASSERT_NE(window, nullptr);
+        const auto activate = [window] {
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            ASSERT_TRUE(QTest::qWaitFor(
+                [window] {
+                    return window->focusWidget() != nullptr &&
+                           QApplication::focusWidget() == window->focusWidget();
+                },
+                lp_test::kEventWaitMs))
+                << "no control of the window has the keyboard focus";
+        };
+        ASSERT_NO_FATAL_FAILURE(activate());
+        EXPECT_EQ(window->focusWidget(), window->SaveButton());
+        EXPECT_EQ(wt::AccessKeyFaults(*window), "");
+        wt::ExpectWalkReachesEveryControl(*window);
+        // A run's path drawn: still the same stops.
+        script.Dialog([](CDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
+        wt::ClickButton(e, CQuarvexDlg::IDC_COMPUTE);
+        ASSERT_FALSE(window->Picture()->Path().empty());
+        ASSERT_NO_FATAL_FAILURE(activate());
+        wt::ExpectWalkReachesEveryControl(*window);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_TRUE(
+            QTest::qWaitFor([window] { return !window->isVisible(); }, lp_test::kEventWaitMs));
         wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
     });
     EXPECT_EQ(script.Unscripted(), 0);
@@ -510,6 +571,40 @@ TEST(GraphicalWindow, SavesThePictureThroughTheSaveDialog) {
 
 // A dialog opened while the picture is shown (the results window) opens beside it, not over the
 // path; a dialog placed off the screen comes back with its title bar on it.
+// The results window placed beside a picture that leaves it less room than it needs is not
+// squeezed until its controls are cut off at its edge: it keeps the size at which every control
+// shows, and goes where that fits.
+TEST(GraphicalWindow, ResultsBesideAWidePictureKeepsEveryControlInSight) {
+    CModalScript script;
+    wt::RunEditor(script, [&script](CQuarvexDlg& e) {
+        OpenExample(script, e, "artificial_start.txt");
+        CGraphicalDlg* window = OpenGraphical(e);
+        ASSERT_NE(window, nullptr);
+        const QRect room = e.screen()->availableGeometry();
+        window->resize(room.width() - 420, room.height() - 80);
+        window->move(room.right() - window->frameGeometry().width(), room.top());
+        QTest::qWait(10);
+        bool checked = false;
+        script.Dialog([&](CDialog& d) {
+            QApplication::processEvents();
+            const QRect client = d.GetClientRect();
+            for (const int id : d.ItemIds()) {
+                if (d.GetDlgItem(id)->isHidden()) continue;
+                EXPECT_TRUE(client.contains(d.ItemRect(id)))
+                    << "control " << id << " cut off at the window's edge";
+            }
+            EXPECT_TRUE(room.contains(d.frameGeometry().topLeft())) << "title bar off screen";
+            Look(&d, "graphical_results_beside_wide_picture");
+            checked = true;
+            d.EndDialog(platform::kCancel);
+        });
+        wt::ClickButton(e, CQuarvexDlg::IDC_COMPUTE);
+        EXPECT_TRUE(checked);
+        wt::ClickMenu(e, CQuarvexDlg::ID_EXIT);
+    });
+    EXPECT_EQ(script.Unscripted(), 0);
+}
+
 TEST(GraphicalWindow, DialogsOpenBesideThePictureWithTheirTitleBarOnScreen) {
     CModalScript script;
     wt::RunEditor(script, [&script](CQuarvexDlg& e) {

@@ -665,6 +665,33 @@ std::vector<std::pair<std::string, CPixelRect>> MarkBoxes(const CPlaneLayout& la
     return marks;
 }
 
+// The heads of the arrows as drawn, by their tips and the middles of their triangles: the
+// direction's (12 pixels long) at its end, and each step of the path's (11 pixels) 7 pixels short
+// of the plan it goes to, for steps of 12 pixels or more.
+std::vector<std::pair<std::string, CPixelPoint>> ArrowHeads(const CPlaneLayout& layout,
+                                                            const std::vector<CPathPoint>& path) {
+    std::vector<std::pair<std::string, CPixelPoint>> heads;
+    const auto head = [&heads](const std::string& what, CPixelPoint tip, CPixelPoint u,
+                               double length) {
+        heads.push_back({"tip of the " + what, tip});
+        heads.push_back({"middle of the " + what, tip - u * (length * 2 / 3)});
+    };
+    if (layout.direction) {
+        const CPixelSegment& a = layout.direction->arrow;
+        const double length = Distance(a.from, a.to);
+        if (length > 1e-6) head("direction's head", a.to, (a.to - a.from) / length, 12);
+    }
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        const CPixelPoint a = layout.view.Map(path[i - 1].m_point);
+        const CPixelPoint b = layout.view.Map(path[i].m_point);
+        const double length = Distance(a, b);
+        if (length < 12) continue;
+        const CPixelPoint u = (b - a) / length;
+        head("head of step " + std::to_string(i), b - u * 7, u, 11);
+    }
+    return heads;
+}
+
 // The heading's and the legend's lines stand one under the other and may touch; every label on
 // the plot keeps clear of the others.
 bool OnPlot(const std::string& what) {
@@ -678,7 +705,8 @@ CPixelRect Grown(const CPixelRect& box) {
 }
 
 // No two labels meet, and those on the plot do not even touch: each keeps kLabelGap clear round
-// its box; no label covers a mark.
+// its box; no label covers a mark or an arrow's head; the axes' names and the vertices'
+// coordinates each stand where they cannot be read as another's.
 void ExpectLabelsApart(const CPlaneLayout& layout, const std::vector<CPathPoint>& path,
                        const std::string& where) {
     const auto labels = LabelBoxes(layout);
@@ -689,10 +717,44 @@ void ExpectLabelsApart(const CPlaneLayout& layout, const std::vector<CPathPoint>
                               : labels[i].second)
                              .Intersects(labels[j].second))
                 << where << labels[i].first << " over " << labels[j].first;
+    // The axes' names keep wider clear of the labels beside them on the
+    // plot, so that no coordinates beside an axis's end read as one text
+    // with its name.
+    for (const auto& caption : labels)
+        if (caption.first.rfind("axis", 0) == 0)
+            for (const auto& label : labels)
+                if (OnPlot(label.first) && label.first.rfind("axis", 0) != 0) {
+                    EXPECT_FALSE(
+                        caption.second.Adjusted(-kCaptionGap, 0, kCaptionGap, 0)
+                            .Intersects(label.second))
+                        << where << label.first << " beside " << caption.first;
+                }
+    // Each vertex's coordinates lie beside it or nearer it than any other
+    // vertex, or they would be read as that one's.
+    for (const CVertexLabel& v : layout.vertices) {
+        if (v.coordinates.text.empty()) continue;
+        const double own = DistanceToBox(v.vertex, v.coordinates.box);
+        if (own <= kLabelBeside) continue;
+        for (const CVertexLabel& other : layout.vertices)
+            if (Distance(other.vertex, v.vertex) >= 1) {
+                EXPECT_LT(own, DistanceToBox(other.vertex, v.coordinates.box))
+                    << where << v.coordinates.text << " nearer the vertex "
+                    << other.coordinates.text;
+            }
+    }
     for (const auto& label : labels)
         for (const auto& mark : MarkBoxes(layout, path))
             EXPECT_FALSE(label.second.Intersects(mark.second))
                 << where << label.first << " over " << mark.first;
+    // Nor does a label on the plot hide the head of an arrow, which would
+    // leave a step of the path or the direction without its way: the tip
+    // and the middle of each head stay kLabelGap clear of every label.
+    for (const auto& label : labels)
+        if (OnPlot(label.first)) {
+            for (const auto& head : ArrowHeads(layout, path))
+                EXPECT_FALSE(Grown(label.second).Contains(head.second))
+                    << where << label.first << " over the " << head.first;
+        }
 }
 
 }  // namespace

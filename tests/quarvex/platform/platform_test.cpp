@@ -582,6 +582,34 @@ TEST_F(GridTest, FocusCellKeepsTheCellBackground) {
 }  // namespace
 
 namespace {
+// The dark frame of the focus cell shows where typing lands: only while the grid (or the editor
+// of one of its cells) has the keyboard focus. With the focus elsewhere a thin grey frame keeps
+// the place.
+TEST_F(GridTest, FocusCellIsFramedDarkOnlyWhileTheGridHasTheFocus) {
+    Run([](CDialog& d, CGridCtrl& g) {
+        g.SetNormalCellBackground(QColor(255, 255, 224));
+        g.EnableSelection(false);
+        g.SetFixedRowCount(1);
+        g.SetRowCount(3);
+        g.SetColumnCount(2);
+        g.SetFocusCell(1, 1);
+        const auto frame = [&g] {
+            const QRect cell = g.CellRect(1, 1);
+            return QColor(g.grab().toImage().pixel(cell.left() + 1, cell.center().y()));
+        };
+        const auto dark = [](const QColor& c) { return c.lightness() < 60; };
+        g.setFocus(Qt::OtherFocusReason);
+        EXPECT_TRUE(dark(frame())) << frame().name().toStdString();
+        QTest::keyClick(&g, Qt::Key_F2);
+        ASSERT_TRUE(g.IsEditing());
+        g.EndEditing();
+        d.GetDlgItem(kEditText)->setFocus(Qt::OtherFocusReason);
+        const QColor away = frame();
+        EXPECT_FALSE(dark(away)) << away.name().toStdString();
+        EXPECT_NE(away, QColor(255, 255, 224)) << "no frame at all";
+    });
+}
+
 TEST_F(GridTest, TheFirstKeyTypedIntoACellStartsItsEdit) {
     Run([](CDialog& d, CGridCtrl& g) {
         g.EnableSelection(false);

@@ -11,6 +11,7 @@
 #include "quarvex/problem/typed_problem.h"
 #include "quarvex/results/sensitivity_dlg.h"
 #include "quarvex/run/results_run.h"
+#include "support/event_wait.h"
 #include "support/pictures.h"
 #include "tests/support/typed_problem_fixture.h"
 #include "xlsx_reader.h"
@@ -25,17 +26,21 @@
 #include <QScreen>
 #include <QTest>
 #include <QTextCursor>
+#include <QThread>
 #include <QTimer>
 #include <QToolTip>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -872,6 +877,109 @@ TEST(ResultsWindow, LongResultShowsProgressAndStopLeavesTheRunAsBefore) {
         ExpectStopped(dialog, before, 2);
     });
     EXPECT_TRUE(Messages(script).empty());
+    EXPECT_EQ(script.Unscripted(), 0);
+}
+
+namespace {
+
+// Counts the paint events a widget gets while `counting` holds.
+class CPaintCounter : public QObject {
+public:
+    CPaintCounter(QWidget& widget, std::function<bool()> counting)
+        : m_counting(std::move(counting)) {
+        widget.installEventFilter(this);
+    }
+    int Paints() const { return m_paints; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && m_counting()) ++m_paints;
+        return false;
+    }
+
+private:
+    std::function<bool()> m_counting;
+    int m_paints = 0;
+};
+
+}  // namespace
+
+// "Результат" on the densest problem the editor takes (98 rows of 98 variables, signed
+// coefficients): the window stays live while the engine steps on its thread, which is held at
+// two of its steps until the window has done what a user would see it do: the progress panel
+// shown and painted with the tables done, then its count moved on, and a resize taken. The answer
+// box comes at the end, and no sensitivity report is computed until "Анализ" asks for one.
+TEST(ResultsWindow, DenseResultKeepsTheWindowLiveAndLeavesTheReportUntilAsked) {
+    auto read =
+        ReadProblemFile(std::string(LP_SOURCE_DIR) + "/bench/quarvex_engine/dense_signed_98x98.txt",
+                        CTypedProblem());
+    ASSERT_TRUE(std::holds_alternative<CTypedProblem>(read));
+    CProblemStore store;
+    Build(store, std::get<CTypedProblem>(read));
+    CModalScript script;
+    bool analysed = false;
+    RunResults(
+        script, store,
+        [&](CResultsDlg& dialog) {
+            dialog.resize(900, 520);
+            QApplication::processEvents();
+            ASSERT_FALSE(dialog.Run().Record().IsSensitivityComputed());
+            // What the window's thread has seen; the engine's thread waits for it at its steps.
+            std::atomic<int> seen{0};  // 1: the panel shown and painted; 2: its count moved on
+            QString firstText, laterText;
+            QSize resized;
+            CPaintCounter panelPaints(*dialog.ProgressPanel(),
+                                      [&dialog] { return dialog.IsCommandRunning(); });
+            QTimer watch;
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                if (!dialog.IsCommandRunning() || !dialog.ProgressPanel()->isVisible()) return;
+                if (seen == 0 && panelPaints.Paints() > 0 &&
+                    dialog.ProgressText().startsWith(QStringLiteral("Пройдено таблиц"))) {
+                    firstText = dialog.ProgressText();
+                    dialog.resize(1000, 600);
+                    QApplication::processEvents();
+                    resized = dialog.size();
+                    SaveWindowPicture(&dialog, "results_window_dense_result_progress");
+                    seen = 1;
+                } else if (seen == 1 && dialog.ProgressText() != firstText) {
+                    laterText = dialog.ProgressText();
+                    seen = 2;
+                }
+            });
+            watch.start(5);
+            int workerSteps = 0;
+            dialog.Run().SetTableListener([&](const CProblemStore&) {
+                if (QThread::currentThread() == QCoreApplication::instance()->thread()) return;
+                ++workerSteps;
+                const int waitFor = workerSteps == 2 ? 1 : workerSteps == 6 ? 2 : 0;
+                const auto until = std::chrono::steady_clock::now() +
+                                   std::chrono::milliseconds(lp_test::kEventWaitMs);
+                while (seen < waitFor && std::chrono::steady_clock::now() < until)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            });
+            Press(dialog, CResultsDlg::IDC_RESULT);
+            watch.stop();
+            EXPECT_GT(workerSteps, 6);
+            EXPECT_EQ(seen.load(), 2) << "the window did not show the run going on";
+            EXPECT_EQ(resized, QSize(1000, 600));
+            EXPECT_NE(laterText, firstText);
+            const std::vector<CModalRecord> boxes = Messages(script);
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("План оптимален")))
+                << boxes[0].text.toStdString();
+            EXPECT_EQ(dialog.Run().Outcome(), CRunOutcome::Unique);
+            EXPECT_TRUE(dialog.IsItemEnabled(CResultsDlg::IDC_ANALYSIS));
+            EXPECT_FALSE(dialog.Run().Record().IsSensitivityComputed())
+                << "the report was computed without being asked for";
+            script.Dialog([&](CDialog& sensitivity) {
+                analysed = true;
+                sensitivity.EndDialog(platform::kCancel);
+            });
+            Press(dialog, CResultsDlg::IDC_ANALYSIS);
+            EXPECT_TRUE(analysed);
+            EXPECT_TRUE(dialog.Run().Record().IsSensitivityComputed());
+        },
+        [](CModalScript& answers) { answers.Message(); });
     EXPECT_EQ(script.Unscripted(), 0);
 }
 

@@ -4,12 +4,15 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QTest>
+#include <QTextCursor>
 
 #include <gtest/gtest.h>
 
 #include "quarvex/engine/problem_store.h"
+#include "quarvex/platform/controls.h"
 #include "quarvex/platform/grid_ctrl.h"
 #include "quarvex/platform/modal.h"
 #include "quarvex/results/results_dlg.h"
@@ -184,3 +187,62 @@ TEST(ResultsKeyboard, TabAndShiftTabReachEveryControlOfTheResultsAndSensitivityW
 }
 
 }  // namespace
+
+// An access key presses its button and gives it the keyboard focus, in both keyboard layouts
+// (Alt+В, and Alt+D on the same key of the Latin one), so that Enter afterwards presses it again:
+// "Вручную" pressed so from "Excel" and refused, or cancelled, leaves the focus on "Вручную", not
+// on "Excel" as before the key.
+TEST(ResultsKeyboard, AccessKeyMovesTheFocusToItsButton) {
+    for (const QChar letter : {QChar(0x0412), QChar(u'D')}) {
+        SCOPED_TRACE(QString(letter).toStdString());
+        CProblemStore store;
+        CTypedProblem problem = TwoSlackExample();
+        ASSERT_FALSE(store.Build(problem).m_refusal.has_value());
+        CModalScript script;
+        RunResults(script, store, [&](CResultsDlg& results) {
+            ASSERT_NO_FATAL_FAILURE(Activate(results));
+            results.GetDlgItem(CResultsDlg::IDC_EXCEL)->setFocus(Qt::TabFocusReason);
+            script.Dialog([](CDialog& d) { d.EndDialog(platform::kCancel); });
+            QWidget* from = QApplication::focusWidget();
+            const auto key = static_cast<Qt::Key>(letter.toUpper().unicode());
+            QTest::sendKeyEvent(QTest::Press, from, key, QString(letter.toLower()),
+                                Qt::AltModifier);
+            QTest::sendKeyEvent(QTest::Release, from, key, QString(letter.toLower()),
+                                Qt::AltModifier);
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&script] { return script.Records(CModalRecord::Kind::Dialog).size() == 2; },
+                lp_test::kEventWaitMs))
+                << "the key did not press \"Вручную\"";
+            QApplication::processEvents();
+            EXPECT_EQ(results.focusWidget(), results.GetDlgItem(CResultsDlg::IDC_MANUAL))
+                << results.focusWidget()->metaObject()->className() << " "
+                << results.focusWidget()->objectName().toStdString();
+        });
+        EXPECT_EQ(script.Unscripted(), 0);
+    }
+}
+
+// The log of the actions, reached by Tab, shows where the keys are as a read-only edit of the
+// desktop does: a caret that the arrow keys move from line to line. Without it the log had the
+// keyboard focus and nothing on the window showed it.
+TEST(ResultsKeyboard, TheLogReachedByTabShowsACaretTheArrowKeysMove) {
+    CProblemStore store;
+    CTypedProblem problem = TwoSlackExample();
+    ASSERT_FALSE(store.Build(problem).m_refusal.has_value());
+    CModalScript script;
+    RunResults(script, store, [&](CResultsDlg& results) {
+        script.Message();  // the answer box at the optimum
+        QTest::mouseClick(results.GetDlgItem(CResultsDlg::IDC_RESULT), Qt::LeftButton);
+        ASSERT_NO_FATAL_FAILURE(Activate(results));
+        auto* log = results.GetItem<CMultiLineEdit>(CResultsDlg::IDC_ACTIONS);
+        ASSERT_GE(log->document()->blockCount(), 2);
+        log->setFocus(Qt::TabFocusReason);
+        log->moveCursor(QTextCursor::Start);
+        QTest::keyClick(log, Qt::Key_Down);
+        EXPECT_EQ(log->textCursor().blockNumber(), 1);
+        EXPECT_TRUE(log->isReadOnly());
+        QTest::keyClick(log, Qt::Key_X);
+        EXPECT_EQ(log->toPlainText().count(QLatin1Char('X')), 0) << "the log took a letter";
+    });
+    EXPECT_EQ(script.Unscripted(), 0);
+}

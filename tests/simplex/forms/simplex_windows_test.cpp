@@ -209,12 +209,73 @@ void Activate(TForm& form) {
         << "the keyboard focus did not move to the form";
 }
 
+// Ctrl+Tab and F6 leave a grid from a cell in its middle for the control Tab reaches after its
+// last cell, Ctrl+Shift+Tab and Shift+F6 for the one Shift+Tab reaches before its first; in an
+// editable grid also while a text is being typed into the cell, which keeps the text. `stops` are
+// those of a walk by Tab, in which each grid's cells come one after the other.
+void ExpectLeaveKeysLeaveEachGrid(TForm& form, const std::vector<FocusStop>& stops) {
+    const std::size_t n = stops.size();
+    struct Key {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool forward;
+    };
+    const Key keys[] = {
+        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, true},
+        {"F6", Qt::Key_F6, Qt::NoModifier, true},
+        {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, false},
+        {"Shift+F6", Qt::Key_F6, Qt::ShiftModifier, false},
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        auto* grid = dynamic_cast<TStringGrid*>(stops[i].control);
+        // Each grid once, from the stop that begins its run of cells.
+        if (grid == nullptr || stops[(i + n - 1) % n].control == grid) continue;
+        std::size_t cells = 0;
+        while (cells < n && stops[(i + cells) % n].control == grid) ++cells;
+        if (cells == n) continue;  // nothing else to go to
+        const FocusStop cell = stops[(i + cells / 2) % n];
+        const QWidget* next = stops[(i + cells) % n].control;
+        const QWidget* previous = stops[(i + n - 1) % n].control;
+        const bool editable = grid->editTriggers() != QAbstractItemView::NoEditTriggers;
+        for (const Key& key : keys)
+            for (const bool typing : {false, true}) {
+                if (typing && !editable) continue;
+                SCOPED_TRACE(std::string(key.name) + (typing ? " while typing" : "") + " from " +
+                             Describe(cell));
+                grid->setFocus(Qt::OtherFocusReason);
+                grid->setCurrentIndex(grid->model()->index(cell.row, cell.col));
+                const int row = cell.row + grid->FixedRows();
+                const QString before = grid->Cells(cell.col, row);
+                if (typing) {
+                    QTest::keyClick(grid, Qt::Key_F2);
+                    auto* editor = qobject_cast<QLineEdit*>(grid->Editor());
+                    ASSERT_NE(editor, nullptr);
+                    editor->selectAll();
+                    TypeText(editor, QStringLiteral("7"));
+                }
+                QTest::keyClick(QApplication::focusWidget(), key.key, key.modifiers);
+                QCoreApplication::processEvents();
+                EXPECT_EQ(grid->Editor(), nullptr);
+                const FocusStop at = StopOf(form, TabControls(form));
+                EXPECT_EQ(at.control, key.forward ? next : previous) << "at " << Describe(at);
+                if (typing) {
+                    EXPECT_EQ(grid->Cells(cell.col, row), QStringLiteral("7"));
+                    grid->SetCells(cell.col, row, before);
+                }
+            }
+    }
+}
+
 // Tab from `first` walks every control of the form and comes back, Shift+Tab through the same
-// stops the other way round; the stops Tab went through.
+// stops the other way round, and the leave keys leave each grid; the stops Tab went through.
 std::vector<FocusStop> ExpectWalkReachesEveryControl(TForm& form, QWidget* first) {
     SCOPED_TRACE(form.Caption().toStdString());
     first->setFocus(Qt::OtherFocusReason);
-    return lp_test::ExpectWalkReachesEveryControl(form, StopOf, Describe);
+    std::vector<FocusStop> stops = lp_test::ExpectWalkReachesEveryControl(form, StopOf, Describe);
+    ExpectLeaveKeysLeaveEachGrid(form, stops);
+    first->setFocus(Qt::OtherFocusReason);
+    return stops;
 }
 
 // Each button, each label with a partner control and each menu title has an access key ('&' before
@@ -1069,6 +1130,35 @@ double Contrast(const QColor& a, const QColor& b) {
     const double la = luminance(a);
     const double lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Only the grid the keys go to shows its cell highlighted: the other two keep a thin frame round
+// their cell, so that a user sees where typing lands.
+TEST_P(DataFormTest, OnlyTheGridWithTheFocusHighlightsItsCell) {
+    ClickButton(DataForm->Button1);
+    ASSERT_NO_FATAL_FAILURE(Activate(*DataForm));
+    TStringGrid* grids[] = {DataForm->MatrixA, DataForm->MatrixB, DataForm->MatrixC};
+    for (TStringGrid* grid : grids) grid->setCurrentIndex(grid->model()->index(0, 0));
+    const QColor highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+    const auto near = [&highlight](const QColor& c) {
+        return std::abs(c.red() - highlight.red()) + std::abs(c.green() - highlight.green()) +
+                   std::abs(c.blue() - highlight.blue()) <
+               30;
+    };
+    // The colour in the middle of a grid's current cell, off its text.
+    const auto cellColour = [](TStringGrid* grid) {
+        const QRect cell = grid->visualRect(grid->currentIndex());
+        return QColor(
+            grid->viewport()->grab().toImage().pixel(cell.right() - 4, cell.center().y()));
+    };
+    for (int focused = 0; focused < 3; ++focused) {
+        grids[focused]->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(near(cellColour(grids[i])), i == focused)
+                << "focus in grid " << focused << ", grid " << i << ": "
+                << cellColour(grids[i]).name().toStdString();
+    }
 }
 
 TEST_P(DataFormTest, MatricesScrollTogetherRowsAndColumnsInStep) {
