@@ -747,17 +747,13 @@ CFraction MultiplyAdd(const CFraction& a, const CFraction& b, const CFraction& c
         const CRationalView x(a);
         const CRationalView y(b);
         const CRationalView z(c);
+        // b·c, then a + b·c, as GMP's own product and sum make them: each takes its gcds of
+        // numbers the size of the operands' (the cross gcds of the product, the gcd of the two
+        // denominators in the sum), where one reduction of the whole sum over x.d·y.d·z.d would
+        // take a gcd of numbers three times as long, which costs about nine times as much.
         CRational r;
-        mpz_ptr num = mpq_numref(r.q);
-        mpz_ptr den = mpq_denref(r.q);
-        // (x.n·y.d·z.d + y.n·z.n·x.d) / (x.d·y.d·z.d)
-        mpz_mul(den, mpq_denref(y.Get()), mpq_denref(z.Get()));
-        mpz_mul(num, mpq_numref(x.Get()), den);
-        mpz_mul(den, den, mpq_denref(x.Get()));
-        CRational t;
-        mpz_mul(mpq_numref(t.q), mpq_numref(y.Get()), mpq_numref(z.Get()));
-        mpz_addmul(num, mpq_numref(t.q), mpq_denref(x.Get()));
-        mpq_canonicalize(r.q);
+        mpq_mul(r.q, y.Get(), z.Get());
+        mpq_add(r.q, r.q, x.Get());
         return FromRational(r);
     }
     return a + b * c;
