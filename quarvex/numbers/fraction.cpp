@@ -270,12 +270,6 @@ void AppendMpzText(std::string& out, mpz_srcptr z) {
     out.resize(at + std::strlen(out.data() + at));
 }
 
-std::string MpzText(mpz_srcptr z) {
-    std::string text;
-    AppendMpzText(text, z);
-    return text;
-}
-
 // ---- 64-bit side ----------------------------------------------------------------------------
 
 bool IsLargeValue(const CFraction& f) { return CFractionAccess::Large(f) != nullptr; }
@@ -393,24 +387,21 @@ int Compare(const CFraction& a, const CFraction& b) {
     return CompareWide(wa, wb);
 }
 
-// "123" -> "0.123", "5" -> "0.005", "185603" -> "185.603": three decimals of a count of
-// thousandths, with a minus when asked.
-std::string ThousandthsText(bool negative, std::string digits) {
-    if (digits.size() < 4) digits.insert(0, 4 - digits.size(), '0');
-    digits.insert(digits.size() - 3, 1, '.');
-    if (negative) digits.insert(0, 1, '-');
-    return digits;
-}
-
-std::string UInt128Text(UInt128 v) {
-    char digits[40];
-    std::size_t n = 0;
+// Appends a count of thousandths in three decimals, "0.005" for 5, "185.603" for 185603, with a
+// minus when asked: the digits are written from the last one back into room taken at once.
+void AppendThousandths(std::string& out, bool negative, UInt128 thousandths) {
+    char text[48];
+    char* const end = text + sizeof text;
+    char* p = end;
+    int digits = 0;
     do {
-        digits[n++] = static_cast<char>('0' + static_cast<int>(v % 10));
-        v /= 10;
-    } while (v != 0);
-    std::reverse(digits, digits + n);
-    return std::string(digits, n);
+        if (digits == 3) *--p = '.';
+        *--p = static_cast<char>('0' + static_cast<int>(thousandths % 10));
+        thousandths /= 10;
+        ++digits;
+    } while (thousandths != 0 || digits < 4);
+    if (negative) *--p = '-';
+    out.append(p, end);
 }
 
 }  // namespace
@@ -695,6 +686,12 @@ void CFraction::AppendText(std::string& out) const {
 // rounds to zero. No floating point and no C locale is involved.
 std::string CFraction::ToDecimalString() {
     ToImproper();
+    std::string text;
+    AppendDecimalText(text);
+    return text;
+}
+
+void CFraction::AppendDecimalText(std::string& out) const {
     if (IsLarge()) {
         CRational r;  // numerator: thousandths, denominator: remainder
         mpz_ptr t = mpq_numref(r.q);
@@ -704,15 +701,33 @@ std::string CFraction::ToDecimalString() {
         mpz_tdiv_qr(t, rest, t, mpq_denref(m_pLarge->value));
         mpz_mul_2exp(rest, rest, 1);
         if (mpz_cmp(rest, mpq_denref(m_pLarge->value)) >= 0) mpz_add_ui(t, t, 1);
-        return ThousandthsText(mpq_sgn(m_pLarge->value) < 0, MpzText(t));
+        // The digits of t written in place, then padded to four and given their point.
+        if (mpq_sgn(m_pLarge->value) < 0) out += '-';
+        const std::size_t at = out.size();
+        AppendMpzText(out, t);
+        if (out.size() - at < 4) out.insert(at, 4 - (out.size() - at), '0');
+        out.insert(out.size() - 3, 1, '.');
+        return;
     }
-    if (m_nNum == 0) return "0.000";  // zero in any form, also 0/-5
-    if (m_nDen == 0) throw CDivisionByZero();
-    const UInt128 den = Magnitude64(m_nDen);
-    const UInt128 scaled = UInt128(Magnitude64(m_nNum)) * 1000;  // < 2^73
+    const Wide w = ImproperWide(*this);
+    if (!FitsInt64(w.num)) {  // a mixed form beyond 64 bits: the large value it stands for
+        CFraction copy = *this;
+        copy.ToImproper();
+        copy.AppendDecimalText(out);
+        return;
+    }
+    const auto num = static_cast<std::int64_t>(w.num);
+    if (num == 0) {  // zero in any form, also 0/-5
+        out += "0.000";
+        return;
+    }
+    if (w.den == 0) throw CDivisionByZero();
+    const auto den64 = static_cast<std::int64_t>(w.den);  // a field or 1
+    const UInt128 den = Magnitude64(den64);
+    const UInt128 scaled = UInt128(Magnitude64(num)) * 1000;  // < 2^73
     UInt128 thousandths = scaled / den;
     if (2 * (scaled % den) >= den) ++thousandths;
-    return ThousandthsText((m_nNum < 0) != (m_nDen < 0), UInt128Text(thousandths));
+    AppendThousandths(out, (num < 0) != (den64 < 0), thousandths);
 }
 
 namespace {

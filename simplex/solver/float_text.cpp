@@ -1,5 +1,6 @@
 #include "simplex/solver/float_text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <clocale>
@@ -58,49 +59,91 @@ double StrToFloat(const std::string& text) {
 std::string FloatToStr(double value) { return FloatToStr(value, DecimalSeparator()); }
 
 std::string FloatToStr(double value, std::string_view separator) {
-    if (std::isnan(value)) return "NAN";
-    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-    if (value == 0) return "0";
+    std::string out;
+    AppendFloat(out, value, separator);
+    return out;
+}
+
+namespace {
+
+// The digits of a whole number below 10^15, written at `out`; returns their end.
+char* WriteWhole(char* out, std::uint64_t whole) {
+    char digits[20];
+    char* p = digits + sizeof digits;
+    do {
+        *--p = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    return std::copy(p, digits + sizeof digits, out);
+}
+
+char* WriteSeparator(char* out, std::string_view separator) {
+    return std::copy(separator.begin(), separator.end(), out);
+}
+
+}  // namespace
+
+char* WriteFloat(char* out, double value, std::string_view separator) {
+    if (std::isnan(value)) return std::copy_n("NAN", 3, out);
+    if (std::isinf(value))
+        return value < 0 ? std::copy_n("-INF", 4, out) : std::copy_n("INF", 3, out);
+    if (value == 0) {
+        *out++ = '0';
+        return out;
+    }
+    if (value < 0) *out++ = '-';
+    const double a = std::fabs(value);
+    // A whole number below 10^15 is its own fifteen significant digits, in fixed notation.
+    if (a < 1e15 && a >= 1) {
+        const auto whole = static_cast<std::uint64_t>(a);
+        if (static_cast<double>(whole) == a) return WriteWhole(out, whole);
+    }
 
     // Round to 15 significant digits with the standard library: d.dddddddddddddde±x.
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                      std::chars_format::scientific, 14);
-    *result.ptr = '\0';
-    std::string digits;
-    const char* p = buffer;
-    for (; *p != '\0' && *p != 'e'; ++p) {
-        if (*p >= '0' && *p <= '9') digits += *p;
-    }
-    const int exponent = (*p == 'e') ? std::atoi(p + 1) : 0;  // value = d.ddd * 10^exponent
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    char buffer[32];
+    const char* const end =
+        std::to_chars(buffer, buffer + sizeof buffer, a, std::chars_format::scientific, 14).ptr;
+    char digits[16];  // the fifteen digits, the point left out
+    digits[0] = buffer[0];
+    std::copy_n(buffer + 2, 14, digits + 1);
+    int count = 15;
+    while (count > 1 && digits[count - 1] == '0') --count;
+    // value = d.ddd * 10^exponent; the exponent follows "e" and its sign.
+    int exponent = 0;
+    for (const char* p = buffer + 18; p < end; ++p) exponent = exponent * 10 + (*p - '0');
+    if (buffer[17] == '-') exponent = -exponent;
 
-    std::string out = value < 0 ? "-" : "";
     if (exponent >= 15 || exponent < -4) {
-        out += digits[0];
-        if (digits.size() > 1) {
-            out += separator;
-            out += digits.substr(1);
+        *out++ = digits[0];
+        if (count > 1) {
+            out = WriteSeparator(out, separator);
+            out = std::copy(digits + 1, digits + count, out);
         }
-        out += 'E';
-        out += std::to_string(exponent);
-    } else if (exponent >= 0) {
-        const std::size_t intDigits = static_cast<std::size_t>(exponent) + 1;
-        if (digits.size() <= intDigits) {
-            out += digits;
-            out.append(intDigits - digits.size(), '0');
-        } else {
-            out += digits.substr(0, intDigits);
-            out += separator;
-            out += digits.substr(intDigits);
-        }
-    } else {
-        out += '0';
-        out += separator;
-        out.append(static_cast<std::size_t>(-exponent - 1), '0');
-        out += digits;
+        *out++ = 'E';
+        if (exponent < 0) *out++ = '-';
+        return WriteWhole(out, static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent));
     }
-    return out;
+    if (exponent >= 0) {
+        const int intDigits = exponent + 1;
+        if (count <= intDigits) {
+            out = std::copy(digits, digits + count, out);
+            return std::fill_n(out, intDigits - count, '0');
+        }
+        out = std::copy(digits, digits + intDigits, out);
+        out = WriteSeparator(out, separator);
+        return std::copy(digits + intDigits, digits + count, out);
+    }
+    *out++ = '0';
+    out = WriteSeparator(out, separator);
+    out = std::fill_n(out, -exponent - 1, '0');
+    return std::copy(digits, digits + count, out);
+}
+
+void AppendFloat(std::string& out, double value, std::string_view separator) {
+    const std::size_t at = out.size();
+    out.resize(at + kFloatTextRoom + separator.size());
+    char* const end = WriteFloat(out.data() + at, value, separator);
+    out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 namespace {

@@ -155,9 +155,14 @@ TTableauTexts::TParts TTableauTexts::Parts(std::int32_t col, const TRowRef& row)
 }
 
 std::string TTableauTexts::Text(const TParts& parts) const {
-    if (!parts.number) return std::string(parts.literal);
-    if (parts.literal.empty()) return FloatToStr(parts.value, m_separator);
-    return std::string(parts.literal) + FloatToStr(parts.value, m_separator);
+    std::string text;
+    AppendText(text, parts);
+    return text;
+}
+
+void TTableauTexts::AppendText(std::string& out, const TParts& parts) const {
+    out += parts.literal;
+    if (parts.number) AppendFloat(out, parts.value, m_separator);
 }
 
 std::string TTableauTexts::Cell(std::int32_t col, std::int32_t row) const {

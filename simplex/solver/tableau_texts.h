@@ -44,6 +44,17 @@ public:
 
     // The text of cell (col, row), counted from 0 with the header as row 0; empty outside the grid.
     std::string Cell(std::int32_t col, std::int32_t row) const;
+    // The texts of grid row `row`, columns 0..ColCount()-1, each appended to `out`, with no text
+    // of its own between; after each one `cellEnd(out, start)` is called with where it started.
+    template <class CellEnd>
+    void AppendRow(std::string& out, std::int32_t row, CellEnd&& cellEnd) const {
+        const TRowRef ref = Row(row);
+        for (std::int32_t col = 0; col < m_colCount; ++col) {
+            const std::size_t start = out.size();
+            AppendText(out, Parts(col, ref));
+            cellEnd(out, start);
+        }
+    }
 
     // A text's width, to be additive: a text is as wide as the sum of the widths of its characters
     // (as each one measures alone), and the empty text is 0 wide.
@@ -70,6 +81,7 @@ private:
     TRowRef Row(std::int32_t row) const;
     TParts Parts(std::int32_t col, const TRowRef& row) const;
     std::string Text(const TParts& parts) const;
+    void AppendText(std::string& out, const TParts& parts) const;
     // The tableau row shown in grid row `row` >= 1, or -1 for a blank row or one past the last.
     std::int32_t TableRow(std::int32_t row) const;
     // Grid row of tableau row i (the inverse of TableRow).

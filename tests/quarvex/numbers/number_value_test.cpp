@@ -57,6 +57,48 @@ TEST(NumberValue, NumberTextFollowsTheNumberMode) {
     EXPECT_EQ(NumberText(1, CFraction(0, -1, 3000)), "-0.000");
 }
 
+// The texts appended to a buffer that already holds text: the bytes of NumberText after what was
+// there, in both number modes. The large cases go through the padding and the point written in place, where a text
+// before them in the buffer shows a pad or a point put at the wrong place.
+TEST(NumberValue, AppendedTextsFollowWhatTheBufferHolds) {
+    const CFraction beyond = CFraction(kMax) * CFraction(kMax);  // 2^126 - 2^64 + 1
+    const CFraction tinyLarge = CFraction(0, 1, kMax) * CFraction(0, 1, 2);
+    struct Case {
+        CFraction value;
+        const char* common;
+        const char* decimal;
+    };
+    const Case cases[] = {
+        {CFraction(), "0", "0.000"},
+        {CFraction(0, 0, -5), "0", "0.000"},
+        {CFraction(-7), "-7", "-7.000"},
+        {CFraction(0, -1, 3), "-1/3", "-0.333"},
+        {CFraction(0, 2, 3), "2/3", "0.667"},
+        {CFraction(0, 1, 2000), "1/2000", "0.001"},  // a tie goes away from zero
+        {CFraction(0, -1, 3000), "-1/3000", "-0.000"},
+        {CFraction(-3, 1, 2), "-3 1/2", "-3.500"},
+        {CFraction(kMax, 1, 2), "9223372036854775807 1/2", "9223372036854775807.500"},
+        {beyond, "85070591730234615847396907784232501249",
+         "85070591730234615847396907784232501249.000"},
+        {CFraction(0) - beyond / CFraction(8), "-85070591730234615847396907784232501249/8",
+         "-10633823966279326980924613473029062656.125"},
+        {tinyLarge, "1/18446744073709551614", "0.000"},
+        {CFraction(0) - tinyLarge, "-1/18446744073709551614", "-0.000"},
+    };
+    for (const Case& c : cases) {
+        for (int mode : {0, 1}) {
+            std::string out = "x=";
+            AppendNumberText(out, mode, c.value);
+            const std::string text = mode == 0 ? c.common : c.decimal;
+            EXPECT_EQ(out, "x=" + text) << "mode " << mode;
+            EXPECT_EQ(NumberText(mode, c.value), text) << "mode " << mode;
+        }
+        std::string decimal = "y";
+        c.value.AppendDecimalText(decimal);
+        EXPECT_EQ(decimal, std::string("y") + c.decimal);
+    }
+}
+
 }  // namespace
 
 // The sign read from the fields agrees with the ordering for every stored form.
