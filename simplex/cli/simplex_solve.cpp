@@ -459,16 +459,18 @@ void AppendJson(std::string& out, const std::vector<std::string>& texts) {
     out += ']';
 }
 
-// The grid row by row, each text written in place between its quotes (the numbers, labels and
-// header texts of a tableau need no escape; one that does is written again, escaped).
+// The grid row by row, each text written in place between its quotes. The labels, the header
+// texts and the numbers' digits, signs and E need no escape; only a separator of the locale might,
+// and then each text is looked at, and one that needs it written again, escaped.
 void AppendJsonGrid(std::string& out, const simplex::TSimpTable& table) {
     const simplex::TTableauTexts texts = simplex::TTableauTexts::InPlace(table);
+    const bool plain = simplex::IsPlainJson(texts.Separator());
     out += '[';
     for (std::int32_t r = 0; r < texts.RowCount(); ++r) {
         if (r > 0) out += ',';
         out += "[\"";
-        texts.AppendRow(out, r, [](std::string& written, std::size_t begin) {
-            if (!simplex::IsPlainJson(std::string_view(written).substr(begin))) {
+        texts.AppendRow(out, r, [plain](std::string& written, std::size_t begin) {
+            if (!plain && !simplex::IsPlainJson(std::string_view(written).substr(begin))) {
                 const std::string text = written.substr(begin);
                 written.resize(begin - 1);  // without its opening quote
                 AppendJson(written, text);

@@ -77,6 +77,49 @@ char* WriteWhole(char* out, std::uint64_t whole) {
     return std::copy(p, digits + sizeof digits, out);
 }
 
+// Powers of ten as doubles: exact from 10^0 up, the nearest double below.
+constexpr double kPowers[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
+                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+constexpr double Power(int k) { return kPowers[k + 4]; }  // 10^k, -4 <= k <= 18
+
+// The fifteen significant digits of a (1e-4 <= a < 1e15, the range of the fixed notation) and
+// its decimal exponent, as the standard library's correctly rounded scientific text gives them,
+// found without it: a·10^(14-e) is exactly the sum of its rounded product and the product's
+// error (a fused multiply-add), and the integer nearest it, the digits. False, for the library to
+// decide, where that sum lies too near a half to round without doubt, or outside the range.
+bool FifteenDigits(double a, char* digits, int& exponent) {
+    if (!(a >= Power(-4) && a < Power(15))) return false;
+    int e = -4;
+    while (e < 14 && a >= Power(e + 1)) ++e;
+    const double scale = Power(14 - e);  // exact: 10^k for 0 <= k <= 18
+    const double product = a * scale;
+    const double error = std::fma(a, scale, -product);  // a·scale = product + error, exactly
+    const double whole = std::floor(product);
+    const double fraction = (product - whole) + error;  // product - whole is exact
+    double rounded = whole;
+    if (fraction == 0.0 && error == 0.0) {
+        // an exact integer
+    } else if (fraction > 1e-6 && fraction < 0.5 - 1e-6) {
+        // rounds down
+    } else if (fraction > 0.5 + 1e-6 && fraction < 1 - 1e-6) {
+        rounded = whole + 1;
+    } else {
+        return false;
+    }
+    if (rounded >= Power(15)) {  // rounded up into the next decade: 1.00000000000000
+        rounded = Power(14);
+        ++e;
+    }
+    if (rounded < Power(14) || e > 14) return false;
+    auto m = static_cast<std::uint64_t>(rounded);
+    for (int i = 14; i >= 0; --i) {
+        digits[i] = static_cast<char>('0' + m % 10);
+        m /= 10;
+    }
+    exponent = e;
+    return true;
+}
+
 char* WriteSeparator(char* out, std::string_view separator) {
     return std::copy(separator.begin(), separator.end(), out);
 }
@@ -99,19 +142,21 @@ char* WriteFloat(char* out, double value, std::string_view separator) {
         if (static_cast<double>(whole) == a) return WriteWhole(out, whole);
     }
 
-    // Round to 15 significant digits with the standard library: d.dddddddddddddde±x.
-    char buffer[32];
-    const char* const end =
-        std::to_chars(buffer, buffer + sizeof buffer, a, std::chars_format::scientific, 14).ptr;
-    char digits[16];  // the fifteen digits, the point left out
-    digits[0] = buffer[0];
-    std::copy_n(buffer + 2, 14, digits + 1);
+    char digits[16];   // the fifteen significant digits
+    int exponent = 0;  // value = d.ddd * 10^exponent
+    if (!FifteenDigits(a, digits, exponent)) {
+        // Round to 15 significant digits with the standard library: d.dddddddddddddde±x.
+        char buffer[32];
+        const char* const end =
+            std::to_chars(buffer, buffer + sizeof buffer, a, std::chars_format::scientific, 14).ptr;
+        digits[0] = buffer[0];
+        std::copy_n(buffer + 2, 14, digits + 1);
+        // The exponent follows "e" and its sign.
+        for (const char* p = buffer + 18; p < end; ++p) exponent = exponent * 10 + (*p - '0');
+        if (buffer[17] == '-') exponent = -exponent;
+    }
     int count = 15;
     while (count > 1 && digits[count - 1] == '0') --count;
-    // value = d.ddd * 10^exponent; the exponent follows "e" and its sign.
-    int exponent = 0;
-    for (const char* p = buffer + 18; p < end; ++p) exponent = exponent * 10 + (*p - '0');
-    if (buffer[17] == '-') exponent = -exponent;
 
     if (exponent >= 15 || exponent < -4) {
         *out++ = digits[0];

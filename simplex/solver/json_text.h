@@ -12,7 +12,7 @@ bool IsPlainJson(std::string_view text);
 
 // Appends the text escaped for a JSON string, without the quotes, as nlohmann's JSON library
 // writes it: a quote, a backslash, a line end, a carriage return and a tab escaped, UTF-8 kept.
-// False, with `out` as it was, for a text holding anything else below U+0020 or a byte that is
+// False, with `out` as it was, for a text holding anything else below U+0020, DEL, or a byte that is
 // not UTF-8 (an overlong form, a surrogate, a value beyond U+10FFFF included): such a text is the
 // library's to write (or to refuse).
 bool AppendJsonEscaped(std::string& out, std::string_view text);

@@ -42,6 +42,8 @@ public:
     // 1: the header row stays on top; 0 when the grid is the header row alone.
     std::int32_t FixedRows() const { return m_rowCount > 1 ? 1 : 0; }
 
+    // The decimal separator the numbers are written with.
+    const std::string& Separator() const { return m_separator; }
     // The text of cell (col, row), counted from 0 with the header as row 0; empty outside the grid.
     std::string Cell(std::int32_t col, std::int32_t row) const;
     // The texts of grid row `row`, columns 0..ColCount()-1, each appended to `out`, with no text
