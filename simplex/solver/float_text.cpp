@@ -89,7 +89,8 @@ constexpr double Power(int k) { return kPowers[k + 4]; }  // 10^k, -4 <= k <= 18
 // decide, where that sum lies too near a half to round without doubt, or outside the range.
 bool FifteenDigits(double a, char* digits, int& exponent) {
     if (!(a >= Power(-4) && a < Power(15))) return false;
-    int e = -4;
+    // The decade from the binary exponent (log10(2) ~ 1233 / 4096 can be one low), then checked.
+    int e = std::max(-4, (std::ilogb(a) * 1233) >> 12);
     while (e < 14 && a >= Power(e + 1)) ++e;
     const double scale = Power(14 - e);  // exact: 10^k for 0 <= k <= 18
     const double product = a * scale;
@@ -111,11 +112,23 @@ bool FifteenDigits(double a, char* digits, int& exponent) {
         ++e;
     }
     if (rounded < Power(14) || e > 14) return false;
-    auto m = static_cast<std::uint64_t>(rounded);
-    for (int i = 14; i >= 0; --i) {
-        digits[i] = static_cast<char>('0' + m % 10);
-        m /= 10;
+    // Two independent halves of seven and eight digits, two digits a step.
+    const auto m = static_cast<std::uint64_t>(rounded);
+    auto high = static_cast<std::uint32_t>(m / 100000000);  // 10^6 <= high < 10^7
+    auto low = static_cast<std::uint32_t>(m % 100000000);
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    for (int i = 13; i >= 7; i -= 2) {
+        std::copy_n(kPairs + 2 * (low % 100), 2, digits + i);
+        low /= 100;
     }
+    for (int i = 5; i >= 1; i -= 2) {
+        std::copy_n(kPairs + 2 * (high % 100), 2, digits + i);
+        high /= 100;
+    }
+    digits[0] = static_cast<char>('0' + high);
     exponent = e;
     return true;
 }
