@@ -567,14 +567,18 @@ void CIntegerRows::MakePrimitive(mpz_ptr* cells, mpz_srcptr bound) {
     }
     const int divideFrom = c;  // cells from here on hold quotients by m_gcd once passed
     // A content of one or two limbs (nearly always) gets its reciprocal once, for every number;
-    // a longer one is left to GMP's division.
+    // a longer one its inverse for an exact division from the low limbs, which also tests that
+    // it divides (it nearly always does), GMP's division giving the remainder where it does not.
     std::optional<COneLimbDivisor> oneLimb;
     std::optional<CTwoLimbDivisor> twoLimbs;
+    std::optional<CLongExactDivisor> longer;
     auto prepare = [&] {
         oneLimb.reset();
         twoLimbs.reset();
+        longer.reset();
         if (mpz_size(m_gcd) == 1) oneLimb.emplace(mpz_getlimbn(m_gcd, 0));
         if (mpz_size(m_gcd) == 2) twoLimbs.emplace(m_gcd);
+        if (mpz_size(m_gcd) > 2) longer.emplace(m_gcd);
     };
     // n ← n / candidate; false, with the remainder in m_rest, when the candidate does not divide
     // n. GMP's exact division would take scratch room from the heap each time, the divisors need
@@ -582,8 +586,9 @@ void CIntegerRows::MakePrimitive(mpz_ptr* cells, mpz_srcptr bound) {
     auto divide = [&](mpz_ptr n) __attribute__((always_inline)) {
         if (oneLimb) return oneLimb->Divide(n, m_rest);
         if (twoLimbs) return twoLimbs->Divide(n, m_rest);
+        if (longer->Divide(n)) return true;
         mpz_tdiv_qr(n, m_rest, n, m_gcd);
-        return mpz_sgn(m_rest) == 0;
+        return false;
     };
     prepare();
     for (; c < m_nWidth; ++c) {
