@@ -261,8 +261,58 @@ CFraction LargeOperation(COp op, const CFraction& a, const CFraction& b) {
     return FromRational(r);
 }
 
-// Appends z in decimal to `out`, written in place.
+// The digits of 00..99, two at a time: a table's texts are most of what a short run does.
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the digits of v, `width` of them at least (zeros in front), ending at `end`; returns
+// where they start.
+char* WriteDigitsBack(char* end, std::uint64_t v, int width) {
+    char* p = end;
+    while (v >= 100) {
+        const auto pair = static_cast<std::size_t>(v % 100) * 2;
+        v /= 100;
+        *--p = kPairs[pair + 1];
+        *--p = kPairs[pair];
+    }
+    if (v >= 10) {
+        const auto pair = static_cast<std::size_t>(v) * 2;
+        *--p = kPairs[pair + 1];
+        *--p = kPairs[pair];
+    } else {
+        *--p = static_cast<char>('0' + v);
+    }
+    while (end - p < width) *--p = '0';
+    return p;
+}
+
+// Appends z in decimal to `out`. A number of up to kShortLimbs limbs (every number of a table
+// but the longest) is cut into pieces of nineteen digits by GMP's division of its limbs by 10^19,
+// each piece written two digits a step, the last first, into room on the stack; a longer one is
+// written by GMP's conversion, in place.
+constexpr std::size_t kShortLimbs = 16;
 void AppendMpzText(std::string& out, mpz_srcptr z) {
+    const std::size_t limbs = mpz_size(z);
+    if (limbs <= kShortLimbs && GMP_NUMB_BITS == 64) {
+        mp_limb_t rest[kShortLimbs];
+        std::copy_n(mpz_limbs_read(z), limbs, rest);
+        char text[kShortLimbs * 20 + 2];
+        char* const end = text + sizeof text;
+        char* p = end;
+        auto size = static_cast<mp_size_t>(limbs);
+        constexpr mp_limb_t kPiece = 10000000000000000000U;  // 10^19
+        while (size > 1) {
+            const mp_limb_t piece = mpn_divrem_1(rest, 0, rest, size, kPiece);
+            if (rest[size - 1] == 0) --size;
+            p = WriteDigitsBack(p, piece, 19);
+        }
+        p = WriteDigitsBack(p, size == 1 ? rest[0] : 0, 1);
+        if (mpz_sgn(z) < 0) *--p = '-';
+        out.append(p, end);
+        return;
+    }
     const std::size_t at = out.size();
     // GMP's size may be one digit too many; with the sign and its end mark.
     out.resize(at + mpz_sizeinbase(z, 10) + 2);
@@ -604,11 +654,6 @@ namespace {
 
 // Writes the decimal digits of v, with a minus when negative, at `out`; returns the end. At most
 // 20 characters.
-// The digits of 00..99, two at a time: a table's texts are most of what a short run does.
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
 
 char* WriteInt64(char* out, std::int64_t value) {
     std::uint64_t magnitude = Magnitude64(value);  // INT64_MIN has no positive int64
@@ -621,13 +666,13 @@ char* WriteInt64(char* out, std::int64_t value) {
     while (magnitude >= 100) {
         const auto pair = static_cast<std::size_t>(magnitude % 100) * 2;
         magnitude /= 100;
-        *--p = kDigitPairs[pair + 1];
-        *--p = kDigitPairs[pair];
+        *--p = kPairs[pair + 1];
+        *--p = kPairs[pair];
     }
     if (magnitude >= 10) {
         const auto pair = static_cast<std::size_t>(magnitude) * 2;
-        *--p = kDigitPairs[pair + 1];
-        *--p = kDigitPairs[pair];
+        *--p = kPairs[pair + 1];
+        *--p = kPairs[pair];
     } else {
         *--p = static_cast<char>('0' + magnitude);
     }
