@@ -862,6 +862,14 @@ CFraction FractionFromIntegers(mpz_srcptr num, mpz_srcptr den) {
     return FromRational(r);
 }
 
+CFraction FractionFromCoprime(mpz_srcptr num, mpz_srcptr den) {
+    if (mpz_sgn(num) == 0) return CFraction();
+    CRational r;
+    mpz_set(mpq_numref(r.q), num);
+    mpz_set(mpq_denref(r.q), den);
+    return FromRational(r);
+}
+
 CFraction FractionFromIntegers(std::int64_t num, std::int64_t den) { return Canonical(num, den); }
 
 CWideMagnitude WideGcd(CWideMagnitude u, CWideMagnitude v) { return Gcd128(u, v); }
