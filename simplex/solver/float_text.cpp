@@ -1,6 +1,7 @@
 #include "simplex/solver/float_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <clocale>
@@ -90,7 +91,8 @@ constexpr double Power(int k) { return kPowers[k + 4]; }  // 10^k, -4 <= k <= 18
 bool FifteenDigits(double a, char* digits, int& exponent) {
     if (!(a >= Power(-4) && a < Power(15))) return false;
     // The decade from the binary exponent (log10(2) ~ 1233 / 4096 can be one low), then checked.
-    int e = std::max(-4, (std::ilogb(a) * 1233) >> 12);
+    const int binary = static_cast<int>((std::bit_cast<std::uint64_t>(a) >> 52) & 0x7ff) - 1023;
+    int e = std::max(-4, (binary * 1233) >> 12);
     while (e < 14 && a >= Power(e + 1)) ++e;
     const double scale = Power(14 - e);  // exact: 10^k for 0 <= k <= 18
     const double product = a * scale;
