@@ -466,6 +466,23 @@ void AppendJsonGrid(std::string& out, const simplex::TSimpTable& table) {
     const simplex::TTableauTexts texts = simplex::TTableauTexts::InPlace(table);
     const bool plain = simplex::IsPlainJson(texts.Separator());
     out += '[';
+    if (plain) {  // each row laid out in room taken for its longest texts, then cut to its end
+        const std::size_t room = 3 + texts.RowRoom(3);
+        for (std::int32_t r = 0; r < texts.RowCount(); ++r) {
+            const std::size_t at = out.size();
+            out.resize(at + room);
+            char* p = out.data() + at;
+            if (r > 0) *p++ = ',';
+            *p++ = '[';
+            *p++ = '"';
+            p = texts.WriteRow(p, r, [](char* q) { return std::copy_n("\",\"", 3, q); });
+            p -= 2;  // the last text's comma and the quote after it
+            *p++ = ']';
+            out.resize(static_cast<std::size_t>(p - out.data()));
+        }
+        out += ']';
+        return;
+    }
     for (std::int32_t r = 0; r < texts.RowCount(); ++r) {
         if (r > 0) out += ',';
         out += "[\"";

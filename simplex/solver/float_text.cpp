@@ -68,14 +68,32 @@ std::string FloatToStr(double value, std::string_view separator) {
 namespace {
 
 // The digits of a whole number below 10^15, written at `out`; returns their end.
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 char* WriteWhole(char* out, std::uint64_t whole) {
-    char digits[20];
-    char* p = digits + sizeof digits;
-    do {
-        *--p = static_cast<char>('0' + whole % 10);
-        whole /= 10;
-    } while (whole != 0);
-    return std::copy(p, digits + sizeof digits, out);
+    int digits = 1;
+    for (std::uint64_t bound = 10; digits < 20 && whole >= bound; bound *= 10) ++digits;
+    char* const end = out + digits;
+    char* p = end;
+    while (whole >= 100) {
+        std::memcpy(p -= 2, kPairs + 2 * (whole % 100), 2);
+        whole /= 100;
+    }
+    if (whole >= 10)
+        std::memcpy(p - 2, kPairs + 2 * whole, 2);
+    else
+        p[-1] = static_cast<char>('0' + whole);
+    return end;
+}
+
+// `count` (at most 16) of the digits at `from`, of which 16 bytes can be read, written at `out`,
+// which has room for 16: one fixed move instead of a copy of so many bytes.
+char* WriteDigits(char* out, const char* from, int count) {
+    std::memcpy(out, from, 16);
+    return out + count;
 }
 
 // Powers of ten as doubles: exact from 10^0 up, the nearest double below.
@@ -118,10 +136,6 @@ bool FifteenDigits(double a, char* digits, int& exponent) {
     const auto m = static_cast<std::uint64_t>(rounded);
     auto high = static_cast<std::uint32_t>(m / 100000000);  // 10^6 <= high < 10^7
     auto low = static_cast<std::uint32_t>(m % 100000000);
-    static constexpr char kPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
     for (int i = 13; i >= 7; i -= 2) {
         std::copy_n(kPairs + 2 * (low % 100), 2, digits + i);
         low /= 100;
@@ -136,6 +150,10 @@ bool FifteenDigits(double a, char* digits, int& exponent) {
 }
 
 char* WriteSeparator(char* out, std::string_view separator) {
+    if (separator.size() == 1) {
+        *out = separator[0];
+        return out + 1;
+    }
     return std::copy(separator.begin(), separator.end(), out);
 }
 
@@ -157,8 +175,8 @@ char* WriteFloat(char* out, double value, std::string_view separator) {
         if (static_cast<double>(whole) == a) return WriteWhole(out, whole);
     }
 
-    char digits[16];   // the fifteen significant digits
-    int exponent = 0;  // value = d.ddd * 10^exponent
+    char digits[32] = {};  // the fifteen significant digits, and room to read 16 from any of them
+    int exponent = 0;      // value = d.ddd * 10^exponent
     if (!FifteenDigits(a, digits, exponent)) {
         // Round to 15 significant digits with the standard library: d.dddddddddddddde±x.
         char buffer[32];
@@ -177,7 +195,7 @@ char* WriteFloat(char* out, double value, std::string_view separator) {
         *out++ = digits[0];
         if (count > 1) {
             out = WriteSeparator(out, separator);
-            out = std::copy(digits + 1, digits + count, out);
+            out = WriteDigits(out, digits + 1, count - 1);
         }
         *out++ = 'E';
         if (exponent < 0) *out++ = '-';
@@ -186,17 +204,17 @@ char* WriteFloat(char* out, double value, std::string_view separator) {
     if (exponent >= 0) {
         const int intDigits = exponent + 1;
         if (count <= intDigits) {
-            out = std::copy(digits, digits + count, out);
+            out = WriteDigits(out, digits, count);
             return std::fill_n(out, intDigits - count, '0');
         }
-        out = std::copy(digits, digits + intDigits, out);
+        out = WriteDigits(out, digits, intDigits);
         out = WriteSeparator(out, separator);
-        return std::copy(digits + intDigits, digits + count, out);
+        return WriteDigits(out, digits + intDigits, count - intDigits);
     }
     *out++ = '0';
     out = WriteSeparator(out, separator);
     out = std::fill_n(out, -exponent - 1, '0');
-    return std::copy(digits, digits + count, out);
+    return WriteDigits(out, digits, count);
 }
 
 void AppendFloat(std::string& out, double value, std::string_view separator) {

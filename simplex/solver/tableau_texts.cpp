@@ -101,6 +101,8 @@ TTableauTexts::TTableauTexts(const TSimpTable& table, bool copy)
       m_stride(static_cast<std::size_t>(table.ColTotal) + 5),
       m_separator(DecimalSeparator()),
       m_header(HeaderTexts(table.ColTotal)) {
+    for (const std::string& text : m_header)
+        m_longestLiteral = std::max(m_longestLiteral, text.size());
     while (m_shown > 0 && GridRow(m_shown - 1) >= m_rowCount) --m_shown;
     auto width = [this](std::int32_t i) { return IsDelta(i) ? m_stride - 4 : m_stride; };
     // A row shorter than its kind (no search makes one) is read from a copy padded with zeros.
