@@ -510,21 +510,6 @@ void AppendJson(std::string& out, const Window& window) {
     out += '}';
 }
 
-// Room for the whole output at once, so that it is not copied as it grows: a cell of a grid
-// takes at most a number of fifteen digits, its separator, exponent and quotes; room never
-// written is never touched.
-std::size_t TextRoom(const Run& run) {
-    std::size_t room = 1 << 16;
-    for (const Window* window : {&run.basic, run.optimal ? &*run.optimal : nullptr}) {
-        if (window == nullptr) continue;
-        const simplex::TSimpTable& table = *window->table;
-        const auto rows =
-            static_cast<std::size_t>(std::max(table.LastRow + table.TableCount + 1, 1));
-        room += rows * (static_cast<std::size_t>(table.ColTotal) + 4) * 32;
-    }
-    return room;
-}
-
 // The program without the final check of its output.
 int SolveAndPrint(int argc, char** argv) {
     // The user's numeric locale writes the numbers of the text output, as in the windows; files
@@ -539,7 +524,6 @@ int SolveAndPrint(int argc, char** argv) {
         const Options options = ParseArguments(argc, argv);
         const Run run = Solve(options.texts, options.json ? std::string("C") : userNumeric);
         std::string text;
-        text.reserve(TextRoom(run));
         if (options.json) {
             text = "{\"log\":";
             AppendJson(text, run.log);
