@@ -24,7 +24,7 @@ TEST(JsonText, EscapesAsTheLibraryOrLeavesTheTextToIt) {
         {"labels", "A12 Z= x 1 (0,5)", true, true},
         {"quote and backslash", "a\"b\\c\"", true},
         {"line ends and tab", "\r\n\tx\n", true},
-        {"Cyrillic", "Поиск опорного решения :", true},
+        {"Cyrillic", "Столы и стулья", true},
         {"three and four bytes", "\xe2\x82\xac \xf0\x9f\x98\x80 \xef\xbf\xbf", true},
         {"the last code point", "\xf4\x8f\xbf\xbf", true},
         {"DEL", "a\x7f", false},
