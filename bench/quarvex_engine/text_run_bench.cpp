@@ -4,12 +4,13 @@
 // as quarvex-solve writes it, into a sink that only counts the bytes.
 //   BM_TextOfEveryTableau   the whole run with its text. Target: at most half of the time it
 //                           took before the shown step ran on integer rows and the numbers were
-//                           written in place (3.0 s on the machine of that change, so 1.5 s);
-//                           peak memory at most 100 MB (bench/quarvex_results/stream_outputs.sh
-//                           holds the program to it).
+//                           written in place (2.7-3.0 s on the machine of that change, so 1.4 s;
+//                           1.2 s measured); peak memory at most 100 MB
+//                           (bench/quarvex_results/stream_outputs.sh holds the program to it).
 //   BM_TextOfLongTableau    the texts and the aligned block of one tableau of that run with
-//                           numbers of about 150 digits (after 90 steps): the formatter's part.
-//                           Target: at most a fifth of BM_TextOfEveryTableau's time per tableau.
+//                           numbers of about 150 digits (after 90 steps): the formatter's part of
+//                           it. Target: at most 2.5 ms (2.9 ms with GMP's conversion of each
+//                           number; 2.2 ms measured with the pieces of nineteen digits).
 #include <benchmark/benchmark.h>
 
 #include <string>
