@@ -10,7 +10,7 @@
 //   BM_TextOfLongTableau    the texts and the aligned block of one tableau of that run with
 //                           numbers of about 150 digits (after 90 steps): the formatter's part of
 //                           it. Target: at most 2.5 ms (2.9 ms with GMP's conversion of each
-//                           number; 2.2 ms measured with the pieces of nineteen digits).
+//                           number; 1.9 ms measured with the pieces of nineteen digits).
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -288,25 +288,76 @@ char* WriteDigitsBack(char* end, std::uint64_t v, int width) {
     return p;
 }
 
+// Eight digits of v < 10^8 ending at `end`, two a step in 32 bits.
+void WriteEightDigits(char* end, std::uint32_t v) {
+    for (int k = 0; k < 4; ++k) {
+        std::memcpy(end -= 2, kPairs + 2 * (v % 100), 2);
+        v /= 100;
+    }
+}
+
+// The nineteen digits of v < 10^19, zeros in front, ending at `end`: three parts of three, eight
+// and eight digits, the two long ones written side by side.
+char* WriteNineteenDigits(char* end, std::uint64_t v) {
+    constexpr std::uint64_t k8 = 100000000;
+    const std::uint64_t low16 = v % (k8 * k8);
+    WriteEightDigits(end, static_cast<std::uint32_t>(low16 % k8));
+    WriteEightDigits(end - 8, static_cast<std::uint32_t>(low16 / k8));
+    const auto top = static_cast<std::uint32_t>(v / (k8 * k8));  // below 1000
+    end[-17] = static_cast<char>('0' + top % 10);
+    std::memcpy(end - 19, kPairs + 2 * (top / 10), 2);
+    return end - 19;
+}
+
+// Division of limbs by 10^19, whose top bit is set, by its reciprocal found once (the 2/1
+// division of Möller and Granlund, "Improved division by invariant integers", 2011): each limb
+// costs two multiplications, and GMP's own division would find the reciprocal again each call.
+constexpr std::uint64_t kPiece = 10000000000000000000U;  // 10^19
+constexpr std::uint64_t kPieceReciprocal =
+    static_cast<std::uint64_t>(((UInt128(~kPiece) << 64) | ~std::uint64_t{0}) / kPiece);
+static_assert(kPiece >> 63 == 1, "10^19 is normalized");
+
+// a ← a / 10^19 over `size` limbs, from the top; returns the remainder.
+std::uint64_t DividePiece(std::uint64_t* a, mp_size_t size) {
+    std::uint64_t r = 0;
+    for (mp_size_t l = size - 1; l >= 0; --l) {
+        const std::uint64_t u0 = a[l];
+        const UInt128 q = UInt128(kPieceReciprocal) * r + ((UInt128(r) << 64) | u0);
+        auto q1 = static_cast<std::uint64_t>(q >> 64) + 1;
+        const auto q0 = static_cast<std::uint64_t>(q);
+        std::uint64_t rest = u0 - q1 * kPiece;
+        if (rest > q0) {
+            --q1;
+            rest += kPiece;
+        }
+        if (rest >= kPiece) {
+            ++q1;
+            rest -= kPiece;
+        }
+        a[l] = q1;
+        r = rest;
+    }
+    return r;
+}
+
 // Appends z in decimal to `out`. A number of up to kShortLimbs limbs (every number of a table
-// but the longest) is cut into pieces of nineteen digits by GMP's division of its limbs by 10^19,
-// each piece written two digits a step, the last first, into room on the stack; a longer one is
-// written by GMP's conversion, in place.
+// but the longest) is cut into pieces of nineteen digits by dividing its limbs by 10^19, each
+// piece written in three parts, the last first, into room on the stack; a longer one is written
+// by GMP's conversion, in place.
 constexpr std::size_t kShortLimbs = 16;
 void AppendMpzText(std::string& out, mpz_srcptr z) {
     const std::size_t limbs = mpz_size(z);
     if (limbs <= kShortLimbs && GMP_NUMB_BITS == 64) {
-        mp_limb_t rest[kShortLimbs];
+        std::uint64_t rest[kShortLimbs];
         std::copy_n(mpz_limbs_read(z), limbs, rest);
         char text[kShortLimbs * 20 + 2];
         char* const end = text + sizeof text;
         char* p = end;
         auto size = static_cast<mp_size_t>(limbs);
-        constexpr mp_limb_t kPiece = 10000000000000000000U;  // 10^19
         while (size > 1) {
-            const mp_limb_t piece = mpn_divrem_1(rest, 0, rest, size, kPiece);
+            const std::uint64_t piece = DividePiece(rest, size);
             if (rest[size - 1] == 0) --size;
-            p = WriteDigitsBack(p, piece, 19);
+            p = WriteNineteenDigits(p, piece);
         }
         p = WriteDigitsBack(p, size == 1 ? rest[0] : 0, 1);
         if (mpz_sgn(z) < 0) *--p = '-';
