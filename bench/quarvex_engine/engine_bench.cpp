@@ -7,6 +7,10 @@
 //     dense_signed_30x30   30 x 30, coefficients -9..9, mixed relations, Max (57 steps, values
 //                          far beyond 64 bits); target under 500 ms;
 //     dense_signed_40x40   40 x 40 of the same kind (86 steps); target under 1 s.
+//     dense_signed_98x98   98 x 98 of the same kind, numbers of a few hundred bits, whose rows'
+//                          contents are of three limbs and more (an exact division that tests
+//                          whether it divides, in integer_rows' MakePrimitive); target under
+//                          150 ms (a truncated division's remainder for the test took 165 ms).
 //   BM_BuildLargestProblem the build of the starting table (check of every cell, rewrite of the
 //                          rows with a negative right-hand side, table) for 98 equations of 60
 //                          variables typed in every written form.
@@ -174,6 +178,8 @@ BENCHMARK_CAPTURE(BM_ResultRun, dense_30x30, "dense_30x30.txt")->Unit(benchmark:
 BENCHMARK_CAPTURE(BM_ResultRun, dense_signed_30x30, "dense_signed_30x30.txt")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ResultRun, dense_signed_40x40, "dense_signed_40x40.txt")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ResultRun, dense_signed_98x98, "dense_signed_98x98.txt")
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

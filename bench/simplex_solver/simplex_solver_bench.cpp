@@ -1,5 +1,12 @@
 // Both searches of the classic solver at the data form's largest size (50 x 50, dense), the memory
 // their tableaux hold, and the texts of their grids.
+//   BM_EveryGridTextInPlace  every text of the first search's grid appended to one buffer, as
+//                            simplex-solve writes its grids (AppendRow, WriteFloat). Target: at
+//                            most 40 ms, against some 90 ms for the grid's texts as one
+//                            std::string a cell (BM_EveryGridTextAsStrings), the way they were
+//                            made before (32 ms measured).
+//   The program as a whole: bench/simplex_solver/json_against_cat.sh (simplex-solve --json
+//   --random 50 50 --presses 7 at most 3 x a cat of its output).
 
 #include <benchmark/benchmark.h>
 
@@ -133,6 +140,38 @@ void BM_ResultGridTexts(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ResultGridTexts)->Unit(benchmark::kMillisecond);
+
+void BM_EveryGridTextInPlace(benchmark::State& state) {
+    TSimpTable basic;
+    basic.LoadData(DenseFeasible());
+    basic.RunSearch();
+    const simplex::TTableauTexts texts = simplex::TTableauTexts::InPlace(basic);
+    std::string out;
+    for (auto _ : state) {
+        out.clear();
+        for (std::int32_t r = 0; r < texts.RowCount(); ++r)
+            texts.AppendRow(out, r, [](std::string& written, std::size_t) { written += ','; });
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["MB"] = static_cast<double>(out.size()) / 1e6;
+}
+BENCHMARK(BM_EveryGridTextInPlace)->Unit(benchmark::kMillisecond);
+
+void BM_EveryGridTextAsStrings(benchmark::State& state) {
+    TSimpTable basic;
+    basic.LoadData(DenseFeasible());
+    basic.RunSearch();
+    const simplex::TTableauTexts texts = simplex::TTableauTexts::InPlace(basic);
+    for (auto _ : state) {
+        std::vector<std::string> cells;
+        cells.reserve(static_cast<std::size_t>(texts.RowCount()) *
+                      static_cast<std::size_t>(texts.ColCount()));
+        for (std::int32_t r = 0; r < texts.RowCount(); ++r)
+            for (std::int32_t c = 0; c < texts.ColCount(); ++c) cells.push_back(texts.Cell(c, r));
+        benchmark::DoNotOptimize(cells.data());
+    }
+}
+BENCHMARK(BM_EveryGridTextAsStrings)->Unit(benchmark::kMillisecond);
 
 // One step on the largest tableau: 50 rows of 105 floats.
 void BM_PivotLargest(benchmark::State& state) {

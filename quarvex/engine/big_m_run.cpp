@@ -284,6 +284,7 @@ void CBigMRun::AutoOnce(CBigMResult& result) {
 }
 
 CBigMResult CBigMRun::Auto() {
+    if (!m_onTable) return Auto(CRunControl{});  // on integer rows, as a controlled step
     CBigMResult result;
     AutoOnce(result);
     return result;

@@ -134,6 +134,9 @@ public:
     // arithmetic fault.
     std::optional<CBigMEnding> Start();
 
+    // Without a table listener the step runs on integer rows, as Auto(control) runs it: a step of a
+    // dense table with long numbers takes one reduction a changed entry when it is written back,
+    // where the fractions take several.
     CBigMResult Auto();
     // Auto that the control can stop (see CRunControl). Without a table listener the step runs on
     // integer rows and is written back whole, the same table the fractions give.

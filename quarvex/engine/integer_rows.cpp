@@ -567,14 +567,18 @@ void CIntegerRows::MakePrimitive(mpz_ptr* cells, mpz_srcptr bound) {
     }
     const int divideFrom = c;  // cells from here on hold quotients by m_gcd once passed
     // A content of one or two limbs (nearly always) gets its reciprocal once, for every number;
-    // a longer one is left to GMP's division.
+    // a longer one its inverse for an exact division from the low limbs, which also tests that
+    // it divides (it nearly always does), GMP's division giving the remainder where it does not.
     std::optional<COneLimbDivisor> oneLimb;
     std::optional<CTwoLimbDivisor> twoLimbs;
+    std::optional<CLongExactDivisor> longer;
     auto prepare = [&] {
         oneLimb.reset();
         twoLimbs.reset();
+        longer.reset();
         if (mpz_size(m_gcd) == 1) oneLimb.emplace(mpz_getlimbn(m_gcd, 0));
         if (mpz_size(m_gcd) == 2) twoLimbs.emplace(m_gcd);
+        if (mpz_size(m_gcd) > 2) longer.emplace(m_gcd);
     };
     // n ← n / candidate; false, with the remainder in m_rest, when the candidate does not divide
     // n. GMP's exact division would take scratch room from the heap each time, the divisors need
@@ -582,8 +586,9 @@ void CIntegerRows::MakePrimitive(mpz_ptr* cells, mpz_srcptr bound) {
     auto divide = [&](mpz_ptr n) __attribute__((always_inline)) {
         if (oneLimb) return oneLimb->Divide(n, m_rest);
         if (twoLimbs) return twoLimbs->Divide(n, m_rest);
+        if (longer->Divide(n)) return true;
         mpz_tdiv_qr(n, m_rest, n, m_gcd);
-        return mpz_sgn(m_rest) == 0;
+        return false;
     };
     prepare();
     for (; c < m_nWidth; ++c) {
@@ -788,6 +793,63 @@ CFraction CIntegerRows::Cell(int row, int column) const {
     return CellOf(row, large);
 }
 
+// The reduction of one row's numerators over its denominator d, for writing them back as
+// fractions: the product of the row's numerators modulo d has a gcd G with d, and G holds every
+// prime that any numerator shares with d. d = S·H with S made of G's primes alone and H prime to
+// G, so gcd(n, d) = gcd(n, S) for each numerator n. With G = 1 (S = 1) no cell takes a gcd, and
+// with S of one limb (the small primes a row's denominator mostly shares) a cell takes a
+// remainder and a gcd of 64 bits: in place of a gcd of n and d, a number of a few limbs each, for
+// every cell, the row takes a product and a remainder a cell and a few gcds.
+class CRowReduction {
+public:
+    CRowReduction() {
+        for (mpz_ptr z : {m_product, m_gcd, m_shared, m_rest, m_common, m_num, m_den}) mpz_init(z);
+    }
+    ~CRowReduction() {
+        for (mpz_ptr z : {m_product, m_gcd, m_shared, m_rest, m_common, m_num, m_den}) mpz_clear(z);
+    }
+    CRowReduction(const CRowReduction&) = delete;
+    CRowReduction& operator=(const CRowReduction&) = delete;
+
+    // A row over `den` (> 0), whose numerators follow by Add and then are asked for by Cell.
+    void Begin(mpz_srcptr den) {
+        m_pDen = den;
+        mpz_set_ui(m_product, 1);
+    }
+    void Add(mpz_srcptr n) {
+        if (mpz_sgn(n) == 0) return;
+        mpz_mul(m_product, m_product, n);
+        mpz_tdiv_r(m_product, m_product, m_pDen);
+    }
+    void Finish() {
+        mpz_gcd(m_gcd, m_product, m_pDen);
+        mpz_set_ui(m_shared, 1);
+        mpz_set(m_rest, m_pDen);
+        for (;;) {  // each turn takes at least one prime factor of G out of the rest
+            mpz_gcd(m_common, m_rest, m_gcd);
+            if (mpz_cmp_ui(m_common, 1) == 0) break;
+            mpz_mul(m_shared, m_shared, m_common);
+            mpz_divexact(m_rest, m_rest, m_common);
+        }
+        m_nShared = mpz_size(m_shared) == 1 ? mpz_getlimbn(m_shared, 0) : 0;
+    }
+    // The canonical fraction of n over the row's denominator, as FractionFromIntegers gives it.
+    CFraction Cell(mpz_srcptr n) {
+        if (m_nShared == 1) return FractionFromCoprime(n, m_pDen);
+        if (m_nShared == 0 || mpz_sgn(n) == 0) return FractionFromIntegers(n, m_pDen);
+        const mp_limb_t g = std::gcd(mpz_fdiv_ui(n, m_nShared), m_nShared);
+        if (g == 1) return FractionFromCoprime(n, m_pDen);
+        mpz_divexact_ui(m_num, n, g);
+        mpz_divexact_ui(m_den, m_pDen, g);
+        return FractionFromCoprime(m_num, m_den);
+    }
+
+private:
+    mpz_srcptr m_pDen = nullptr;
+    mpz_t m_product, m_gcd, m_shared, m_rest, m_common, m_num, m_den;
+    mp_limb_t m_nShared = 0;  // S when it has one limb, else 0
+};
+
 void CIntegerRows::WriteBack(CProblemStore& store) const {
     for (int row = 1; row <= m_nEquations + 1; ++row) store.m_table[row];  // every row made
     // Every value is made aside first, in the order of the cells written: a value of 64-bit
@@ -808,7 +870,17 @@ void CIntegerRows::WriteBack(CProblemStore& store) const {
         CLocalInteger scratch;
         std::int64_t numerator = 0;
         mpz_srcptr value = nullptr;
-        for (int row = 1; row <= m_nEquations + 1; ++row)
+        // A row of GMP numbers in the tableau form is reduced as a row (its numerators are held,
+        // so reading them twice costs nothing); the inverse form works each one out afresh.
+        CRowReduction reduction;
+        for (int row = 1; row <= m_nEquations + 1; ++row) {
+            const bool asRow = !m_bInverse && !IsSmall(row) && mpz_sgn(At(row, 0)) > 0;
+            if (asRow) {
+                reduction.Begin(At(row, 0));
+                for (int c = 1; c <= m_nColumns + 1; ++c)
+                    if (IsWritten(row, c)) reduction.Add(At(row, c));
+                reduction.Finish();
+            }
             for (int c = 1; c <= m_nColumns + 1; ++c) {
                 if (!IsWritten(row, c)) continue;
                 const bool fits = SmallCell(row, c, numerator, value, scratch.z);
@@ -816,8 +888,9 @@ void CIntegerRows::WriteBack(CProblemStore& store) const {
                 if (fits)
                     small.push_back(numerator);
                 else
-                    large.push_back(CellOf(row, value));
+                    large.push_back(asRow ? reduction.Cell(value) : CellOf(row, value));
             }
+        }
     }
     auto nextLarge = large.begin();
     auto nextSmall = small.begin();

@@ -1,13 +1,17 @@
 // Division of many GMP integers by one divisor of one or two limbs, as the content removal of the
 // integer rows (integer_rows.cpp) needs it: the divisor's reciprocal is found once, and each limb
-// of a quotient then costs two multiplications instead of a hardware division.
+// of a quotient then costs two multiplications instead of a hardware division. A longer divisor
+// gets an exact division that also tests whether it divides (CLongExactDivisor).
 #pragma once
 
 #include <gmp.h>
 
+#include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 static_assert(GMP_NAIL_BITS == 0, "limbs without nail bits");
 
@@ -214,4 +218,83 @@ private:
     int m_nShift;
     mp_limb_t m_d;
     mp_limb_t m_nReciprocal;
+};
+
+// Exact division by a divisor of three limbs or more, made ready once for many numbers: Hensel's
+// division from the lowest limb up (each quotient limb is the low limb of the rest times the
+// divisor's inverse modulo a limb's base, then one multiply-subtract of the divisor), which needs
+// no normalized divisor, no quotient estimate and no correction steps. It also tells whether the
+// division is exact: the rest is zero at the end exactly when the divisor divides the number,
+// and a borrow on the way shows at once that it does not.
+class CLongExactDivisor {
+public:
+    // d > 0, with three limbs or more.
+    explicit CLongExactDivisor(mpz_srcptr d) {
+        const std::size_t size = mpz_size(d);
+        const mp_limb_t* limbs = mpz_limbs_read(d);
+        std::size_t low = 0;
+        while (limbs[low] == 0) ++low;  // whole zero limbs come off as limbs
+        m_nZeroLimbs = low;
+        m_nShift = std::countr_zero(limbs[low]);
+        m_d.resize(size - low);
+        if (m_nShift > 0)
+            mpn_rshift(m_d.data(), limbs + low, static_cast<mp_size_t>(size - low), m_nShift);
+        else
+            std::copy(limbs + low, limbs + size, m_d.begin());
+        while (m_d.back() == 0) m_d.pop_back();
+        // The inverse of the odd low limb modulo B by Newton's steps, each doubling the bits
+        // right (3·d0 XOR 2 is right in the low five).
+        const mp_limb_t d0 = m_d[0];
+        mp_limb_t inverse = (3 * d0) ^ 2;
+        for (int bits = 5; bits < kLimbBits; bits *= 2) inverse *= 2 - d0 * inverse;
+        m_nInverse = inverse;
+    }
+
+    // n ← n / d when d divides n (true); n as it was when it does not (false).
+    bool Divide(mpz_ptr n) const {
+        const std::size_t size = mpz_size(n);
+        if (size == 0) return true;
+        const mp_limb_t* a = mpz_limbs_read(n);
+        // The divisor's factor 2^(zero limbs · bits + shift) first: n's low bits must be 0.
+        for (std::size_t l = 0; l < m_nZeroLimbs; ++l)
+            if (a[l] != 0) return false;
+        if (size <= m_nZeroLimbs) return false;
+        if ((a[m_nZeroLimbs] & ((mp_limb_t{1} << m_nShift) - 1)) != 0) return false;
+        std::size_t rest = size - m_nZeroLimbs;
+        m_rest.resize(rest);
+        if (m_nShift > 0)
+            mpn_rshift(m_rest.data(), a + m_nZeroLimbs, static_cast<mp_size_t>(rest), m_nShift);
+        else
+            std::copy(a + m_nZeroLimbs, a + size, m_rest.begin());
+        while (rest > 0 && m_rest[rest - 1] == 0) --rest;
+        const std::size_t dSize = m_d.size();
+        if (rest < dSize) return false;  // below the odd part of d, and not 0
+        // Quotient limb i goes where the rest's limb i was, which the step makes 0.
+        const std::size_t quotientLimbs = rest - dSize + 1;
+        mp_limb_t* r = m_rest.data();
+        for (std::size_t i = 0; i < quotientLimbs; ++i) {
+            const mp_limb_t q = r[i] * m_nInverse;
+            mp_limb_t borrow = mpn_submul_1(r + i, m_d.data(), static_cast<mp_size_t>(dSize), q);
+            if (i + dSize < rest)
+                borrow = mpn_sub_1(r + i + dSize, r + i + dSize,
+                                   static_cast<mp_size_t>(rest - i - dSize), borrow);
+            if (borrow != 0) return false;  // q·d beyond n: no exact quotient
+            r[i] = q;
+        }
+        for (std::size_t l = quotientLimbs; l < rest; ++l)
+            if (r[l] != 0) return false;
+        const bool negative = mpz_sgn(n) < 0;
+        mp_limb_t* out = mpz_limbs_write(n, static_cast<mp_size_t>(quotientLimbs));
+        std::copy(r, r + quotientLimbs, out);
+        const auto limbs = static_cast<mp_size_t>(quotientLimbs);
+        mpz_limbs_finish(n, negative ? -limbs : limbs);
+        return true;
+    }
+
+private:
+    std::vector<mp_limb_t> m_d;  // the odd part of d
+    std::size_t m_nZeroLimbs = 0;
+    int m_nShift = 0;  // d = m_d · 2^(m_nZeroLimbs · bits + m_nShift)
+    mp_limb_t m_nInverse = 0;
+    mutable std::vector<mp_limb_t> m_rest;  // scratch: the rest, then the quotient
 };

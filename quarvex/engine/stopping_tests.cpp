@@ -56,7 +56,10 @@ int FindAlternativeColumn(const CProblemStore& store) {
 
 std::string PlanText(int numberMode, const std::vector<CFraction>& plan) {
     std::string text = "(";
-    for (const CFraction& value : plan) text += NumberText(numberMode, value) + ", ";
+    for (const CFraction& value : plan) {
+        AppendNumberText(text, numberMode, value);
+        text += ", ";
+    }
     if (!plan.empty()) text.resize(text.size() - 2);
     return text + ")";
 }
@@ -72,7 +75,10 @@ CFraction ObjectiveValue(const CProblemStore& store) {
 
 std::string PlanText(const CProblemStore& store, int numberMode, bool withValue) {
     std::string text = PlanText(numberMode, PlanValues(store));
-    if (withValue) text += "\r\nf(x*)= " + NumberText(numberMode, ObjectiveValue(store));
+    if (withValue) {
+        text += "\r\nf(x*)= ";
+        AppendNumberText(text, numberMode, ObjectiveValue(store));
+    }
     return text;
 }
 

@@ -262,19 +262,114 @@ CFraction LargeOperation(COp op, const CFraction& a, const CFraction& b) {
     return FromRational(r);
 }
 
-// Appends z in decimal to `out`, written in place.
+// The digits of 00..99, two at a time: a table's texts are most of what a short run does.
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the digits of v, `width` of them at least (zeros in front), ending at `end`; returns
+// where they start.
+char* WriteDigitsBack(char* end, std::uint64_t v, int width) {
+    char* p = end;
+    while (v >= 100) {
+        const auto pair = static_cast<std::size_t>(v % 100) * 2;
+        v /= 100;
+        *--p = kPairs[pair + 1];
+        *--p = kPairs[pair];
+    }
+    if (v >= 10) {
+        const auto pair = static_cast<std::size_t>(v) * 2;
+        *--p = kPairs[pair + 1];
+        *--p = kPairs[pair];
+    } else {
+        *--p = static_cast<char>('0' + v);
+    }
+    while (end - p < width) *--p = '0';
+    return p;
+}
+
+// Eight digits of v < 10^8 ending at `end`, two a step in 32 bits.
+void WriteEightDigits(char* end, std::uint32_t v) {
+    for (int k = 0; k < 4; ++k) {
+        std::memcpy(end -= 2, kPairs + 2 * (v % 100), 2);
+        v /= 100;
+    }
+}
+
+// The nineteen digits of v < 10^19, zeros in front, ending at `end`: three parts of three, eight
+// and eight digits, the two long ones written side by side.
+char* WriteNineteenDigits(char* end, std::uint64_t v) {
+    constexpr std::uint64_t k8 = 100000000;
+    const std::uint64_t low16 = v % (k8 * k8);
+    WriteEightDigits(end, static_cast<std::uint32_t>(low16 % k8));
+    WriteEightDigits(end - 8, static_cast<std::uint32_t>(low16 / k8));
+    const auto top = static_cast<std::uint32_t>(v / (k8 * k8));  // below 1000
+    end[-17] = static_cast<char>('0' + top % 10);
+    std::memcpy(end - 19, kPairs + 2 * (top / 10), 2);
+    return end - 19;
+}
+
+// Division of limbs by 10^19, whose top bit is set, by its reciprocal found once (the 2/1
+// division of Möller and Granlund, "Improved division by invariant integers", 2011): each limb
+// costs two multiplications, and GMP's own division would find the reciprocal again each call.
+constexpr std::uint64_t kPiece = 10000000000000000000U;  // 10^19
+constexpr std::uint64_t kPieceReciprocal =
+    static_cast<std::uint64_t>(((UInt128(~kPiece) << 64) | ~std::uint64_t{0}) / kPiece);
+static_assert(kPiece >> 63 == 1, "10^19 is normalized");
+
+// a ← a / 10^19 over `size` limbs, from the top; returns the remainder.
+std::uint64_t DividePiece(std::uint64_t* a, mp_size_t size) {
+    std::uint64_t r = 0;
+    for (mp_size_t l = size - 1; l >= 0; --l) {
+        const std::uint64_t u0 = a[l];
+        const UInt128 q = UInt128(kPieceReciprocal) * r + ((UInt128(r) << 64) | u0);
+        auto q1 = static_cast<std::uint64_t>(q >> 64) + 1;
+        const auto q0 = static_cast<std::uint64_t>(q);
+        std::uint64_t rest = u0 - q1 * kPiece;
+        if (rest > q0) {
+            --q1;
+            rest += kPiece;
+        }
+        if (rest >= kPiece) {
+            ++q1;
+            rest -= kPiece;
+        }
+        a[l] = q1;
+        r = rest;
+    }
+    return r;
+}
+
+// Appends z in decimal to `out`. A number of up to kShortLimbs limbs (every number of a table
+// but the longest) is cut into pieces of nineteen digits by dividing its limbs by 10^19, each
+// piece written in three parts, the last first, into room on the stack; a longer one is written
+// by GMP's conversion, in place.
+constexpr std::size_t kShortLimbs = 16;
 void AppendMpzText(std::string& out, mpz_srcptr z) {
+    const std::size_t limbs = mpz_size(z);
+    if (limbs <= kShortLimbs && GMP_NUMB_BITS == 64) {
+        std::uint64_t rest[kShortLimbs];
+        std::copy_n(mpz_limbs_read(z), limbs, rest);
+        char text[kShortLimbs * 20 + 2];
+        char* const end = text + sizeof text;
+        char* p = end;
+        auto size = static_cast<mp_size_t>(limbs);
+        while (size > 1) {
+            const std::uint64_t piece = DividePiece(rest, size);
+            if (rest[size - 1] == 0) --size;
+            p = WriteNineteenDigits(p, piece);
+        }
+        p = WriteDigitsBack(p, size == 1 ? rest[0] : 0, 1);
+        if (mpz_sgn(z) < 0) *--p = '-';
+        out.append(p, end);
+        return;
+    }
     const std::size_t at = out.size();
     // GMP's size may be one digit too many; with the sign and its end mark.
     out.resize(at + mpz_sizeinbase(z, 10) + 2);
     mpz_get_str(out.data() + at, 10, z);
     out.resize(at + std::strlen(out.data() + at));
-}
-
-std::string MpzText(mpz_srcptr z) {
-    std::string text;
-    AppendMpzText(text, z);
-    return text;
 }
 
 // ---- 64-bit side ----------------------------------------------------------------------------
@@ -394,24 +489,21 @@ int Compare(const CFraction& a, const CFraction& b) {
     return CompareWide(wa, wb);
 }
 
-// "123" -> "0.123", "5" -> "0.005", "185603" -> "185.603": three decimals of a count of
-// thousandths, with a minus when asked.
-std::string ThousandthsText(bool negative, std::string digits) {
-    if (digits.size() < 4) digits.insert(0, 4 - digits.size(), '0');
-    digits.insert(digits.size() - 3, 1, '.');
-    if (negative) digits.insert(0, 1, '-');
-    return digits;
-}
-
-std::string UInt128Text(UInt128 v) {
-    char digits[40];
-    std::size_t n = 0;
+// Appends a count of thousandths in three decimals, "0.005" for 5, "185.603" for 185603, with a
+// minus when asked: the digits are written from the last one back into room taken at once.
+void AppendThousandths(std::string& out, bool negative, UInt128 thousandths) {
+    char text[48];
+    char* const end = text + sizeof text;
+    char* p = end;
+    int digits = 0;
     do {
-        digits[n++] = static_cast<char>('0' + static_cast<int>(v % 10));
-        v /= 10;
-    } while (v != 0);
-    std::reverse(digits, digits + n);
-    return std::string(digits, n);
+        if (digits == 3) *--p = '.';
+        *--p = static_cast<char>('0' + static_cast<int>(thousandths % 10));
+        thousandths /= 10;
+        ++digits;
+    } while (thousandths != 0 || digits < 4);
+    if (negative) *--p = '-';
+    out.append(p, end);
 }
 
 }  // namespace
@@ -616,11 +708,6 @@ namespace {
 
 // Writes the decimal digits of v, with a minus when negative, at `out`; returns the end. At most
 // 20 characters.
-// The digits of 00..99, two at a time: a table's texts are most of what a short run does.
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
 
 char* WriteInt64(char* out, std::int64_t value) {
     std::uint64_t magnitude = Magnitude64(value);  // INT64_MIN has no positive int64
@@ -633,13 +720,13 @@ char* WriteInt64(char* out, std::int64_t value) {
     while (magnitude >= 100) {
         const auto pair = static_cast<std::size_t>(magnitude % 100) * 2;
         magnitude /= 100;
-        *--p = kDigitPairs[pair + 1];
-        *--p = kDigitPairs[pair];
+        *--p = kPairs[pair + 1];
+        *--p = kPairs[pair];
     }
     if (magnitude >= 10) {
         const auto pair = static_cast<std::size_t>(magnitude) * 2;
-        *--p = kDigitPairs[pair + 1];
-        *--p = kDigitPairs[pair];
+        *--p = kPairs[pair + 1];
+        *--p = kPairs[pair];
     } else {
         *--p = static_cast<char>('0' + magnitude);
     }
@@ -698,6 +785,12 @@ void CFraction::AppendText(std::string& out) const {
 // rounds to zero. No floating point and no C locale is involved.
 std::string CFraction::ToDecimalString() {
     ToImproper();
+    std::string text;
+    AppendDecimalText(text);
+    return text;
+}
+
+void CFraction::AppendDecimalText(std::string& out) const {
     if (IsLarge()) {
         CRational r;  // numerator: thousandths, denominator: remainder
         mpz_ptr t = mpq_numref(r.q);
@@ -707,15 +800,33 @@ std::string CFraction::ToDecimalString() {
         mpz_tdiv_qr(t, rest, t, mpq_denref(m_pLarge->value));
         mpz_mul_2exp(rest, rest, 1);
         if (mpz_cmp(rest, mpq_denref(m_pLarge->value)) >= 0) mpz_add_ui(t, t, 1);
-        return ThousandthsText(mpq_sgn(m_pLarge->value) < 0, MpzText(t));
+        // The digits of t written in place, then padded to four and given their point.
+        if (mpq_sgn(m_pLarge->value) < 0) out += '-';
+        const std::size_t at = out.size();
+        AppendMpzText(out, t);
+        if (out.size() - at < 4) out.insert(at, 4 - (out.size() - at), '0');
+        out.insert(out.size() - 3, 1, '.');
+        return;
     }
-    if (m_nNum == 0) return "0.000";  // zero in any form, also 0/-5
-    if (m_nDen == 0) throw CDivisionByZero();
-    const UInt128 den = Magnitude64(m_nDen);
-    const UInt128 scaled = UInt128(Magnitude64(m_nNum)) * 1000;  // < 2^73
+    const Wide w = ImproperWide(*this);
+    if (!FitsInt64(w.num)) {  // a mixed form beyond 64 bits: the large value it stands for
+        CFraction copy = *this;
+        copy.ToImproper();
+        copy.AppendDecimalText(out);
+        return;
+    }
+    const auto num = static_cast<std::int64_t>(w.num);
+    if (num == 0) {  // zero in any form, also 0/-5
+        out += "0.000";
+        return;
+    }
+    if (w.den == 0) throw CDivisionByZero();
+    const auto den64 = static_cast<std::int64_t>(w.den);  // a field or 1
+    const UInt128 den = Magnitude64(den64);
+    const UInt128 scaled = UInt128(Magnitude64(num)) * 1000;  // < 2^73
     UInt128 thousandths = scaled / den;
     if (2 * (scaled % den) >= den) ++thousandths;
-    return ThousandthsText((m_nNum < 0) != (m_nDen < 0), UInt128Text(thousandths));
+    AppendThousandths(out, (num < 0) != (den64 < 0), thousandths);
 }
 
 namespace {
@@ -750,17 +861,13 @@ CFraction MultiplyAdd(const CFraction& a, const CFraction& b, const CFraction& c
         const CRationalView x(a);
         const CRationalView y(b);
         const CRationalView z(c);
+        // b·c, then a + b·c, as GMP's own product and sum make them: each takes its gcds of
+        // numbers the size of the operands' (the cross gcds of the product, the gcd of the two
+        // denominators in the sum), where one reduction of the whole sum over x.d·y.d·z.d would
+        // take a gcd of numbers three times as long, which costs about nine times as much.
         CRational r;
-        mpz_ptr num = mpq_numref(r.q);
-        mpz_ptr den = mpq_denref(r.q);
-        // (x.n·y.d·z.d + y.n·z.n·x.d) / (x.d·y.d·z.d)
-        mpz_mul(den, mpq_denref(y.Get()), mpq_denref(z.Get()));
-        mpz_mul(num, mpq_numref(x.Get()), den);
-        mpz_mul(den, den, mpq_denref(x.Get()));
-        CRational t;
-        mpz_mul(mpq_numref(t.q), mpq_numref(y.Get()), mpq_numref(z.Get()));
-        mpz_addmul(num, mpq_numref(t.q), mpq_denref(x.Get()));
-        mpq_canonicalize(r.q);
+        mpq_mul(r.q, y.Get(), z.Get());
+        mpq_add(r.q, r.q, x.Get());
         return FromRational(r);
     }
     return a + b * c;
@@ -806,6 +913,14 @@ CFraction FractionFromIntegers(mpz_srcptr num, mpz_srcptr den) {
     mpz_set(mpq_numref(r.q), num);
     mpz_set(mpq_denref(r.q), den);
     mpq_canonicalize(r.q);
+    return FromRational(r);
+}
+
+CFraction FractionFromCoprime(mpz_srcptr num, mpz_srcptr den) {
+    if (mpz_sgn(num) == 0) return CFraction();
+    CRational r;
+    mpz_set(mpq_numref(r.q), num);
+    mpz_set(mpq_denref(r.q), den);
     return FromRational(r);
 }
 

@@ -153,6 +153,8 @@ public:
     // negative value ("0.063" for 1/16, "-0.000" for -1/3000); always a point, whatever the
     // locale. Leaves the value in improper form.
     std::string ToDecimalString();
+    // The same text appended to `out`, the value left as it is.
+    void AppendDecimalText(std::string& out) const;
     static std::string Int64ToText(std::int64_t value);
 
 private:

@@ -25,6 +25,10 @@ bool FractionToIntegers(const CFraction& f, std::int64_t& num, std::int64_t& den
 // value, the all-zero triple for zero, reduced in the fields when it fits them, else large.
 CFraction FractionFromIntegers(mpz_srcptr num, mpz_srcptr den);
 
+// The same for num / den already in lowest terms with den > 0 (the caller knows their gcd is 1):
+// no gcd is taken.
+CFraction FractionFromCoprime(mpz_srcptr num, mpz_srcptr den);
+
 // The same for num / den in 64 bits (den != 0), without GMP.
 CFraction FractionFromIntegers(std::int64_t num, std::int64_t den);
 

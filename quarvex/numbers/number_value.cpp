@@ -11,11 +11,16 @@ bool IsZero(const CFraction& value) {
 bool SameValue(const CFraction& a, const CFraction& b) { return !(a < b) && !(b < a); }
 
 std::string NumberText(int numberMode, const CFraction& value) {
-    if (numberMode == 1) {
-        CFraction copy = value;  // the decimal text brings its number to improper form
-        return copy.ToDecimalString();
-    }
-    return value.ToString();
+    std::string text;
+    AppendNumberText(text, numberMode, value);
+    return text;
+}
+
+void AppendNumberText(std::string& out, int numberMode, const CFraction& value) {
+    if (numberMode == 1)
+        value.AppendDecimalText(out);
+    else
+        value.AppendText(out);
 }
 
 int SignOf(const CFraction& value) {

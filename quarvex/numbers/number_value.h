@@ -18,6 +18,9 @@ bool SameValue(const CFraction& a, const CFraction& b);
 // A number as a number mode shows it: common fraction (mode 0, "7/2", "3 1/2") or three decimals
 // (mode 1, "3.500").
 std::string NumberText(int numberMode, const CFraction& value);
+// The same text appended to `out`, with no text of its own between: the one way the tables, the
+// terminal programs and the files write a number.
+void AppendNumberText(std::string& out, int numberMode, const CFraction& value);
 
 // -1, 0 or 1 as the value is negative, zero or positive, read from the stored fields without
 // building a GMP value (a large value keeps its sign in a field). Raises CDivisionByZero for a

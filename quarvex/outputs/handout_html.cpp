@@ -7,6 +7,26 @@
 
 std::string HtmlEscape(const std::string& text) {
     std::string out;
+    AppendHtmlEscaped(out, text);
+    return out;
+}
+
+void AppendHtmlEscaped(std::string& out, std::string_view text) {
+    // Most texts of a handout's tables are numbers and names: printable ASCII that HTML takes as
+    // it is, copied at once.
+    bool plain = true;
+    for (const char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte < 0x20 || byte > 0x7e || ch == '&' || ch == '<' || ch == '>' || ch == '"' ||
+            ch == '\'') {
+            plain = false;
+            break;
+        }
+    }
+    if (plain) {
+        out += text;
+        return;
+    }
     for (std::size_t i = 0; i < text.size();) {
         const long cp = NextCodePoint(text, i);
         switch (cp) {
@@ -24,7 +44,6 @@ std::string HtmlEscape(const std::string& text) {
         if ((cp >= 0 && cp < 0x20) || cp == 0x7F || (cp >= 0x80 && cp < 0xA0)) continue;
         AppendUtf8(out, cp);
     }
-    return out;
 }
 
 namespace {
@@ -68,19 +87,24 @@ void HtmlTable(std::string& out, const CHandoutTable& table) {
             out += indexRow ? "<tr class=\"index\">" : "<tr>";
             for (std::size_t c = 0; c < part.size(); ++c) {
                 const auto col = static_cast<std::size_t>(part[c]);
-                const std::string text(col < cells.size() ? cells[col] : std::string_view());
+                const std::string_view text = col < cells.size() ? cells[col] : std::string_view();
                 const bool marked = table.m_marked && table.m_marked->first == r &&
                                     table.m_marked->second == part[c];
                 const bool keyLine = table.m_marked && !marked &&
                                      ((table.m_marked->first == r && c == 0) ||
                                       (r == 0 && table.m_marked->second == part[c]));
                 const char* tag = r == 0 || c == 0 ? "th" : "td";
-                out += std::string("<") + tag;
+                out += '<';
+                out += tag;
                 if (marked)
                     out += " class=\"key\"";
                 else if (keyLine)
                     out += " class=\"keyline\"";
-                out += ">" + HtmlEscape(text) + "</" + tag + ">";
+                out += '>';
+                AppendHtmlEscaped(out, text);
+                out += "</";
+                out += tag;
+                out += '>';
             }
             out += "</tr>\n";
             if (r == 0) out += "</thead>\n";

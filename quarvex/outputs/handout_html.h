@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "quarvex/outputs/handout_document.h"
 
@@ -25,3 +26,5 @@ std::string HandoutHtml(const CHandout& handout);
 
 // & < > " ' as entities; control characters other than line ends dropped.
 std::string HtmlEscape(const std::string& text);
+// The same, appended to `out`.
+void AppendHtmlEscaped(std::string& out, std::string_view text);

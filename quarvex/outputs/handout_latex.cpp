@@ -15,7 +15,48 @@ bool IsCyrillicInT2A(long cp) {
 
 }  // namespace
 
+namespace {
+
+// Whether LaTeX takes the text as it is: printable ASCII without a sign it treats specially, and
+// without the pairs "--" and ",," that the fonts join. Most texts of a handout's tables are
+// numbers and names, which it does.
+bool IsPlainLatex(const std::string& text) {
+    char before = '\0';
+    for (const char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte < 0x20 || byte > 0x7e) return false;
+        switch (ch) {
+            case '\\':
+            case '{':
+            case '}':
+            case '$':
+            case '&':
+            case '%':
+            case '#':
+            case '_':
+            case '^':
+            case '~':
+            case '<':
+            case '>':
+            case '"':
+            case '\'':
+            case '`':
+            case '|': return false;
+            case '-':
+            case ',':
+                if (before == ch) return false;
+                break;
+            default: break;
+        }
+        before = ch;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::string LatexEscape(const std::string& text) {
+    if (IsPlainLatex(text)) return text;
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
         const long cp = NextCodePoint(text, i);
@@ -133,7 +174,8 @@ void LatexTable(std::string& out, const CHandoutTable& table,
         // that the header longtable sets apart from the body lines up with it in the first run.
         out += "{\\small\n";
         for (std::size_t c = 0; c < part.size(); ++c) {
-            out += "\\hdreset{" + std::to_string(c) + "}";
+            const std::string column = std::to_string(c);
+            out += "\\hdreset{" + column + "}";
             for (std::size_t r = 0; r < lines.size(); ++r) {
                 const std::string& text = lines[r][c];
                 if (r == 0 && wrapHeader) {
@@ -143,8 +185,12 @@ void LatexTable(std::string& out, const CHandoutTable& table,
                         for (const std::string_view word : HeaderWords(header[col]))
                             out += "\\hdfit{" + std::to_string(c) + "}{\\textbf{" +
                                    Cell(std::string(word)) + "}}";
-                } else if (!text.empty()) {
-                    out += "\\hdfit{" + std::to_string(c) + "}{" + text + "}";
+                } else if (!text.empty()) {  // written piece by piece: one a cell of a table
+                    out += "\\hdfit{";
+                    out += column;
+                    out += "}{";
+                    out += text;
+                    out += '}';
                 }
             }
             out += "\n";
@@ -157,7 +203,10 @@ void LatexTable(std::string& out, const CHandoutTable& table,
         out += "}\n\\hline\n";
         auto joined = [](const std::vector<std::string>& line) {
             std::string text;
-            for (std::size_t c = 0; c < line.size(); ++c) text += (c > 0 ? " & " : "") + line[c];
+            for (std::size_t c = 0; c < line.size(); ++c) {
+                if (c > 0) text += " & ";
+                text += line[c];
+            }
             return text + " \\\\\n";
         };
         const std::string header = joined(lines[0]);

@@ -21,11 +21,19 @@ void AppendGrid(std::string& out, const CSnapshot& grid) {
     out += ']';
 }
 
+// A number's text as a JSON string: digits, signs, a blank, a slash or a point, which JSON takes
+// as they are.
+void AppendJsonNumber(std::string& out, int numberMode, const CFraction& value) {
+    out += '"';
+    AppendNumberText(out, numberMode, value);
+    out += '"';
+}
+
 void AppendPlan(std::string& out, int numberMode, const std::vector<CFraction>& plan) {
     out += '[';
     for (std::size_t j = 0; j < plan.size(); ++j) {
         if (j > 0) out += ',';
-        AppendJsonString(out, NumberText(numberMode, plan[j]));
+        AppendJsonNumber(out, numberMode, plan[j]);
     }
     out += ']';
 }
@@ -84,7 +92,7 @@ void AppendSolution(std::string& out, const CRunRecord& run) {
         out += "null";
     out += ",\"objective\":";
     if (answer)
-        AppendJsonString(out, NumberText(mode, answer->m_objective));
+        AppendJsonNumber(out, mode, answer->m_objective);
     else
         out += "null";
     out += ",\"vertices\":";

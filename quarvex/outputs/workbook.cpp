@@ -329,6 +329,12 @@ int SnapshotBlockFirstRow(int k, int m) { return 2 + k * (m + 4); }
 double SpreadsheetTextWidth(const std::string& utf8) {
     double width = 0.0;
     for (std::size_t i = 0; i < utf8.size();) {
+        // ASCII, the digits and signs of the numbers, read here; the rest by the decoder.
+        if (const auto byte = static_cast<unsigned char>(utf8[i]); byte < 0x80) {
+            width += CharacterWidth(byte);
+            ++i;
+            continue;
+        }
         // A byte that starts no character (never in the program's own texts) counts as a "?".
         const long cp = NextCodePoint(utf8, i);
         width += CharacterWidth(cp < 0 ? U'?' : static_cast<char32_t>(cp));

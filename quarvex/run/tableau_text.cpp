@@ -68,22 +68,33 @@ void IndexPartsOf(const CProblemStore& store, int c, bool fromEstimates, CFracti
     plainPart = q;
 }
 
-std::string IndexTextOf(const CProblemStore& store, int numberMode, int c, bool fromEstimates) {
+// "-4M", "-2M-1", "-M-1", "M", "M+3", "1/2M-3", "0", ... appended to `out`.
+void AppendIndexText(std::string& out, const CProblemStore& store, int numberMode, int c,
+                     bool fromEstimates) {
     CFraction p;
     CFraction q;
     IndexPartsOf(store, c, fromEstimates, p, q);
-    if (IsZero(p)) return NumberText(numberMode, q);
+    if (IsZero(p)) {
+        AppendNumberText(out, numberMode, q);
+        return;
+    }
     const bool one = p == CFraction(1);
     const bool minusOne = p == CFraction(-1);
-    if (IsZero(q)) return one ? "M" : NumberText(numberMode, p) + "M";
-    if (q > CFraction(0)) {
-        if (one) return "M+" + NumberText(numberMode, q);
-        if (minusOne) return "-M+" + NumberText(numberMode, q);
-        return NumberText(numberMode, p) + "M+" + NumberText(numberMode, q);
+    if (IsZero(q)) {  // "M", "-1M", "1/2M"
+        if (!one) AppendNumberText(out, numberMode, p);
+        out += 'M';
+        return;
     }
-    if (one) return "M" + NumberText(numberMode, q);
-    if (minusOne) return "-M" + NumberText(numberMode, q);
-    return NumberText(numberMode, p) + "M" + NumberText(numberMode, q);
+    if (one)
+        out += 'M';
+    else if (minusOne)
+        out += "-M";
+    else {
+        AppendNumberText(out, numberMode, p);
+        out += 'M';
+    }
+    if (q > CFraction(0)) out += '+';
+    AppendNumberText(out, numberMode, q);
 }
 
 }  // namespace
@@ -93,7 +104,9 @@ void IndexParts(const CProblemStore& store, int c, CFraction& mPart, CFraction& 
 }
 
 std::string IndexText(const CProblemStore& store, int numberMode, int c) {
-    return IndexTextOf(store, numberMode, c, EstimatesHoldTheParts(store));
+    std::string text;
+    AppendIndexText(text, store, numberMode, c, EstimatesHoldTheParts(store));
+    return text;
 }
 
 namespace {
@@ -118,12 +131,13 @@ void WriteTableRow(const CProblemStore& store, int numberMode, int r, Cell&& cel
     const bool common = numberMode != 1;
     for (int c = 1; c <= store.m_nColumns + 1; ++c) {
         if (indexRow)
-            cell(
-                [&](std::string& out) { out += IndexTextOf(store, numberMode, c, fromEstimates); });
+            cell([&](std::string& out) {
+                AppendIndexText(out, store, numberMode, c, fromEstimates);
+            });
         else if (common)
             cell([&](std::string& out) { store.m_table[r][c].AppendText(out); });
         else
-            cell([&](std::string& out) { out += NumberText(numberMode, store.m_table[r][c]); });
+            cell([&](std::string& out) { store.m_table[r][c].AppendDecimalText(out); });
     }
 }
 

@@ -37,6 +37,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -48,9 +49,10 @@
 
 #include "simplex/solver/data_texts.h"
 #include "simplex/solver/float_text.h"
+#include "simplex/solver/json_text.h"
 #include "simplex/solver/quoted_text.h"
 #include "simplex/solver/simp_table.h"
-#include "simplex/solver/text_grid.h"
+#include "simplex/solver/tableau_texts.h"
 #include "simplex/solver/two_searches.h"
 #include "texts/texts.h"
 
@@ -58,7 +60,6 @@ namespace {
 
 using lp::texts::Tr;
 using simplex::TDataTexts;
-using simplex::TTextGrid;
 
 // The usage line that follows a refusal; --help shows kFullUsage, with the options every run takes.
 constexpr const char* kUsage =
@@ -423,10 +424,12 @@ Options ParseArguments(int argc, char** argv) {
 
 struct Window {
     std::string panel;
-    TTextGrid grid;
+    const simplex::TSimpTable* table = nullptr;  // the search whose tableaux the grid shows
 };
 
 struct Run {
+    // The searches, which the windows' grids read in place.
+    std::unique_ptr<const simplex::TTwoSearches> searches;
     std::vector<std::string> log;
     Window basic;
     std::optional<Window> optimal;
@@ -434,23 +437,25 @@ struct Run {
 
 // The menu command "Исходные данные" without the windows: both searches, their grids and texts.
 // The data are read in the C locale; the texts are written with the numeric locale `shown`.
+// The grids are written from the tableaux as they are printed, with that locale still set.
 Run Solve(const TDataTexts& texts, const std::string& shown) {
-    const simplex::TTwoSearches searches = simplex::RunTwoSearches(texts);
+    Run run;
+    run.searches = std::make_unique<const simplex::TTwoSearches>(simplex::RunTwoSearches(texts));
+    const simplex::TTwoSearches& searches = *run.searches;
     if (searches.Outcome == simplex::TOutcome::OutOfMemory) throw simplex::TMemoryError();
     std::setlocale(LC_NUMERIC, shown.c_str());
-    Run run;
-    searches.Basic.ShowInGrid(run.basic.grid);
+    run.basic.table = &searches.Basic;
     searches.Basic.Report(run.log, run.basic.panel, false);
     if (!searches.Optimal) return run;
 
     Window optimal;
     searches.Optimal->Report(run.log, optimal.panel, true);
-    searches.Optimal->ShowInGrid(optimal.grid);
+    optimal.table = &*searches.Optimal;
     run.optimal = std::move(optimal);
     return run;
 }
 
-std::size_t DisplayWidth(const std::string& text) {
+std::size_t DisplayWidth(std::string_view text) {
     std::size_t width = 0;
     for (unsigned char c : text) {
         if ((c & 0xC0) != 0x80) ++width;  // count UTF-8 lead bytes only
@@ -458,22 +463,35 @@ std::size_t DisplayWidth(const std::string& text) {
     return width;
 }
 
-// The grid as aligned columns: the label column to the left, numbers to the right.
-void AppendGrid(std::string& out, const TTextGrid& grid) {
-    std::vector<std::size_t> widths(static_cast<std::size_t>(grid.ColCount), 0);
-    for (std::int32_t r = 0; r < grid.RowCount; ++r) {
-        for (std::int32_t c = 0; c < grid.ColCount; ++c) {
-            widths[c] = std::max(widths[c], DisplayWidth(grid.Cell(c, r)));
-        }
+// The grid as aligned columns: the label column to the left, numbers to the right. Every text is
+// written once, into one block, as its column's width is found; the lines are then laid out from
+// the block.
+void AppendGrid(std::string& out, const simplex::TSimpTable& table) {
+    const simplex::TTableauTexts texts = simplex::TTableauTexts::InPlace(table);
+    const auto cols = static_cast<std::size_t>(texts.ColCount());
+    std::vector<std::size_t> widths(cols, 0);
+    std::string block;
+    std::vector<std::size_t> ends;  // where each text ends in the block, row by row
+    ends.reserve(cols * static_cast<std::size_t>(texts.RowCount()));
+    for (std::int32_t r = 0; r < texts.RowCount(); ++r) {
+        std::size_t c = 0;
+        texts.AppendRow(block, r, [&](const std::string& written, std::size_t start) {
+            widths[c] = std::max(widths[c], DisplayWidth(std::string_view(written).substr(start)));
+            ends.push_back(written.size());
+            ++c;
+        });
     }
-    for (std::int32_t r = 0; r < grid.RowCount; ++r) {
+    std::size_t cell = 0;
+    std::size_t begin = 0;
+    for (std::int32_t r = 0; r < texts.RowCount(); ++r) {
         const std::size_t start = out.size();
-        for (std::int32_t c = 0; c < grid.ColCount; ++c) {
-            const std::string& cell = grid.Cell(c, r);
-            const std::size_t pad = widths[c] - DisplayWidth(cell);
+        for (std::size_t c = 0; c < cols; ++c, ++cell) {
+            const std::string_view text(block.data() + begin, ends[cell] - begin);
+            begin = ends[cell];
+            const std::size_t pad = widths[c] - DisplayWidth(text);
             if (c > 0) out += "  ";
             if (c != 0) out.append(pad, ' ');
-            out += cell;
+            out += text;
             if (c == 0) out.append(pad, ' ');
         }
         while (out.size() > start && out.back() == ' ') out.pop_back();
@@ -484,24 +502,18 @@ void AppendGrid(std::string& out, const TTextGrid& grid) {
 // The JSON output is written as text, string by string, and not built as one document of the JSON
 // library: the library's documents allocate as they are destroyed, so memory that runs out while
 // one is alive ends the program without a word instead of with the memory message.
-void AppendJson(std::string& out, const std::string& text) {
-    // Most texts are plain printable ASCII (numbers, "x 1"), which JSON takes as they are; the
-    // rest (Cyrillic, line ends) is escaped by the library, which also checks the UTF-8.
-    bool plain = true;
-    for (const char ch : text) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if (byte < 0x20 || byte > 0x7e || ch == '"' || ch == '\\') {
-            plain = false;
-            break;
-        }
-    }
-    if (plain) {
-        out += '"';
-        out += text;
+void AppendJson(std::string& out, std::string_view text) {
+    // Printable ASCII, the escapes of a line end, a tab, a quote or a backslash, and UTF-8
+    // (Cyrillic) are written here, as the library writes them; anything else (another control
+    // character, a byte that is not UTF-8, which the library refuses) is left to the library.
+    const std::size_t start = out.size();
+    out += '"';
+    if (simplex::AppendJsonEscaped(out, text)) {
         out += '"';
         return;
     }
-    out += nlohmann::json(text).dump();
+    out.resize(start);
+    out += nlohmann::json(std::string(text)).dump();
 }
 
 void AppendJson(std::string& out, const std::vector<std::string>& texts) {
@@ -513,15 +525,55 @@ void AppendJson(std::string& out, const std::vector<std::string>& texts) {
     out += ']';
 }
 
+// The grid row by row, each text written in place between its quotes. The labels, the header
+// texts and the numbers' digits, signs and E need no escape; only a separator of the locale might,
+// and then each text is looked at, and one that needs it written again, escaped.
+void AppendJsonGrid(std::string& out, const simplex::TSimpTable& table) {
+    const simplex::TTableauTexts texts = simplex::TTableauTexts::InPlace(table);
+    const bool plain = simplex::IsPlainJson(texts.Separator());
+    out += '[';
+    if (plain) {  // each row laid out in room taken for its longest texts, then cut to its end
+        const std::size_t room = 3 + texts.RowRoom(3);
+        for (std::int32_t r = 0; r < texts.RowCount(); ++r) {
+            const std::size_t at = out.size();
+            out.resize(at + room);
+            char* p = out.data() + at;
+            if (r > 0) *p++ = ',';
+            *p++ = '[';
+            *p++ = '"';
+            p = texts.WriteRow(p, r, [](char* q) { return std::copy_n("\",\"", 3, q); });
+            p -= 2;  // the last text's comma and the quote after it
+            *p++ = ']';
+            out.resize(static_cast<std::size_t>(p - out.data()));
+        }
+        out += ']';
+        return;
+    }
+    for (std::int32_t r = 0; r < texts.RowCount(); ++r) {
+        if (r > 0) out += ',';
+        out += "[\"";
+        texts.AppendRow(out, r, [plain](std::string& written, std::size_t begin) {
+            if (!plain && !simplex::IsPlainJson(std::string_view(written).substr(begin))) {
+                const std::string text = written.substr(begin);
+                written.resize(begin - 1);  // without its opening quote
+                AppendJson(written, text);
+                written += ",\"";
+                return;
+            }
+            written += "\",\"";
+        });
+        out.resize(out.size() - 2);  // the last text's comma and the quote after it
+        out += ']';
+    }
+    out += ']';
+}
+
 void AppendJson(std::string& out, const Window& window) {
     out += "{\"panel\":";
     AppendJson(out, window.panel);
-    out += ",\"grid\":[";
-    for (std::size_t r = 0; r < window.grid.Cells.size(); ++r) {
-        if (r > 0) out += ',';
-        AppendJson(out, window.grid.Cells[r]);
-    }
-    out += "]}";
+    out += ",\"grid\":";
+    AppendJsonGrid(out, *window.table);
+    out += '}';
 }
 
 // The program without the final check of its output.
@@ -552,11 +604,11 @@ int SolveAndPrint(int argc, char** argv) {
         } else {
             for (const auto& line : run.log) text += line + '\n';
             text += std::string("\n") + Tr("Опорное решение") + "\n" + run.basic.panel + '\n';
-            AppendGrid(text, run.basic.grid);
+            AppendGrid(text, *run.basic.table);
             if (run.optimal) {
                 text += std::string("\n") + Tr("Оптимальное решение") + "\n" + run.optimal->panel +
                         '\n';
-                AppendGrid(text, run.optimal->grid);
+                AppendGrid(text, *run.optimal->table);
             }
         }
         Print(text);

@@ -50,6 +50,14 @@ double StrToFloat(const std::string& text);
 std::string FloatToStr(double value);                              // the locale's separator
 std::string FloatToStr(double value, std::string_view separator);  // a given separator
 
+// The bytes of FloatToStr(value, separator) written at `out`, which has room for kFloatTextRoom
+// bytes and the separator (some of it may be written past the text's end); returns their end. The text is made in place, with no text of its own
+// and no look at the locale: a tableau's many numbers are written so.
+inline constexpr std::size_t kFloatTextRoom = 32;
+char* WriteFloat(char* out, double value, std::string_view separator);
+// The same bytes appended to `out`.
+void AppendFloat(std::string& out, double value, std::string_view separator);
+
 // The decimal separator of the process's current C locale ("." in the C locale).
 std::string DecimalSeparator();
 

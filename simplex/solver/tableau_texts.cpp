@@ -101,6 +101,8 @@ TTableauTexts::TTableauTexts(const TSimpTable& table, bool copy)
       m_stride(static_cast<std::size_t>(table.ColTotal) + 5),
       m_separator(DecimalSeparator()),
       m_header(HeaderTexts(table.ColTotal)) {
+    for (const std::string& text : m_header)
+        m_longestLiteral = std::max(m_longestLiteral, text.size());
     while (m_shown > 0 && GridRow(m_shown - 1) >= m_rowCount) --m_shown;
     auto width = [this](std::int32_t i) { return IsDelta(i) ? m_stride - 4 : m_stride; };
     // A row shorter than its kind (no search makes one) is read from a copy padded with zeros.
@@ -155,9 +157,14 @@ TTableauTexts::TParts TTableauTexts::Parts(std::int32_t col, const TRowRef& row)
 }
 
 std::string TTableauTexts::Text(const TParts& parts) const {
-    if (!parts.number) return std::string(parts.literal);
-    if (parts.literal.empty()) return FloatToStr(parts.value, m_separator);
-    return std::string(parts.literal) + FloatToStr(parts.value, m_separator);
+    std::string text;
+    AppendText(text, parts);
+    return text;
+}
+
+void TTableauTexts::AppendText(std::string& out, const TParts& parts) const {
+    out += parts.literal;
+    if (parts.number) AppendFloat(out, parts.value, m_separator);
 }
 
 std::string TTableauTexts::Cell(std::int32_t col, std::int32_t row) const {

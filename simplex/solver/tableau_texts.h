@@ -14,11 +14,14 @@
 // (empty when the row has no ratio); a delta row "D", "Z=", Z, delta_1..delta_N and nothing under
 // "O". Every number is written by FloatToStr.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "simplex/solver/float_text.h"
 
 namespace simplex {
 
@@ -42,8 +45,39 @@ public:
     // 1: the header row stays on top; 0 when the grid is the header row alone.
     std::int32_t FixedRows() const { return m_rowCount > 1 ? 1 : 0; }
 
+    // The decimal separator the numbers are written with.
+    const std::string& Separator() const { return m_separator; }
     // The text of cell (col, row), counted from 0 with the header as row 0; empty outside the grid.
     std::string Cell(std::int32_t col, std::int32_t row) const;
+    // The texts of grid row `row`, columns 0..ColCount()-1, each appended to `out`, with no text
+    // of its own between; after each one `cellEnd(out, start)` is called with where it started.
+    // The same texts written at `out` with the bytes `after(p)` writes after each one (it returns
+    // their end), for output that is laid out in room taken once: `out` has RowRoom(n) bytes of
+    // room when `after` writes at most n bytes. Returns the end.
+    std::size_t RowRoom(std::size_t after) const {
+        return static_cast<std::size_t>(m_colCount) *
+               (m_longestLiteral + kFloatTextRoom + m_separator.size() + after);
+    }
+    template <class After>
+    char* WriteRow(char* out, std::int32_t row, After&& after) const {
+        const TRowRef ref = Row(row);
+        for (std::int32_t col = 0; col < m_colCount; ++col) {
+            const TParts parts = Parts(col, ref);
+            out = std::copy(parts.literal.begin(), parts.literal.end(), out);
+            if (parts.number) out = WriteFloat(out, parts.value, m_separator);
+            out = after(out);
+        }
+        return out;
+    }
+    template <class CellEnd>
+    void AppendRow(std::string& out, std::int32_t row, CellEnd&& cellEnd) const {
+        const TRowRef ref = Row(row);
+        for (std::int32_t col = 0; col < m_colCount; ++col) {
+            const std::size_t start = out.size();
+            AppendText(out, Parts(col, ref));
+            cellEnd(out, start);
+        }
+    }
 
     // A text's width, to be additive: a text is as wide as the sum of the widths of its characters
     // (as each one measures alone), and the empty text is 0 wide.
@@ -70,6 +104,7 @@ private:
     TRowRef Row(std::int32_t row) const;
     TParts Parts(std::int32_t col, const TRowRef& row) const;
     std::string Text(const TParts& parts) const;
+    void AppendText(std::string& out, const TParts& parts) const;
     // The tableau row shown in grid row `row` >= 1, or -1 for a blank row or one past the last.
     std::int32_t TableRow(std::int32_t row) const;
     // Grid row of tableau row i (the inverse of TableRow).
@@ -90,6 +125,7 @@ private:
     std::size_t m_stride;     // N + 5, the floats of a constraint row
     std::string m_separator;
     std::vector<std::string> m_header;
+    std::size_t m_longestLiteral = 2;  // of the header texts and the labels ("Z=")
     // The table's own rows when read in place, else null and the shown rows are copied into
     // m_numbers, m_stride floats each (a delta row's N + 1 padded with zeros).
     const std::vector<std::vector<double>>* m_rows = nullptr;

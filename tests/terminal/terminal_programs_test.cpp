@@ -264,7 +264,7 @@ CProgramRun RunLimited(const char* program, std::vector<std::string> args, int l
 // the memory it needs prints all of it. The limits are far from what each run needs: the largest
 // Netlib instance takes some 9 MB for every tableau of "Авто" as JSON (the output is made as the
 // run goes, into a scratch file, not held as texts) and 8 MB for "Результат",
-// the 50 x 50 random problem some 22 MB, a picture of 10000 x 10000 pixels 400 MB; the programs
+// the 50 x 50 random problem some 19 MB, a picture of 10000 x 10000 pixels 400 MB; the programs
 // start in less than 10 MB (quarvex-plot, with the toolkit, in 80 MB).
 TEST_F(TerminalPrograms, MemoryThatRunsOutEndsWithTheMemoryMessage) {
 #ifdef LP_SANITIZED
@@ -292,8 +292,9 @@ TEST_F(TerminalPrograms, MemoryThatRunsOutEndsWithTheMemoryMessage) {
         {QUARVEX_SOLVE, {"--json", kExamples + "textbook_max.txt"}, 60000, ""},
         {SIMPLEX_SOLVE, {"--random", "50", "50", "--presses", "7"}, 12000, simplexMemory},
         {SIMPLEX_SOLVE, {"--json", "--random", "50", "50", "--presses", "7"}, 12000, simplexMemory},
-        // The run is made and memory runs out as its 2 MB of text is written (it takes 22 MB).
-        {SIMPLEX_SOLVE, {"--random", "50", "50", "--presses", "7"}, 20000, simplexMemory},
+        // The run is made and memory runs out as its 2 MB of text is written (it takes some
+        // 19 MB; with the JSON, written as it goes, 14 MB).
+        {SIMPLEX_SOLVE, {"--random", "50", "50", "--presses", "7"}, 16000, simplexMemory},
         {SIMPLEX_SOLVE, {"--random", "50", "50", "--presses", "7"}, 60000, ""},
     };
     for (const Limited& c : cases) {

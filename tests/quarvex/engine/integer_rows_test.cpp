@@ -102,6 +102,44 @@ TEST(IntegerRows, NetlibAndValuesBeyond64Bits) {
     }
 }
 
+// "Авто" pressed step by step without a listener takes each step on integer rows and writes the
+// table back (a row of long numbers reduced as a row, in the tableau form): after every press the
+// table, stored forms included, is the one the same press leaves on fractions. The problems have
+// numbers beyond 64 bits, whose rows' denominators share small and large factors with the cells.
+TEST(IntegerRows, EveryAutoStepLeavesTheTableTheFractionsLeave) {
+    std::vector<std::filesystem::path> files = {
+        LP_SOURCE_DIR "/tests/quarvex/cli/dense_30x30_beyond_64_bits.txt",
+        LP_SOURCE_DIR "/bench/quarvex_engine/dense_signed_30x30.txt",
+        LP_SOURCE_DIR "/tests/data/netlib/afiro.txt"};
+    for (const std::filesystem::path& file : files) {
+        auto read = ReadProblemFile(file.string(), CTypedProblem());
+        ASSERT_TRUE(std::holds_alternative<CTypedProblem>(read)) << file;
+        const CProblemStore built = Built(std::get<CTypedProblem>(read));
+        CProblemStore onFractions = built, onIntegers = built;
+        CBigMRun fractions(onFractions), integers(onIntegers);
+        fractions.SetTableListener([](const CProblemStore&) {});
+        ASSERT_FALSE(fractions.Start().has_value()) << file;
+        ASSERT_FALSE(integers.Start().has_value()) << file;
+        for (int press = 1; press <= 200; ++press) {
+            const CBigMResult a = fractions.Auto();
+            const CBigMResult b = integers.Auto();
+            const std::string name = file.filename().string() + ", press " + std::to_string(press);
+            ASSERT_EQ(Steps(a.m_steps), Steps(b.m_steps)) << name;
+            ASSERT_EQ(a.m_end.has_value(), b.m_end.has_value()) << name;
+            int differing = 0;
+            for (int r = 0; r <= onFractions.m_nEquations + 1; ++r)
+                for (int c = 0; c <= onFractions.m_nColumns + 1; ++c)
+                    if (StoredForm(onFractions.m_table[r][c]) !=
+                            StoredForm(onIntegers.m_table[r][c]) &&
+                        ++differing <= 3)
+                        ADD_FAILURE() << name << ": cell [" << r << "][" << c << "] "
+                                      << StoredForm(onFractions.m_table[r][c]) << " against "
+                                      << StoredForm(onIntegers.m_table[r][c]);
+            if (differing > 0 || a.m_end) break;
+        }
+    }
+}
+
 // The feasibility check runs on integer rows; the auxiliary problem on fractions must agree.
 TEST(IntegerRows, FeasibilityCheckAgreesWithTheFractions) {
     auto onFractions = [](const CProblemStore& start) {

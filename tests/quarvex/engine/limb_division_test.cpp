@@ -190,3 +190,92 @@ TEST(WideGcd, AsGmpFindsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Divides n by d both ways, the long divisor's and GMP's: the same answer to whether d divides
+// n, the exact quotient when it does, and n untouched when it does not.
+void ExpectSameAsGmpExactly(mpz_srcptr n, mpz_srcptr d) {
+    const bool divides = mpz_divisible_p(n, d) != 0;
+    CInteger quotient;
+    mpz_set(quotient.z, n);
+    const CLongExactDivisor divisor(d);
+    ASSERT_EQ(divisor.Divide(quotient.z), divides) << Text(n) << " / " << Text(d);
+    CInteger expected;
+    if (divides)
+        mpz_divexact(expected.z, n, d);
+    else
+        mpz_set(expected.z, n);
+    EXPECT_EQ(mpz_cmp(quotient.z, expected.z), 0) << Text(n) << " / " << Text(d);
+}
+
+// Divisors of three limbs and more: odd, even (a shift), with whole zero limbs below, of ones,
+// and a power of two; each against its multiples by the numbers above, their neighbours one
+// away, one limb's base away and one divisor's odd part away, and numbers below it.
+TEST(LongExactDivisor, MultiplesAndNearMissesOfEveryKindOfDivisor) {
+    const char* const divisors[] = {
+        "0x100000000000000000000000000000001",
+        "0x123456789abcdef0123456789abcdef0123456789abcdef1",
+        "0x123456789abcdef0123456789abcdef0123456789abcdef0",  // even: a shift of 4
+        "0x8000000000000000000000000000000000000000000000000",
+        "0x1234567890000000000000000000000000000000000000000",  // zero limbs below
+        "0xffffffffffffffffffffffffffffffffffffffffffffffff",
+        "0x5555555555555555555555555555555555555555555555555555555555555555555"};
+    for (const char* text : divisors) {
+        CInteger d(text);
+        ASSERT_GE(mpz_size(d.z), 3U) << text;
+        CInteger odd;
+        mpz_tdiv_q_2exp(odd.z, d.z, mpz_scan1(d.z, 0));
+        for (const char* number : kNumbers) {
+            CInteger n(number);
+            ExpectSameAsGmpExactly(n.z, d.z);  // below d, but 0
+            CInteger multiple;
+            mpz_mul(multiple.z, n.z, d.z);
+            ExpectSameAsGmpExactly(multiple.z, d.z);
+            CInteger near;
+            for (int sign : {1, -1}) {
+                mpz_set(near.z, multiple.z);
+                if (sign > 0)
+                    mpz_add_ui(near.z, near.z, 1);
+                else
+                    mpz_sub_ui(near.z, near.z, 1);
+                ExpectSameAsGmpExactly(near.z, d.z);
+                mpz_set(near.z, multiple.z);
+                CInteger step;
+                mpz_set_ui(step.z, 1);
+                mpz_mul_2exp(step.z, step.z, 64 * static_cast<unsigned>(mpz_size(d.z)));
+                (sign > 0 ? mpz_add : mpz_sub)(near.z, near.z, step.z);
+                ExpectSameAsGmpExactly(near.z, d.z);  // the same low limbs as a multiple
+                mpz_set(near.z, multiple.z);
+                (sign > 0 ? mpz_add : mpz_sub)(near.z, near.z, odd.z);
+                ExpectSameAsGmpExactly(near.z, d.z);  // a multiple of the odd part only
+            }
+        }
+    }
+}
+
+TEST(LongExactDivisor, RandomMultiplesAndNumbersAsGmpDividesThem) {
+    std::mt19937_64 random(20270105);
+    CInteger d, q, n;
+    for (int trial = 0; trial < 100000; ++trial) {
+        const int size = 3 + static_cast<int>(random() % 6);
+        mp_limb_t* limbs = mpz_limbs_write(d.z, size);
+        for (int l = 0; l < size; ++l) limbs[l] = random();
+        if (trial % 3 == 1) limbs[0] &= ~std::uint64_t{0} << (random() % 64);  // a shift
+        if (trial % 7 == 2) limbs[0] = 0;                                      // a zero limb
+        limbs[size - 1] |= 1;
+        mpz_limbs_finish(d.z, size);
+        SetRandomNumber(random, trial, q.z);
+        mpz_mul(n.z, q.z, d.z);
+        if (trial % 2 == 1) {
+            mp_limb_t* low = mpz_limbs_modify(n.z, static_cast<mp_size_t>(mpz_size(n.z)));
+            low[random() % mpz_size(n.z)] ^= std::uint64_t{1} << (random() % 64);  // one bit off
+            mpz_limbs_finish(n.z, mpz_sgn(q.z) < 0 ? -static_cast<mp_size_t>(mpz_size(n.z))
+                                                   : static_cast<mp_size_t>(mpz_size(n.z)));
+        }
+        ExpectSameAsGmpExactly(n.z, d.z);
+        if (HasFailure()) return;
+    }
+}
+
+}  // namespace

@@ -53,6 +53,11 @@ TEST(HandoutEscape, LatexWritesEverySpecialCharacterAsItself) {
         {"a--b", "a-{}-b"},
         {"2M-1", "2M-1"},
         {",,", ",{},"},
+        // Texts that are written as they are, and their neighbours that are not.
+        {"-3 1/2", "-3 1/2"},
+        {"1,-,2", "1,-,2"},
+        {"x--", "x-{}-"},
+        {"7,,", "7,{},"},
         {"Столы", "Столы"},
         {"a\r\nb\tc", "a  b c"},
         {"\x01x", "x"},
@@ -75,6 +80,9 @@ TEST(HandoutEscape, HtmlWritesMarkupCharactersAsEntities) {
         {"\\ { } $ % # _ ^ ~", "\\ { } $ % # _ ^ ~"},
         {"Стулья", "Стулья"},
         {"a\x01\x7f b", "a b"},
+        {"-3 1/2 M+1", "-3 1/2 M+1"},
+        {"7\x7f", "7"},
+        {"7>", "7&gt;"},
         {"\xff", "\xEF\xBF\xBD"},
         {"</style><script>", "&lt;/style&gt;&lt;script&gt;"},
     };

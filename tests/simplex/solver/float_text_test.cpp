@@ -2,7 +2,13 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iomanip>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -55,6 +61,85 @@ TEST(FloatToStrSeparator, CommaReplacesThePointOnly) {
     EXPECT_EQ(FloatToStr(1e-5, ","), "1E-5");
     EXPECT_EQ(FloatToStr(0.0001, ","), "0,0001");
     EXPECT_EQ(FloatToStr(13, ","), "13");
+}
+
+// The general format as the standard library's correctly rounded scientific text reads, written
+// the plain way: the reference the in-place writer must match byte for byte.
+std::string ReferenceText(double value, const std::string& separator) {
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+    if (value == 0) return "0";
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
+    std::string digits;
+    const char* p = buffer;
+    for (; *p != 'e'; ++p)
+        if (*p != '.') digits += *p;
+    const int exponent = std::atoi(p + 1);
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    std::string out = value < 0 ? "-" : "";
+    if (exponent >= 15 || exponent < -4) {
+        out += digits.substr(0, 1);
+        if (digits.size() > 1) out += separator + digits.substr(1);
+        return out + "E" + std::to_string(exponent);
+    }
+    if (exponent >= 0) {
+        const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
+        if (digits.size() <= whole) return out + digits + std::string(whole - digits.size(), '0');
+        return out + digits.substr(0, whole) + separator + digits.substr(whole);
+    }
+    return out + "0" + separator + std::string(static_cast<std::size_t>(-exponent - 1), '0') +
+           digits;
+}
+
+// Values of every kind a tableau holds, and the hard ones of the shortcut that finds fifteen
+// digits without the library: both sides of each power of ten, of each half of the last digit
+// (x.5 in the sixteenth digit), short decimals, whole numbers, and random doubles over the whole
+// range. Each is written with a point, a comma and a separator of two bytes, after text already
+// in the buffer.
+TEST(FloatToStrSeparator, WrittenInPlaceAsTheLibraryRoundsIt) {
+    std::vector<double> values = {0.5, 0.25, 0.1, 0.3, 1.5, 2.675, 1e-4, 9.99999999999999e14};
+    for (int k = -330; k <= 310; ++k) {
+        const double p = std::pow(10.0, k);
+        for (double v : {p, std::nextafter(p, 0.0), std::nextafter(p, 1e308)})
+            values.insert(values.end(), {v, -v, 5 * v, 0.5 * v});
+    }
+    // x.5 in the sixteenth significant digit and its neighbours: the ties and near-ties.
+    for (int e = -5; e <= 15; ++e)
+        for (std::int64_t m : {100000000000000LL, 123456789012345LL, 999999999999999LL}) {
+            const double v = (static_cast<double>(m) + 0.5) * std::pow(10.0, e - 14);
+            values.insert(values.end(), {v, std::nextafter(v, 0.0), std::nextafter(v, 1e308)});
+        }
+    for (int i = 1; i <= 2000; ++i) {
+        values.push_back(i / 8.0);
+        values.push_back(i / 10.0);
+        values.push_back(i / 3.0);
+        values.push_back(std::ldexp(static_cast<double>(i), 40));
+    }
+    std::mt19937_64 rng(20270105);
+    std::uniform_real_distribution<double> exponent(-8, 18);
+    for (int i = 0; i < 200000; ++i) {
+        values.push_back(std::pow(10.0, exponent(rng)) * (rng() % 2 ? 1 : -1));
+        std::uint64_t bits = rng();
+        double any;
+        std::memcpy(&any, &bits, sizeof any);
+        values.push_back(any);
+    }
+    int faults = 0;
+    for (const std::string separator : {".", ",", "\xd9\xab"}) {
+        for (double v : values) {
+            std::string out = "x";
+            AppendFloat(out, v, separator);
+            const std::string expected = ReferenceText(v, separator);
+            if (out != "x" + expected && ++faults <= 20) {  // the first few, not thousands
+                ADD_FAILURE() << std::setprecision(17) << v << " reads " << out.substr(1)
+                              << ", not " << expected;
+            }
+            if (separator == ",") {
+                EXPECT_EQ(FloatToStr(v, separator), expected);
+            }
+        }
+    }
 }
 
 struct ReadCase {
