@@ -212,9 +212,12 @@ std::optional<std::string> ReadQuoted(std::string_view text, std::string* error)
     std::string value;
     std::size_t i = 1;
     for (; i < text.size() && text[i] != '"'; ++i) {
-        char c = text[i];
-        if (c != '\\') {
-            value += c;
+        // The run of plain bytes up to the next escape or the closing quote, at once.
+        const std::size_t stop = text.find_first_of("\\\"", i);
+        if (stop != i) {
+            const std::size_t end = stop == std::string_view::npos ? text.size() : stop;
+            value.append(text.substr(i, end - i));
+            i = end - 1;
             continue;
         }
         if (++i == text.size()) break;

@@ -13,21 +13,22 @@
 namespace lp::texts {
 namespace {
 
-// Every built-in catalog, read once on first use and kept for the whole run, so that a text
-// returned under one language stays valid after a change of language.
-const std::map<std::string, CPoCatalog, std::less<>>& Catalogs() {
-    static const std::map<std::string, CPoCatalog, std::less<>> catalogs = [] {
-        std::map<std::string, CPoCatalog, std::less<>> read;
-        for (std::size_t i = 0; i < kEmbeddedCatalogCount; ++i) {
-            const CEmbeddedCatalog& embedded = kEmbeddedCatalogs[i];
-            // A catalog that does not parse is left out (the language is then unavailable); the
-            // catalog test reports why.
-            if (auto catalog = CPoCatalog::Parse({embedded.m_text, embedded.m_size}, nullptr))
-                read.emplace(embedded.m_code, std::move(*catalog));
-        }
-        return read;
-    }();
-    return catalogs;
+// A built-in catalog, read on first use and kept for the whole run, so that a text returned
+// under one language stays valid after a change of language; nullptr when there is none of that
+// code, or it does not parse (the catalog test reports why). Only the catalog a program chooses
+// is read: a run in Russian reads none.
+const CPoCatalog* CatalogOf(std::string_view code) {
+    static std::mutex mutex;
+    static std::map<std::string, std::optional<CPoCatalog>, std::less<>> read;
+    std::lock_guard lock(mutex);
+    if (auto it = read.find(code); it != read.end()) return it->second ? &*it->second : nullptr;
+    std::optional<CPoCatalog> catalog;
+    for (std::size_t i = 0; i < kEmbeddedCatalogCount; ++i)
+        if (kEmbeddedCatalogs[i].m_code == code)
+            catalog = CPoCatalog::Parse({kEmbeddedCatalogs[i].m_text, kEmbeddedCatalogs[i].m_size},
+                                        nullptr);
+    auto it = read.emplace(std::string(code), std::move(catalog)).first;
+    return it->second ? &*it->second : nullptr;
 }
 
 struct CCurrent {
@@ -48,8 +49,12 @@ std::string LanguageOf(std::string_view name) {
     return std::string(name.substr(0, end));
 }
 
+// Whether a catalog of that code is built in (without reading it).
 bool Available(std::string_view code) {
-    return code == kSourceLanguage || Catalogs().count(code) != 0;
+    if (code == kSourceLanguage) return true;
+    for (std::size_t i = 0; i < kEmbeddedCatalogCount; ++i)
+        if (kEmbeddedCatalogs[i].m_code == code) return true;
+    return false;
 }
 
 }  // namespace
@@ -109,22 +114,24 @@ bool UseLanguage(std::string_view code) {
         g_current.store(nullptr, std::memory_order_release);
         return true;
     }
-    const auto& catalogs = Catalogs();
-    auto it = catalogs.find(code);
-    if (it == catalogs.end()) return false;
+    const CPoCatalog* catalog = CatalogOf(code);
+    if (!catalog) return false;
     // One record per language, made once and never freed: a reader may still hold the last one.
     static std::mutex mutex;
     static std::map<std::string, CCurrent, std::less<>> records;
     std::lock_guard lock(mutex);
-    auto record = records.try_emplace(std::string(code), CCurrent{std::string(code), &it->second});
+    auto record = records.try_emplace(std::string(code), CCurrent{std::string(code), catalog});
     g_current.store(&record.first->second, std::memory_order_release);
     return true;
 }
 
 std::vector<std::string> AvailableLanguages() {
-    std::vector<std::string> codes{std::string(kSourceLanguage)};
-    for (const auto& [code, catalog] : Catalogs())
-        if (code != kSourceLanguage) codes.push_back(code);
+    std::vector<std::string> codes;
+    for (std::size_t i = 0; i < kEmbeddedCatalogCount; ++i)
+        if (kEmbeddedCatalogs[i].m_code != kSourceLanguage)
+            codes.push_back(kEmbeddedCatalogs[i].m_code);
+    std::sort(codes.begin(), codes.end());
+    codes.insert(codes.begin(), std::string(kSourceLanguage));
     return codes;
 }
 
