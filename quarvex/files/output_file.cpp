@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,17 +51,24 @@ using CContent = std::function<int(int fd)>;
 
 // Copies the whole file open on `source`, from its start, into `fd`; 0 or errno.
 int CopyAll(int fd, int source) {
-    std::vector<char> buffer(1 << 20);
+    // A buffer the size of the file, up to 1 MB, and left unfilled: a small run's output (most
+    // runs) would otherwise pay for clearing a whole megabyte, a fifth of a small problem's run.
+    struct stat info {};
+    const std::size_t size = ::fstat(source, &info) == 0 && info.st_size > 0
+                                 ? static_cast<std::size_t>(info.st_size)
+                                 : 0;
+    const std::size_t room = std::clamp<std::size_t>(size, 4096, std::size_t{1} << 20);
+    const std::unique_ptr<char[]> buffer(new char[room]);
     off_t at = 0;
     for (;;) {
-        const ssize_t got = ::pread(source, buffer.data(), buffer.size(), at);
+        const ssize_t got = ::pread(source, buffer.get(), room, at);
         if (got < 0) {
             if (errno == EINTR) continue;
             return errno;
         }
         if (got == 0) return 0;
         if (const int error =
-                WriteAll(fd, std::string_view(buffer.data(), static_cast<std::size_t>(got))))
+                WriteAll(fd, std::string_view(buffer.get(), static_cast<std::size_t>(got))))
             return error;
         at += got;
     }
