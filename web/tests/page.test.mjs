@@ -577,8 +577,18 @@ describe("the page's languages", () => {
         await page.getByRole("button", { name: "en", exact: true }).getAttribute("aria-pressed"),
         "true",
       );
-      const shot = (name) =>
-        page.screenshot({ path: path.join(shots, `en-${name}-${width}.png`), fullPage: true });
+      // Each picture also checks that no open dialog reaches past the screen's sides (at 360 px
+      // the sensitivity dialog once did: its padding came on top of its largest width).
+      const shot = async (name) => {
+        const past = await page.evaluate(() =>
+          [...document.querySelectorAll("dialog[open]")]
+            .map((d) => d.getBoundingClientRect())
+            .filter((r) => r.left < 0 || r.right > document.documentElement.clientWidth + 0.5)
+            .map((r) => `${r.left}..${r.right}`),
+        );
+        assert.deepEqual(past, [], `${name} at ${width}: a dialog reaches past the screen`);
+        await page.screenshot({ path: path.join(shots, `en-${name}-${width}.png`), fullPage: true });
+      };
       await openFile(page, examplePath("textbook_max.txt"), "File", "Open");
       // The menus' access keys in English: Alt+S, then S opens "Matrix size".
       await page.keyboard.press("Alt+KeyS");
