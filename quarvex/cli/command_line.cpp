@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "quarvex/cli/program_end.h"
-#include "quarvex/files/utf8.h"
 #include "texts/texts.h"
+#include "texts/utf8.h"
 
 namespace {
 

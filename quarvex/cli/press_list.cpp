@@ -2,7 +2,7 @@
 
 #include "quarvex/cli/command_line.h"
 #include "quarvex/cli/program_end.h"
-#include "quarvex/files/utf8.h"
+#include "texts/utf8.h"
 
 std::vector<Press> ParsePresses(const std::string& list) {
     std::vector<Press> presses;

@@ -35,11 +35,11 @@
 #include "quarvex/cli/program_end.h"
 #include "quarvex/engine/problem_store.h"
 #include "quarvex/files/output_file.h"
-#include "quarvex/files/utf8.h"
 #include "quarvex/plane/plane_path.h"
 #include "quarvex/plane_picture/plane_picture.h"
 #include "quarvex/run/results_run.h"
 #include "texts/texts.h"
+#include "texts/utf8.h"
 
 namespace {
 

@@ -64,7 +64,6 @@
 #include "quarvex/cli/program_end.h"
 #include "quarvex/engine/dual.h"
 #include "quarvex/engine/problem_store.h"
-#include "quarvex/files/utf8.h"
 #include "quarvex/outputs/output_formats.h"
 #include "quarvex/outputs/run_json.h"
 #include "quarvex/outputs/run_stream.h"
@@ -75,6 +74,7 @@
 #include "quarvex/problem/typed_problem.h"
 #include "quarvex/run/results_run.h"
 #include "texts/texts.h"
+#include "texts/utf8.h"
 
 namespace {
 

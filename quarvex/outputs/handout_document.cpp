@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string_view>
 
-#include "quarvex/files/utf8.h"
 #include "quarvex/run/tableau_text.h"
 #include "texts/texts.h"
+#include "texts/utf8.h"
 
 using lp::texts::Fill;
 using lp::texts::Tr;

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "quarvex/files/utf8.h"
 #include "texts/texts.h"
+#include "texts/utf8.h"
 
 namespace {
 

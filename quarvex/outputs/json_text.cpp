@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "quarvex/files/utf8.h"
+#include "texts/utf8.h"
 
 void AppendJsonString(std::string& out, std::string_view text) {
     // Most texts are plain printable ASCII (numbers, "x 1"), which JSON takes as they are.

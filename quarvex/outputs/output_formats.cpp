@@ -3,13 +3,13 @@
 #include <array>
 
 #include "quarvex/files/output_file.h"
-#include "quarvex/files/utf8.h"
 #include "quarvex/outputs/handout_document.h"
 #include "quarvex/outputs/handout_html.h"
 #include "quarvex/outputs/handout_latex.h"
 #include "quarvex/outputs/sensitivity_text.h"
 #include "quarvex/outputs/workbook.h"
 #include "texts/texts.h"
+#include "texts/utf8.h"
 
 namespace {
 

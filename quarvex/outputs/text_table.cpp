@@ -1,6 +1,6 @@
 #include "quarvex/outputs/text_table.h"
 
-#include "quarvex/files/utf8.h"
+#include "texts/utf8.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include <xlsxwriter.h>
 
 #include "quarvex/files/output_file.h"
-#include "quarvex/files/utf8.h"
+#include "texts/utf8.h"
 
 #include <fcntl.h>
 #include <unistd.h>

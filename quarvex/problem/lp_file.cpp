@@ -14,11 +14,11 @@
 #include <set>
 #include <vector>
 
-#include "quarvex/files/utf8.h"
 #include "quarvex/numbers/fraction.h"
 #include "quarvex/problem/glpk_library.h"
 #include "quarvex/problem/validation.h"
 #include "texts/texts.h"
+#include "texts/utf8.h"
 
 using lp::texts::Fill;
 using lp::texts::Tr;

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "quarvex/files/output_file.h"
-#include "quarvex/files/utf8.h"
 #include "quarvex/numbers/parse_cell.h"
 #include "texts/texts.h"
+#include "texts/utf8.h"
 
 using lp::texts::Fill;
 using lp::texts::Tr;

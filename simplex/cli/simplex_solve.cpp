@@ -50,11 +50,11 @@
 #include "simplex/solver/data_texts.h"
 #include "simplex/solver/float_text.h"
 #include "simplex/solver/json_text.h"
-#include "simplex/solver/quoted_text.h"
 #include "simplex/solver/simp_table.h"
 #include "simplex/solver/tableau_texts.h"
 #include "simplex/solver/two_searches.h"
 #include "texts/texts.h"
+#include "texts/utf8.h"
 
 namespace {
 
@@ -167,7 +167,7 @@ std::int32_t ParseCount(const std::string& text, const std::string& what, std::i
     if (first == 1) value = -value;
     if (!plain || value < low || value > high) {
         throw Refused{what + " must be a whole number from " + std::to_string(low) + " to " +
-                      std::to_string(high) + ", not " + simplex::QuotedText(text)};
+                      std::to_string(high) + ", not " + QuotedText(text)};
     }
     return static_cast<std::int32_t>(value);
 }
@@ -239,7 +239,7 @@ TDataTexts ReadProblemFile(const std::string& path) {
         content = ReadWhole(STDIN_FILENO, "standard input");
     } else {
         // A file's name is shown whole, however long: it is what the user must find.
-        const std::string shown = "'" + simplex::EscapedText(path) + "'";
+        const std::string shown = "'" + EscapedText(path) + "'";
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) throw Refused{"cannot open " + shown + ": " + std::strerror(errno)};
         try {
@@ -252,7 +252,7 @@ TDataTexts ReadProblemFile(const std::string& path) {
     }
     const std::vector<std::string> tokens = Words(content);
     // The file's name begins the messages about what it holds.
-    const std::string name = simplex::EscapedText(path);
+    const std::string name = EscapedText(path);
     if (tokens.size() < 2) throw Refused{name + ": the first line must hold m and n"};
     TDataTexts texts;
     texts.RowNum = ParseCount(tokens[0], name + ": m (equations)", 1, simplex::kMaxEquations);
@@ -295,8 +295,8 @@ std::string LanguageList() {
 void CheckLanguage(const std::string& value) {
     const std::vector<std::string> codes = lp::texts::AvailableLanguages();
     if (std::find(codes.begin(), codes.end(), value) == codes.end())
-        throw Refused{"--lang must be one of " + LanguageList() + ", not " +
-                      simplex::QuotedText(value) + "\n" + kUsage};
+        throw Refused{"--lang must be one of " + LanguageList() + ", not " + QuotedText(value) +
+                      "\n" + kUsage};
 }
 
 // Chooses the language a well-formed --lang asks for (--lang CODE or --lang=CODE before "--");
@@ -398,7 +398,7 @@ Options ParseArguments(int argc, char** argv) {
             flag();
             throw Answered{"simplex-solve " LP_VERSION};
         } else {
-            throw Refused{"unknown option " + simplex::QuotedText(arg) + "\n" + kUsage};
+            throw Refused{"unknown option " + QuotedText(arg) + "\n" + kUsage};
         }
     }
     if (!source) throw Refused{"no problem given\n" + std::string(kUsage)};

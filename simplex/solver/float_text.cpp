@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "simplex/solver/quoted_text.h"
 #include "texts/texts.h"
+#include "texts/utf8.h"
 
 namespace simplex {
 

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "quarvex/files/utf8.h"
 #include "tests/support/scoped_language.h"
 #include "texts/texts.h"
+#include "texts/utf8.h"
 
 namespace lp_test {
 

@@ -1,6 +1,7 @@
-// What the terminal programs' messages quote of their input: both programs quote alike, a control
-// character or a byte that is not UTF-8 shows as an escape and cuts nothing short, and a long text
-// is shortened with its length said. First the quoting itself, then the messages of the programs.
+// What the terminal programs' messages quote of their input: both programs quote alike (with the
+// one quoter of texts/utf8.h), a control character or a byte that is not UTF-8 shows as an escape
+// and cuts nothing short, and a long text is shortened with its length said. First the quoting
+// itself, then the messages of the programs.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,9 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "quarvex/files/utf8.h"
-#include "simplex/solver/quoted_text.h"
 #include "tests/support/run_program.h"
+#include "texts/utf8.h"
 
 namespace {
 
@@ -54,7 +54,6 @@ const std::vector<QuoteCase> kQuoteCases = {
 TEST(QuotedInput, BothProgramsQuoteAlike) {
     for (const QuoteCase& c : kQuoteCases) {
         EXPECT_EQ(QuotedText(c.text), c.quoted) << c.name;
-        EXPECT_EQ(simplex::QuotedText(c.text), c.quoted) << c.name;
     }
 }
 

@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <iterator>
 
-#include "quarvex/files/utf8.h"
 #include "quarvex/outputs/handout_html.h"
 #include "quarvex/plane/plane_geometry.h"
 #include "quarvex/plane/plane_layout.h"
 #include "quarvex/plane/plane_problem.h"
 #include "texts/texts.h"
+#include "texts/utf8.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// UTF-8, as every text of the program is held: reading it a code point at a time, writing a code
-// point, counting the characters of a text, cutting one without splitting a character, and
+// UTF-8, as every text of both programs is held: reading it a code point at a time, writing a
+// code point, counting the characters of a text, cutting one without splitting a character, and
 // showing one in a message with its control characters escaped.
 #pragma once
 

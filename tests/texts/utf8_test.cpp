@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "quarvex/files/utf8.h"
+#include "texts/utf8.h"
 
 namespace {
 

@@ -1,22 +1,16 @@
-#include "simplex/solver/quoted_text.h"
+#include "texts/utf8.h"
 
 #include <cstdio>
 
-namespace simplex {
-
-namespace {
-
-// The code point at text[i], moving i past it; -1 for a byte that does not start valid UTF-8,
-// which i then moves past alone.
 long NextCodePoint(std::string_view text, std::size_t& i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = 0;
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+    const unsigned char lead = byte(i);
+    int length = 0;
     long cp = 0;
     if (lead < 0x80) {
         ++i;
         return lead;
-    }
-    if ((lead & 0xE0) == 0xC0) {
+    } else if ((lead & 0xE0) == 0xC0) {
         length = 2;
         cp = lead & 0x1F;
     } else if ((lead & 0xF0) == 0xE0) {
@@ -29,12 +23,12 @@ long NextCodePoint(std::string_view text, std::size_t& i) {
         ++i;
         return -1;
     }
-    if (i + length > text.size()) {
+    if (i + static_cast<std::size_t>(length) > text.size()) {
         ++i;
         return -1;
     }
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(text[i + k]);
+    for (int k = 1; k < length; ++k) {
+        const unsigned char next = byte(i + static_cast<std::size_t>(k));
         if ((next & 0xC0) != 0x80) {
             ++i;
             return -1;
@@ -46,9 +40,42 @@ long NextCodePoint(std::string_view text, std::size_t& i) {
         ++i;
         return -1;
     }
-    i += length;
+    i += static_cast<std::size_t>(length);
     return cp;
 }
+
+void AppendUtf8(std::string& out, long cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+std::size_t CharacterStart(std::string_view text, std::size_t at) {
+    if (at >= text.size()) return text.size();
+    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0u) == 0x80u) --at;
+    return at;
+}
+
+std::size_t CharactersEnd(std::string_view text, std::size_t count) {
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0u) != 0x80u && ++chars > count) return i;
+    return text.size();
+}
+
+namespace {
 
 void AppendCode(std::string& out, const char* format, unsigned code) {
     char shown[12];
@@ -106,5 +133,3 @@ std::string QuotedText(std::string_view text) {
     return "'" + EscapedText(text.substr(0, shownEnd)) + "…' (" + std::to_string(characters) +
            " characters)";
 }
-
-}  // namespace simplex
