@@ -417,32 +417,54 @@ TEST(PlaneLayout, LegendGoesBesideOrBelowTheBiggerSquareOrNowhere) {
     EXPECT_GT(low.cells.back().cell.Bottom() + 21, 240);
 }
 
-TEST(PlaneLayout, OutcomeTexts) {
-    struct Case {
-        const char* name;
-        CTypedProblem problem;
-        bool dual;
-        std::string text;
-    } cases[] = {
-        {"Unique", TwoSlackExample(), false, "Оптимальный план x* = (4, 0), f(x*) = 12"},
-        {"UniqueOfADual", TwoSlackExample(), true, "Оптимальный план y* = (4, 0), f(x*) = 12"},
+// The outcome line of each kind of optimum, in both languages: whole sentences with their values in
+// place, the value of the optimum last, so that a narrow picture moves it onto a line of its own.
+namespace {
+
+struct COutcomeCase {
+    const char* name;
+    CTypedProblem problem;
+    bool dual;
+    std::string russian, english;
+};
+
+std::vector<COutcomeCase> OutcomeCases() {
+    return {
+        {"Unique", TwoSlackExample(), false, "Оптимальный план x* = (4, 0), f(x*) = 12",
+         "Optimal plan x* = (4, 0), f(x*) = 12"},
+        {"UniqueOfADual", TwoSlackExample(), true, "Оптимальный план y* = (4, 0), f(x*) = 12",
+         "Optimal plan y* = (4, 0), f(x*) = 12"},
         {"Segment", ManyOptimaExample(), false,
-         "Бесконечное множество оптимальных планов: отрезок (0, 4) – (3, 1), f(x*) = 4"},
+         "Бесконечное множество оптимальных планов: отрезок (0, 4) – (3, 1), f(x*) = 4",
+         "Infinitely many optimal plans: the segment (0, 4) – (3, 1), f(x*) = 4"},
         {"Ray", Typed("Min", {{"0", "1", ">=", "1"}}, {"0", "1"}), false,
-         "Бесконечное множество оптимальных планов: луч из (0, 1), f(x*) = 1"},
+         "Бесконечное множество оптимальных планов: луч из (0, 1), f(x*) = 1",
+         "Infinitely many optimal plans: a ray from (0, 1), f(x*) = 1"},
         {"Unbounded", Typed("Max", {{"1", "1", ">=", "2"}}, {"1", "1"}), false,
-         "Функция не ограничена на множестве планов"},
+         "Функция не ограничена на множестве планов",
+         "The objective is unbounded on the set of plans"},
         {"Empty", Typed("Max", {{"1", "1", "<=", "1"}, {"1", "1", ">=", "3"}}, {"1", "1"}), false,
-         "Множество планов пусто: ограничения несовместны"},
+         "Множество планов пусто: ограничения несовместны",
+         "The set of plans is empty: the constraints are inconsistent"},
         {"Everywhere", Typed("Max", {{"1", "1", "<=", "4"}}, {"0", "0"}), false,
-         "Целевая функция равна 0: оптимален любой план"},
+         "Целевая функция равна 0: оптимален любой план",
+         "The objective function is 0: every plan is optimal"},
     };
-    for (const Case& c : cases) {
+}
+
+// The outcome line of each case in the current language.
+void ExpectOutcomeTexts(bool english) {
+    for (const COutcomeCase& c : OutcomeCases()) {
         CSolved s = Solve(c.problem);
         s.problem.m_bDual = c.dual;
-        EXPECT_EQ(PlaneOutcomeText(s.problem, s.optimum, 0), c.text) << c.name;
+        EXPECT_EQ(PlaneOutcomeText(s.problem, s.optimum, 0), english ? c.english : c.russian)
+            << c.name;
     }
 }
+
+}  // namespace
+
+TEST(PlaneLayout, OutcomeTexts) { ExpectOutcomeTexts(false); }
 
 TEST(PlaneLayout, OutcomeValueGoesOntoASecondLineOnlyWhenTheLineIsTooWide) {
     const std::string unique = "Оптимальный план x* = (4, 0), f(x*) = 12";  // 40 letters
@@ -724,9 +746,8 @@ void ExpectLabelsApart(const CPlaneLayout& layout, const std::vector<CPathPoint>
         if (caption.first.rfind("axis", 0) == 0)
             for (const auto& label : labels)
                 if (OnPlot(label.first) && label.first.rfind("axis", 0) != 0) {
-                    EXPECT_FALSE(
-                        caption.second.Adjusted(-kCaptionGap, 0, kCaptionGap, 0)
-                            .Intersects(label.second))
+                    EXPECT_FALSE(caption.second.Adjusted(-kCaptionGap, 0, kCaptionGap, 0)
+                                     .Intersects(label.second))
                         << where << label.first << " beside " << caption.first;
                 }
     // Each vertex's coordinates lie beside it or nearer it than any other
@@ -835,30 +856,7 @@ TEST(PlaneLayout, LegendNoticeSaysWhatIsLeftOut) {
 TEST(PlaneLayout, EnglishTexts) {
     const lp_test::CEnglishTexts english;
     ASSERT_TRUE(english.Chosen());
-    struct Case {
-        const char* name;
-        CTypedProblem problem;
-        bool dual;
-        std::string text;
-    } cases[] = {
-        {"Unique", TwoSlackExample(), false, "Optimal plan x* = (4, 0), f(x*) = 12"},
-        {"UniqueOfADual", TwoSlackExample(), true, "Optimal plan y* = (4, 0), f(x*) = 12"},
-        {"Segment", ManyOptimaExample(), false,
-         "Infinitely many optimal plans: the segment (0, 4) – (3, 1), f(x*) = 4"},
-        {"Ray", Typed("Min", {{"0", "1", ">=", "1"}}, {"0", "1"}), false,
-         "Infinitely many optimal plans: a ray from (0, 1), f(x*) = 1"},
-        {"Unbounded", Typed("Max", {{"1", "1", ">=", "2"}}, {"1", "1"}), false,
-         "The objective is unbounded on the set of plans"},
-        {"Empty", Typed("Max", {{"1", "1", "<=", "1"}, {"1", "1", ">=", "3"}}, {"1", "1"}), false,
-         "The set of plans is empty: the constraints are inconsistent"},
-        {"Everywhere", Typed("Max", {{"1", "1", "<=", "4"}}, {"0", "0"}), false,
-         "The objective function is 0: every plan is optimal"},
-    };
-    for (const Case& c : cases) {
-        CSolved s = Solve(c.problem);
-        s.problem.m_bDual = c.dual;
-        EXPECT_EQ(PlaneOutcomeText(s.problem, s.optimum, 0), c.text) << c.name;
-    }
+    ExpectOutcomeTexts(true);
     const std::string unique = "Optimal plan x* = (4, 0), f(x*) = 12";
     EXPECT_EQ(OutcomeLines(unique, 10, kMeasure),
               (std::vector<std::string>{"Optimal plan x* = (4, 0),", "f(x*) = 12"}));

@@ -205,17 +205,34 @@ TEST(CLocale, PointIsTheSeparator) {
     EXPECT_EQ(FloatToStr(-2.5), "-2.5");
 }
 
+struct CCellFaultCase {
+    const char* name;
+    std::string text;
+    TCellPlace place;
+    std::string separator;
+    std::string message;
+};
+
+// Each case's message, in the current language.
+void ExpectCellFaultMessages(const std::vector<CCellFaultCase>& cases) {
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    for (const CCellFaultCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The rewritten number is read under the locale whose separator the message names.
+        const char* locale = c.separator == "," ? "ru_RU.UTF-8" : "C";
+        if (std::setlocale(LC_NUMERIC, locale) == nullptr) {
+            ADD_FAILURE() << "locale " << locale << " is not installed";
+            continue;
+        }
+        EXPECT_EQ(CellFaultMessage(TConvertError(c.text, c.place), c.separator), c.message);
+    }
+    std::setlocale(LC_NUMERIC, before.c_str());
+}
+
 // The windows' text of a refused cell: the cell by grid, row and column, the text, and the number
 // as the locale writes it when only its decimal sign is the other one.
 TEST(CellFaultMessage, NamesTheCellAndTheDecimalSignToUse) {
-    struct Case {
-        const char* name;
-        std::string text;
-        TCellPlace place;
-        std::string separator;
-        std::string message;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<CCellFaultCase> cases = {
         {"point where a comma is read",
          "0.5",
          {'A', 2, 3},
@@ -240,30 +257,12 @@ TEST(CellFaultMessage, NamesTheCellAndTheDecimalSignToUse) {
          "Ячейка ( 1 , 1 ) матрицы A: '1.2.3' не является числом."},
         {"empty", "", {'B', 1, 1}, ".", "Ячейка ( 1 , 1 ) столбца B не заполнена: введите число."},
     };
-    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        // The rewritten number is read under the locale whose separator the message names.
-        const char* locale = c.separator == "," ? "ru_RU.UTF-8" : "C";
-        if (std::setlocale(LC_NUMERIC, locale) == nullptr) {
-            ADD_FAILURE() << "locale " << locale << " is not installed";
-            continue;
-        }
-        EXPECT_EQ(CellFaultMessage(TConvertError(c.text, c.place), c.separator), c.message);
-    }
-    std::setlocale(LC_NUMERIC, before.c_str());
+    ExpectCellFaultMessages(cases);
 }
 
 // The same messages in English, with a third decimal sign named as it is.
 TEST(CellFaultMessage, InEnglish) {
-    struct Case {
-        const char* name;
-        std::string text;
-        TCellPlace place;
-        std::string separator;
-        std::string message;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<CCellFaultCase> cases = {
         {"point where a comma is read",
          "0.5",
          {'A', 2, 3},
@@ -280,18 +279,8 @@ TEST(CellFaultMessage, InEnglish) {
         {"cell not known", "x", {}, ".", "Cell: 'x' is not a number."},
         {"empty", "", {'B', 1, 1}, ".", "Cell ( 1 , 1 ) of column B is empty: type a number."},
     };
-    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
     const lp_test::ScopedLanguage english("en");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const char* locale = c.separator == "," ? "ru_RU.UTF-8" : "C";
-        if (std::setlocale(LC_NUMERIC, locale) == nullptr) {
-            ADD_FAILURE() << "locale " << locale << " is not installed";
-            continue;
-        }
-        EXPECT_EQ(CellFaultMessage(TConvertError(c.text, c.place), c.separator), c.message);
-    }
-    std::setlocale(LC_NUMERIC, before.c_str());
+    ExpectCellFaultMessages(cases);
 }
 
 }  // namespace
